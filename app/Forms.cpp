@@ -1,0 +1,7 @@
+#include "app/Forms.h"
+
+TForm1 *Form1 = nullptr;
+TForm2 *Form2 = nullptr;
+TForm3 *Form3 = nullptr;
+TForm5 *Form5 = nullptr;
+TForm6 *Form6 = nullptr;

@@ -1,0 +1,77 @@
+// The entry point: one copy at a time, every window created once, three
+// seconds of splash, then the message loop until the main window closes.
+
+#include "app/Forms.h"
+#include "app/StartupWait.h"
+#include "app/Unit6.h"
+#include "editor/Unit1.h"
+#include "output/Unit2.h"
+#include "output/Unit3.h"
+#include "output/Unit5.h"
+#include "platform/Application.h"
+#include "platform/MessageBox.h"
+#include "platform/TickCount.h"
+#include "platform/WindowLookup.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QWindow>
+#include <ctime>
+
+namespace {
+
+const QString applicationTitle = QStringLiteral("Tavrel");
+
+// Maps and paints the splash before the pause, in which nothing else is processed.
+void ShowAndPaintAtOnce(QWidget *window)
+{
+    window->show();
+    for (int i = 0; i < 200 && !window->windowHandle()->isExposed(); ++i) {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 5);
+        if (!window->windowHandle()->isExposed()) {
+            timespec step{0, 1'000'000};
+            nanosleep(&step, nullptr);
+        }
+    }
+    window->repaint();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    QCoreApplication::sendPostedEvents();
+}
+
+void SleepBriefly()
+{
+    timespec step{0, 10'000'000};
+    nanosleep(&step, nullptr);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    // Positions, window lookup by title and screen pixels need X11, also in a
+    // Wayland session.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "xcb");
+
+    TApplication application(argc, argv);
+    try {
+        if (FindWindowByTitle(applicationTitle)) {
+            MessageBox(QStringLiteral("程序已经运行!"), QStringLiteral(" 警告"), MB_OK | MB_ICONSTOP);
+            return 0;
+        }
+        application.Initialize();
+        application.SetTitle(applicationTitle);
+        application.CreateForm(Form1);
+        application.CreateForm(Form2);
+        application.CreateForm(Form3);
+        application.CreateForm(Form5);
+        Form6 = new TForm6();
+        ShowAndPaintAtOnce(Form6);
+        WaitSeconds(3, GetTickCount, SleepBriefly);
+        Form6->Close();
+        application.Run();
+    } catch (const std::exception &error) {
+        application.ShowException(error);
+    }
+    return 0;
+}

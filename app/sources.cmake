@@ -1,0 +1,4 @@
+# Pure sources of app/
+list(APPEND TAVREL_CORE_SOURCES
+  app/StartupWait.cpp
+)

@@ -1,0 +1,347 @@
+#include "editor/Unit1.h"
+
+#include "platform/ColourLabel.h"
+#include "platform/Dialogs.h"
+#include "platform/Edit.h"
+#include "platform/Fonts.h"
+#include "platform/Shape.h"
+#include "platform/SysColours.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QIcon>
+#include <QLabel>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPixmap>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+
+namespace {
+
+const FormDesign mainWindowDesign{
+    QStringLiteral("              Tavrel 1.5"), QPoint(238, 88), QSize(409, 438), biSystemMenu | biMinimize};
+
+// The parts of the drawn scroll bar, in stacking order.
+struct ScrollBarPart {
+    TColourLabel *TForm1::*label;
+    QRect bounds;
+    TColor start;
+};
+const ScrollBarPart scrollBarParts[] = {
+    {&TForm1::Label23, {13, 88, 121, 321}, 0xFFFFFF},
+    {&TForm1::Label10, {24, 96, 99, 297}, 0x000000},
+    {&TForm1::Label11, {24, 96, 89, 89}, RGBColour(0xD3, 0xD0, 0xC8)},
+    {&TForm1::Label12, {32, 104, 81, 81}, RGBColour(0x80, 0x80, 0x80)},
+    {&TForm1::Label13, {32, 104, 73, 73}, 0xFFFFFF},
+    {&TForm1::Label14, {40, 112, 65, 65}, RGBColour(0xD3, 0xD0, 0xC8)},
+    {&TForm1::Label15, {70, 135, 6, 10}, 0x000000},
+    {&TForm1::Label16, {65, 142, 16, 8}, 0x000000},
+    {&TForm1::Label17, {61, 148, 24, 7}, 0x000000},
+    {&TForm1::Label18, {24, 192, 89, 153}, RGBColour(0xD3, 0xD0, 0xC8)},
+    {&TForm1::Label19, {32, 200, 81, 145}, RGBColour(0x80, 0x80, 0x80)},
+    {&TForm1::Label20, {32, 200, 73, 137}, 0xFFFFFF},
+    {&TForm1::Label21, {40, 208, 65, 129}, RGBColour(0xD3, 0xD0, 0xC8)},
+    {&TForm1::Label22, {24, 360, 99, 41}, RGBColour(0xC0, 0xC0, 0xC0)},
+};
+
+// Captions of slots 1 to 7, exactly as shown (blanks included).
+const char16_t *const slotCaptions[7] = {u"亮边颜色：", u"三角箭头颜色：", u"强阴影颜色 ：", u"凸出部分颜色： ",
+                                         u"空白部分颜色：", u"暗边颜色：", u"背景颜色："};
+
+constexpr int ToolBarSeparatorWidth = 8;
+
+QToolButton *MakeFlatButton(QWidget *parent, const QRect &bounds, const QString &picture)
+{
+    auto *button = new QToolButton(parent);
+    button->setGeometry(bounds);
+    button->setAutoRaise(true);
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setIcon(QIcon(picture));
+    button->setIconSize(QSize(16, 16));
+    return button;
+}
+
+} // namespace
+
+TForm1::TForm1(QWidget *owner)
+    : TNeoForm(mainWindowDesign, owner)
+{
+    setMouseTracking(true);
+    SetSizeable(false);
+
+    CreateMenus();
+    CreateToolBar();
+    CreateScrollBar();
+    CreateColourSlots();
+    CreateSelectionBox();
+
+    Image1 = new QLabel(this);
+    Image1->setGeometry(192, 381, 142, 27);
+    Image1->setPixmap(QPixmap(QStringLiteral(":/logo.png")));
+    Image1->setAttribute(Qt::WA_TransparentForMouseEvents);
+
+    ColorDialog1 = new TColorDialog(this);
+    SaveDialog1 = new TSaveDialog(this);
+    OpenDialog1 = new TOpenDialog(this);
+
+    AddMenu(0, PopupMenu1, QStringLiteral("文件(&F)"));
+    AddMenu(1, PopupMenu2, QStringLiteral("查看(&V)"));
+    AddMenu(2, PopupMenu3, QStringLiteral("帮助(&H)"));
+
+    BindEvents();
+}
+
+TForm1::~TForm1()
+{
+    delete ColorDialog1;
+    delete SaveDialog1;
+    delete OpenDialog1;
+}
+
+void TForm1::CreateMenus()
+{
+    PopupMenu1 = new QMenu(this);
+    N13 = PopupMenu1->addAction(QStringLiteral("新建(&N)"));
+    PopupMenu1->addSeparator();
+    N12 = PopupMenu1->addAction(QStringLiteral("打开(&O)"));
+    PopupMenu1->addSeparator();
+    S3 = PopupMenu1->addAction(QStringLiteral("保存(&S)"));
+    N14 = PopupMenu1->addAction(QStringLiteral("导出CSS(&I)"));
+    N15 = PopupMenu1->addAction(QStringLiteral("另存为方案"));
+    PopupMenu1->addSeparator();
+    N17 = PopupMenu1->addAction(QStringLiteral("插入文件"));
+    PopupMenu1->addSeparator();
+    N16 = PopupMenu1->addAction(QStringLiteral("退出"));
+
+    PopupMenu2 = new QMenu(this);
+    N4 = PopupMenu2->addAction(QStringLiteral("查看代码"));
+    N5 = PopupMenu2->addAction(QStringLiteral("预览效果"));
+
+    PopupMenu3 = new QMenu(this);
+    N8 = PopupMenu3->addAction(QStringLiteral("帮助文件"));
+    PopupMenu3->addSeparator();
+    N9 = PopupMenu3->addAction(QStringLiteral("我的网站"));
+    N10 = PopupMenu3->addAction(QStringLiteral("关于..."));
+}
+
+void TForm1::CreateToolBar()
+{
+    ToolBar1 = new QToolBar(this);
+    ToolBar1->setGeometry(8, 48, 385, 29);
+    ToolBar1->setIconSize(QSize(16, 16));
+    ToolBar1->setMovable(false);
+    ToolBar1->setFloatable(false);
+    ToolBar1->setToolButtonStyle(Qt::ToolButtonIconOnly);
+
+    auto add = [this](int picture, const QString &hint) {
+        auto *button = new QToolButton(ToolBar1);
+        button->setAutoRaise(true);
+        button->setFocusPolicy(Qt::NoFocus);
+        button->setIcon(QIcon(QStringLiteral(":/toolbar/%1.png").arg(picture)));
+        button->setToolTip(hint);
+        ToolBar1->addWidget(button);
+        return button;
+    };
+    auto separator = [this] {
+        auto *gap = new QWidget(ToolBar1);
+        gap->setFixedWidth(ToolBarSeparatorWidth);
+        ToolBar1->addWidget(gap);
+    };
+    ToolButton9 = add(5, QStringLiteral("新建"));
+    ToolButton8 = add(6, QStringLiteral("打开"));
+    separator();
+    ToolButton6 = add(4, QStringLiteral("保存"));
+    ToolButton2 = add(3, QStringLiteral("导出CSS"));
+    ToolButton1 = add(2, QStringLiteral("另存为方案"));
+    ToolButton13 = add(9, QStringLiteral("将代码插入到文件"));
+    separator();
+    ToolButton3 = add(0, QStringLiteral("预览"));
+    ToolButton5 = add(1, QStringLiteral("查看代码"));
+    separator();
+    ToolButton11 = add(7, QStringLiteral("帮助"));
+    ToolButton12 = add(8, QStringLiteral("我的网站"));
+}
+
+void TForm1::CreateScrollBar()
+{
+    for (const ScrollBarPart &part : scrollBarParts) {
+        auto *label = new TColourLabel(this, part.start);
+        label->setGeometry(part.bounds);
+        this->*part.label = label;
+    }
+}
+
+void TForm1::CreateColourSlots()
+{
+    GroupBox1 = new QGroupBox(QStringLiteral("颜色设定"), this);
+    GroupBox1->setGeometry(144, 80, 249, 233);
+
+    QLabel **captions[7] = {&Label1, &Label2, &Label3, &Label4, &Label5, &Label6, &Label7};
+    TEdit **fields[8] = {&Edit1, &Edit2, &Edit3, &Edit4, &Edit5, &Edit6, &Edit7, &Edit8};
+    QToolButton **buttons[8] = {&SpeedButton1, &SpeedButton2, &SpeedButton3, &SpeedButton4,
+                                &SpeedButton5, &SpeedButton6, &SpeedButton7, &SpeedButton8};
+    const QString buttonPicture = QStringLiteral(":/buttons/colour.png");
+    for (int k = 1; k <= 7; ++k) {
+        const int y = 16 + 24 * (k - 1);
+        auto *caption = new QLabel(QString::fromUtf16(slotCaptions[k - 1]), GroupBox1);
+        caption->setGeometry(16, y + 4, 96, 12);
+        *captions[k - 1] = caption;
+        auto *field = new TEdit(GroupBox1);
+        field->setGeometry(114, y, 80, 20);
+        *fields[k - 1] = field;
+        *buttons[k - 1] = MakeFlatButton(GroupBox1, QRect(208, y, 23, 22), buttonPicture);
+    }
+    Edit1->AutoSelect = true;
+
+    Panel1 = new QFrame(this);
+    Panel1->setGeometry(156, 272, 229, 33);
+    Panel1->setFrameShape(QFrame::Box);
+    Panel1->setLineWidth(1);
+    Panel1->setAutoFillBackground(true);
+    QPalette panelPalette = Panel1->palette();
+    panelPalette.setColor(QPalette::Window, QColor(0xCF, 0xCF, 0xCF));
+    Panel1->setPalette(panelPalette);
+    CheckBox1 = new QCheckBox(QStringLiteral("基本颜色："), Panel1);
+    CheckBox1->setGeometry(8, 6, 81, 17);
+    *fields[7] = new TEdit(Panel1);
+    Edit8->setGeometry(100, 4, 80, 20);
+    Edit8->AutoSelect = true;
+    Edit8->setEnabled(false);
+    *buttons[7] = MakeFlatButton(Panel1, QRect(194, 4, 23, 22), buttonPicture);
+    SpeedButton8->setEnabled(false);
+}
+
+void TForm1::CreateSelectionBox()
+{
+    GroupBox2 = new QGroupBox(QStringLiteral("选择"), this);
+    GroupBox2->setGeometry(144, 320, 249, 49);
+    Label9 = new QLabel(QStringLiteral("方案："), GroupBox2);
+    Label9->setGeometry(8, 20, 36, 12);
+    ComboBox1 = new QComboBox(GroupBox2);
+    ComboBox1->setGeometry(48, 16, 105, 20);
+    ComboBox1->setFocusPolicy(Qt::ClickFocus);
+    ComboBox1->addItem(QStringLiteral("没有方案"));
+    ComboBox1->setCurrentIndex(-1);
+    SpeedButton9 = MakeFlatButton(GroupBox2, QRect(160, 16, 23, 22), QStringLiteral(":/buttons/delete.png"));
+    SpeedButton9->setToolTip(QStringLiteral("删除当前方案"));
+    SpeedButton9->setEnabled(false);
+    Label8 = new QLabel(QStringLiteral("颜色："), GroupBox2);
+    Label8->setGeometry(184, 20, 36, 12);
+    Shape1 = new TShape(GroupBox2);
+    Shape1->setGeometry(224, 18, 17, 17);
+    Shape1->setCursor(Qt::CrossCursor);
+    Timer1 = new QTimer(this);
+    Timer1->setInterval(100);
+}
+
+void TForm1::BindEvents()
+{
+    for (int k = 1; k <= 8; ++k)
+        Field(k)->OnKeyPress = [this](TEdit *sender, QChar &key) { Edit1KeyPress(sender, key); };
+    void (TForm1::*clicks[7])() = {&TForm1::Edit1Click, &TForm1::Edit2Click, &TForm1::Edit3Click, &TForm1::Edit4Click,
+                                   &TForm1::Edit5Click, &TForm1::Edit6Click, &TForm1::Edit7Click};
+    void (TForm1::*changes[8])() = {&TForm1::Edit1Change, &TForm1::Edit2Change, &TForm1::Edit3Change,
+                                    &TForm1::Edit4Change, &TForm1::Edit5Change, &TForm1::Edit6Change,
+                                    &TForm1::Edit7Change, &TForm1::Edit8Change};
+    void (TForm1::*dialogs[8])() = {&TForm1::SpeedButton1Click, &TForm1::SpeedButton2Click,
+                                    &TForm1::SpeedButton3Click, &TForm1::SpeedButton4Click,
+                                    &TForm1::SpeedButton5Click, &TForm1::SpeedButton6Click,
+                                    &TForm1::SpeedButton7Click, &TForm1::SpeedButton8Click};
+    for (int k = 1; k <= 8; ++k) {
+        if (k <= 7)
+            connect(Field(k), &TEdit::Click, this, clicks[k - 1]);
+        connect(Field(k), &TEdit::Change, this, changes[k - 1]);
+        connect(DialogButton(k), &QToolButton::clicked, this, dialogs[k - 1]);
+    }
+    connect(CheckBox1, &QCheckBox::clicked, this, &TForm1::CheckBox1Click);
+
+    // The parts of the drawn scroll bar: click opens the slot's dialog, moving marks the slot.
+    struct Binding {
+        TColourLabel *label;
+        void (TForm1::*click)();
+        void (TForm1::*move)();
+    };
+    const Binding parts[] = {
+        {Label13, &TForm1::SpeedButton1Click, &TForm1::Label13MouseMove},
+        {Label20, &TForm1::SpeedButton1Click, &TForm1::Label13MouseMove},
+        {Label15, &TForm1::SpeedButton2Click, &TForm1::Label15MouseMove},
+        {Label16, &TForm1::SpeedButton2Click, &TForm1::Label15MouseMove},
+        {Label17, &TForm1::SpeedButton2Click, &TForm1::Label15MouseMove},
+        {Label10, &TForm1::SpeedButton3Click, &TForm1::Label10MouseMove},
+        {Label14, &TForm1::SpeedButton4Click, &TForm1::Label14MouseMove},
+        {Label21, &TForm1::SpeedButton4Click, &TForm1::Label14MouseMove},
+        {Label11, &TForm1::SpeedButton5Click, &TForm1::Label11MouseMove},
+        {Label18, &TForm1::SpeedButton5Click, &TForm1::Label11MouseMove},
+        {Label12, &TForm1::SpeedButton6Click, &TForm1::Label12MouseMove},
+        {Label19, &TForm1::SpeedButton6Click, &TForm1::Label12MouseMove},
+        {Label22, &TForm1::SpeedButton7Click, &TForm1::Label22MouseMove},
+    };
+    for (const Binding &part : parts) {
+        connect(part.label, &TColourLabel::Click, this, part.click);
+        connect(part.label, &TColourLabel::MouseMove, this, part.move);
+    }
+
+    connect(Shape1, &TShape::MouseDown, this, &TForm1::Shape1MouseDown);
+    connect(Shape1, &TShape::MouseUp, this, &TForm1::Shape1MouseUp);
+    connect(Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
+
+    connect(ComboBox1, &QComboBox::activated, this, &TForm1::ComboBox1Click);
+    connect(SpeedButton9, &QToolButton::clicked, this, &TForm1::SpeedButton9Click);
+
+    // Tool bar buttons and menu items that run the same command share one handler.
+    struct Command {
+        QToolButton *button;
+        QAction *item;
+        void (TForm1::*handler)();
+    };
+    const Command commands[] = {
+        {ToolButton9, N13, &TForm1::ToolButton9Click},  {ToolButton8, N12, &TForm1::ToolButton8Click},
+        {ToolButton6, S3, &TForm1::ToolButton6Click},   {ToolButton2, N14, &TForm1::ToolButton2Click},
+        {ToolButton1, N15, &TForm1::N3Click},           {ToolButton13, N17, &TForm1::ToolButton13Click},
+        {ToolButton3, N5, &TForm1::ToolButton3Click},   {ToolButton5, N4, &TForm1::ToolButton5Click},
+        {ToolButton11, N8, &TForm1::N8Click},           {ToolButton12, N9, &TForm1::ToolButton12Click},
+        {nullptr, N10, &TForm1::N10Click},              {nullptr, N16, &TForm1::N16Click},
+    };
+    for (const Command &command : commands) {
+        if (command.button)
+            connect(command.button, &QToolButton::clicked, this, command.handler);
+        // Queued, so that the popup menu has closed before the command runs.
+        connect(command.item, &QAction::triggered, this, command.handler, Qt::QueuedConnection);
+    }
+}
+
+TEdit *TForm1::Field(int slot) const
+{
+    TEdit *const fields[8] = {Edit1, Edit2, Edit3, Edit4, Edit5, Edit6, Edit7, Edit8};
+    return fields[slot - 1];
+}
+
+QToolButton *TForm1::DialogButton(int slot) const
+{
+    QToolButton *const buttons[8] = {SpeedButton1, SpeedButton2, SpeedButton3, SpeedButton4,
+                                     SpeedButton5, SpeedButton6, SpeedButton7, SpeedButton8};
+    return buttons[slot - 1];
+}
+
+QLabel *TForm1::Caption(int slot) const
+{
+    QLabel *const captions[7] = {Label1, Label2, Label3, Label4, Label5, Label6, Label7};
+    return captions[slot - 1];
+}
+
+SlotTexts TForm1::FieldTexts() const
+{
+    SlotTexts texts;
+    for (int k = 1; k <= 8; ++k)
+        texts[k] = Field(k)->Text();
+    return texts;
+}
+
+void TForm1::mouseMoveEvent(QMouseEvent *event)
+{
+    TNeoForm::mouseMoveEvent(event);
+    FormMouseMove();
+}

@@ -1,0 +1,199 @@
+#pragma once
+// The main window: the colour editor. Its controls are the model: the eight
+// colour fields are the only store of the current colours. The handlers are
+// spread over the subsystem folders (editor/, schemes/, output/, app/).
+
+#include "editor/HexColour.h"
+#include "editor/SlotTexts.h"
+#include "frame/NeoWin.h"
+
+#include <QPoint>
+#include <QStringList>
+#include <array>
+
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QMenu;
+class QAction;
+class QTimer;
+class QToolBar;
+class QToolButton;
+class TColorDialog;
+class TColourLabel;
+class TEdit;
+class TOpenDialog;
+class TSaveDialog;
+class TShape;
+
+class TForm1 : public TNeoForm {
+    Q_OBJECT
+public:
+    explicit TForm1(QWidget *owner = nullptr);
+    ~TForm1() override;
+
+    // --- Controls, by their designer names -------------------------------
+    QToolBar *ToolBar1 = nullptr;
+    QToolButton *ToolButton9 = nullptr;  // 新建
+    QToolButton *ToolButton8 = nullptr;  // 打开
+    QToolButton *ToolButton6 = nullptr;  // 保存
+    QToolButton *ToolButton2 = nullptr;  // 导出CSS
+    QToolButton *ToolButton1 = nullptr;  // 另存为方案
+    QToolButton *ToolButton13 = nullptr; // 将代码插入到文件
+    QToolButton *ToolButton3 = nullptr;  // 预览
+    QToolButton *ToolButton5 = nullptr;  // 查看代码
+    QToolButton *ToolButton11 = nullptr; // 帮助
+    QToolButton *ToolButton12 = nullptr; // 我的网站
+
+    QMenu *PopupMenu1 = nullptr; // 文件(&F)
+    QMenu *PopupMenu2 = nullptr; // 查看(&V)
+    QMenu *PopupMenu3 = nullptr; // 帮助(&H)
+    QAction *N13 = nullptr;      // 新建(&N)
+    QAction *N12 = nullptr;      // 打开(&O)
+    QAction *S3 = nullptr;       // 保存(&S)
+    QAction *N14 = nullptr;      // 导出CSS(&I)
+    QAction *N15 = nullptr;      // 另存为方案
+    QAction *N17 = nullptr;      // 插入文件
+    QAction *N16 = nullptr;      // 退出
+    QAction *N4 = nullptr;       // 查看代码
+    QAction *N5 = nullptr;       // 预览效果
+    QAction *N8 = nullptr;       // 帮助文件
+    QAction *N9 = nullptr;       // 我的网站
+    QAction *N10 = nullptr;      // 关于...
+
+    // The drawn scroll bar, in stacking order (later ones lie on top).
+    TColourLabel *Label23 = nullptr, *Label10 = nullptr, *Label11 = nullptr, *Label12 = nullptr,
+                 *Label13 = nullptr, *Label14 = nullptr, *Label15 = nullptr, *Label16 = nullptr,
+                 *Label17 = nullptr, *Label18 = nullptr, *Label19 = nullptr, *Label20 = nullptr,
+                 *Label21 = nullptr, *Label22 = nullptr;
+
+    QGroupBox *GroupBox1 = nullptr;
+    QLabel *Label1 = nullptr, *Label2 = nullptr, *Label3 = nullptr, *Label4 = nullptr, *Label5 = nullptr,
+           *Label6 = nullptr, *Label7 = nullptr;
+    TEdit *Edit1 = nullptr, *Edit2 = nullptr, *Edit3 = nullptr, *Edit4 = nullptr, *Edit5 = nullptr,
+          *Edit6 = nullptr, *Edit7 = nullptr, *Edit8 = nullptr;
+    QToolButton *SpeedButton1 = nullptr, *SpeedButton2 = nullptr, *SpeedButton3 = nullptr,
+                *SpeedButton4 = nullptr, *SpeedButton5 = nullptr, *SpeedButton6 = nullptr,
+                *SpeedButton7 = nullptr, *SpeedButton8 = nullptr;
+
+    QFrame *Panel1 = nullptr;
+    QCheckBox *CheckBox1 = nullptr;
+
+    QGroupBox *GroupBox2 = nullptr;
+    QLabel *Label9 = nullptr;
+    QComboBox *ComboBox1 = nullptr;
+    QToolButton *SpeedButton9 = nullptr;
+    QLabel *Label8 = nullptr;
+    TShape *Shape1 = nullptr;
+    QTimer *Timer1 = nullptr;
+
+    QLabel *Image1 = nullptr; // logo
+
+    TColorDialog *ColorDialog1 = nullptr;
+    TSaveDialog *SaveDialog1 = nullptr;
+    TOpenDialog *OpenDialog1 = nullptr;
+
+    // The hidden line buffers in which outputs are built and pages are read.
+    QStringList RichEdit1;
+    QStringList RichEdit2;
+
+    // --- Editor state ----------------------------------------------------
+    int CurrentSlot = 0;
+    bool BaseColourMode = false;
+    QPoint LastSamplePos{0, 0};
+
+    // --- Scheme store: record 0 belongs to the placeholder and stays empty.
+    // Each record is the name followed by colours 1 to 7.
+    std::array<std::array<QString, 8>, 100> SchemeTable{};
+    int CurrentSchemeIndex = 0;
+
+    // The preview page path, read once at creation.
+    QString PreviewPath;
+
+    // --- Slot access -------------------------------------------------------
+    TEdit *Field(int slot) const;       // Edit1 ... Edit8
+    QToolButton *DialogButton(int slot) const; // SpeedButton1 ... SpeedButton8
+    QLabel *Caption(int slot) const;    // Label1 ... Label7
+    SlotTexts FieldTexts() const;
+
+    // --- Handlers: creation and closing (the settings file) ----------------
+    void FormCreate() override;
+    void FormClose() override;
+
+    // --- Handlers: colour entry ------------------------------------------
+    void Edit1KeyPress(TEdit *sender, QChar &key);
+    void Edit1Click();
+    void Edit2Click();
+    void Edit3Click();
+    void Edit4Click();
+    void Edit5Click();
+    void Edit6Click();
+    void Edit7Click();
+    void Edit1Change();
+    void Edit2Change();
+    void Edit3Change();
+    void Edit4Change();
+    void Edit5Change();
+    void Edit6Change();
+    void Edit7Change();
+    void Edit8Change();
+    void SpeedButton1Click();
+    void SpeedButton2Click();
+    void SpeedButton3Click();
+    void SpeedButton4Click();
+    void SpeedButton5Click();
+    void SpeedButton6Click();
+    void SpeedButton7Click();
+    void SpeedButton8Click();
+    void CheckBox1Click();
+    void ResetAndClearField(int slot);
+
+    // --- Handlers: the drawn scroll bar ----------------------------------
+    void Label13MouseMove();
+    void Label15MouseMove();
+    void Label10MouseMove();
+    void Label14MouseMove();
+    void Label11MouseMove();
+    void Label12MouseMove();
+    void Label22MouseMove();
+    void FormMouseMove();
+
+    // --- Handlers: the screen colour picker -------------------------------
+    void Shape1MouseDown(Qt::MouseButton button);
+    void Shape1MouseUp(Qt::MouseButton button);
+    void Timer1Timer();
+
+    // --- Handlers: the scheme library --------------------------------------
+    void ReadSchemeList();
+    void ComboBox1Click();
+    void N3Click();            // save as scheme
+    void SpeedButton9Click();  // delete scheme
+    void ToolButton9Click();   // new
+    void ToolButton8Click();   // open a scheme file
+    void ToolButton6Click();   // save a scheme file
+
+    // --- Handlers: stylesheet output ---------------------------------------
+    void ToolButton5Click();   // view code
+    void ToolButton2Click();   // export CSS
+    void ToolButton3Click();   // preview
+    void ToolButton13Click();  // insert into a page
+
+    // --- Handlers: help, website, about, exit -------------------------------
+    void N8Click();            // help file
+    void ToolButton12Click();  // my website
+    void N10Click();           // about
+    void N16Click();           // exit
+
+protected:
+    void mouseMoveEvent(QMouseEvent *event) override;
+
+private:
+    void CreateToolBar();
+    void CreateMenus();
+    void CreateScrollBar();
+    void CreateColourSlots();
+    void CreateSelectionBox();
+    void BindEvents();
+};

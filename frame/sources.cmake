@@ -1,0 +1,4 @@
+# Sources of frame/
+list(APPEND TAVREL_UI_SOURCES
+  frame/NeoWin.cpp
+)

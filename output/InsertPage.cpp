@@ -1,0 +1,4 @@
+// The insert command.
+#include "editor/Unit1.h"
+
+void TForm1::ToolButton13Click() {}

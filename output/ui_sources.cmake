@@ -1,0 +1,10 @@
+# Window-side sources of output/
+list(APPEND TAVREL_UI_SOURCES
+  output/Unit2.cpp
+  output/Unit3.cpp
+  output/Unit5.cpp
+  output/CodeView.cpp
+  output/ExportCss.cpp
+  output/InsertPage.cpp
+  output/PreviewCommand.cpp
+)

@@ -1,0 +1,47 @@
+#include "platform/ColourLabel.h"
+
+#include "platform/SysColours.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+TColourLabel::TColourLabel(QWidget *parent, TColor colour)
+    : QWidget(parent)
+    , m_color(colour)
+{
+    setMouseTracking(true);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void TColourLabel::SetColor(TColor colour)
+{
+    if (colour == m_color)
+        return;
+    m_color = colour;
+    update();
+}
+
+void TColourLabel::paintEvent(QPaintEvent *event)
+{
+    QPainter painter(this);
+    painter.fillRect(event->rect(), ToQColor(m_color));
+}
+
+void TColourLabel::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton)
+        m_pressed = true;
+}
+
+void TColourLabel::mouseReleaseEvent(QMouseEvent *event)
+{
+    const bool click = m_pressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
+    m_pressed = false;
+    if (click)
+        emit Click();
+}
+
+void TColourLabel::mouseMoveEvent(QMouseEvent *)
+{
+    emit MouseMove();
+}

@@ -1,0 +1,51 @@
+#include "platform/Dialogs.h"
+
+#include "platform/SysColours.h"
+
+#include <QColorDialog>
+#include <QFileDialog>
+
+TColorDialog::TColorDialog(QWidget *owner)
+    : m_owner(owner)
+{
+}
+
+bool TColorDialog::Execute()
+{
+    QColorDialog dialog(ToQColor(Color), m_owner);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    Color = FromQColor(dialog.selectedColor());
+    return true;
+}
+
+namespace {
+QString QtFilter(const QString &filter)
+{
+    const QStringList parts = filter.split(u'|');
+    QStringList entries;
+    for (int i = 0; i + 1 < parts.size(); i += 2)
+        entries << QStringLiteral("%1 (%2)").arg(parts[i], QString(parts[i + 1]).replace(u';', u' '));
+    return entries.join(QStringLiteral(";;"));
+}
+} // namespace
+
+bool TOpenDialog::Execute()
+{
+    const QString chosen = QFileDialog::getOpenFileName(m_owner, QString(), FileName, QtFilter(Filter), nullptr,
+                                                        QFileDialog::DontUseNativeDialog);
+    if (chosen.isEmpty())
+        return false;
+    FileName = chosen;
+    return true;
+}
+
+bool TSaveDialog::Execute()
+{
+    const QString chosen = QFileDialog::getSaveFileName(m_owner, QString(), FileName, QtFilter(Filter), nullptr,
+                                                        QFileDialog::DontUseNativeDialog | QFileDialog::DontConfirmOverwrite);
+    if (chosen.isEmpty())
+        return false;
+    FileName = chosen;
+    return true;
+}

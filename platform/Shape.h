@@ -1,0 +1,28 @@
+#pragma once
+// A rectangle with a one-pixel outline and a fill colour, reporting presses
+// and releases of any mouse button.
+
+#include "editor/HexColour.h"
+
+#include <QWidget>
+
+class TShape : public QWidget {
+    Q_OBJECT
+public:
+    explicit TShape(QWidget *parent);
+
+    TColor BrushColor() const { return m_fill; }
+    void SetBrushColor(TColor colour);
+
+signals:
+    void MouseDown(Qt::MouseButton button);
+    void MouseUp(Qt::MouseButton button);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
+private:
+    TColor m_fill = 0xFFFFFF;
+};

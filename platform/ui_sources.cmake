@@ -1,0 +1,13 @@
+# Window-side sources of platform/ (Qt Widgets and X11)
+list(APPEND TAVREL_UI_SOURCES
+  platform/Application.cpp
+  platform/ColourLabel.cpp
+  platform/Dialogs.cpp
+  platform/Edit.cpp
+  platform/Fonts.cpp
+  platform/Form.cpp
+  platform/MessageBox.cpp
+  platform/Shape.cpp
+  platform/SysColours.cpp
+  platform/WindowLookup.cpp
+)

@@ -1,0 +1,15 @@
+// Widget tests run the real windows inside one application object on Qt's
+// offscreen platform.
+#include "platform/Application.h"
+
+#include <gtest/gtest.h>
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    ::testing::InitGoogleTest(&argc, argv);
+    TApplication application(argc, argv);
+    application.Initialize();
+    application.SetTitle(QStringLiteral("Tavrel"));
+    return RUN_ALL_TESTS();
+}
