@@ -1,7 +1,8 @@
 #include "editor/Unit1.h"
 
 #include "platform/ColourLabel.h"
-#include "platform/Dialogs.h"
+#include "platform/ColorDialog.h"
+#include "platform/FileDialogs.h"
 #include "platform/Edit.h"
 #include "platform/Fonts.h"
 #include "platform/Shape.h"

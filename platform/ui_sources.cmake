@@ -2,7 +2,8 @@
 list(APPEND TAVREL_UI_SOURCES
   platform/Application.cpp
   platform/ColourLabel.cpp
-  platform/Dialogs.cpp
+  platform/ColorDialog.cpp
+  platform/FileDialogs.cpp
   platform/Edit.cpp
   platform/Fonts.cpp
   platform/Form.cpp

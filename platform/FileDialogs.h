@@ -1,23 +1,10 @@
 #pragma once
-// The common dialogs as the windows use them: Execute shows the dialog
-// modally and returns false when the user cancels.
-
-#include "editor/HexColour.h"
+// The open and save dialogs: Execute shows the dialog modally and returns
+// false when the user cancels.
 
 #include <QString>
 
 class QWidget;
-
-class TColorDialog {
-public:
-    explicit TColorDialog(QWidget *owner);
-    // The initial colour before Execute, the chosen one after it.
-    TColor Color = 0;
-    bool Execute();
-
-private:
-    QWidget *m_owner;
-};
 
 // Filter in the form "description|pattern|description|pattern...".
 class TFileDialog {

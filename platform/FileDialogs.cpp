@@ -1,23 +1,7 @@
-#include "platform/Dialogs.h"
+#include "platform/FileDialogs.h"
 
-#include "platform/SysColours.h"
-
-#include <QColorDialog>
 #include <QFileDialog>
-
-TColorDialog::TColorDialog(QWidget *owner)
-    : m_owner(owner)
-{
-}
-
-bool TColorDialog::Execute()
-{
-    QColorDialog dialog(ToQColor(Color), m_owner);
-    if (dialog.exec() != QDialog::Accepted)
-        return false;
-    Color = FromQColor(dialog.selectedColor());
-    return true;
-}
+#include <QStringList>
 
 namespace {
 QString QtFilter(const QString &filter)
