@@ -1,0 +1,35 @@
+# Pictures, as Qt resources under ":/" with this folder's name stripped
+# (":/frame/LeftImage.png"). The preview page's GIFs are not here: they are
+# installed beside the page. resources/artgen draws all of them.
+list(APPEND TAVREL_RESOURCE_FILES
+  resources/frame/LeftImage.png
+  resources/frame/RightImage.png
+  resources/frame/LostFTopLeftImage.png
+  resources/frame/LostFTopCenterImage.png
+  resources/frame/LostFTopRightImage.png
+  resources/frame/GetFTopLeftImage.png
+  resources/frame/GetFTopCenterImage.png
+  resources/frame/GetFTopRightImage.png
+  resources/frame/MinImage.png
+  resources/frame/MaxImage.png
+  resources/frame/RestoreImage.png
+  resources/frame/CloseImage.png
+  resources/frame/BottomLeftImage.png
+  resources/frame/BottomCenterImage.png
+  resources/frame/BottomRightImage.png
+  resources/toolbar/0.png
+  resources/toolbar/1.png
+  resources/toolbar/2.png
+  resources/toolbar/3.png
+  resources/toolbar/4.png
+  resources/toolbar/5.png
+  resources/toolbar/6.png
+  resources/toolbar/7.png
+  resources/toolbar/8.png
+  resources/toolbar/9.png
+  resources/buttons/colour.png
+  resources/buttons/delete.png
+  resources/logo.png
+  resources/splash.jpg
+  resources/icons/tavrel-48.png
+)
