@@ -1,0 +1,177 @@
+#include "platform/Gbk.h"
+
+#include <QList>
+#include <QtEndian>
+#include <cerrno>
+#include <iconv.h>
+
+namespace {
+
+#if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
+constexpr const char *Utf16 = "UTF-16LE";
+#else
+constexpr const char *Utf16 = "UTF-16BE";
+#endif
+
+// An iconv descriptor for one direction, opened once per thread: opening one
+// costs far more than converting a short line, and the list reader converts
+// a line at a time.
+class Converter {
+public:
+    Converter(const char *to, const char *from) : cd_(iconv_open(to, from)) {}
+    ~Converter()
+    {
+        if (valid())
+            iconv_close(cd_);
+    }
+    Converter(const Converter &) = delete;
+    Converter &operator=(const Converter &) = delete;
+
+    bool valid() const { return cd_ != iconv_t(-1); }
+
+    // Converts as much as it can; returns false with errno set at a stop.
+    bool run(char **in, size_t *inLeft, char **out, size_t *outLeft)
+    {
+        return iconv(cd_, in, inLeft, out, outLeft) != size_t(-1);
+    }
+    void reset() { iconv(cd_, nullptr, nullptr, nullptr, nullptr); }
+
+private:
+    iconv_t cd_;
+};
+
+static_assert(sizeof(wchar_t) == sizeof(uint), "glibc's wide characters are UCS-4");
+
+Converter &Encoder()
+{
+    static thread_local Converter converter("GBK", "WCHAR_T");
+    return converter;
+}
+
+Converter &Decoder()
+{
+    static thread_local Converter converter(Utf16, "GBK");
+    return converter;
+}
+
+bool IsAscii(const QByteArray &bytes)
+{
+    for (char c : bytes)
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return false;
+    return true;
+}
+
+bool IsAscii(const QString &text)
+{
+    for (QChar c : text)
+        if (c.unicode() >= 0x80)
+            return false;
+    return true;
+}
+
+// Makes room for at least `need` more bytes after *out in `buffer`.
+template <typename Buffer>
+void Grow(Buffer &buffer, qsizetype unitSize, char **out, size_t *outLeft, size_t need)
+{
+    if (*outLeft >= need)
+        return;
+    char *base = reinterpret_cast<char *>(buffer.data());
+    const qsizetype used = *out - base;
+    const qsizetype units = buffer.size() * 2 + qsizetype(need / unitSize) + 16;
+    buffer.resize(units);
+    base = reinterpret_cast<char *>(buffer.data());
+    *out = base + used;
+    *outLeft = size_t(units * unitSize - used);
+}
+
+} // namespace
+
+QByteArray ToGbk(const QString &text, bool *ok)
+{
+    bool allEncoded = true;
+    QByteArray result;
+    if (IsAscii(text)) {
+        result = text.toLatin1();
+    } else if (Converter &converter = Encoder(); !converter.valid()) {
+        // Without the system's GBK tables only ASCII can be written.
+        result.reserve(text.size());
+        for (QChar c : text) {
+            allEncoded = allEncoded && c.unicode() < 0x80;
+            result.append(c.unicode() < 0x80 ? char(c.unicode()) : '?');
+        }
+    } else {
+        converter.reset();
+        // From code points, one iconv step: from UTF-16 glibc goes through a
+        // second step, which re-converts its whole buffer at every character
+        // GBK lacks. A lone surrogate arrives as U+FFFD, which GBK lacks too.
+        const QList<uint> points = text.toUcs4();
+        result.resize(points.size() * 2); // a character gives at most two bytes
+        char *in = reinterpret_cast<char *>(const_cast<uint *>(points.constData()));
+        size_t inLeft = size_t(points.size()) * sizeof(uint);
+        char *out = result.data();
+        size_t outLeft = size_t(result.size());
+        while (!converter.run(&in, &inLeft, &out, &outLeft)) {
+            if (errno == E2BIG) {
+                Grow(result, 1, &out, &outLeft, outLeft + 16);
+                continue;
+            }
+            allEncoded = false;
+            Grow(result, 1, &out, &outLeft, 1);
+            *out++ = '?';
+            --outLeft;
+            in += sizeof(uint);
+            inLeft -= sizeof(uint);
+            converter.reset();
+        }
+        result.resize(out - result.data());
+    }
+    if (ok)
+        *ok = allEncoded;
+    return result;
+}
+
+QString FromGbk(const QByteArray &bytes)
+{
+    if (IsAscii(bytes))
+        return QString::fromLatin1(bytes);
+    Converter &converter = Decoder();
+    if (!converter.valid()) {
+        QString result;
+        result.reserve(bytes.size());
+        for (char c : bytes)
+            result.append(static_cast<unsigned char>(c) < 0x80 ? QChar(QLatin1Char(c)) : QChar(QChar::ReplacementCharacter));
+        return result;
+    }
+    converter.reset();
+    // Every byte, valid or not, gives at most one UTF-16 unit.
+    QString result(bytes.size(), Qt::Uninitialized);
+    char *in = const_cast<char *>(bytes.constData());
+    size_t inLeft = size_t(bytes.size());
+    char *out = reinterpret_cast<char *>(result.data());
+    size_t outLeft = size_t(result.size()) * 2;
+    while (!converter.run(&in, &inLeft, &out, &outLeft)) {
+        if (errno == E2BIG) {
+            Grow(result, 2, &out, &outLeft, outLeft + 16);
+            continue;
+        }
+        Grow(result, 2, &out, &outLeft, 2);
+        // EILSEQ or EINVAL (a lead byte at the end): drop one byte only, so a
+        // valid character right after a bad byte is still read.
+        qToUnaligned(char16_t(QChar::ReplacementCharacter), out);
+        out += 2;
+        outLeft -= 2;
+        ++in;
+        --inLeft;
+        converter.reset();
+    }
+    result.resize((out - reinterpret_cast<char *>(result.data())) / 2);
+    return result;
+}
+
+bool IsGbkEncodable(const QString &text)
+{
+    bool ok = false;
+    ToGbk(text, &ok);
+    return ok;
+}

@@ -1,0 +1,23 @@
+#pragma once
+// A failure of the platform's services (files, the settings file). The window
+// layer lets it escape to the application's error box, which shows what().
+
+#include <QString>
+#include <stdexcept>
+
+class EPlatformError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+    // The message is kept as UTF-8, the form what() is shown in.
+    explicit EPlatformError(const QString &message)
+        : std::runtime_error(message.toStdString())
+    {
+    }
+
+    // One of the platform's file messages ("Cannot create file %s" and its
+    // sisters) with the path in place of %s.
+    static EPlatformError WithPath(const char *pattern, const QString &path)
+    {
+        return EPlatformError(QString::fromUtf8(pattern).replace(QLatin1String("%s"), path));
+    }
+};
