@@ -1,0 +1,231 @@
+#include "platform/ProfileText.h"
+
+#include "platform/Gbk.h"
+#include "platform/PlatformError.h"
+#include "platform/SafeFile.h"
+
+#include <QFile>
+#include <cstring>
+#include <optional>
+
+namespace {
+
+const QByteArray LineBreak = QByteArrayLiteral("\r\n");
+
+// One line of the file: [start, end) is its text, `next` the start of the
+// line after its line break (CR LF, LF or a lone CR).
+struct Line {
+    qsizetype start = 0;
+    qsizetype end = 0;
+    qsizetype next = 0;
+};
+
+class LineScanner {
+public:
+    explicit LineScanner(const QByteArray &bytes) : bytes_(bytes) {}
+
+    bool next(Line *line)
+    {
+        const qsizetype size = bytes_.size();
+        if (pos_ >= size)
+            return false;
+        line->start = pos_;
+        const char *data = bytes_.constData();
+        qsizetype i = pos_;
+        while (i < size && data[i] != '\n' && data[i] != '\r')
+            ++i;
+        line->end = i;
+        if (i < size)
+            i += (data[i] == '\r' && i + 1 < size && data[i + 1] == '\n') ? 2 : 1;
+        line->next = pos_ = i;
+        return true;
+    }
+
+private:
+    const QByteArray &bytes_;
+    qsizetype pos_ = 0;
+};
+
+// Blank bytes lie below 0x40, where no GBK trail byte does, so trimming the
+// bytes never cuts a character in two.
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f' || c == '\r' || c == '\n'; }
+bool IsQuote(char c) { return c == '"' || c == '\''; }
+
+void Trim(const QByteArray &bytes, qsizetype *start, qsizetype *end)
+{
+    while (*start < *end && IsBlank(bytes[*start]))
+        ++*start;
+    while (*end > *start && IsBlank(bytes[*end - 1]))
+        --*end;
+}
+
+// The first `c` in [start, end), or end. Never looks past the line, so that
+// a file of many lines without the character stays linear.
+qsizetype FindIn(const QByteArray &bytes, char c, qsizetype start, qsizetype end)
+{
+    const void *hit = std::memchr(bytes.constData() + start, c, size_t(end - start));
+    return hit ? static_cast<const char *>(hit) - bytes.constData() : end;
+}
+
+enum class Kind { Other, Section, Key };
+
+// What a line is; for a section its name, for a key its name, its value and
+// where its "=" is.
+struct Parsed {
+    Kind kind = Kind::Other;
+    qsizetype nameStart = 0, nameEnd = 0;
+    qsizetype valueStart = 0, valueEnd = 0;
+    qsizetype rawValueStart = 0; // the value's first byte, quotes included
+};
+
+Parsed Parse(const QByteArray &bytes, const Line &line)
+{
+    Parsed p;
+    qsizetype start = line.start, end = line.end;
+    Trim(bytes, &start, &end);
+    if (start == end || bytes[start] == ';')
+        return p;
+    if (bytes[start] == '[') {
+        const qsizetype close = FindIn(bytes, ']', start + 1, end);
+        p.kind = Kind::Section;
+        p.nameStart = start + 1;
+        p.nameEnd = close;
+        Trim(bytes, &p.nameStart, &p.nameEnd);
+        return p;
+    }
+    const qsizetype equals = FindIn(bytes, '=', start, end);
+    if (equals == end)
+        return p;
+    p.kind = Kind::Key;
+    p.nameStart = start;
+    p.nameEnd = equals;
+    Trim(bytes, &p.nameStart, &p.nameEnd);
+    p.valueStart = equals + 1;
+    p.valueEnd = end;
+    Trim(bytes, &p.valueStart, &p.valueEnd);
+    p.rawValueStart = p.valueStart;
+    if (p.valueEnd - p.valueStart >= 2 && IsQuote(bytes[p.valueStart]) && bytes[p.valueStart] == bytes[p.valueEnd - 1]) {
+        ++p.valueStart;
+        --p.valueEnd;
+    }
+    return p;
+}
+
+bool SameName(const QByteArray &bytes, qsizetype start, qsizetype end, const QString &name)
+{
+    return FromGbk(bytes.mid(start, end - start)).compare(name, Qt::CaseInsensitive) == 0;
+}
+
+// Where section/key stands in the file.
+struct Location {
+    std::optional<Line> keyLine;       // the key's first line in its section
+    Parsed key;
+    std::optional<qsizetype> sectionEnd; // after the last non-blank line of the section
+};
+
+Location Find(const QByteArray &file, const QString &section, const QString &key)
+{
+    Location where;
+    bool inSection = false;
+    bool firstSection = false;
+    LineScanner scanner(file);
+    Line line;
+    while (scanner.next(&line)) {
+        const Parsed p = Parse(file, line);
+        if (p.kind == Kind::Section) {
+            inSection = SameName(file, p.nameStart, p.nameEnd, section);
+            firstSection = inSection && !where.sectionEnd;
+            if (firstSection)
+                where.sectionEnd = line.next;
+            continue;
+        }
+        if (!inSection)
+            continue;
+        if (p.kind == Kind::Key && SameName(file, p.nameStart, p.nameEnd, key)) {
+            where.keyLine = line;
+            where.key = p;
+            return where;
+        }
+        qsizetype start = line.start, end = line.end;
+        Trim(file, &start, &end);
+        if (firstSection && start < end)
+            where.sectionEnd = line.next;
+    }
+    return where;
+}
+
+QByteArray ValueBytes(const QString &value)
+{
+    QString text = value;
+    text.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    QByteArray bytes = ToGbk(text);
+    if (bytes.isEmpty())
+        return bytes;
+    const bool blankAtEnd = IsBlank(bytes.front()) || IsBlank(bytes.back());
+    const bool quoted = bytes.size() >= 2 && IsQuote(bytes.front()) && bytes.front() == bytes.back();
+    if (blankAtEnd || quoted)
+        bytes = '"' + bytes + '"';
+    return bytes;
+}
+
+bool EndsInLineBreak(const QByteArray &bytes) { return bytes.endsWith('\n') || bytes.endsWith('\r'); }
+
+} // namespace
+
+QString ReadProfileString(const QByteArray &file, const QString &section, const QString &key, const QString &def)
+{
+    const Location where = Find(file, section, key);
+    if (where.keyLine)
+        return FromGbk(file.mid(where.key.valueStart, where.key.valueEnd - where.key.valueStart));
+    qsizetype end = def.size();
+    while (end > 0 && (def[end - 1] == QLatin1Char(' ') || def[end - 1] == QLatin1Char('\t')))
+        --end;
+    return def.left(end);
+}
+
+QByteArray WriteProfileString(const QByteArray &file, const QString &section, const QString &key, const QString &value)
+{
+    const Location where = Find(file, section, key);
+    QByteArray result;
+    if (where.keyLine) {
+        // The name, the "=" and the blanks around it stay as they were.
+        const qsizetype keep = where.key.rawValueStart;
+        result.reserve(file.size() + value.size() * 2 + 2);
+        result.append(file.constData(), keep);
+        result.append(ValueBytes(value));
+        result.append(file.constData() + where.keyLine->end, file.size() - where.keyLine->end);
+        return result;
+    }
+    const QByteArray keyLine = ToGbk(key) + '=' + ValueBytes(value) + LineBreak;
+    if (where.sectionEnd) {
+        const qsizetype at = *where.sectionEnd;
+        result = file.left(at);
+        if (!result.isEmpty() && !EndsInLineBreak(result))
+            result.append(LineBreak);
+        result.append(keyLine);
+        result.append(file.constData() + at, file.size() - at);
+        return result;
+    }
+    result = file;
+    if (!result.isEmpty() && !EndsInLineBreak(result))
+        result.append(LineBreak);
+    result.append('[' + ToGbk(section) + ']' + LineBreak);
+    result.append(keyLine);
+    return result;
+}
+
+QString GetProfileString(const QString &path, const QString &section, const QString &key, const QString &def)
+{
+    QFile file(path);
+    QByteArray bytes;
+    if (file.open(QIODevice::ReadOnly))
+        bytes = file.readAll();
+    return ReadProfileString(bytes, section, key, def);
+}
+
+void SetProfileString(const QString &path, const QString &section, const QString &key, const QString &value)
+{
+    const std::optional<QByteArray> old = ReadContentsForUpdate(path);
+    if (!old || !ReplaceFileContents(path, WriteProfileString(*old, section, key, value)))
+        throw EPlatformError::WithPath("Unable to write to %s", path);
+}
