@@ -1,0 +1,53 @@
+#include "schemes/SchemeFile.h"
+
+#include "editor/HexColour.h"
+#include "platform/Gbk.h"
+#include "schemes/SchemeListFile.h"
+
+namespace {
+
+// Spaces and control characters: everything up to and including " ".
+bool IsTrimmed(QChar c) { return c.unicode() <= 0x20; }
+
+QString FileLine(const QString &text)
+{
+    qsizetype start = 0, end = text.size();
+    while (start < end && IsTrimmed(text[start]))
+        ++start;
+    while (end > start && IsTrimmed(text[end - 1]))
+        --end;
+    QString line = text.mid(start, end - start).left(CompleteLength);
+    line.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return line;
+}
+
+} // namespace
+
+QByteArray SchemeFileBytes(const std::array<QString, 7> &texts)
+{
+    QByteArray bytes;
+    for (const QString &text : texts)
+        bytes += ToGbk(FileLine(text)) + "\r\n";
+    return bytes;
+}
+
+QByteArray SchemeFileBytes(const SlotTexts &texts)
+{
+    std::array<QString, 7> seven;
+    for (int slot = 1; slot <= 7; ++slot)
+        seven[slot - 1] = texts[slot];
+    return SchemeFileBytes(seven);
+}
+
+std::array<QString, 7> ParseSchemeFile(const QByteArray &bytes)
+{
+    std::array<QString, 7> texts;
+    TextLineReader reader(bytes);
+    QByteArray line;
+    for (QString &text : texts) {
+        if (!reader.next(&line))
+            break;
+        text = FromGbk(line).left(CompleteLength);
+    }
+    return texts;
+}

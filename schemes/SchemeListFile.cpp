@@ -1,0 +1,126 @@
+#include "schemes/SchemeListFile.h"
+
+#include "editor/HexColour.h"
+#include "platform/Gbk.h"
+
+#include <cstring>
+
+namespace {
+
+const QByteArray LineBreak = QByteArrayLiteral("\r\n");
+
+QByteArray LineBytes(const QString &text)
+{
+    if (!text.contains(QLatin1Char('\r')) && !text.contains(QLatin1Char('\n')))
+        return ToGbk(text);
+    QString oneLine = text;
+    oneLine.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return ToGbk(oneLine);
+}
+
+QString ListColour(const QString &text)
+{
+    return text.isEmpty() ? QString::fromLatin1(NullColour) : text.left(CompleteLength);
+}
+
+std::array<QString, 7> SevenColours(const SlotTexts &texts)
+{
+    std::array<QString, 7> colours;
+    for (int slot = 1; slot <= 7; ++slot)
+        colours[slot - 1] = texts[slot];
+    return colours;
+}
+
+} // namespace
+
+bool IsNullColour(const QString &colour)
+{
+    return colour.compare(QLatin1String(NullColour), Qt::CaseInsensitive) == 0;
+}
+
+bool TextLineReader::next(QByteArray *line)
+{
+    const qsizetype size = bytes_.size();
+    if (pos_ >= size)
+        return false;
+    const char *start = bytes_.constData() + pos_;
+    const void *lf = std::memchr(start, '\n', size_t(size - pos_));
+    const qsizetype end = lf ? static_cast<const char *>(lf) - bytes_.constData() : size;
+    qsizetype textEnd = end;
+    if (lf && textEnd > pos_ && bytes_[textEnd - 1] == '\r')
+        --textEnd;
+    *line = bytes_.mid(pos_, textEnd - pos_);
+    pos_ = lf ? end + 1 : size;
+    return true;
+}
+
+QList<SchemeRecord> ParseSchemeList(const QByteArray &bytes)
+{
+    QList<SchemeRecord> records;
+    TextLineReader reader(bytes);
+    QByteArray line;
+    if (!reader.next(&line))
+        return records;
+    int field = 0; // 0 the name, 1 to 7 the colours
+    while (reader.next(&line)) {
+        if (field == 0)
+            records.append({FromGbk(line), {}});
+        else
+            records.last().colour[field - 1] = FromGbk(line);
+        field = (field + 1) % 8;
+    }
+    return records;
+}
+
+QByteArray RecordBytes(const QString &name, const std::array<QString, 7> &colours)
+{
+    QByteArray bytes = LineBreak + LineBytes(name);
+    for (const QString &colour : colours)
+        bytes += LineBreak + LineBytes(ListColour(colour));
+    return bytes;
+}
+
+QByteArray RecordBytes(const QString &name, const SlotTexts &texts)
+{
+    return RecordBytes(name, SevenColours(texts));
+}
+
+QByteArray SerializeSchemeList(const QList<SchemeRecord> &records)
+{
+    QByteArray bytes;
+    for (const SchemeRecord &record : records)
+        bytes += RecordBytes(record.name, record.colour);
+    return bytes;
+}
+
+NameProblem CheckSchemeName(const QString &name)
+{
+    bool encodable = false;
+    const QByteArray bytes = ToGbk(name, &encodable);
+    if (!encodable || name.contains(QLatin1Char('\r')) || name.contains(QLatin1Char('\n')))
+        return NameProblem::NotEncodable;
+    if (bytes.size() > MaxSchemeNameBytes)
+        return NameProblem::TooLong;
+    return NameProblem::None;
+}
+
+QByteArray AppendRecord(const QByteArray &list, const QString &name, const std::array<QString, 7> &colours)
+{
+    const QByteArray record = RecordBytes(name, colours);
+    qsizetype lines = 0;
+    TextLineReader reader(list);
+    for (QByteArray line; reader.next(&line);)
+        ++lines;
+    if (lines == 0)
+        return record; // its leading line break is the ignored first line
+    if ((lines - 1) % 8 != 0)
+        return SerializeSchemeList(ParseSchemeList(list)) + record;
+    if (list.endsWith('\n'))
+        return list + record.mid(LineBreak.size());
+    return list + record;
+}
+
+QByteArray AppendRecord(const QByteArray &list, const QString &name, const SlotTexts &texts)
+{
+    return AppendRecord(list, name, SevenColours(texts));
+}

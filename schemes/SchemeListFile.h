@@ -1,0 +1,68 @@
+#pragma once
+// The list file "type.lis": the named schemes, byte for byte as the program
+// has always written them. After one ignored first line, each scheme takes
+// eight lines: its name, then the texts of slots 1 to 7. Each record the
+// program writes begins with CR LF, so a written file starts with an empty
+// line and ends without a line break. Text is GBK.
+
+#include "editor/SlotTexts.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <array>
+
+// The colour of an empty field in the list file.
+inline constexpr char NullColour[] = "(null)";
+
+// A list colour stands for an empty field when it is "(null)" in any case.
+bool IsNullColour(const QString &colour);
+
+struct SchemeRecord {
+    QString name;
+    std::array<QString, 7> colour; // colour[k - 1] is the text of slot k, as read
+};
+
+// The lines of one of the program's text files: CR LF is one line break and
+// a lone LF ends a line as well; a lone CR is part of the text. A line break
+// at the very end adds no empty line. A line of any length is read whole.
+class TextLineReader {
+public:
+    explicit TextLineReader(const QByteArray &bytes) : bytes_(bytes) {}
+    bool next(QByteArray *line);
+
+private:
+    QByteArray bytes_;
+    qsizetype pos_ = 0;
+};
+
+// The schemes of a list file, in file order. A final group of fewer than
+// eight lines still gives a scheme, the colours it does not reach empty.
+// Invalid GBK reads as U+FFFD; NUL bytes are kept as U+0000.
+QList<SchemeRecord> ParseSchemeList(const QByteArray &bytes);
+
+// One record as the list file holds it: CR LF before each of its eight lines;
+// the name exactly as typed; each colour cut to six characters, "(null)"
+// when empty. A line break inside a text is written as a space, so a record
+// always stays eight lines.
+QByteArray RecordBytes(const QString &name, const std::array<QString, 7> &colours);
+QByteArray RecordBytes(const QString &name, const SlotTexts &texts); // slots 1 to 7
+
+// The whole list file: its records one after the other.
+QByteArray SerializeSchemeList(const QList<SchemeRecord> &records);
+
+// The list file with one record added at its end (save as). A file the
+// program wrote just gets the record's bytes. A hand-made file that ends in a
+// line break gets the record without its leading one, and one whose last
+// scheme is short of lines is written anew from its schemes first: either way
+// the new scheme reads back as the last, and no scheme before it shifts.
+QByteArray AppendRecord(const QByteArray &list, const QString &name, const std::array<QString, 7> &colours);
+QByteArray AppendRecord(const QByteArray &list, const QString &name, const SlotTexts &texts); // slots 1 to 7
+
+// A line of the list file holds at most this many bytes.
+inline constexpr int MaxSchemeNameBytes = 10;
+
+// Why a name cannot be saved as given: longer than ten GBK bytes, or holding
+// a character that GBK or a single line cannot hold.
+enum class NameProblem { None, TooLong, NotEncodable };
+NameProblem CheckSchemeName(const QString &name);
