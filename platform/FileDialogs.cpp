@@ -1,35 +1,64 @@
 #include "platform/FileDialogs.h"
 
+#include <QDir>
 #include <QFileDialog>
-#include <QStringList>
+#include <QFileInfo>
 
-namespace {
-QString QtFilter(const QString &filter)
+QStringList TFileDialog::NameFilters(const QString &filter)
 {
     const QStringList parts = filter.split(u'|');
     QStringList entries;
-    for (int i = 0; i + 1 < parts.size(); i += 2)
-        entries << QStringLiteral("%1 (%2)").arg(parts[i], QString(parts[i + 1]).replace(u';', u' '));
-    return entries.join(QStringLiteral(";;"));
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        QStringList patterns = parts[i + 1].split(u';', Qt::SkipEmptyParts);
+        for (QString &pattern : patterns)
+            pattern = pattern.trimmed();
+        entries << QStringLiteral("%1 (%2)").arg(parts[i], patterns.join(u' '));
+    }
+    return entries;
 }
-} // namespace
+
+bool TFileDialog::Run(bool save, const QString &title)
+{
+    QFileDialog dialog(m_owner, title);
+    // Qt's own dialog behaves the same on every desktop and can be driven by tests.
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    // The list shows the descriptions as the program gives them; the patterns
+    // only pick the files.
+    dialog.setOption(QFileDialog::HideNameFilterDetails);
+    dialog.setWindowModality(Qt::ApplicationModal);
+
+    const QStringList filters = NameFilters(Filter);
+    if (!filters.isEmpty()) {
+        dialog.setNameFilters(filters);
+        dialog.selectNameFilter(filters.value(qBound(1, FilterIndex, int(filters.size())) - 1));
+    }
+    if (!FileName.isEmpty()) {
+        const QFileInfo last(FileName);
+        dialog.setDirectory(last.absolutePath());
+        dialog.selectFile(last.fileName());
+    }
+
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    const QStringList chosen = dialog.selectedFiles();
+    if (chosen.isEmpty() || chosen.first().isEmpty())
+        return false;
+    FileName = QDir::toNativeSeparators(chosen.first());
+    const qsizetype filterIndex = filters.indexOf(dialog.selectedNameFilter());
+    if (filterIndex >= 0)
+        FilterIndex = int(filterIndex) + 1;
+    return true;
+}
 
 bool TOpenDialog::Execute()
 {
-    const QString chosen = QFileDialog::getOpenFileName(m_owner, QString(), FileName, QtFilter(Filter), nullptr,
-                                                        QFileDialog::DontUseNativeDialog);
-    if (chosen.isEmpty())
-        return false;
-    FileName = chosen;
-    return true;
+    return Run(false, QStringLiteral("打开"));
 }
 
 bool TSaveDialog::Execute()
 {
-    const QString chosen = QFileDialog::getSaveFileName(m_owner, QString(), FileName, QtFilter(Filter), nullptr,
-                                                        QFileDialog::DontUseNativeDialog | QFileDialog::DontConfirmOverwrite);
-    if (chosen.isEmpty())
-        return false;
-    FileName = chosen;
-    return true;
+    return Run(true, QStringLiteral("另存为"));
 }

@@ -6,6 +6,7 @@ list(APPEND TAVREL_UI_SOURCES
   platform/FileDialogs.cpp
   platform/Edit.cpp
   platform/Fonts.cpp
+  platform/InputBox.cpp
   platform/Form.cpp
   platform/MessageBox.cpp
   platform/Shape.cpp
