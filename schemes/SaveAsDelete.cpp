@@ -1,5 +1,126 @@
-// Save as a named scheme and delete a scheme.
+// Save as a named scheme and delete a scheme. Both change the list file first
+// and then read it again, so the file, the table and the combo box always
+// show the same list; a file that cannot be written changes none of them.
 #include "editor/Unit1.h"
 
-void TForm1::N3Click() {}
-void TForm1::SpeedButton9Click() {}
+#include "app/ProgramFiles.h"
+#include "platform/Edit.h"
+#include "platform/InputBox.h"
+#include "platform/MessageBox.h"
+#include "platform/PlatformError.h"
+#include "platform/SafeFile.h"
+#include "schemes/SchemeListFile.h"
+
+#include <QComboBox>
+#include <QToolButton>
+
+namespace {
+
+const QString NoteCaption = QStringLiteral("提示：");
+
+void Note(TForm1 *form, const QString &text)
+{
+    MessageBox(text, NoteCaption, MB_OK | MB_ICONINFORMATION, form);
+}
+
+[[noreturn]] void CannotWrite(const QString &path)
+{
+    throw EPlatformError::WithPath("Unable to write to %s", path);
+}
+
+// The list file as it stands; a file that exists but cannot be read is a
+// failure, since rewriting it would lose its schemes.
+QByteArray ListBytesForUpdate(const QString &path)
+{
+    const std::optional<QByteArray> bytes = ReadContentsForUpdate(path);
+    if (!bytes)
+        CannotWrite(path);
+    return *bytes;
+}
+
+void ReplaceList(const QString &path, const QByteArray &bytes)
+{
+    if (!ReplaceFileContents(path, bytes))
+        CannotWrite(path);
+}
+
+// Emptying the items drops the selection; adding the placeholder to the
+// empty box would select it, so the box is left showing nothing again.
+void ReadListAgain(TForm1 *form)
+{
+    form->ComboBox1->clear();
+    form->ComboBox1->addItem(QStringLiteral("没有方案"));
+    form->ReadSchemeList();
+    form->ComboBox1->setCurrentIndex(-1);
+}
+
+} // namespace
+
+void TForm1::N3Click()
+{
+    const QString name = InputBox(QStringLiteral("另存为方案"), QStringLiteral("名称:"), QString(), this);
+    if (name.isEmpty())
+        return;
+
+    // A line of the list file holds ten bytes, so longer names would not
+    // read back in every copy of the program.
+    switch (CheckSchemeName(name)) {
+    case NameProblem::TooLong:
+        Note(this, QStringLiteral("名称太长！名称最多 5 个汉字或 10 个字母。"));
+        return;
+    case NameProblem::NotEncodable:
+        Note(this, QStringLiteral("名称中有不能保存的字符！"));
+        return;
+    case NameProblem::None:
+        break;
+    }
+
+    const int items = ComboBox1->count();
+    for (int i = 0; i < items && i < int(SchemeTable.size()); ++i) {
+        if (SchemeTable[i][0] == name) {
+            Note(this, QStringLiteral("名称已存在！"));
+            return;
+        }
+    }
+    const int room = int(SchemeTable.size()) - 1;
+    if (items - 1 >= room) {
+        Note(this, QStringLiteral("方案已满 %1 个！请先删除不用的方案。").arg(room));
+        return;
+    }
+
+    const QString path = SchemeListPath();
+    ReplaceList(path, ListBytesForUpdate(path) + RecordBytes(name, FieldTexts()));
+    ReadListAgain(this);
+}
+
+void TForm1::SpeedButton9Click()
+{
+    const int items = ComboBox1->count();
+    if (CurrentSchemeIndex < 1 || CurrentSchemeIndex >= items)
+        return;
+    if (MessageBox(QStringLiteral("确实要删除此方案吗？"), QStringLiteral("删除"), MB_YESNO, this) != IDYES)
+        return;
+
+    // The list is written from the table, in table order, without the chosen record.
+    QList<SchemeRecord> kept;
+    for (int i = 1; i < items; ++i) {
+        if (i == CurrentSchemeIndex)
+            continue;
+        SchemeRecord record{SchemeTable[i][0], {}};
+        for (int k = 1; k <= 7; ++k)
+            record.colour[k - 1] = SchemeTable[i][k];
+        kept.append(record);
+    }
+    const QString path = SchemeListPath();
+    // A hand-made list may hold more schemes than the table has room for;
+    // those come from the file so that a deletion never drops them.
+    const int room = int(SchemeTable.size()) - 1;
+    if (items - 1 >= room)
+        kept += ParseSchemeList(ListBytesForUpdate(path)).mid(room);
+    ReplaceList(path, SerializeSchemeList(kept));
+
+    ReadListAgain(this);
+    for (int k = 1; k <= 7; ++k)
+        ResetAndClearField(k);
+    SpeedButton9->setEnabled(false);
+}
