@@ -4,3 +4,4 @@ list(APPEND TAVREL_UI_SOURCES
   schemes/SaveAsDelete.cpp
   schemes/SchemeFiles.cpp
 )
+include(${CMAKE_CURRENT_LIST_DIR}/install.cmake)
