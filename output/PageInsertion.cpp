@@ -1,0 +1,213 @@
+#include "output/PageInsertion.h"
+
+#include "output/Stylesheet.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <string_view>
+
+namespace {
+
+// The five searches. Each pattern is ASCII; letter case is ignored.
+enum Pattern { Scrollbar, Head, HeadEnd, Start, End, PatternCount };
+
+// In small letters; the markers are written so already.
+constexpr std::string_view Patterns[PatternCount] = {
+    "scrollbar", "<head>", "</head>", StartMarker, EndMarker,
+};
+
+constexpr qsizetype Last(Pattern k)
+{
+    return qsizetype(Patterns[k].size()) - 1;
+}
+
+constexpr unsigned char AsciiLower(unsigned char b)
+{
+    return b >= 'A' && b <= 'Z' ? b + ('a' - 'A') : b;
+}
+
+bool MatchesAt(const unsigned char *p, qsizetype left, std::string_view pattern)
+{
+    if (left < qsizetype(pattern.size()))
+        return false;
+    for (std::size_t k = 0; k < pattern.size(); ++k) {
+        if (AsciiLower(p[k]) != static_cast<unsigned char>(pattern[k]))
+            return false;
+    }
+    return true;
+}
+
+// The scan looks at sixteen window positions at a time. A window is a
+// candidate only when two of its bytes agree with a pattern: "<" first and
+// ">" where one of the four tag patterns ends, or "s" first and "r" ninth.
+// Ordinary text rarely passes both, so the full compare runs seldom. The
+// compiler's vector extensions make each step a handful of SIMD operations
+// on any target.
+static_assert(Patterns[Scrollbar].front() == 's' && Patterns[Scrollbar].back() == 'r');
+static_assert(Patterns[Head].front() == '<' && Patterns[Head].back() == '>');
+static_assert(Patterns[HeadEnd].front() == '<' && Patterns[HeadEnd].back() == '>');
+static_assert(Patterns[Start].front() == '<' && Patterns[Start].back() == '>');
+static_assert(Patterns[End].front() == '<' && Patterns[End].back() == '>');
+
+using Bytes16 = unsigned char __attribute__((vector_size(16)));
+constexpr qsizetype Step = 16;
+// Bytes read from the first window position of a step.
+constexpr qsizetype Reach = std::max({Last(Scrollbar), Last(Head), Last(HeadEnd), Last(Start),
+                                      Last(End)})
+    + Step;
+
+Bytes16 Load16(const unsigned char *p)
+{
+    Bytes16 v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+// 0xFF in the bytes of v that equal b, 0 in the others.
+Bytes16 Equal(Bytes16 v, unsigned char b)
+{
+    return reinterpret_cast<Bytes16>(v == b);
+}
+
+// The same for a small letter b in either case. OR-ing 0x20 folds capitals
+// onto small letters (and some other bytes onto letters, which the full
+// compare then rejects).
+Bytes16 EqualFolded(Bytes16 v, unsigned char b)
+{
+    return reinterpret_cast<Bytes16>((v | 0x20) == b);
+}
+
+// Offsets of the flagged bytes, lowest address first. Candidates are rare,
+// so a plain loop over a non-zero mask costs nothing that shows.
+template <typename Visit>
+void ForEachFlagged(Bytes16 mask, Visit visit)
+{
+    std::uint64_t halves[2];
+    std::memcpy(halves, &mask, sizeof halves);
+    if ((halves[0] | halves[1]) == 0)
+        return;
+    for (int k = 0; k < Step; ++k) {
+        if (mask[k])
+            visit(k);
+    }
+}
+
+// Whether the byte at pos starts a character of a GBK page. In GBK a trail
+// byte can be an ASCII letter (0x40-0x7E), so the "S" of a "SCROLLBAR" may be
+// the second half of a Chinese character. A byte that cannot lead a pair
+// always ends the character it belongs to; after it, lead-range bytes pair
+// off from the start of their run, so pos starts a character exactly when
+// the run of lead-range bytes before it has even length. ("<" can never be
+// a trail byte, so only "SCROLLBAR" needs this.) UTF-8 needs no such care:
+// its multi-byte characters hold no ASCII bytes.
+bool StartsGbkCharacter(const unsigned char *p, qsizetype pos)
+{
+    qsizetype run = 0;
+    while (run < pos && IsGbkLead(p[pos - run - 1]))
+        ++run;
+    return run % 2 == 0;
+}
+
+struct Found {
+    qsizetype at[PatternCount] = {-1, -1, -1, -1, -1};
+};
+
+// First occurrences of the five patterns in one pass, matching only where a
+// character starts.
+Found Search(QByteArrayView page, PageCodec codec)
+{
+    const unsigned char *p = reinterpret_cast<const unsigned char *>(page.data());
+    const qsizetype n = page.size();
+    Found found;
+    int missing = PatternCount;
+
+    auto check = [&](qsizetype pos) {
+        for (int k = 0; k < PatternCount; ++k) {
+            if (found.at[k] < 0 && MatchesAt(p + pos, n - pos, Patterns[k])
+                && (k != Scrollbar || codec != PageCodec::Gbk || StartsGbkCharacter(p, pos))) {
+                found.at[k] = pos;
+                --missing;
+            }
+        }
+    };
+
+    qsizetype i = 0;
+    for (; i + Reach <= n && missing > 0; i += Step) {
+        const unsigned char *q = p + i;
+        const Bytes16 first = Load16(q);
+        const Bytes16 candidates =
+            (Equal(first, '<')
+             & (Equal(Load16(q + Last(Head)), '>') | Equal(Load16(q + Last(HeadEnd)), '>')
+                | Equal(Load16(q + Last(Start)), '>') | Equal(Load16(q + Last(End)), '>')))
+            | (EqualFolded(first, 's') & EqualFolded(Load16(q + Last(Scrollbar)), 'r'));
+        ForEachFlagged(candidates, [&](int offset) { check(i + offset); });
+    }
+    for (; i < n && missing > 0; ++i) {
+        if (p[i] == '<' || AsciiLower(p[i]) == 's')
+            check(i);
+    }
+    return found;
+}
+
+// Replaces page[from, from + length) by replacement in place: the buffer
+// grows by realloc and the tail moves once, so a large page is neither
+// copied nor held twice.
+void ReplaceRange(QByteArray &page, qsizetype from, qsizetype length, const QByteArray &replacement)
+{
+    const qsizetype oldSize = page.size();
+    const qsizetype tail = oldSize - from - length;
+    const qsizetype newSize = oldSize - length + replacement.size();
+    if (newSize > oldSize) {
+        page.reserve(newSize);
+        page.resize(newSize);
+    }
+    char *data = page.data();
+    std::memmove(data + from + replacement.size(), data + from + length, tail);
+    std::memcpy(data + from, replacement.constData(), replacement.size());
+    if (newSize < oldSize)
+        page.truncate(newSize);
+}
+
+} // namespace
+
+PageInsertion PlanInsertion(QByteArrayView page, const SlotTexts &texts)
+{
+    PageInsertion result;
+    result.codec = DetectPageCodec(page);
+    const Found found = Search(page, result.codec);
+    const qsizetype start = found.at[Start];
+    const qsizetype end = found.at[End];
+
+    if (start >= 0 && end > start) {
+        result.insertionCase = InsertionCase::Replace;
+        result.replaceFrom = start;
+        result.replaceLength = end + qsizetype(Patterns[End].size()) - start;
+    } else if (found.at[Scrollbar] < 0 && found.at[Head] >= 0) {
+        result.insertionCase = InsertionCase::HeadTag;
+        result.replaceFrom = found.at[Head];
+        result.replaceLength = qsizetype(Patterns[Head].size());
+    } else {
+        result.insertionCase = InsertionCase::Manual;
+        result.headAt = found.at[Head];
+        result.headEndAt = found.at[HeadEnd];
+    }
+
+    const bool withHeadTag = result.insertionCase == InsertionCase::HeadTag
+        || (start < 0 && end < 0);
+    result.block = JoinLines(InsertionLines(texts, withHeadTag));
+    // The block is ASCII unless a field holds something odd; either way it
+    // goes in the page's own encoding.
+    if (result.insertionCase != InsertionCase::Manual)
+        result.blockBytes = EncodePage(result.block, result.codec);
+    return result;
+}
+
+PageInsertion InsertIntoPage(QByteArray page, const SlotTexts &texts)
+{
+    PageInsertion result = PlanInsertion(page, texts);
+    if (result.insertionCase != InsertionCase::Manual)
+        ReplaceRange(page, result.replaceFrom, result.replaceLength, result.blockBytes);
+    result.page = std::move(page);
+    return result;
+}

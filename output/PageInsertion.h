@@ -1,0 +1,49 @@
+#pragma once
+// The insert command's decision and edit on a web page. The page is handled
+// as bytes and never re-encoded: only the replaced range changes, whatever
+// the page's encoding or line ends.
+
+#include "editor/SlotTexts.h"
+#include "output/PageEncoding.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+
+enum class InsertionCase {
+    Replace, // an earlier block, start marker through end marker, is replaced
+    HeadTag, // the page's "<HEAD>" is replaced by the block, which opens with "<head>"
+    Manual,  // no safe place: the user pastes the block by hand
+};
+
+struct PageInsertion {
+    InsertionCase insertionCase = InsertionCase::Manual;
+    // The insertion variant joined with CR LF; for the clipboard in the manual case.
+    QString block;
+    // How the page's bytes read as text: for the manual window, and the
+    // encoding the block is written in.
+    PageCodec codec = PageCodec::Utf8;
+
+    // Replace and HeadTag: the page's bytes [replaceFrom, replaceFrom +
+    // replaceLength) give way to blockBytes (the block in the page's encoding).
+    qsizetype replaceFrom = -1;
+    qsizetype replaceLength = 0;
+    QByteArray blockBytes;
+
+    // Manual: byte offsets of the first "<HEAD>" and the first "</HEAD>", or
+    // -1 where not found (TextPosition turns them into text positions).
+    qsizetype headAt = -1;
+    qsizetype headEndAt = -1;
+
+    // Only from InsertIntoPage: the new page for Replace and HeadTag, the page
+    // unchanged for Manual.
+    QByteArray page;
+};
+
+// The decision alone; the page is not touched. For a writer that copies the
+// unchanged parts of a large page straight from its file.
+PageInsertion PlanInsertion(QByteArrayView page, const SlotTexts &texts);
+
+// The decision and the edit. Pass the page by std::move to edit it in place,
+// without a copy.
+PageInsertion InsertIntoPage(QByteArray page, const SlotTexts &texts);

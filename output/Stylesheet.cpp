@@ -1,0 +1,144 @@
+#include "output/Stylesheet.h"
+
+#include "editor/HexColour.h"
+
+#include <array>
+
+namespace {
+
+struct PropertyRow {
+    const char *property;
+    int slot;
+};
+
+// Table order is output order in every variant.
+constexpr std::array<PropertyRow, 8> PropertyRows{{
+    {"SCROLLBAR-FACE-COLOR:#", 4},
+    {"SCROLLBAR-HIGHLIGHT-COLOR:#", 1},
+    {"SCROLLBAR-SHADOW-COLOR:#", 6},
+    {"SCROLLBAR-3DLIGHT-COLOR:#", 5},
+    {"SCROLLBAR-ARROW-COLOR:#", 2},
+    {"SCROLLBAR-TRACK-COLOR:#", 7},
+    {"SCROLLBAR-DARKSHADOW-COLOR:#", 3},
+    {"SCROLLBAR-BASE-COLOR: #", 8},
+}};
+constexpr int BaseRow = 7;
+
+enum class Presence { Complete, NonEmpty };
+
+bool Present(const QString &text, Presence presence)
+{
+    return presence == Presence::Complete ? IsComplete(text) : !text.isEmpty();
+}
+
+QString PropertyLine(const PropertyRow &row, const SlotTexts &texts, const char *terminator)
+{
+    return QLatin1String(row.property) + texts[row.slot] + QLatin1String(terminator);
+}
+
+// Rows 1 to 7, each ended by ";". The field text goes in unchanged.
+void AppendColourRows(QStringList &lines, const SlotTexts &texts, Presence presence)
+{
+    for (int i = 0; i < BaseRow; ++i) {
+        if (Present(texts[PropertyRows[i].slot], presence))
+            lines << PropertyLine(PropertyRows[i], texts, ";");
+    }
+}
+
+void AppendBaseRow(QStringList &lines, const SlotTexts &texts, Presence presence,
+                   const char *terminator)
+{
+    const PropertyRow &row = PropertyRows[BaseRow];
+    if (Present(texts[row.slot], presence))
+        lines << PropertyLine(row, texts, terminator);
+}
+
+QString Repeated(const char *piece, int times)
+{
+    return QString::fromLatin1(piece).repeated(times);
+}
+
+QString PreviewBodyLine()
+{
+    return QStringLiteral("</head><body bgcolor='#FFFFFF' text='#000000'>")
+        + Repeated("<br>", 1)
+        + QStringLiteral("<font color='#FF0000' size='+2'>"
+                         "注意：只有IE5.5以上版本浏览器才能看到效果！</font>")
+        + Repeated("<br>", 4)
+        + Repeated("&nbsp;", 16)
+        + QStringLiteral("<img src='1.GIF' width='170' height='40'>")
+        + Repeated("<br>", 2)
+        + Repeated("&nbsp;", 19)
+        + QStringLiteral("<a href='") + WebsiteAddress()
+        + QStringLiteral("' target='_blank'><img src='ad.GIF' border='0' alt='Pelowa'></a>")
+        + Repeated("<br>", 13)
+        + QStringLiteral("</body></html>");
+}
+
+} // namespace
+
+QString WebsiteAddress()
+{
+    return QString::fromUtf8(TAVREL_WEBSITE_ADDRESS);
+}
+
+QString WebsiteCommentLine()
+{
+    return QStringLiteral("<!--") + WebsiteAddress() + QStringLiteral("-->");
+}
+
+QStringList CodeViewLines(const SlotTexts &texts)
+{
+    QStringList lines{WebsiteCommentLine(), QStringLiteral("<STYLE type=text/css>"),
+                      QStringLiteral("<!--"), QStringLiteral("BODY {")};
+    AppendColourRows(lines, texts, Presence::Complete);
+    AppendBaseRow(lines, texts, Presence::Complete, ";");
+    lines << QStringLiteral("}") << QStringLiteral("-->") << QStringLiteral("</STYLE>");
+    return lines;
+}
+
+QStringList ExportLines(const SlotTexts &texts)
+{
+    QStringList lines{QStringLiteral("BODY {")};
+    AppendColourRows(lines, texts, Presence::Complete);
+    lines << QStringLiteral("}") << WebsiteCommentLine();
+    return lines;
+}
+
+QStringList PreviewLines(const SlotTexts &texts)
+{
+    QStringList lines{
+        QStringLiteral("<html><head><meta http-equiv='Content-Type' "
+                       "content='text/html; charset=gb2312'>"),
+        QStringLiteral("<STYLE>"), QStringLiteral("BODY {")};
+    AppendColourRows(lines, texts, Presence::NonEmpty);
+    AppendBaseRow(lines, texts, Presence::NonEmpty, "");
+    lines << QStringLiteral("}</STYLE>") << PreviewBodyLine();
+    return lines;
+}
+
+QStringList InsertionLines(const SlotTexts &texts, bool withHeadTag)
+{
+    QStringList lines;
+    if (withHeadTag)
+        lines << QStringLiteral("<head>");
+    lines << QLatin1String(StartMarker) << QStringLiteral("<STYLE>") << QStringLiteral("BODY {");
+    AppendColourRows(lines, texts, Presence::Complete);
+    lines << QStringLiteral("}") << QStringLiteral("</STYLE>") << WebsiteCommentLine()
+          << QLatin1String(EndMarker);
+    return lines;
+}
+
+QString JoinLines(const QStringList &lines)
+{
+    qsizetype size = 0;
+    for (const QString &line : lines)
+        size += line.size() + 2;
+    QString text;
+    text.reserve(size);
+    for (const QString &line : lines) {
+        text += line;
+        text += QLatin1String("\r\n");
+    }
+    return text;
+}

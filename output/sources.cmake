@@ -1,0 +1,8 @@
+# Sources of output/
+list(APPEND TAVREL_CORE_SOURCES
+  output/Stylesheet.cpp
+  output/PageEncoding.cpp
+  output/PageInsertion.cpp
+)
+list(APPEND TAVREL_UI_SOURCES
+)
