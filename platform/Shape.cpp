@@ -2,6 +2,7 @@
 
 #include "platform/SysColours.h"
 
+#include <QApplication>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -9,6 +10,8 @@ TShape::TShape(QWidget *parent)
     : QWidget(parent)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
+    // A right press must reach the handlers as a press, not as a context menu.
+    setContextMenuPolicy(Qt::PreventContextMenu);
 }
 
 void TShape::SetBrushColor(TColor colour)
@@ -33,5 +36,15 @@ void TShape::mousePressEvent(QMouseEvent *event)
 
 void TShape::mouseReleaseEvent(QMouseEvent *event)
 {
+    // Qt (and the X server) grab the pointer for every pressed button, so the
+    // release always comes here. Only the left button's capture is meant;
+    // another button's release counts only where the shape is really under
+    // the pointer, not covered by another window.
+    if (event->button() != Qt::LeftButton) {
+        const bool over = rect().contains(event->position().toPoint())
+            && QApplication::widgetAt(event->globalPosition().toPoint()) == this;
+        if (!over)
+            return;
+    }
     emit MouseUp(event->button());
 }

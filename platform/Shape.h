@@ -1,6 +1,8 @@
 #pragma once
 // A rectangle with a one-pixel outline and a fill colour, reporting presses
-// and releases of any mouse button.
+// and releases of any mouse button. The left button captures the mouse, so its
+// release is reported wherever it happens; the release of another button is
+// reported only when it happens over the shape.
 
 #include "editor/HexColour.h"
 

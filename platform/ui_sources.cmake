@@ -8,8 +8,13 @@ list(APPEND TAVREL_UI_SOURCES
   platform/Fonts.cpp
   platform/InputBox.cpp
   platform/Form.cpp
+  platform/HelpViewer.cpp
+  platform/Image.cpp
   platform/MessageBox.cpp
+  platform/PaintBox.cpp
+  platform/ScreenPixel.cpp
   platform/Shape.cpp
+  platform/ShellOpen.cpp
   platform/SysColours.cpp
   platform/WindowLookup.cpp
 )

@@ -1,0 +1,152 @@
+#include "platform/HelpViewer.h"
+
+#include "platform/MessageBox.h"
+#include "platform/ShellOpen.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QPointer>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTextBrowser>
+#include <QToolBar>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr QSize helpWindowSize{720, 560};
+const QString viewerCaption = QStringLiteral("帮助");
+
+class THelpWindow : public QWidget {
+public:
+    THelpWindow()
+        : QWidget(nullptr, Qt::Window)
+    {
+        setAttribute(Qt::WA_QuitOnClose, false);
+        auto *layout = new QVBoxLayout(this);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(0);
+
+        auto *tools = new QToolBar(this);
+        tools->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        m_contents = tools->addAction(QStringLiteral("目录(&C)"));
+        m_back = tools->addAction(QStringLiteral("后退(&B)"));
+        m_forward = tools->addAction(QStringLiteral("前进(&F)"));
+        tools->addSeparator();
+        QAction *close = tools->addAction(QStringLiteral("关闭"));
+        layout->addWidget(tools);
+
+        Browser = new QTextBrowser(this);
+        Browser->setOpenLinks(false);
+        Browser->setFrameShape(QFrame::NoFrame);
+        layout->addWidget(Browser, 1);
+
+        connect(m_contents, &QAction::triggered, Browser, &QTextBrowser::home);
+        connect(m_back, &QAction::triggered, Browser, &QTextBrowser::backward);
+        connect(m_forward, &QAction::triggered, Browser, &QTextBrowser::forward);
+        connect(close, &QAction::triggered, this, &QWidget::close);
+        connect(Browser, &QTextBrowser::backwardAvailable, m_back, &QAction::setEnabled);
+        connect(Browser, &QTextBrowser::forwardAvailable, m_forward, &QAction::setEnabled);
+        connect(Browser, &QTextBrowser::anchorClicked, this, &THelpWindow::Follow);
+        m_back->setEnabled(false);
+        m_forward->setEnabled(false);
+
+        resize(helpWindowSize);
+        if (QScreen *screen = QGuiApplication::primaryScreen()) {
+            QRect area = QRect(QPoint(), helpWindowSize);
+            area.moveCenter(screen->availableGeometry().center());
+            move(area.topLeft());
+        }
+    }
+
+    void Open(const QString &path)
+    {
+        // The document is read anew at every request, so an edited file shows as it now is.
+        Browser->setSource(QUrl::fromLocalFile(path), QTextDocument::HtmlResource);
+        Browser->reload();
+        Browser->clearHistory();
+        Browser->verticalScrollBar()->setValue(0);
+        const QString title = Browser->documentTitle().trimmed();
+        setWindowTitle(title.isEmpty() ? QFileInfo(path).fileName() : title);
+    }
+
+    QTextBrowser *Browser = nullptr;
+
+private:
+    // Links within the document stay in the viewer; web addresses go to the browser.
+    void Follow(const QUrl &link)
+    {
+        const QUrl target = Browser->source().resolved(link);
+        if (target.isLocalFile() || target.scheme().isEmpty())
+            Browser->setSource(target, QTextDocument::HtmlResource);
+        else
+            ShellOpen(target.toString());
+    }
+
+    QAction *m_contents = nullptr;
+    QAction *m_back = nullptr;
+    QAction *m_forward = nullptr;
+};
+
+QPointer<THelpWindow> helpWindow;
+
+void DeleteHelpWindow()
+{
+    delete helpWindow.data();
+}
+
+bool IsReadableFile(const QString &path)
+{
+    const QFileInfo info(path);
+    return info.isFile();
+}
+
+} // namespace
+
+QString FindHelpFile(const QString &fileName)
+{
+    const QString inCurrent = QDir::current().absoluteFilePath(fileName);
+    if (IsReadableFile(inCurrent))
+        return QDir::cleanPath(inCurrent);
+    const QString inProgram = QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(fileName);
+    if (IsReadableFile(inProgram))
+        return QDir::cleanPath(inProgram);
+    return QString();
+}
+
+void ShowHelpContents(const QString &fileName)
+{
+    const QString path = FindHelpFile(fileName);
+    if (path.isEmpty()) {
+        MessageBox(QStringLiteral("找不到帮助文件“%1”。\n\n已在当前文件夹和程序所在的文件夹中查找。").arg(fileName),
+                   viewerCaption, MB_OK | MB_ICONWARNING);
+        return;
+    }
+    if (!QFileInfo(path).isReadable()) {
+        MessageBox(QStringLiteral("无法打开帮助文件“%1”。").arg(QDir::toNativeSeparators(path)), viewerCaption,
+                   MB_OK | MB_ICONWARNING);
+        return;
+    }
+    if (!helpWindow) {
+        helpWindow = new THelpWindow();
+        qAddPostRoutine(DeleteHelpWindow);
+    }
+    helpWindow->Open(path);
+    helpWindow->show();
+    helpWindow->raise();
+    helpWindow->activateWindow();
+}
+
+QWidget *HelpWindow()
+{
+    return helpWindow.data();
+}
+
+QTextBrowser *HelpBrowser()
+{
+    return helpWindow ? helpWindow->Browser : nullptr;
+}

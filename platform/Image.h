@@ -1,0 +1,21 @@
+#pragma once
+// A picture shown at its natural size from the top-left corner, reporting
+// clicks of the left button (press and release on the picture).
+
+#include <QLabel>
+
+class TImage : public QLabel {
+    Q_OBJECT
+public:
+    explicit TImage(QWidget *parent);
+
+signals:
+    void Click();
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
+private:
+    bool m_pressed = false;
+};
