@@ -1,6 +1,37 @@
 // The screen colour picker: press on the swatch and drag over the screen.
+// Every tick of Timer1 takes one sample of the pixel under the pointer into
+// the current slot's field, which repaints the drawn scroll bar.
 #include "editor/Unit1.h"
 
-void TForm1::Shape1MouseDown(Qt::MouseButton) {}
-void TForm1::Shape1MouseUp(Qt::MouseButton) {}
-void TForm1::Timer1Timer() {}
+#include "platform/Edit.h"
+#include "platform/ScreenPixel.h"
+#include "platform/Shape.h"
+
+#include <QTimer>
+
+void TForm1::Shape1MouseDown(Qt::MouseButton)
+{
+    Timer1->start();
+}
+
+// The swatch reports only releases that end the picking (see TShape).
+void TForm1::Shape1MouseUp(Qt::MouseButton)
+{
+    Timer1->stop();
+}
+
+void TForm1::Timer1Timer()
+{
+    // A pointer at rest neither reads the screen nor rewrites the field.
+    const QPoint position = GetCursorPos();
+    if (position == LastSamplePos)
+        return;
+    LastSamplePos = position;
+
+    const std::optional<TColor> colour = ReadScreenPixel(position);
+    if (!colour)
+        return;
+    Shape1->SetBrushColor(*colour);
+    // No slot chosen yet (0) means the first one.
+    Field(CurrentSlot == 0 ? 1 : CurrentSlot)->SetText(ColourToHex(*colour));
+}
