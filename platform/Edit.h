@@ -2,7 +2,9 @@
 // A one-line text field whose text is a model value: a program write that
 // equals the current text exactly does nothing; any other write stores the
 // text with its letters upper-cased and fires Change at once, even when only
-// the case differed. Typed keys go through OnKeyPress first.
+// the case differed. Typed characters go through OnKeyPress first; text that
+// arrives otherwise (context menu, Shift+Insert, middle button, undo) is not
+// filtered but is upper-cased and cut to the typing limit like typed text.
 
 #include "editor/HexColour.h"
 
@@ -17,16 +19,25 @@ public:
     QString Text() const { return text(); }
     void SetText(const QString &text);
 
+    // The background. The text colour is never changed.
     TColor Color() const { return m_color; }
     void SetColor(TColor colour);
 
     // Select the whole text whenever the field gets the focus other than by a click.
     bool AutoSelect = false;
-    // Typing stops at this many characters; program writes are not limited.
+    // Typing and pasting stop at this many characters; program writes are not limited.
     int MaxLength = 6;
 
     // The key filter: set key to 0 to drop the character before the field sees it.
+    // key is the character the key sends, control codes included (Ctrl+V sends 22).
     std::function<void(TEdit *, QChar &key)> OnKeyPress;
+
+    // The text after a user edit turned `before` into `after` other than by a
+    // typed character: only the first line of what was put in counts, and of it
+    // only as much as fits in maxLength. Returns `before` when nothing fits.
+    // `cursor`, when given, is where the field put the cursor (the end of the
+    // insertion) and becomes the end of what was kept.
+    static QString FitEdit(const QString &before, const QString &after, int maxLength, int *cursor = nullptr);
 
 signals:
     void Change();
@@ -34,13 +45,17 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
-    void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:
-    void TypedTextEdited(const QString &text);
+    void UserEdited(const QString &text);
+    void FlushChange();
 
     TColor m_color = 0xFFFFFF;
-    bool m_clicked = false;
+    QString m_lastText;      // the text as the model last saw it
+    bool m_inKeyPress = false;
+    bool m_typing = false;   // a filtered character is being inserted
+    bool m_pendingChange = false;
 };
