@@ -3,8 +3,10 @@
 #include "editor/Unit1.h"
 
 #include "app/ProgramFiles.h"
+#include "platform/Application.h"
 #include "platform/Edit.h"
 #include "platform/ProfileText.h"
+#include "schemes/FieldWrites.h"
 
 namespace {
 const QString FormSection = QStringLiteral("Form");
@@ -20,9 +22,20 @@ void TForm1::FormCreate()
     PreviewPath = GetProfileString(settings, QStringLiteral("path"), QStringLiteral("path"), QString());
     // A field whose text does not change keeps its start colours; every other
     // write runs the slot's change handling.
+    FieldWrites writes;
     for (int k = 1; k <= 7; ++k)
-        Field(k)->SetText(GetProfileString(settings, FormSection, ColourKey(k), QString()));
+        writes.Run([&] { Field(k)->SetText(GetProfileString(settings, FormSection, ColourKey(k), QString())); });
     ReadSchemeList();
+    // A hand-edited colour that the field refuses is reported, but it must
+    // not stop the program from starting, as a failure of creation would.
+    if (writes.First()) {
+        try {
+            writes.Finish();
+        } catch (const std::exception &error) {
+            if (Application)
+                Application->ShowException(error);
+        }
+    }
 }
 
 void TForm1::FormClose()

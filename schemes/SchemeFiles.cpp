@@ -7,6 +7,7 @@
 #include "platform/MessageBox.h"
 #include "platform/PlatformError.h"
 #include "platform/SafeFile.h"
+#include "schemes/FieldWrites.h"
 #include "schemes/SaveTarget.h"
 #include "schemes/SchemeFile.h"
 
@@ -99,6 +100,9 @@ void TForm1::ToolButton8Click()
     if (!file.open(QIODevice::ReadOnly) || QFileInfo(file.fileName()).isDir())
         throw EPlatformError::WithPath("Cannot open file %s", OpenDialog1->FileName);
     const std::array<QString, 7> texts = ParseSchemeFile(ReadFirstLines(file, SchemeFileLines));
+    // An invalid colour of a hand-made file is reported after every line is in.
+    FieldWrites writes;
     for (int k = 1; k <= 7; ++k)
-        Field(k)->SetText(texts[k - 1]);
+        writes.Run([&] { Field(k)->SetText(texts[k - 1]); });
+    writes.Finish();
 }

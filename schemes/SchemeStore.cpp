@@ -4,6 +4,7 @@
 
 #include "app/ProgramFiles.h"
 #include "platform/Edit.h"
+#include "schemes/FieldWrites.h"
 #include "schemes/SchemeListFile.h"
 
 #include <QComboBox>
@@ -46,12 +47,16 @@ void TForm1::ComboBox1Click()
         for (int k = 1; k <= 7; ++k)
             Field(k)->SetText(QString());
     }
+    // An invalid colour of a hand-made list is reported after the whole
+    // scheme is in place.
+    FieldWrites writes;
     for (int k = 1; k <= 7; ++k) {
         const QString &colour = SchemeTable[index][k];
         if (IsNullColour(colour))
-            ResetAndClearField(k);
+            writes.Run([&] { ResetAndClearField(k); });
         else
-            Field(k)->SetText(colour.left(CompleteLength));
+            writes.Run([&] { Field(k)->SetText(colour.left(CompleteLength)); });
     }
     SpeedButton9->setEnabled(CurrentSchemeIndex > LastProtectedItem);
+    writes.Finish();
 }
