@@ -91,7 +91,10 @@ Program& E2eTest::start(ProgramCopy& programCopy, const StartOptions& options)
 Program& E2eTest::startToMainWindow(const StartOptions& options)
 {
     Program& program = start(options);
-    windows().waitForTitled(tavrel::kMainWindowTitle, Visibility::Viewable, tavrel::kMainWindowTimeout);
+    const WindowId main = windows().waitForTitled(tavrel::kMainWindowTitle, Visibility::Viewable,
+                                                  tavrel::kMainWindowTimeout);
+    if (!screen().waitUntilSteady(windows().geometry(main)))
+        throw Timeout("the main window keeps changing after it was shown");
     return program;
 }
 

@@ -49,7 +49,7 @@ protected:
     // Starts a copy (by default copy()) on this test's server.
     Program& start(const StartOptions& options = {});
     Program& start(ProgramCopy& programCopy, const StartOptions& options = {});
-    // Starts copy() and waits until its main window is viewable; returns the program.
+    // Starts copy() and waits until its main window is viewable and painted.
     Program& startToMainWindow(const StartOptions& options = {});
     // The viewable main window of a running copy.
     WindowId mainWindow();

@@ -8,7 +8,7 @@
 
 namespace e2e {
 
-enum class Button { Left = 1, Middle = 2, Right = 3 };
+enum class Button { Left = 1, Middle = 2, Right = 3, WheelUp = 4, WheelDown = 5 };
 
 // Real input events through the XTest extension: the server treats them as
 // the user's own, so they reach whichever window is under the pointer or has

@@ -5,6 +5,7 @@
 #include <X11/extensions/Xfixes.h>
 
 #include <stdexcept>
+#include <thread>
 
 namespace e2e {
 
@@ -80,6 +81,21 @@ void Screen::saveScreenshot(const std::filesystem::path& file, const QRect& area
         std::filesystem::create_directories(file.parent_path());
     if (!grab(area).save(QString::fromStdString(file.string()), "PNG"))
         throw std::runtime_error("cannot write " + file.string());
+}
+
+bool Screen::waitUntilSteady(const QRect& area, std::chrono::milliseconds quiet, std::chrono::milliseconds timeout)
+{
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    QImage last = grab(area);
+    for (;;) {
+        std::this_thread::sleep_for(quiet);
+        QImage now = grab(area);
+        if (now == last)
+            return true;
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
+        last = std::move(now);
+    }
 }
 
 CursorImage Screen::cursor()

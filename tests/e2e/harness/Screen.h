@@ -7,6 +7,7 @@
 #include <QPoint>
 #include <QRect>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 
@@ -32,6 +33,10 @@ public:
     QImage grab(const QRect& area = {});  // whole screen by default; Format_RGB32
     // Writes a PNG, creating its folder; for people to look at.
     void saveScreenshot(const std::filesystem::path& file, const QRect& area = {});
+    // Waits until `area` shows the same picture over `quiet` (painting has
+    // settled); false if it still changes after `timeout`.
+    bool waitUntilSteady(const QRect& area, std::chrono::milliseconds quiet = std::chrono::milliseconds(100),
+                         std::chrono::milliseconds timeout = std::chrono::seconds(3));
     CursorImage cursor();
 
 private:

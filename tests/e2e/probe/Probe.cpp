@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QShortcut>
 #include <QWidget>
 
 namespace {
@@ -68,6 +69,8 @@ int main(int argc, char** argv)
         if (text == "quit")
             app.exit(7);
     });
+    // Proves that the alt modifier reaches Qt with the key.
+    QShortcut altF(QKeySequence("Alt+F"), &field, [&] { field.insert("[alt+f]"); });
     field.show();
 
     MouseArea mouse;

@@ -75,6 +75,8 @@ TEST_F(HarnessTest, TypedTextArrivesCharacterForCharacterIncludingShiftedOnes)
     const std::string text = "Az09 !\"#$%&'()*+,-./:;<=>?@[\\]^_`{|}~";
     input().typeText(text);
     expectFieldText(text);
+    input().key("alt+f");
+    expectFieldText(text + "[alt+f]");
 
     input().key("BackSpace");
     input().key("Home");
@@ -147,6 +149,7 @@ struct TitleCase {
     bool mapped;
     const char* lookedFor;
     bool found;
+    friend void PrintTo(const TitleCase& c, std::ostream* out) { *out << c.name; }
 };
 
 class TitleLookupTest : public E2eTest, public ::testing::WithParamInterface<TitleCase> {};
