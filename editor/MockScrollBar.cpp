@@ -1,11 +1,55 @@
-// The drawn scroll bar as input: pointing at a part marks its slot.
+// The drawn scroll bar as input: pointing at a part marks its slot's caption
+// and, outside base-colour mode, takes the keyboard to the slot's field.
 #include "editor/Unit1.h"
 
-void TForm1::Label13MouseMove() {}
-void TForm1::Label15MouseMove() {}
-void TForm1::Label10MouseMove() {}
-void TForm1::Label14MouseMove() {}
-void TForm1::Label11MouseMove() {}
-void TForm1::Label12MouseMove() {}
-void TForm1::Label22MouseMove() {}
-void TForm1::FormMouseMove() {}
+#include "platform/Edit.h"
+#include "platform/SysColours.h"
+
+#include <QLabel>
+
+namespace {
+
+constexpr TColor MarkColour = RGBColour(0x00, 0x00, 0xFF);
+
+void SetCaptionColour(QLabel *caption, TColor colour)
+{
+    // Runs on every mouse move: repaint only a caption whose colour changes.
+    const QColor wanted = ToQColor(colour);
+    if (caption->palette().color(QPalette::WindowText) == wanted)
+        return;
+    QPalette palette = caption->palette();
+    palette.setColor(QPalette::WindowText, wanted);
+    caption->setPalette(palette);
+}
+
+// Slot 0 marks none.
+void MarkSlot(TForm1 &form, int marked)
+{
+    const TColor text = GetSysColor(COLOR_WINDOWTEXT);
+    for (int k = 1; k <= 7; ++k)
+        SetCaptionColour(form.Caption(k), k == marked ? MarkColour : text);
+}
+
+void PointAtSlot(TForm1 &form, int slot)
+{
+    MarkSlot(form, slot);
+    if (form.BaseColourMode)
+        return;
+    TEdit *field = form.Field(slot);
+    field->setFocus();
+    form.CurrentSlot = slot;
+    if (IsComplete(field->Text()) && field->selectedText().size() != field->Text().size())
+        field->selectAll();
+}
+
+} // namespace
+
+void TForm1::Label13MouseMove() { PointAtSlot(*this, 1); }
+void TForm1::Label15MouseMove() { PointAtSlot(*this, 2); }
+void TForm1::Label10MouseMove() { PointAtSlot(*this, 3); }
+void TForm1::Label14MouseMove() { PointAtSlot(*this, 4); }
+void TForm1::Label11MouseMove() { PointAtSlot(*this, 5); }
+void TForm1::Label12MouseMove() { PointAtSlot(*this, 6); }
+void TForm1::Label22MouseMove() { PointAtSlot(*this, 7); }
+
+void TForm1::FormMouseMove() { MarkSlot(*this, 0); }

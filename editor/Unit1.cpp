@@ -82,7 +82,9 @@ TForm1::TForm1(QWidget *owner)
     Image1 = new QLabel(this);
     Image1->setGeometry(192, 381, 142, 27);
     Image1->setPixmap(QPixmap(QStringLiteral(":/logo.png")));
-    Image1->setAttribute(Qt::WA_TransparentForMouseEvents);
+    // Moving over any control, the logo included, leaves the slot marks alone;
+    // only the bare window surface clears them (FormMouseMove).
+    Image1->setAttribute(Qt::WA_NoMousePropagation);
 
     ColorDialog1 = new TColorDialog(this);
     SaveDialog1 = new TSaveDialog(this);
@@ -131,6 +133,7 @@ void TForm1::CreateMenus()
 void TForm1::CreateToolBar()
 {
     ToolBar1 = new QToolBar(this);
+    ToolBar1->setAttribute(Qt::WA_NoMousePropagation);
     ToolBar1->setGeometry(8, 48, 385, 29);
     ToolBar1->setIconSize(QSize(16, 16));
     ToolBar1->setMovable(false);
@@ -178,6 +181,7 @@ void TForm1::CreateScrollBar()
 void TForm1::CreateColourSlots()
 {
     GroupBox1 = new QGroupBox(QStringLiteral("颜色设定"), this);
+    GroupBox1->setAttribute(Qt::WA_NoMousePropagation);
     GroupBox1->setGeometry(144, 80, 249, 233);
 
     QLabel **captions[7] = {&Label1, &Label2, &Label3, &Label4, &Label5, &Label6, &Label7};
@@ -198,6 +202,7 @@ void TForm1::CreateColourSlots()
     Edit1->AutoSelect = true;
 
     Panel1 = new QFrame(this);
+    Panel1->setAttribute(Qt::WA_NoMousePropagation);
     Panel1->setGeometry(156, 272, 229, 33);
     Panel1->setFrameShape(QFrame::Box);
     Panel1->setLineWidth(1);
@@ -218,6 +223,7 @@ void TForm1::CreateColourSlots()
 void TForm1::CreateSelectionBox()
 {
     GroupBox2 = new QGroupBox(QStringLiteral("选择"), this);
+    GroupBox2->setAttribute(Qt::WA_NoMousePropagation);
     GroupBox2->setGeometry(144, 320, 249, 49);
     Label9 = new QLabel(QStringLiteral("方案："), GroupBox2);
     Label9->setGeometry(8, 20, 36, 12);
