@@ -1,4 +1,4 @@
-# Sources of frame/
-list(APPEND TAVREL_UI_SOURCES
-  frame/NeoWin.cpp
+# Sources of frame/: the size rules and drag arithmetic are pure logic.
+list(APPEND TAVREL_CORE_SOURCES
+  frame/FrameGeometry.cpp
 )

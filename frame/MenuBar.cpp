@@ -1,0 +1,167 @@
+// The frame's menu bar: up to twelve flat buttons in the title band that
+// behave like a menu bar. A click drops the button's menu below it; while a
+// menu is open, the menu timer watches the pointer, and pointing at another
+// button closes the open menu and opens that button's menu at the next tick.
+
+#include "frame/NeoWin.h"
+
+#include "frame/SpeedButton.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QTimer>
+
+#include <stdexcept>
+
+namespace {
+
+constexpr QLatin1StringView MenuButtonPrefix("MenuButton");
+constexpr int FirstMenuButtonLeft = 81;
+constexpr int MenuButtonTop = 25;
+constexpr QSize MenuButtonSize{52, 16};
+constexpr int MenuGap = 2; // between a button's bottom edge and its menu
+
+// Key presses meant for whatever popup holds the keyboard when they are
+// handled, as a menu loop takes them from the queue: the first Escape may
+// close a submenu, so the second has to go to the menu below it.
+class PopupKeyRelay : public QObject {
+public:
+    bool event(QEvent *event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return QObject::event(event);
+        if (QWidget *popup = QApplication::activePopupWidget())
+            QCoreApplication::sendEvent(popup, event);
+        return true;
+    }
+};
+
+PopupKeyRelay &KeyRelay()
+{
+    static PopupKeyRelay relay;
+    return relay;
+}
+
+bool Inside(const QWidget *widget, QPoint screen)
+{
+    return widget->rect().contains(widget->mapFromGlobal(screen));
+}
+
+} // namespace
+
+void TNeoForm::CreateMenuBar()
+{
+    // From the last to the first, so that a button lies above its right-hand
+    // neighbour.
+    for (int k = MenuButtonCount; k >= 1; --k) {
+        auto *button = new TSpeedButton(TopPanel);
+        button->setObjectName(MenuButtonPrefix + QString::number(k));
+        button->Tag = k - 1;
+        button->GroupIndex = k;
+        button->AllowAllUp = true;
+        button->setGeometry(QRect(QPoint(FirstMenuButtonLeft + MenuButtonSize.width() * (k - 1), MenuButtonTop),
+                                  MenuButtonSize));
+        button->hide();
+        connect(button, &TSpeedButton::clicked, this, [this, button] { MenuButtonClick(button); });
+        MenuButtons[k - 1] = button;
+    }
+}
+
+TSpeedButton *TNeoForm::FindMenuButton(int tag) const
+{
+    // The window owns every component made for it, its own controls
+    // included, so the search goes through all of them in creation order.
+    const QList<QObject *> components = findChildren<QObject *>();
+    for (QObject *component : components) {
+        if (qstrcmp(component->metaObject()->className(), "TSpeedButton") != 0)
+            continue;
+        if (!component->objectName().startsWith(MenuButtonPrefix))
+            continue;
+        auto *button = static_cast<TSpeedButton *>(component);
+        if (button->Tag == tag)
+            return button;
+    }
+    return nullptr;
+}
+
+void TNeoForm::AddMenu(int index, QMenu *menu, const QString &caption)
+{
+    if (index < 0 || index >= MenuButtonCount)
+        throw std::out_of_range("AddMenu: menu index out of range");
+    Menus[index] = menu;
+    TSpeedButton *button = FindMenuButton(index);
+    button->setText(caption);
+    button->show();
+}
+
+void TNeoForm::MenuButtonClick(TSpeedButton *button)
+{
+    const int t = button->Tag;
+    QMenu *menu = Menus[t];
+    if (LastMenuIndex == t) {
+        // The menu of this button closed while the pointer rested on it: this
+        // click only raises the button.
+        LastMenuIndex = -1;
+        button->SetDown(false);
+        return;
+    }
+    OpenMenuIndex = t;
+    LastMenuIndex = t;
+    const QPoint at = button->mapToGlobal(QPoint(0, button->height() + MenuGap));
+    // Starting the timer anew also lets it tick inside the menu's loop when
+    // this click comes from one of its own ticks.
+    MenuTimer->start();
+    button->SetDown(true);
+    if (menu)
+        menu->exec(at);
+    OpenMenuIndex = -1;
+    // No other menu is waiting to open, so nothing is left to watch: the
+    // timer would otherwise wake the program ten times a second until the
+    // pointer next crossed the bar.
+    if (MenuState == 1)
+        MenuTimer->stop();
+
+    if (Inside(button, QCursor::pos()))
+        return;
+    // Disabling and enabling again clears the pointer highlight, which the
+    // menu's grab kept the button from losing.
+    button->setEnabled(false);
+    button->setEnabled(true);
+    button->SetDown(false);
+    button->repaint();
+    LastMenuIndex = -1;
+}
+
+void TNeoForm::MenuTimerTimer()
+{
+    const QPoint cursor = QCursor::pos();
+    for (int i = 0; i < MenuButtonCount; ++i) {
+        TSpeedButton *button = FindMenuButton(i);
+        if (!button || button->isHidden())
+            continue;
+        if (!Inside(button, cursor))
+            continue;
+        if (i == OpenMenuIndex)
+            continue;
+        if (MenuState == 1) {
+            if (OpenMenuIndex == -1) {
+                MenuTimer->stop();
+                return;
+            }
+            // Two presses, as a submenu may be open above the menu.
+            for (int n = 0; n < 2; ++n)
+                QCoreApplication::postEvent(&KeyRelay(),
+                                            new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+            // A full interval before the next tick opens the new menu.
+            MenuTimer->stop();
+            MenuTimer->start();
+            MenuState = 2;
+            return;
+        }
+        MenuState = 1;
+        MenuButtonClick(button);
+        return;
+    }
+}
