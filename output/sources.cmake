@@ -3,6 +3,7 @@ list(APPEND TAVREL_CORE_SOURCES
   output/Stylesheet.cpp
   output/PageEncoding.cpp
   output/PageInsertion.cpp
+  output/PageText.cpp
 )
 list(APPEND TAVREL_UI_SOURCES
 )
