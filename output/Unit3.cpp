@@ -1,10 +1,78 @@
 #include "output/Unit3.h"
 
+#include "platform/Clipboard.h"
+#include "platform/Fonts.h"
+#include "platform/Panel.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
 namespace {
+
 const FormDesign design{QStringLiteral("查看代码"), QPoint(257, 156), QSize(410, 335), 0};
+
+// Places in the client area, in the order of the window's design.
+const QRect panelBounds(10, 50, 385, 49);
+const QRect label1Bounds(22, 9, 336, 13); // on the panel
+const QRect label2Bounds(22, 24, 307, 13);
+const QRect codeBounds(8, 104, 393, 177);
+const QRect copyBounds(88, 290, 75, 25);
+const QRect closeBounds(240, 290, 75, 25);
+
 } // namespace
 
 TForm3::TForm3(QWidget *owner)
     : TNeoForm(design, owner)
 {
+    setFont(SongFont(12));
+
+    Panel1 = new TPanel(this);
+    Panel1->setGeometry(panelBounds);
+    Panel1->SetBevelInner(TBevel::Lowered);
+    Panel1->SetColor(QApplication::palette().color(QPalette::ToolTipBase));
+    Label1 = new QLabel(QStringLiteral("将下列代码拷贝到网页的<HEAD>与</HEAD>之间。"), Panel1);
+    Label1->setTextFormat(Qt::PlainText);
+    Label1->setGeometry(label1Bounds);
+    Label2 = new QLabel(QStringLiteral("注意只有IE5.5以上浏览器才能看到效果！"), Panel1);
+    Label2->setTextFormat(Qt::PlainText);
+    Label2->setGeometry(label2Bounds);
+
+    RichEdit1 = new QPlainTextEdit(this);
+    RichEdit1->setGeometry(codeBounds);
+    RichEdit1->setFont(SansSerifFont(11));
+    // Code lines stay whole; long ones scroll sideways.
+    RichEdit1->setLineWrapMode(QPlainTextEdit::NoWrap);
+    RichEdit1->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    RichEdit1->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+
+    Button1 = new QPushButton(QStringLiteral("拷贝"), this);
+    Button1->setGeometry(copyBounds);
+    Button2 = new QPushButton(QStringLiteral("关闭"), this);
+    Button2->setGeometry(closeBounds);
+
+    connect(Button1, &QPushButton::clicked, this, &TForm3::Button1Click);
+    connect(Button2, &QPushButton::clicked, this, &TForm3::Button2Click);
+}
+
+QString TForm3::Code() const
+{
+    QString code;
+    const QStringList lines = RichEdit1->toPlainText().split(u'\n');
+    for (const QString &line : lines)
+        code += line + QLatin1String("\r\n");
+    return code;
+}
+
+void TForm3::Button1Click()
+{
+    RichEdit1->setFocus(Qt::OtherFocusReason);
+    RichEdit1->selectAll();
+    SetClipboardText(Code());
+}
+
+void TForm3::Button2Click()
+{
+    Close();
 }

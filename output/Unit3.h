@@ -1,10 +1,28 @@
 #pragma once
-// The code window: the stylesheet to copy.
+// The code window: the stylesheet to copy into a page.
 
 #include "frame/NeoWin.h"
+
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+class TPanel;
 
 class TForm3 : public TNeoForm {
     Q_OBJECT
 public:
     explicit TForm3(QWidget *owner = nullptr);
+
+    TPanel *Panel1 = nullptr;
+    QLabel *Label1 = nullptr;
+    QLabel *Label2 = nullptr;
+    QPlainTextEdit *RichEdit1 = nullptr; // the code, editable
+    QPushButton *Button1 = nullptr;      // 拷贝
+    QPushButton *Button2 = nullptr;      // 关闭
+
+    // The box's current text, each line followed by CR LF, the last one too.
+    QString Code() const;
+
+    void Button1Click(); // copy the whole text and leave it selected
+    void Button2Click(); // close
 };
