@@ -1,4 +1,36 @@
-// The export command.
+// The export command: the stylesheet as a .css file.
 #include "editor/Unit1.h"
+#include "output/OutputFile.h"
+#include "output/Stylesheet.h"
+#include "platform/FileDialogs.h"
+#include "platform/Gbk.h"
+#include "platform/MessageBox.h"
+#include "schemes/SaveTarget.h"
 
-void TForm1::ToolButton2Click() {}
+#include <QFileInfo>
+#include <QScopeGuard>
+
+void TForm1::ToolButton2Click()
+{
+    // The buffer is left empty however the command ends: cancel, No, a
+    // write or a failure.
+    const auto emptyBuffer = qScopeGuard([this] { RichEdit1.clear(); });
+    RichEdit1 = ExportLines(FieldTexts());
+
+    SaveDialog1->Filter = QStringLiteral("Styls Sheet Files (*.css)|*.css");
+    if (!SaveDialog1->Execute())
+        return;
+
+    const SaveTarget target = ChooseSaveTarget(
+        SaveDialog1->FileName, QStringLiteral(".css"),
+        [](const QString &path) { return QFileInfo::exists(path); },
+        [this](const QString &) {
+            return MessageBox(QStringLiteral("文件已存在，是否替换？"), QStringLiteral("文件已存在"), MB_YESNO, this)
+                   == IDYES;
+        });
+    if (!target.path)
+        return;
+    // The system's code page, as the program's other text files; the rule
+    // itself is ASCII.
+    ReplaceWholeFile(*target.path, ToGbk(JoinLines(RichEdit1)));
+}
