@@ -1,4 +1,42 @@
-// The insert command.
+// The insert command: the stylesheet into a web page.
+#include "app/Forms.h"
 #include "editor/Unit1.h"
+#include "output/OutputFile.h"
+#include "output/PageInsertion.h"
+#include "output/Unit5.h"
+#include "platform/Clipboard.h"
+#include "platform/FileDialogs.h"
 
-void TForm1::ToolButton13Click() {}
+#include <QLabel>
+#include <QScopeGuard>
+
+void TForm1::ToolButton13Click()
+{
+    // The page is worked on as bytes rather than through the line buffers, so
+    // that nothing outside the block is re-encoded and a large page is held
+    // once; the buffers are still left empty for the next command.
+    const auto emptyBuffers = qScopeGuard([this] {
+        RichEdit1.clear();
+        RichEdit2.clear();
+    });
+
+    OpenDialog1->Filter =
+        QStringLiteral("所有文件|*.*|HTML文件|*.htm;*.html|ASP文件|*.asp|JSP文件|*.jsp|PHP文件|*php");
+    OpenDialog1->FilterIndex = 1;
+    if (!OpenDialog1->Execute())
+        return;
+    const QString path = OpenDialog1->FileName;
+
+    PageInsertion insertion = InsertIntoPage(ReadWholeFile(path), FieldTexts());
+    if (insertion.insertionCase != InsertionCase::Manual) {
+        ReplaceWholeFile(path, insertion.page);
+        ShowInsertionSuccess(this);
+        return;
+    }
+
+    Form5->LoadPage(insertion.page, insertion.codec);
+    Form5->MarkHeadTags(insertion.headAt, insertion.headEndAt);
+    Form5->Label3->setText(path);
+    SetClipboardText(insertion.block);
+    Form5->ShowModal();
+}

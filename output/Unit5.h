@@ -1,10 +1,52 @@
 #pragma once
-// The manual insertion window: the page with its head tags marked.
+// The manual insertion window: the page with its head tags marked, for the
+// user to paste the block where it belongs and save the page.
 
 #include "frame/NeoWin.h"
+#include "output/PageText.h"
+
+#include <QFont>
+
+class QLabel;
+class QPushButton;
+class QTextEdit;
+class TPanel;
+
+// The report after a page was written, by the insert command or by this window.
+void ShowInsertionSuccess(QWidget *owner);
 
 class TForm5 : public TNeoForm {
     Q_OBJECT
 public:
     explicit TForm5(QWidget *owner = nullptr);
+
+    TPanel *Panel1 = nullptr;
+    QLabel *Label1 = nullptr;
+    QLabel *Label2 = nullptr;
+    QLabel *Label3 = nullptr;     // hidden: the full path of the page
+    QTextEdit *RichEdit1 = nullptr; // the page, edited as plain text
+    QPushButton *Button1 = nullptr; // 插入
+    QPushButton *Button2 = nullptr; // 确定
+    // The design's font dialog is never shown; it carries the highlight font.
+    struct {
+        QFont Font;
+    } FontDialog1;
+
+    // Shows the page's text in the box, replacing what it held.
+    void LoadPage(const QByteArray &page, PageCodec codec);
+    // Sets the highlight font on the tags at these byte offsets of the page
+    // (the first "<HEAD>" and the first "</HEAD>"); -1 marks nothing.
+    void MarkHeadTags(qsizetype headAt, qsizetype headEndAt);
+
+    // The box's text as the page's bytes.
+    QByteArray EditedPage(qsizetype *unencodable = nullptr) const;
+
+    void Button1Click(); // paste the clipboard at the caret
+    void Button2Click(); // write the page, report, close
+
+private:
+    void Mark(qsizetype shownPosition, int length);
+    QString BoxText() const;
+
+    PageText m_page;
 };

@@ -1,0 +1,296 @@
+// The insert command through its dialogs and the manual insertion window:
+// the three cases on real files, failures that leave the page as it was, and
+// what the manual window shows and writes.
+#include "ModalAnswers.h"
+
+#include "app/Forms.h"
+#include "editor/Unit1.h"
+#include "output/Unit5.h"
+#include "platform/Clipboard.h"
+#include "platform/Edit.h"
+#include "platform/FileDialogs.h"
+#include "platform/Panel.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextEdit>
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+void PrintTo(const QByteArray &bytes, std::ostream *out)
+{
+    *out << '"';
+    for (char c : bytes) {
+        const unsigned char b = static_cast<unsigned char>(c);
+        if (b == '\r')
+            *out << "\\r";
+        else if (b == '\n')
+            *out << "\\n";
+        else if (b < 0x20 || b >= 0x7F)
+            *out << "\\x" << "0123456789ABCDEF"[b >> 4] << "0123456789ABCDEF"[b & 15];
+        else
+            *out << c;
+    }
+    *out << '"';
+}
+
+namespace {
+
+const QByteArray Block = "<!--start insert tavrel-->\r\n<STYLE>\r\nBODY {\r\n"
+                         "SCROLLBAR-FACE-COLOR:#3366CC;\r\n}\r\n</STYLE>\r\n"
+                         "<!--" TAVREL_WEBSITE_ADDRESS "-->\r\n<!--end insert tavrel-->\r\n";
+const QByteArray HeadBlock = "<head>\r\n" + Block;
+
+const QByteArray PlainPage = "<html>\r\n<HEAD>\r\n<title>t</title>\r\n</HEAD>\r\n<body></body>\r\n</html>\r\n";
+const QByteArray StyledPage = "<html>\r\n<HEAD>\r\n<style>body{scrollbar-face-color:red}</style>\r\n</HEAD>\r\n";
+
+const QString Filter = QStringLiteral("所有文件|*.*|HTML文件|*.htm;*.html|ASP文件|*.asp|JSP文件|*.jsp|PHP文件|*php");
+
+class InsertPage : public ::testing::Test {
+protected:
+    InsertPage()
+    {
+        Form5 = &manual;
+        main.Edit4->SetText(QStringLiteral("3366CC"));
+        main.Edit8->SetText(QStringLiteral("FF0000")); // never part of the block
+    }
+    ~InsertPage() override { Form5 = nullptr; }
+
+    QString Path(const QString &name) const { return folder.filePath(name); }
+    void Write(const QString &name, const QByteArray &bytes) const
+    {
+        QFile file(Path(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+    QByteArray Read(const QString &name) const
+    {
+        QFile file(Path(name));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+    }
+
+    // Runs the insert command on the page; the answers that follow the open
+    // dialog come from `then`.
+    void Insert(const QString &name, const std::function<void(ModalAnswers &)> &then)
+    {
+        ModalAnswers answers;
+        answers.Then(ChooseFile(Path(name)));
+        then(answers);
+        main.ToolButton13Click();
+        EXPECT_TRUE(main.RichEdit1.isEmpty());
+        EXPECT_TRUE(main.RichEdit2.isEmpty());
+    }
+
+    static ModalAnswers::Step Success(SeenBox *seen)
+    {
+        return PressInBox(QStringLiteral("确定"), seen);
+    }
+
+    // The marked characters of the box, as text.
+    QString Marked() const
+    {
+        QString marked;
+        for (QTextBlock block = manual.RichEdit1->document()->begin(); block.isValid(); block = block.next()) {
+            for (auto it = block.begin(); !it.atEnd(); ++it) {
+                const QTextCharFormat format = it.fragment().charFormat();
+                if (format.font().bold() && format.foreground().color() == Qt::red)
+                    marked += it.fragment().text() + u'|';
+            }
+        }
+        return marked;
+    }
+
+    TForm1 main;
+    TForm5 manual;
+    QTemporaryDir folder;
+};
+
+TEST_F(InsertPage, HeadTagThenReplaceCaseWriteThePageAndReport)
+{
+    Write(QStringLiteral("page.htm"), PlainPage);
+    SeenBox report;
+    Insert(QStringLiteral("page.htm"), [&](ModalAnswers &a) { a.Then(Success(&report)); });
+    EXPECT_EQ(main.OpenDialog1->Filter, Filter);
+    EXPECT_EQ(main.OpenDialog1->FilterIndex, 1);
+    EXPECT_EQ(report.text, QStringLiteral("代码已成功插入到文件中。"));
+    EXPECT_EQ(report.caption, QStringLiteral("插入成功"));
+    EXPECT_EQ(report.icon, QMessageBox::Information);
+    EXPECT_EQ(report.buttons, QStringList{QStringLiteral("确定")});
+    EXPECT_EQ(Read(QStringLiteral("page.htm")),
+              "<html>\r\n" + HeadBlock + "\r\n<title>t</title>\r\n</HEAD>\r\n<body></body>\r\n</html>\r\n");
+
+    // Now the page holds a block: it is replaced, and one more empty line follows it.
+    main.Edit4->SetText(QStringLiteral("ABCDEF"));
+    Insert(QStringLiteral("page.htm"), [&](ModalAnswers &a) { a.Then(Success(nullptr)); });
+    QByteArray newBlock = Block;
+    newBlock.replace("3366CC", "ABCDEF");
+    EXPECT_EQ(Read(QStringLiteral("page.htm")),
+              "<html>\r\n<head>\r\n" + newBlock + "\r\n\r\n<title>t</title>\r\n</HEAD>\r\n<body></body>\r\n</html>\r\n");
+}
+
+TEST_F(InsertPage, FailedWriteLeavesThePageAndShowsNoSuccess)
+{
+    Write(QStringLiteral("locked.htm"), PlainPage);
+    ASSERT_TRUE(QFile::setPermissions(Path(QStringLiteral("locked.htm")), QFile::ReadOwner | QFile::ReadGroup));
+    const QFile::Permissions readOnly = QFile::permissions(Path(QStringLiteral("locked.htm")));
+    ModalAnswers answers; // any message box would be a failure
+    answers.Then(ChooseFile(Path(QStringLiteral("locked.htm"))));
+    try {
+        main.ToolButton13Click();
+        ADD_FAILURE() << "no failure";
+    } catch (const std::exception &error) {
+        EXPECT_EQ(QString::fromUtf8(error.what()), QStringLiteral("Cannot create file ") + Path(QStringLiteral("locked.htm")));
+    }
+    EXPECT_EQ(Read(QStringLiteral("locked.htm")), PlainPage);
+    EXPECT_EQ(QFile::permissions(Path(QStringLiteral("locked.htm"))), readOnly);
+    EXPECT_TRUE(main.RichEdit1.isEmpty());
+}
+
+TEST_F(InsertPage, UnreadablePageIsReportedAndNothingWritten)
+{
+    // Opens, then fails on the first read, for root as for anyone.
+    const QString unreadable = QStringLiteral("/proc/self/mem");
+    ModalAnswers answers;
+    answers.Then(ChooseFile(unreadable));
+    try {
+        main.ToolButton13Click();
+        ADD_FAILURE() << "no failure";
+    } catch (const std::exception &error) {
+        EXPECT_EQ(QString::fromUtf8(error.what()), QStringLiteral("Cannot open file ") + unreadable);
+    }
+    EXPECT_TRUE(main.RichEdit1.isEmpty());
+    EXPECT_TRUE(main.RichEdit2.isEmpty());
+}
+
+TEST_F(InsertPage, ManualCaseShowsThePageMarkedAndWritesWhatTheUserPasted)
+{
+    Write(QStringLiteral("styled.htm"), StyledPage);
+    SetClipboardText(QStringLiteral("old clipboard"));
+    SeenBox report;
+    Insert(QStringLiteral("styled.htm"), [&](ModalAnswers &a) {
+        a.Then([&](QWidget *modal) {
+            EXPECT_EQ(modal, &manual);
+            EXPECT_EQ(manual.RichEdit1->toPlainText(), QString::fromLatin1(StyledPage).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+            EXPECT_EQ(Marked(), QStringLiteral("<HEAD>|</HEAD>|"));
+            EXPECT_EQ(manual.Label3->text(), Path(QStringLiteral("styled.htm")));
+            EXPECT_FALSE(manual.Label3->isVisible());
+            // No marker in the page: the block brings its own head tag.
+            EXPECT_EQ(ClipboardText(), QString::fromLatin1(HeadBlock));
+
+            // The user puts the caret at the start of the third line and pastes.
+            QTextCursor caret(manual.RichEdit1->document()->findBlockByNumber(2));
+            manual.RichEdit1->setTextCursor(caret);
+            QTest::mouseClick(manual.Button1, Qt::LeftButton);
+            EXPECT_EQ(Marked(), QStringLiteral("<HEAD>|</HEAD>|")); // the paste is not highlighted
+            QTest::mouseClick(manual.Button2, Qt::LeftButton);
+        });
+        a.Then(Success(&report));
+    });
+    EXPECT_EQ(report.text, QStringLiteral("代码已成功插入到文件中。"));
+    EXPECT_EQ(report.caption, QStringLiteral("插入成功"));
+    EXPECT_EQ(Read(QStringLiteral("styled.htm")),
+              "<html>\r\n<HEAD>\r\n" + HeadBlock + "<style>body{scrollbar-face-color:red}</style>\r\n</HEAD>\r\n");
+    EXPECT_FALSE(manual.isVisible());
+}
+
+TEST_F(InsertPage, ManualWindowClosedByItsFrameWritesNothingAndKeepsTheClipboard)
+{
+    // A lone start marker: the block comes without a head tag.
+    const QByteArray page = "<html><head profile=\"x\"><!--start insert tavrel--></HEAD>SCROLLBAR";
+    Write(QStringLiteral("lone.htm"), page);
+    Insert(QStringLiteral("lone.htm"), [&](ModalAnswers &a) {
+        a.Then([&](QWidget *) {
+            EXPECT_EQ(Marked(), QStringLiteral("</HEAD>|"));
+            manual.RichEdit1->insertPlainText(QStringLiteral("typed"));
+            manual.close();
+        });
+    });
+    EXPECT_EQ(Read(QStringLiteral("lone.htm")), page);
+    EXPECT_EQ(ClipboardText(), QString::fromLatin1(Block));
+}
+
+TEST_F(InsertPage, ManualWindowStaysOpenWithItsTextWhenTheWriteFails)
+{
+    Write(QStringLiteral("locked.htm"), StyledPage);
+    ASSERT_TRUE(QFile::setPermissions(Path(QStringLiteral("locked.htm")), QFile::ReadOwner));
+    Insert(QStringLiteral("locked.htm"), [&](ModalAnswers &a) {
+        a.Then([&](QWidget *) {
+            manual.RichEdit1->moveCursor(QTextCursor::End);
+            manual.Button1Click();
+            const QString text = manual.RichEdit1->toPlainText();
+            EXPECT_THROW(manual.Button2Click(), std::exception);
+            EXPECT_TRUE(manual.isVisible());
+            EXPECT_EQ(manual.RichEdit1->toPlainText(), text);
+            manual.close();
+        });
+    });
+    EXPECT_EQ(Read(QStringLiteral("locked.htm")), StyledPage);
+}
+
+TEST_F(InsertPage, ManualWindowKeepsThePageEncodingAndEveryUntouchedByte)
+{
+    struct Case {
+        const char *name;
+        QByteArray page;
+        QString shown; // a piece the box must show
+    } cases[] = {
+        // "中文" in GBK, a byte GBK cannot decode, lone LFs.
+        {"gbk", "<html>\n<head>\n<title>\xD6\xD0\xCE\xC4\x80\xFF</title>\n</head>SCROLLBAR\n", QStringLiteral("中文")},
+        // A byte order mark, a no-break space, a line separator and a NUL.
+        {"utf8", QByteArray("\xEF\xBB\xBF<HEAD>\r\n\xE4\xB8\xAD\xC2\xA0|\xE2\x80\xA8|\0|\r\n</HEAD>scrollbar\r"
+                            "\xF0\x9F\x98\x80\r\n", 48),
+         QStringLiteral("中\u00A0|\u2028|")},
+    };
+    for (const Case &c : cases) {
+        const QString name = QString::fromLatin1(c.name) + QStringLiteral(".htm");
+        Write(name, c.page);
+        Insert(name, [&](ModalAnswers &a) {
+            a.Then([&](QWidget *) {
+                EXPECT_TRUE(manual.RichEdit1->document()->toRawText().contains(c.shown)) << c.name;
+                EXPECT_EQ(manual.EditedPage(), c.page) << c.name;
+                // Paste the block after the head tag and write the page.
+                QTextCursor caret = manual.RichEdit1->document()->find(QStringLiteral("<head>"));
+                caret.clearSelection();
+                manual.RichEdit1->setTextCursor(caret);
+                manual.Button1Click();
+                manual.Button2Click();
+            });
+            a.Then(Success(nullptr));
+        });
+        QByteArray expected = c.page;
+        const qsizetype head = expected.toLower().indexOf("<head>") + 6;
+        QByteArray pasted = HeadBlock;
+        if (!c.page.contains("\r\n"))
+            pasted.replace("\r\n", "\n");
+        expected.insert(head, pasted);
+        EXPECT_EQ(Read(name), expected) << c.name;
+    }
+}
+
+TEST_F(InsertPage, ManualWindowLayout)
+{
+    EXPECT_EQ(manual.windowTitle(), QStringLiteral("插入代码"));
+    EXPECT_EQ(manual.size(), QSize(409, 328));
+    EXPECT_EQ(manual.Panel1->geometry(), QRect(8, 50, 390, 47));
+    EXPECT_EQ(manual.Panel1->BevelInner(), TBevel::Lowered);
+    EXPECT_EQ(manual.Label1->geometry(), QRect(6, 9, 366, 12));
+    EXPECT_EQ(manual.Label1->text(), QStringLiteral("无法确定插入点，请手动将代码插入到网页的<HEAD>与</HEAD>之间。"));
+    EXPECT_EQ(manual.Label1->palette().color(QPalette::WindowText), QColor(Qt::red));
+    EXPECT_EQ(manual.Label2->geometry(), QRect(6, 24, 307, 13));
+    EXPECT_EQ(manual.Label2->text(), QStringLiteral("注意只有IE5.5以上浏览器才能看到效果！"));
+    EXPECT_EQ(manual.Label3->pos(), QPoint(8, 40));
+    EXPECT_EQ(manual.RichEdit1->geometry(), QRect(8, 104, 393, 177));
+    EXPECT_EQ(manual.Button1->geometry(), QRect(88, 288, 75, 25));
+    EXPECT_EQ(manual.Button1->text(), QStringLiteral("插入"));
+    EXPECT_EQ(manual.Button2->geometry(), QRect(248, 288, 75, 25));
+    EXPECT_EQ(manual.Button2->text(), QStringLiteral("确定"));
+    EXPECT_TRUE(manual.FontDialog1.Font.bold());
+    EXPECT_EQ(manual.FontDialog1.Font.pixelSize(), 12);
+}
+
+} // namespace
