@@ -1,17 +1,48 @@
 #include "app/Unit6.h"
 
-#include <QLabel>
+#include "app/ShellCommands.h"
+#include "platform/Image.h"
+#include "platform/PaintBox.h"
+
 #include <QPixmap>
+
+namespace {
+
+// The window is sized to its picture and placed, not centred.
+constexpr QRect splashBounds{239, 162, 364, 140};
+// Where the picture shows the website address.
+constexpr QRect hotSpotBounds{4, 8, 113, 17};
+
+} // namespace
 
 TForm6::TForm6(QWidget *owner)
     : TForm(owner, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
 {
-    setGeometry(239, 162, 364, 140);
-    Image1 = new QLabel(this);
-    Image1->setGeometry(0, 0, 364, 140);
+    setGeometry(splashBounds);
+    setFixedSize(splashBounds.size());
+
+    Image1 = new TImage(this);
+    Image1->setGeometry(0, 0, splashBounds.width(), splashBounds.height());
     Image1->setPixmap(QPixmap(QStringLiteral(":/splash.jpg")));
-    PaintBox1 = new QWidget(this);
-    PaintBox1->setGeometry(4, 8, 113, 17);
+
+    // Made after the picture, so it lies above it; it draws nothing.
+    PaintBox1 = new TPaintBox(this);
+    PaintBox1->setGeometry(hotSpotBounds);
     PaintBox1->setCursor(Qt::PointingHandCursor);
     PaintBox1->setToolTip(QStringLiteral("我的网站"));
+
+    connect(Image1, &TImage::Click, this, &TForm6::Image1Click);
+    connect(PaintBox1, &TPaintBox::Click, this, &TForm6::PaintBox1Click);
+}
+
+void TForm6::Image1Click()
+{
+    // Hiding ends the modal showing as closing would, but keeps the native
+    // window (Qt destroys a closed one), so every About shows the same window.
+    hide();
+}
+
+void TForm6::PaintBox1Click()
+{
+    OpenWebsite();
 }

@@ -3,3 +3,5 @@ list(APPEND TAVREL_CORE_SOURCES
   app/ProgramFiles.cpp
   app/StartupWait.cpp
 )
+# The help document, found by the help viewer in the program folder.
+tavrel_program_file(app/help/tavrel.hlp tavrel.hlp)
