@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QtEndian>
+#include <algorithm>
 #include <cerrno>
 #include <iconv.h>
 
@@ -16,6 +17,9 @@ constexpr const char *Utf16 = "UTF-16BE";
 // An iconv descriptor for one direction, opened once per thread: opening one
 // costs far more than converting a short line, and the list reader converts
 // a line at a time.
+// A multiple of every character size in play (UCS-4 included).
+constexpr size_t PieceBytes = 4096;
+
 class Converter {
 public:
     Converter(const char *to, const char *from) : cd_(iconv_open(to, from)) {}
@@ -30,9 +34,21 @@ public:
     bool valid() const { return cd_ != iconv_t(-1); }
 
     // Converts as much as it can; returns false with errno set at a stop.
+    // The input goes to iconv a piece at a time so that no call costs more
+    // than a piece, however many stops there are (the sanitizers' iconv
+    // checks all of the input it is given, at every call).
     bool run(char **in, size_t *inLeft, char **out, size_t *outLeft)
     {
-        return iconv(cd_, in, inLeft, out, outLeft) != size_t(-1);
+        while (*inLeft > 0) {
+            const size_t piece = std::min(*inLeft, PieceBytes);
+            size_t pieceLeft = piece;
+            const bool done = iconv(cd_, in, &pieceLeft, out, outLeft) != size_t(-1);
+            *inLeft -= piece - pieceLeft;
+            // A character cut by the piece's end starts the next piece.
+            if (!done && !(errno == EINVAL && pieceLeft < *inLeft))
+                return false;
+        }
+        return true;
     }
     void reset() { iconv(cd_, nullptr, nullptr, nullptr, nullptr); }
 

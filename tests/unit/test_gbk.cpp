@@ -63,7 +63,12 @@ INSTANTIATE_TEST_SUITE_P(
                     DecodeCase{"ByteFFNeverValid", "\xFF" "A", Bad + QStringLiteral("A")},
                     // The bad lead byte goes alone; the space after it is kept.
                     DecodeCase{"LeadByteWithBadTrail", "\x81 A", Bad + QStringLiteral(" A")},
-                    DecodeCase{"ValidCharacterAfterBadByte", "\xFF\xC0\xB6", Bad + QStringLiteral("蓝")}),
+                    DecodeCase{"ValidCharacterAfterBadByte", "\xFF\xC0\xB6", Bad + QStringLiteral("蓝")},
+                    // Long input is converted in pieces of 4096 bytes.
+                    DecodeCase{"CharacterAcrossPieces", QByteArray(4095, 'a') + "\xC0\xB6",
+                               QString(4095, QLatin1Char('a')) + QStringLiteral("蓝")},
+                    DecodeCase{"BadByteAtAPieceEnd", QByteArray(4095, 'a') + "\x81",
+                               QString(4095, QLatin1Char('a')) + Bad}),
     [](const testing::TestParamInfo<DecodeCase> &info) { return std::string(info.param.label); });
 
 TEST(Gbk, EveryByteSequenceDecodesAndValidTextRoundTrips)
