@@ -17,6 +17,9 @@ const FileFault *activeFault = nullptr;
 // A link chain longer than this is taken for a loop, as the kernel does.
 constexpr int MaxLinkHops = 40;
 
+// Room for ".", ".tmp" and the random part within a file name's 255 bytes.
+constexpr qsizetype MaxMarkedNameBytes = 255 - 32;
+
 QByteArray Native(const QString &path) { return QFile::encodeName(path); }
 
 bool Fail(QString *errorText, int error)
@@ -96,8 +99,11 @@ bool WriteAll(int fd, const QByteArray &bytes, int *error)
 // Opens a new, empty file of a name no one else uses in `folder`.
 int CreateTemporary(const QString &folder, const QString &name, mode_t mode, QString *tempPath, int *error)
 {
+    // The target's name marks a left-over temporary file, unless the name is
+    // so long that the marked one would pass the system's limit.
+    const QString base = QFile::encodeName(name).size() > MaxMarkedNameBytes ? QStringLiteral("tavrel") : name;
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const QString candidate = folder + QLatin1String("/.") + name + QLatin1String(".tmp")
+        const QString candidate = folder + QLatin1String("/.") + base + QLatin1String(".tmp")
                                   + QString::number(QRandomGenerator::global()->generate64(), 36);
         const int fd = ::open(Native(candidate).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
         if (fd >= 0) {

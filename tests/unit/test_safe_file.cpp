@@ -78,6 +78,15 @@ TEST_F(SafeFile, ReplacesTheContentsAndKeepsThePermissionBits)
     EXPECT_EQ(names(), QStringList{"type.lis"});
 }
 
+TEST_F(SafeFile, ANameAtTheSystemsLimitIsReplacedToo)
+{
+    const QString name = QString(80, QChar(0x84DD)) + ".css"; // 244 bytes in UTF-8
+    put(path(name), "old");
+    ASSERT_TRUE(ReplaceFileContents(path(name), "new"));
+    EXPECT_EQ(contents(path(name)), "new");
+    EXPECT_EQ(names(), QStringList{name});
+}
+
 TEST_F(SafeFile, ALinkStaysALinkAndItsTargetIsReplaced)
 {
     ASSERT_TRUE(QDir(dir.path()).mkdir("real"));
