@@ -7,7 +7,9 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QFontDatabase>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QPointer>
 #include <QScreen>
 #include <QScrollBar>
@@ -43,6 +45,12 @@ public:
         Browser = new QTextBrowser(this);
         Browser->setOpenLinks(false);
         Browser->setFrameShape(QFrame::NoFrame);
+        // A reading font of the desktop's own rather than the small dialog
+        // font of the program's windows; Chinese falls back as the system decides.
+        QFont reading = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+        reading.setPixelSize(14);
+        Browser->setFont(reading);
+        Browser->document()->setDocumentMargin(12);
         layout->addWidget(Browser, 1);
 
         connect(m_contents, &QAction::triggered, Browser, &QTextBrowser::home);
@@ -55,6 +63,7 @@ public:
         m_back->setEnabled(false);
         m_forward->setEnabled(false);
 
+        setWindowIcon(QIcon(QStringLiteral(":/icons/tavrel-48.png")));
         resize(helpWindowSize);
         if (QScreen *screen = QGuiApplication::primaryScreen()) {
             QRect area = QRect(QPoint(), helpWindowSize);
