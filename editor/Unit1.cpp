@@ -140,18 +140,24 @@ void TForm1::CreateToolBar()
     ToolBar1->setFloatable(false);
     ToolBar1->setToolButtonStyle(Qt::ToolButtonIconOnly);
 
+    // Flat picture buttons of the usual 23 x 22, without captions.
     auto add = [this](int picture, const QString &hint) {
         auto *button = new QToolButton(ToolBar1);
         button->setAutoRaise(true);
         button->setFocusPolicy(Qt::NoFocus);
+        button->setFixedSize(23, 22);
         button->setIcon(QIcon(QStringLiteral(":/toolbar/%1.png").arg(picture)));
         button->setToolTip(hint);
         ToolBar1->addWidget(button);
         return button;
     };
+    // An etched upright line in the middle of an 8-pixel gap.
     auto separator = [this] {
-        auto *gap = new QWidget(ToolBar1);
-        gap->setFixedWidth(ToolBarSeparatorWidth);
+        auto *gap = new QFrame(ToolBar1);
+        gap->setFrameShape(QFrame::VLine);
+        gap->setFrameShadow(QFrame::Sunken);
+        gap->setFixedSize(ToolBarSeparatorWidth, 22);
+        gap->setContentsMargins(0, 3, 0, 3);
         ToolBar1->addWidget(gap);
     };
     ToolButton9 = add(5, QStringLiteral("新建"));
