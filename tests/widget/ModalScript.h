@@ -126,7 +126,8 @@ public:
     {
         QStringList titles;
         for (const Seen &s : m_seen)
-            titles << (s.expected ? s.title : QStringLiteral("unexpected: ") + s.title);
+            titles << (s.expected || s.title.startsWith(QLatin1String("stuck: ")) ? s.title
+                                                                                 : QStringLiteral("unexpected: ") + s.title);
         return titles;
     }
 
@@ -142,9 +143,18 @@ private:
     void Poll()
     {
         QWidget *window = QApplication::activeModalWidget();
-        if (!window || !window->isVisible() || (window == m_last && m_last->isVisible()))
+        if (!window || !window->isVisible())
             return;
+        if (window == m_last && m_last->isVisible()) {
+            // An answer that did not close its window would hang the test.
+            if (m_answered.elapsed() > StuckAfterMs) {
+                m_seen.append({QStringLiteral("stuck: ") + window->windowTitle(), {}, false});
+                Reject(window);
+            }
+            return;
+        }
         m_last = window;
+        m_answered.start();
         Seen seen{window->windowTitle(), {}, !m_answers.empty()};
         if (auto *box = qobject_cast<QMessageBox *>(window))
             seen.text = box->text();
@@ -164,4 +174,6 @@ private:
     std::deque<Answer> m_answers;
     QList<Seen> m_seen;
     QPointer<QWidget> m_last;
+    QElapsedTimer m_answered;
+    static constexpr int StuckAfterMs = 3000;
 };

@@ -1,6 +1,7 @@
 // The named schemes through the main window: the list read into the combo
 // box, a choice put into the fields, save as and delete.
 #include "ModalScript.h"
+#include "QtPrinters.h"
 #include "TempProgramFolder.h"
 
 #include "editor/HexColour.h"
@@ -267,6 +268,8 @@ struct NameCase {
     QString name;
     QString message; // empty: saved without a message
 };
+
+void PrintTo(const NameCase &c, std::ostream *out) { *out << c.label; }
 
 class SaveAsName : public SchemeStore, public ::testing::WithParamInterface<NameCase> {};
 

@@ -2,6 +2,7 @@
 // preview path read when the main window is created, the colours written
 // when it closes.
 #include "ModalScript.h"
+#include "QtPrinters.h"
 #include "TempProgramFolder.h"
 
 #include "editor/Unit1.h"
