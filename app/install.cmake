@@ -1,0 +1,24 @@
+# Installation: `cmake --install <build> --prefix <P>` puts the self-contained
+# program folder at <P>/lib/tavrel, a launcher on PATH at <P>/bin/tavrel, and
+# a desktop entry and icons under <P>/share, after the freedesktop.org
+# conventions. The program keeps its settings file beside itself, so the
+# program folder must stay writable by its user.
+set(TAVREL_INSTALL_PROGRAM_DIR lib/tavrel CACHE STRING
+    "The program folder, relative to the installation prefix or absolute")
+
+install(TARGETS tavrel RUNTIME DESTINATION ${TAVREL_INSTALL_PROGRAM_DIR})
+
+# Every other file of the program folder, as the build's manifest lists it
+# when the installation runs, so files that any part of the build adds
+# travel along without being named here.
+install(CODE "
+  set(TAVREL_BUILT_PROGRAM_DIR \"${TAVREL_PROGRAM_DIR}\")
+  set(TAVREL_INSTALL_PROGRAM_DIR \"${TAVREL_INSTALL_PROGRAM_DIR}\")
+  set(TAVREL_DESKTOP_TEMPLATE \"${CMAKE_SOURCE_DIR}/app/install/tavrel.desktop.in\")
+  set(TAVREL_LAUNCHER_TEMPLATE \"${CMAKE_SOURCE_DIR}/app/install/tavrel.sh.in\")
+  set(TAVREL_INSTALL_SCRATCH \"${CMAKE_BINARY_DIR}/install-scratch\")
+")
+install(SCRIPT app/install/InstallProgram.cmake)
+
+install(FILES resources/icons/tavrel.png DESTINATION share/icons/hicolor/128x128/apps)
+install(FILES resources/icons/tavrel-48.png DESTINATION share/icons/hicolor/48x48/apps RENAME tavrel.png)

@@ -1,0 +1,155 @@
+// Installing the built program with `cmake --install` into a prefix of its
+// own, then starting it the way a desktop would: through the desktop entry's
+// command, from another folder.
+#include "ChildProcess.h"
+#include "E2eTest.h"
+
+#include <QImage>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+using namespace e2e;
+using namespace e2e::tavrel;
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The build folder is the program folder (the executable sits at its root).
+const fs::path kBuildFolder = TAVREL_PROGRAM_DIR;
+
+std::string ReadText(const fs::path &file)
+{
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+std::map<std::string, std::string> DesktopEntry(const fs::path &file)
+{
+    std::map<std::string, std::string> keys;
+    std::istringstream lines(ReadText(file));
+    std::string line;
+    while (std::getline(lines, line)) {
+        const auto equals = line.find('=');
+        if (equals != std::string::npos && line[0] != '#' && line[0] != '[')
+            keys[line.substr(0, equals)] = line.substr(equals + 1);
+    }
+    return keys;
+}
+
+class InstallTest : public E2eTest {
+protected:
+    void SetUp() override
+    {
+        E2eTest::SetUp();
+        if (!fs::exists(kBuildFolder / "cmake_install.cmake"))
+            GTEST_SKIP() << "no CMake build folder at " << kBuildFolder;
+        m_prefix = scratch() / "prefix";
+    }
+
+    // Runs `cmake --install` into the test's prefix; returns what it printed.
+    std::string install()
+    {
+        const fs::path log = scratch() / "install.log";
+        fs::remove(log);
+        ProcessSpec spec;
+        spec.argv = {findInPath("cmake").string(), "--install", kBuildFolder.string(), "--prefix", m_prefix.string()};
+        spec.outputFile = log;
+        ChildProcess cmake(spec);
+        const std::optional<int> code = cmake.wait(60s);
+        EXPECT_EQ(code, std::optional<int>(0)) << ReadText(log);
+        return ReadText(log);
+    }
+
+    fs::path programFolder() const { return m_prefix / "lib" / "tavrel"; }
+
+    fs::path m_prefix;
+};
+
+TEST_F(InstallTest, PutsTheProgramFolderALauncherADesktopEntryAndIcons)
+{
+    install();
+
+    std::istringstream manifest(ReadText(kBuildFolder / "tavrel.files"));
+    std::string file;
+    int files = 0;
+    while (std::getline(manifest, file)) {
+        if (file.empty())
+            continue;
+        ++files;
+        EXPECT_TRUE(fs::is_regular_file(programFolder() / file)) << file;
+    }
+    EXPECT_GE(files, 3); // the program, its help and its scheme list at least
+    EXPECT_TRUE(fs::is_regular_file(programFolder() / "tavrel.hlp"));
+    EXPECT_TRUE((fs::status(programFolder() / "tavrel").permissions() & fs::perms::owner_exec) != fs::perms::none);
+
+    const fs::path launcher = m_prefix / "bin" / "tavrel";
+    ASSERT_TRUE(fs::is_regular_file(launcher));
+    EXPECT_TRUE((fs::status(launcher).permissions() & fs::perms::others_exec) != fs::perms::none);
+    EXPECT_EQ(ReadText(launcher).rfind("#!/bin/sh\n", 0), 0u);
+
+    const auto entry = DesktopEntry(m_prefix / "share" / "applications" / "tavrel.desktop");
+    EXPECT_EQ(entry.at("Type"), "Application");
+    EXPECT_EQ(entry.at("Name"), "Tavrel");
+    EXPECT_EQ(entry.at("Exec"), launcher.string());
+    EXPECT_EQ(entry.at("Icon"), "tavrel");
+    EXPECT_EQ(entry.at("Terminal"), "false");
+    EXPECT_NE(entry.at("Categories").find("Development;"), std::string::npos);
+
+    for (const auto &[size, folder] : {std::pair{128, "128x128"}, std::pair{48, "48x48"}}) {
+        const QImage icon(QString::fromStdString((m_prefix / "share/icons/hicolor" / folder / "apps/tavrel.png").string()));
+        EXPECT_EQ(icon.size(), QSize(size, size)) << folder;
+    }
+}
+
+TEST_F(InstallTest, DesktopCommandStartsTheInstalledProgramWhichKeepsItsFilesInItsFolder)
+{
+    install();
+    const auto entry = DesktopEntry(m_prefix / "share" / "applications" / "tavrel.desktop");
+    const fs::path elsewhere = scratch() / "elsewhere";
+    fs::create_directories(elsewhere / "home" / ".config");
+    fs::create_directories(elsewhere / "runtime");
+    fs::permissions(elsewhere / "runtime", fs::perms::owner_all, fs::perm_options::replace);
+
+    ProcessSpec spec;
+    spec.argv = {entry.at("Exec")};
+    spec.workingDirectory = elsewhere;
+    spec.outputFile = scratch() / "program.log";
+    spec.environment = {{"DISPLAY", server().display()},
+                        {"QT_QPA_PLATFORM", "xcb"},
+                        {"HOME", (elsewhere / "home").string()},
+                        {"XDG_CONFIG_HOME", (elsewhere / "home" / ".config").string()},
+                        {"XDG_RUNTIME_DIR", (elsewhere / "runtime").string()},
+                        {"LANG", "C.UTF-8"}};
+    ChildProcess program(spec);
+    windows().waitForTitled(kMainWindowTitle, Visibility::Viewable, kMainWindowTimeout);
+    screen().waitUntilSteady(kMainWindowRect);
+
+    // Help comes from the installed program folder (the current folder has none).
+    input().click(kMainWindowRect.topLeft() + QPoint(251, 62));
+    windows().waitForTitled("Tavrel 1.5 帮助", Visibility::Viewable);
+
+    // The frame's close button: the last colours go beside the installed program.
+    input().click(kMainWindowRect.topLeft() + QPoint(409 - 22 + 8, 5 + 9));
+    ASSERT_TRUE(program.wait(5s).has_value()) << ReadText(scratch() / "program.log");
+    EXPECT_TRUE(fs::is_regular_file(programFolder() / "tavrel.INI"));
+    EXPECT_FALSE(fs::exists(elsewhere / "tavrel.INI"));
+}
+
+TEST_F(InstallTest, InstallingAgainKeepsTheUsersSchemeList)
+{
+    install();
+    std::ofstream(programFolder() / "type.lis", std::ios::binary) << "\r\nmine\r\n111111";
+    const std::string log = install();
+    EXPECT_EQ(ReadText(programFolder() / "type.lis"), "\r\nmine\r\n111111");
+    EXPECT_NE(log.find("Keeping"), std::string::npos) << log;
+    // Everything else is brought up to date.
+    EXPECT_EQ(ReadText(programFolder() / "tavrel.hlp"), ReadText(kBuildFolder / "tavrel.hlp"));
+}
+
+} // namespace
