@@ -32,6 +32,12 @@ protected:
         input().key("Return");
     }
 
+    // The box's only button, OK, sits in its bottom right corner.
+    void clickOkIn(WindowId box)
+    {
+        input().click(windows().geometry(box).bottomRight() - QPoint(50, 22));
+    }
+
     // A refused copy stops before it makes any window of its own.
     void expectNothingCreatedBy(Program& program)
     {
@@ -151,7 +157,7 @@ TEST_F(StartupTest, CopyStillOnItsSplashAlreadyRefusesASecondStart)
     ASSERT_FALSE(windows().findTitled(kMainWindowTitle, Visibility::Viewable))
         << "the first copy was already past its splash, so this proves nothing";
 
-    pressReturnIn(box);
+    clickOkIn(box);
     EXPECT_EQ(second.waitForExit(3s), 0);
     windows().waitForTitled(kMainWindowTitle, Visibility::Viewable, kMainWindowTimeout);
     EXPECT_TRUE(first.running());
