@@ -13,6 +13,7 @@
 #include <QGroupBox>
 #include <QIcon>
 #include <QLabel>
+#include <QLayout>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPixmap>
@@ -139,6 +140,9 @@ void TForm1::CreateToolBar()
     ToolBar1->setMovable(false);
     ToolBar1->setFloatable(false);
     ToolBar1->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    // Buttons side by side from the bar's left edge, two pixels below its top.
+    ToolBar1->layout()->setContentsMargins(0, 2, 0, 0);
+    ToolBar1->layout()->setSpacing(0);
 
     // Flat picture buttons of the usual 23 x 22, without captions.
     auto add = [this](int picture, const QString &hint) {
