@@ -12,6 +12,51 @@
 
 TApplication *Application = nullptr;
 
+namespace {
+
+bool WindowManagerRunning();
+
+const char *const TaskbarEntryName = "taskbarEntry";
+
+// Watches the application window while it stands in the taskbar for the
+// hidden windows: when the window manager gives it back (the user restores
+// the entry), the windows come back with it; closing the entry closes the
+// program, as closing the main window does.
+class TaskbarEntry : public QObject {
+public:
+    TaskbarEntry(QWidget *handle, TApplication *application)
+        : QObject(handle)
+        , m_application(application)
+    {
+        setObjectName(QLatin1String(TaskbarEntryName));
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        auto *handle = static_cast<QWidget *>(watched);
+        switch (event->type()) {
+        case QEvent::WindowStateChange:
+            if (handle->isVisible() && !(handle->windowState() & Qt::WindowMinimized))
+                // Not from inside the window's own state change.
+                QMetaObject::invokeMethod(m_application, &TApplication::Restore, Qt::QueuedConnection);
+            return false;
+        case QEvent::Close:
+            event->ignore();
+            m_application->Restore();
+            if (TForm *main = m_application->MainForm())
+                main->Close();
+            return true;
+        default:
+            return false;
+        }
+    }
+
+private:
+    TApplication *m_application;
+};
+
+} // namespace
+
 TApplication::TApplication(int &argc, char **argv)
     : QApplication(argc, argv)
 {
@@ -92,17 +137,33 @@ void TApplication::ShowException(const std::exception &error)
 
 void TApplication::Minimize()
 {
+    // Without a window manager there is no taskbar to come back from, and
+    // hidden windows would be lost to the user: then the windows stay.
+    if (!m_handle || !WindowManagerRunning())
+        return;
+    if (!m_handle->findChild<QObject *>(TaskbarEntryName, Qt::FindDirectChildrenOnly))
+        m_handle->installEventFilter(new TaskbarEntry(m_handle, this));
     m_minimised.clear();
     for (QWidget *w : topLevelWidgets()) {
-        if (w->isVisible() && w != m_handle) {
+        if (!w->isVisible() || w == m_handle)
+            continue;
+        // Tool tips and popups just go; only real windows come back.
+        if (w->windowType() == Qt::Window || w->windowType() == Qt::Dialog)
             m_minimised.append(w);
-            w->hide();
-        }
+        w->hide();
     }
+    // The application's own window, titled as the program, stands for all of
+    // them as one iconified taskbar entry. It sits where the main window was,
+    // so that a window manager's restore animation goes to the right place.
+    if (m_mainForm)
+        m_handle->setGeometry(m_mainForm->geometry());
+    m_handle->showMinimized();
 }
 
 void TApplication::Restore()
 {
+    if (m_handle && m_handle->isVisible())
+        m_handle->hide();
     for (const QPointer<QWidget> &w : std::as_const(m_minimised))
         if (w)
             w->show();
@@ -122,3 +183,40 @@ bool TApplication::notify(QObject *receiver, QEvent *event)
     }
     return true;
 }
+
+// Xlib comes last: its macros (None, Bool, Status...) would clash with Qt.
+#include <QtGui/qguiapplication_platform.h>
+#include <X11/Xlib.h>
+#include <X11/Xatom.h>
+
+namespace {
+
+// A window manager owns the WM_Sn selection of its screen, or names its
+// check window on the root window.
+bool WindowManagerRunning()
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        return true;
+    auto *x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    Display *display = x11 ? x11->display() : nullptr;
+    if (!display)
+        return false;
+    const int screen = DefaultScreen(display);
+    const QByteArray selection = "WM_S" + QByteArray::number(screen);
+    if (XGetSelectionOwner(display, XInternAtom(display, selection.constData(), False)) != None)
+        return true;
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char *data = nullptr;
+    const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
+    const bool found = XGetWindowProperty(display, RootWindow(display, screen), check, 0, 1, False, XA_WINDOW,
+                                          &type, &format, &count, &after, &data) == Success
+        && data && count == 1 && format == 32;
+    if (data)
+        XFree(data);
+    return found;
+}
+
+} // namespace
