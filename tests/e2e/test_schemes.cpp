@@ -1,0 +1,193 @@
+// The settings file and the scheme list seen from outside: the real program
+// closed and started again, a scheme saved through the input box with real
+// keys, and writes that fail without losing anything.
+#include "E2eTest.h"
+
+#include <cstdlib>
+#include <iostream>
+#include <string>
+#include <thread>
+
+using namespace e2e;
+using namespace e2e::tavrel;
+
+namespace {
+
+constexpr QPoint kOrigin = kMainWindowRect.topLeft();
+// Window coordinates of the controls the tests use.
+constexpr QPoint kCloseButton{409 - 22 + 8, 5 + 9};
+constexpr QPoint kSaveAsButton{120, 60}; // the fifth button of the tool bar
+constexpr QPoint kSchemeBox{244, 346};
+constexpr QPoint kBareSurface{138, 200};
+QPoint FieldPoint(int slot) { return {144 + 114 + 50, 80 + 16 + 24 * (slot - 1) + 10}; }
+// Inside the button face (slot 4) and the top arrow (slot 2) of the drawn scroll bar.
+constexpr QPoint kFace{50, 120};
+constexpr QPoint kArrow{72, 137};
+
+constexpr const char *kSaveAsCaption = "另存为方案";
+
+// The folder cannot be written for as long as this lives: no file can be
+// created, renamed or removed in it. The immutable flag stops root too;
+// where the file system has no such flag, the write permissions go instead.
+class LockedFolder {
+public:
+    explicit LockedFolder(const std::filesystem::path &folder) : m_folder(folder)
+    {
+        m_immutable = Run("chattr +i '" + m_folder.string() + "' 2>/dev/null");
+        if (!m_immutable)
+            std::filesystem::permissions(m_folder, std::filesystem::perms::owner_write | std::filesystem::perms::group_write |
+                                                       std::filesystem::perms::others_write,
+                                         std::filesystem::perm_options::remove);
+    }
+    ~LockedFolder()
+    {
+        if (m_immutable)
+            Run("chattr -i '" + m_folder.string() + "'");
+        else
+            std::filesystem::permissions(m_folder, std::filesystem::perms::owner_write, std::filesystem::perm_options::add);
+    }
+    bool immutable() const { return m_immutable; }
+
+private:
+    static bool Run(const std::string &command) { return std::system(command.c_str()) == 0; }
+    std::filesystem::path m_folder;
+    bool m_immutable = false;
+};
+
+class SchemesTest : public E2eTest {
+protected:
+    static QPoint at(QPoint windowPoint) { return kOrigin + windowPoint; }
+    QRgb pixel(QPoint windowPoint) { return screen().pixel(at(windowPoint)); }
+    bool waitForPixel(QPoint windowPoint, QRgb colour, std::chrono::milliseconds timeout = 3s)
+    {
+        return waitUntil([&] { return pixel(windowPoint) == colour; }, timeout);
+    }
+
+    Program &startProgram()
+    {
+        Program &program = startToMainWindow();
+        screen().waitUntilSteady(kMainWindowRect);
+        // Without a window manager the keyboard goes where the pointer is.
+        input().moveTo(at(kBareSurface));
+        windows().focus(mainWindow());
+        return program;
+    }
+
+    void typeInto(int slot, const std::string &text)
+    {
+        input().click(at(FieldPoint(slot)));
+        input().typeText(text);
+    }
+
+    void pressReturnIn(WindowId window)
+    {
+        input().moveTo(windows().geometry(window).center());
+        windows().focus(window);
+        input().key("Return");
+    }
+
+    // Save as through the input box, the name typed key by key.
+    void saveAs(const std::string &name)
+    {
+        input().click(at(kSaveAsButton));
+        const WindowId box = windows().waitForTitled(kSaveAsCaption, Visibility::Viewable);
+        input().moveTo(windows().geometry(box).center());
+        windows().focus(box);
+        input().typeText(name);
+        input().key("Return");
+        windows().waitUntilNoneTitled(kSaveAsCaption, Visibility::Viewable);
+    }
+
+    std::optional<WindowId> errorBox(std::chrono::milliseconds timeout = 5s)
+    {
+        try {
+            return windows().waitForTitled(kApplicationTitle, Visibility::Viewable, timeout);
+        } catch (const Timeout &) {
+            return std::nullopt;
+        }
+    }
+
+    void closeWithTheFrameButton() { input().click(at(kCloseButton)); }
+};
+
+TEST_F(SchemesTest, ClosingWritesTheSevenColoursBesideTheProgramAndTheNextStartReadsThem)
+{
+    copy().writeFile("tavrel.INI", "[path]\r\npath=/srv/preview.htm\r\n[Form]\r\nEdit2=0000FF\r\n");
+    Program &first = startProgram();
+    ASSERT_TRUE(waitForPixel(kArrow, 0xff0000FF)) << "the arrow colour of the settings file";
+    typeInto(4, "3366cc");
+    ASSERT_TRUE(waitForPixel(kFace, 0xff3366CC));
+
+    closeWithTheFrameButton();
+    ASSERT_TRUE(first.waitForExit(5s).has_value());
+
+    EXPECT_EQ(copy().readFile("tavrel.INI"),
+              "[path]\r\npath=/srv/preview.htm\r\n[Form]\r\nEdit2=0000FF\r\nEdit1=\r\nEdit3=\r\nEdit4=3366CC\r\n"
+              "Edit5=\r\nEdit6=\r\nEdit7=\r\n");
+
+    startProgram();
+    EXPECT_TRUE(waitForPixel(kFace, 0xff3366CC));
+    EXPECT_TRUE(waitForPixel(kArrow, 0xff0000FF));
+}
+
+TEST_F(SchemesTest, SchemeSavedThroughTheInputBoxIsInTheListAndTheComboBoxAfterARestart)
+{
+    const std::string shipped = copy().readFile("type.lis");
+    ASSERT_FALSE(shipped.empty()) << "the program folder carries the shipped list";
+    Program &first = startProgram();
+    typeInto(4, "3366cc");
+    typeInto(2, "ff0000");
+    ASSERT_TRUE(waitForPixel(kFace, 0xff3366CC));
+
+    saveAs("sea");
+
+    EXPECT_EQ(copy().readFile("type.lis"),
+              shipped + "\r\nsea\r\n(null)\r\nFF0000\r\n(null)\r\n3366CC\r\n(null)\r\n(null)\r\n(null)");
+    closeWithTheFrameButton();
+    ASSERT_TRUE(first.waitForExit(5s).has_value());
+    // Without the last colours, only the scheme can bring these back.
+    copy().removeFile("tavrel.INI");
+
+    startProgram();
+    ASSERT_NE(pixel(kFace), 0xff3366CCu);
+    input().click(at(kSchemeBox));
+    std::this_thread::sleep_for(300ms);
+    input().key("End");
+    input().key("Return");
+    EXPECT_TRUE(waitForPixel(kFace, 0xff3366CC)) << "the last item of the combo box is the saved scheme";
+    EXPECT_TRUE(waitForPixel(kArrow, 0xffFF0000));
+}
+
+TEST_F(SchemesTest, WritesIntoALockedProgramFolderAreReportedAndLoseNothing)
+{
+    Program &program = startProgram();
+    typeInto(4, "3366cc");
+    ASSERT_TRUE(waitForPixel(kFace, 0xff3366CC));
+    const auto before = copy().contents();
+    std::optional<LockedFolder> lock(std::in_place, copy().folder());
+    if (!lock->immutable())
+        std::cerr << "no immutable flag here: the folder is locked by its permissions only\n";
+
+    saveAs("sea");
+    const std::optional<WindowId> saveError = errorBox();
+    ASSERT_TRUE(saveError) << "the failed save as must be reported\n" << windows().describe();
+    EXPECT_EQ(windows().pid(*saveError), program.pid());
+    screen().waitUntilSteady(windows().geometry(*saveError));
+    saveScreenshot("locked-folder-save-as-error");
+    pressReturnIn(*saveError);
+    windows().waitUntilNotViewable(*saveError);
+    EXPECT_TRUE(waitForPixel(kFace, 0xff3366CC)) << "the fields stay as they were";
+
+    input().moveTo(at(kBareSurface));
+    windows().focus(mainWindow());
+    closeWithTheFrameButton();
+    const std::optional<WindowId> closeError = errorBox();
+    ASSERT_TRUE(closeError) << "the failed write of the last colours must be reported";
+    pressReturnIn(*closeError);
+    EXPECT_TRUE(program.waitForExit(5s).has_value()) << "the program still ends";
+
+    lock.reset();
+    EXPECT_EQ(copy().contents(), before) << "a file changed, or a temporary one was left";
+}
+
+} // namespace
