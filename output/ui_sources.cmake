@@ -12,3 +12,4 @@ list(APPEND TAVREL_UI_SOURCES
   platform/Clipboard.cpp
   platform/Panel.cpp
 )
+include(output/preview.cmake)

@@ -1,0 +1,22 @@
+#include "output/PreviewPage.h"
+
+#include "app/ProgramFiles.h"
+#include "platform/ProfileText.h"
+
+namespace {
+QString DefaultPage()
+{
+    return ProgramFolder() + QStringLiteral("/preview/preview.htm");
+}
+} // namespace
+
+QString PreviewPagePath(const QString &configured)
+{
+    return configured.isEmpty() ? DefaultPage() : configured;
+}
+
+QString ReadPreviewPagePath(const QString &settingsFile)
+{
+    const QString section = QStringLiteral("path");
+    return PreviewPagePath(GetProfileString(settingsFile, section, section, QString()));
+}

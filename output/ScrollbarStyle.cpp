@@ -1,0 +1,185 @@
+#include "output/ScrollbarStyle.h"
+
+#include "output/PageEncoding.h"
+
+#include <QFile>
+
+namespace {
+
+// A bar is 16 pixels thick and each arrow button 16 x 16.
+constexpr int BarThickness = 16;
+// The shortest thumb the classic bar draws.
+constexpr int MinimumThumbLength = 8;
+// Pages and stylesheets larger than this are not read for colours.
+constexpr qint64 MaxReadBytes = 8 * 1024 * 1024;
+
+QString Hex(Rgb colour)
+{
+    return QStringLiteral("#%1").arg(colour & 0xFFFFFF, 6, 16, QLatin1Char('0')).toUpper();
+}
+
+// Inside a data address "#" would start the fragment.
+QString SvgHex(Rgb colour)
+{
+    return Hex(colour).replace(QLatin1Char('#'), QLatin1String("%23"));
+}
+
+QString SvgImage(int width, int height, const QString &body)
+{
+    // Built by concatenation: the escapes "%3C" and "%3E" would read as
+    // QString::arg() markers.
+    return QLatin1String("url(\"data:image/svg+xml,%3Csvg xmlns='http://www.w3.org/2000/svg' width='")
+           + QString::number(width) + QLatin1String("' height='") + QString::number(height)
+           + QLatin1String("' shape-rendering='crispEdges'%3E") + body + QLatin1String("%3C/svg%3E\")");
+}
+
+struct Row {
+    int x, y, w, h;
+};
+
+// The arrow triangles in a 16 x 16 button: rows (or columns) of 1, 3, 5 and 7
+// pixels, the up arrow's tip at (7, 5); the other three are its mirror
+// images and turns about the button's centre.
+constexpr Row UpArrow[] = {{7, 5, 1, 1}, {6, 6, 3, 1}, {5, 7, 5, 1}, {4, 8, 7, 1}};
+constexpr Row DownArrow[] = {{4, 7, 7, 1}, {5, 8, 5, 1}, {6, 9, 3, 1}, {7, 10, 1, 1}};
+constexpr Row LeftArrow[] = {{5, 7, 1, 1}, {6, 6, 1, 3}, {7, 5, 1, 5}, {8, 4, 1, 7}};
+constexpr Row RightArrow[] = {{7, 4, 1, 7}, {8, 5, 1, 5}, {9, 6, 1, 3}, {10, 7, 1, 1}};
+
+QString ArrowImage(const Row (&rows)[4], Rgb colour)
+{
+    QString path;
+    for (const Row &r : rows)
+        path += QStringLiteral("M%1 %2h%3v%4h-%3z").arg(r.x).arg(r.y).arg(r.w).arg(r.h);
+    return SvgImage(BarThickness, BarThickness,
+                    QLatin1String("%3Cpath fill='") + SvgHex(colour) + QLatin1String("' d='") + path
+                        + QLatin1String("'/%3E"));
+}
+
+// The track without a colour of its own: highlight and face in a 2 x 2
+// checkerboard, highlight in the top-left pixel.
+QString CheckerImage(Rgb highlight, Rgb face)
+{
+    return SvgImage(2, 2,
+                    QLatin1String("%3Crect width='2' height='2' fill='") + SvgHex(face)
+                        + QLatin1String("'/%3E%3Cpath fill='") + SvgHex(highlight)
+                        + QLatin1String("' d='M0 0h1v1H0zM1 1h1v1H1z'/%3E"));
+}
+
+// The raised box. The first shadow is painted on top, so the bottom-right
+// lines own the shared corners: the outer bottom-right line in dark shadow,
+// the outer top-left in 3D light, the inner bottom-right in shadow and the
+// inner top-left in highlight.
+QString Bevel(const ClassicScrollbarColours &c)
+{
+    return QStringLiteral("inset -1px -1px %1,inset 1px 1px %2,inset -2px -2px %3,inset 2px 2px %4")
+        .arg(Hex(c.darkShadow), Hex(c.light3d), Hex(c.shadow), Hex(c.highlight));
+}
+
+QString Selectors(const QStringList &selectors, const QString &pseudo)
+{
+    QStringList out;
+    for (const QString &s : selectors)
+        out << s + pseudo;
+    return out.join(u',');
+}
+
+} // namespace
+
+QString ScrollbarStyleRules(const QStringList &selectors, const ClassicScrollbarColours &c)
+{
+    const QString face = Hex(c.face);
+    const QString bevel = Bevel(c);
+    const QString track = c.track ? Hex(*c.track) : CheckerImage(c.highlight, c.face) + QLatin1String(" repeat");
+    auto rule = [&selectors](const QString &pseudo, const QString &declarations) {
+        return Selectors(selectors, pseudo) + u'{' + declarations + QLatin1String("}\n");
+    };
+    auto arrow = [&](const char *direction, const Row(&rows)[4]) {
+        return rule(QLatin1String("::-webkit-scrollbar-button:single-button") + QLatin1String(direction),
+                    QLatin1String("background-image:") + ArrowImage(rows, c.arrow));
+    };
+
+    QString css;
+    css += rule(QStringLiteral("::-webkit-scrollbar"),
+                QStringLiteral("width:%1px;height:%1px;background-color:%2").arg(BarThickness).arg(face));
+    css += rule(QStringLiteral("::-webkit-scrollbar-track"), QLatin1String("background:") + track);
+    css += rule(QStringLiteral("::-webkit-scrollbar-track-piece"), QStringLiteral("background:transparent"));
+    // The classic bar darkens the piece of track held down; the dark shadow
+    // stands in for its inverted pattern.
+    css += rule(QStringLiteral("::-webkit-scrollbar-track-piece:active"), QStringLiteral("background:%1").arg(Hex(c.darkShadow)));
+    css += rule(QStringLiteral("::-webkit-scrollbar-thumb"), QStringLiteral("background-color:%1;box-shadow:%2;"
+                                                            "min-width:%3px;min-height:%3px")
+                                                 .arg(face, bevel)
+                                                 .arg(MinimumThumbLength));
+    css += rule(QStringLiteral("::-webkit-scrollbar-button:single-button"),
+                QStringLiteral("display:block;width:%1px;height:%1px;background-color:%2;box-shadow:%3;"
+                               "background-repeat:no-repeat;background-position:0 0")
+                    .arg(BarThickness)
+                    .arg(face, bevel));
+    css += arrow(":vertical:decrement", UpArrow);
+    css += arrow(":vertical:increment", DownArrow);
+    css += arrow(":horizontal:decrement", LeftArrow);
+    css += arrow(":horizontal:increment", RightArrow);
+    // A pressed button goes flat: a one-pixel frame in the shadow colour and
+    // the arrow one pixel to the right and down.
+    css += rule(QStringLiteral("::-webkit-scrollbar-button:single-button:active"),
+                QStringLiteral("box-shadow:inset 0 0 0 1px %1;background-position:1px 1px").arg(Hex(c.shadow)));
+    css += rule(QStringLiteral("::-webkit-scrollbar-button:double-button"), QStringLiteral("display:none"));
+    css += rule(QStringLiteral("::-webkit-scrollbar-corner"), QStringLiteral("background:%1").arg(face));
+    return css;
+}
+
+QString PageScrollbarStyle(const QByteArray &page, const QUrl &address, const StylesheetReader &readLinked)
+{
+    const QString html = DecodePage(page, DetectPageCodec(page));
+    ScrollbarCascade cascade(readLinked);
+    for (const PageStylesheet &sheet : FindPageStylesheets(html)) {
+        if (sheet.href.isEmpty())
+            cascade.AddStylesheet(sheet.text, address);
+        else
+            cascade.AddLinkedStylesheet(sheet.href, address);
+    }
+    const ScrollbarProperties htmlOwn = cascade.Html();
+    const ScrollbarProperties body = Inherit(cascade.Body(), htmlOwn);
+    const ScrollbarProperties ruling = IsQuirksMode(html) ? body : htmlOwn;
+
+    QString css;
+    if (!ruling.Empty()) {
+        // Newer engines turn the pseudo-elements off under a scrollbar-color
+        // or scrollbar-width other than auto.
+        css += QStringLiteral("html,body{scrollbar-color:auto;scrollbar-width:auto}\n");
+        // The engine draws the page's own bars from whichever of the two
+        // elements carries these pseudo-elements, BODY first.
+        css += ScrollbarStyleRules({QStringLiteral("html"), QStringLiteral("body")}, ResolveScrollbarColours(ruling));
+    }
+    // The properties inherit, so the bars of boxes inside the body (a text
+    // area, a scrolling block) take the body's colours.
+    if (!body.Empty())
+        css += ScrollbarStyleRules({QStringLiteral("body *")}, ResolveScrollbarColours(body));
+    return css;
+}
+
+namespace {
+
+std::optional<QByteArray> ReadLocalFile(const QUrl &address)
+{
+    if (!address.isLocalFile())
+        return std::nullopt;
+    QFile file(address.toLocalFile());
+    if (!file.open(QIODevice::ReadOnly) || file.size() > MaxReadBytes)
+        return std::nullopt;
+    QByteArray bytes = file.read(MaxReadBytes);
+    if (file.error() != QFileDevice::NoError)
+        return std::nullopt;
+    return bytes;
+}
+
+} // namespace
+
+QString PageScrollbarStyleForFile(const QString &path)
+{
+    const QUrl address = QUrl::fromLocalFile(path);
+    const std::optional<QByteArray> page = ReadLocalFile(address);
+    if (!page)
+        return QString();
+    return PageScrollbarStyle(*page, address, ReadLocalFile);
+}

@@ -1,0 +1,26 @@
+#pragma once
+// The styles that make a browser engine draw a page's scroll bars the way
+// the classic browser drew its colour properties: 16-pixel bars whose
+// buttons and thumb are raised boxes with a two-pixel bevel, arrow triangles
+// in the arrow colour and a plain or checkered track, in the engine's own
+// "::-webkit-scrollbar" pseudo-elements.
+
+#include "output/ScrollbarColours.h"
+
+#include <QString>
+#include <QStringList>
+
+// The rules that draw the scroll bars of the elements `selectors` match
+// ("html", "body *" ...) in `colours`.
+QString ScrollbarStyleRules(const QStringList &selectors, const ClassicScrollbarColours &colours);
+
+// The extra stylesheet for a page (its bytes, and the address that its
+// relative links start from): the page's own scroll bars in the colours of
+// the ruling element (BODY in quirks mode, HTML otherwise), and the bars
+// inside the body in the body's colours. Empty when the page sets none of
+// the properties, so that it keeps the engine's ordinary scroll bars.
+QString PageScrollbarStyle(const QByteArray &page, const QUrl &address, const StylesheetReader &readLinked);
+
+// The same for the page file at `path`; linked stylesheets are read when
+// they are local files.
+QString PageScrollbarStyleForFile(const QString &path);

@@ -1,0 +1,9 @@
+# The preview: the scroll-bar colours of a page (pure) and the pictures that
+# the default preview page shows.
+list(APPEND TAVREL_CORE_SOURCES
+  output/PreviewPage.cpp
+  output/ScrollbarColours.cpp
+  output/ScrollbarStyle.cpp
+)
+tavrel_program_file(resources/preview/1.GIF preview/1.GIF)
+tavrel_program_file(resources/preview/ad.GIF preview/ad.GIF)
