@@ -1,4 +1,23 @@
-// The preview command.
+// The preview command: the current colours on a real page in the preview window.
+#include "app/Forms.h"
 #include "editor/Unit1.h"
+#include "output/OutputFile.h"
+#include "output/PreviewPage.h"
+#include "output/Stylesheet.h"
+#include "output/Unit2.h"
+#include "platform/Gbk.h"
 
-void TForm1::ToolButton3Click() {}
+#include <QScopeGuard>
+
+void TForm1::ToolButton3Click()
+{
+    // A failed write ends the command before the window shows; the buffer
+    // is left empty either way.
+    const auto emptyBuffer = qScopeGuard([this] { RichEdit1.clear(); });
+    RichEdit1 = PreviewLines(FieldTexts());
+    // The page declares gb2312; the whole former content goes.
+    ReplaceWholeFile(PreviewPagePath(PreviewPath), ToGbk(JoinLines(RichEdit1)));
+    RichEdit1.clear();
+    // Showing the window reloads the page just written.
+    Form2->ShowModal();
+}
