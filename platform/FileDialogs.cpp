@@ -3,6 +3,24 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QHeaderView>
+#include <QTreeView>
+
+namespace {
+// Room for the detail columns at the interface's 12-pixel font, which Qt's
+// defaults cut down to a few letters each.
+constexpr QSize DialogSize{720, 440};
+constexpr int ColumnWidths[] = {250, 80, 130, 140}; // name, size, type, date
+
+void WidenColumns(QFileDialog &dialog)
+{
+    auto *details = dialog.findChild<QTreeView *>(QStringLiteral("treeView"));
+    if (!details)
+        return;
+    for (int column = 0; column < int(std::size(ColumnWidths)); ++column)
+        details->header()->resizeSection(column, ColumnWidths[column]);
+}
+} // namespace
 
 QStringList TFileDialog::NameFilters(const QString &filter)
 {
@@ -29,6 +47,8 @@ bool TFileDialog::Run(bool save, const QString &title)
     // only pick the files.
     dialog.setOption(QFileDialog::HideNameFilterDetails);
     dialog.setWindowModality(Qt::ApplicationModal);
+    dialog.resize(DialogSize);
+    WidenColumns(dialog);
 
     const QStringList filters = NameFilters(Filter);
     if (!filters.isEmpty()) {
