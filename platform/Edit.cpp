@@ -159,13 +159,14 @@ void TEdit::keyPressEvent(QKeyEvent *event)
 {
     {
         const QScopedValueRollback inKeyPress(m_inKeyPress, true);
+        const Qt::KeyboardModifiers modifiers = event->modifiers();
+        if ((modifiers & Qt::AltModifier) && !(modifiers & Qt::ControlModifier) && !event->text().isEmpty()) {
+            // Alt with a character is a mnemonic for the window, not text.
+            event->ignore();
+            return;
+        }
         const QChar sent = SentCharacter(*event);
         if (sent.isNull()) {
-            if (!event->text().isEmpty() && (event->modifiers() & Qt::AltModifier)) {
-                // Alt with a character is a mnemonic for the window, not text.
-                event->ignore();
-                return;
-            }
             if (event->text().size() > 1) {
                 event->accept();
                 return;

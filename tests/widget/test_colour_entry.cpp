@@ -223,6 +223,14 @@ TEST_F(Typing, ClipboardShortcutsDoNothingInAField)
     EXPECT_EQ(changes.count(), 0);
 }
 
+TEST_F(Typing, AltWithALetterIsLeftToTheWindow)
+{
+    TEdit *field = window.Edit2;
+    QKeyEvent altF(QEvent::KeyPress, Qt::Key_F, Qt::AltModifier, QStringLiteral("f"));
+    QApplication::sendEvent(field, &altF);
+    EXPECT_TRUE(field->Text().isEmpty());
+}
+
 TEST_F(Typing, NavigationAndDeleteStillWork)
 {
     TEdit *field = window.Edit2;
