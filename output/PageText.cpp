@@ -94,12 +94,27 @@ QByteArray PageText::Edited(const QString &edited, qsizetype *unencodable) const
     QString changed = edited.mid(prefix, edited.size() - suffix - prefix);
     if (m_lineEnd != "\n")
         changed.replace(u'\n', QString::fromLatin1(m_lineEnd));
-    const QByteArray middle = EncodePage(changed, m_codec, unencodable);
+    QByteArray middle = EncodePage(changed, m_codec, unencodable);
+
+    // A CR that comes to stand right before an LF would make one line end of
+    // the two the box showed. Where the new part meets a kept one that way,
+    // the new part's line end is written as CR LF instead (or, when nothing
+    // new is written, the kept CR gets its LF).
+    const QByteArrayView before = QByteArrayView(m_page).first(keepBefore);
+    const QByteArrayView after = QByteArrayView(m_page).last(keepAfter);
+    if (!middle.isEmpty()) {
+        if (before.endsWith('\r') && middle.startsWith('\n'))
+            middle.prepend('\r');
+        if (middle.endsWith('\r') && after.startsWith('\n'))
+            middle.append('\n');
+    } else if (before.endsWith('\r') && after.startsWith('\n')) {
+        middle = "\n";
+    }
 
     QByteArray page;
     page.reserve(keepBefore + middle.size() + keepAfter);
-    page += QByteArrayView(m_page).first(keepBefore);
+    page += before;
     page += middle;
-    page += QByteArrayView(m_page).last(keepAfter);
+    page += after;
     return page;
 }

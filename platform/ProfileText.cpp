@@ -5,6 +5,7 @@
 #include "platform/SafeFile.h"
 
 #include <QFile>
+#include <algorithm>
 #include <cstring>
 #include <optional>
 
@@ -100,9 +101,12 @@ Parsed Parse(const QByteArray &bytes, const Line &line)
     p.nameStart = start;
     p.nameEnd = equals;
     Trim(bytes, &p.nameStart, &p.nameEnd);
+    // An empty value starts after every blank of its line, so that a value
+    // written over it keeps the blanks after "=" each time alike.
     p.valueStart = equals + 1;
-    p.valueEnd = end;
-    Trim(bytes, &p.valueStart, &p.valueEnd);
+    while (p.valueStart < line.end && IsBlank(bytes[p.valueStart]))
+        ++p.valueStart;
+    p.valueEnd = std::max(end, p.valueStart);
     p.rawValueStart = p.valueStart;
     if (p.valueEnd - p.valueStart >= 2 && IsQuote(bytes[p.valueStart]) && bytes[p.valueStart] == bytes[p.valueEnd - 1]) {
         ++p.valueStart;

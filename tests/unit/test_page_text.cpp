@@ -122,6 +122,28 @@ TEST(PageText, DeletingAcrossLinesTakesTheirLineEndsAlong)
     EXPECT_EQ(page.Edited(QString()), "");
 }
 
+TEST(PageText, ACrMeetingAnLfAtTheEditStaysTwoLineEnds)
+{
+    // Each page has line ends of two kinds; the edit puts a CR of one right
+    // before an LF of the other, which would read back as one line end.
+    struct Case {
+        const char *name;
+        QByteArray page;
+        QString edited;
+        QByteArray expected;
+    } cases[] = {
+        {"new_cr_before_kept_lf", "a\rb\rc\nd", QStringLiteral("a\nb\ncX\n\nd"), "a\rb\rcX\r\n\nd"},
+        {"kept_cr_before_new_lf", "a\nb\nc\rd", QStringLiteral("a\nb\nc\n\nXd"), "a\nb\nc\r\r\nXd"},
+        {"deletion_joins_cr_and_lf", "a\rX\nb\nc\n", QStringLiteral("a\n\nb\nc\n"), "a\r\n\nb\nc\n"},
+    };
+    for (const Case &c : cases) {
+        const PageText page = Load(c.page);
+        const QByteArray saved = page.Edited(c.edited);
+        EXPECT_EQ(saved, c.expected) << c.name;
+        EXPECT_EQ(Load(saved).Shown(), c.edited) << c.name;
+    }
+}
+
 TEST(PageText, ShownPositionCountsEachLineEndAsOneCharacter)
 {
     struct Case {

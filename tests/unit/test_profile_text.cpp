@@ -102,6 +102,16 @@ TEST(ProfileText, RewritesOnlyTheKeysLine)
     EXPECT_EQ(Write("[Form]\nEdit1=A\nEdit1=B", "form", "EDIT1", "A"), "[Form]\nEdit1=A\nEdit1=B");
 }
 
+TEST(ProfileText, WritingTheSameValueAgainChangesNothing)
+{
+    // An empty value after "= " once lost the blank on the second write.
+    for (const char *value : {"", "FFFFFF", " padded "}) {
+        const QByteArray once = Write("[Form]\r\nEdit1 = 000000\r\n", "Form", "Edit1", value);
+        EXPECT_EQ(Write(once, "Form", "Edit1", value), once) << value;
+    }
+    EXPECT_EQ(Write("[Form]\r\nEdit1 =  \r\n", "Form", "Edit1", "AB"), "[Form]\r\nEdit1 =  AB\r\n");
+}
+
 struct AddCase {
     const char *label;
     QByteArray before;
