@@ -1,0 +1,250 @@
+// The preview window and its browser control on the real engine (drawn in
+// software on the offscreen platform), and the preview command's steps.
+#include "ModalAnswers.h"
+#include "TempProgramFolder.h"
+
+#include "app/Forms.h"
+#include "editor/Unit1.h"
+#include "output/Stylesheet.h"
+#include "output/Unit2.h"
+#include "platform/Application.h"
+#include "platform/BrowserControl.h"
+#include "platform/Edit.h"
+#include "platform/Gbk.h"
+#include "platform/PlatformError.h"
+#include "platform/ShellOpen.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+// Test programs live in <build>/tests, the program folder is <build>.
+const QString EngineLibrary = QStringLiteral("/../libtavrel_browser.so");
+
+bool WaitUntil(const std::function<bool()> &condition, int timeoutMs = 30000)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!condition()) {
+        if (clock.elapsed() > timeoutMs)
+            return false;
+        QTest::qWait(20);
+    }
+    return true;
+}
+
+bool EngineMapped()
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("libQt6WebEngineCore");
+}
+
+// Fields in slot order 1..8: highlight, arrow, dark shadow, face, 3D light,
+// shadow, track, base.
+SlotTexts Fields(std::initializer_list<const char *> texts)
+{
+    SlotTexts fields;
+    int slot = 1;
+    for (const char *text : texts)
+        fields[slot++] = QString::fromUtf8(text);
+    return fields;
+}
+
+QByteArray PreviewPage(const SlotTexts &fields)
+{
+    return ToGbk(JoinLines(PreviewLines(fields)));
+}
+
+// Where the parts of the page's vertical scroll bar lie in a control of
+// 412 x 211: 16 pixels wide at the right, the up button at the top.
+struct BarColours {
+    QRgb light3d, highlight, shadow, darkShadow, face, arrow, track;
+};
+
+BarColours ReadBar(TBrowserControl *control)
+{
+    const QImage shot = control->grab().toImage();
+    const int x = control->width() - 16;
+    return {shot.pixel(x, 0),       shot.pixel(x + 1, 1), shot.pixel(x + 14, 14),
+            shot.pixel(x + 15, 15), shot.pixel(x + 3, 3), shot.pixel(x + 7, 7),
+            shot.pixel(x + 8, control->height() - 20)};
+}
+
+bool BarShows(TBrowserControl *control, const BarColours &expected)
+{
+    const BarColours seen = ReadBar(control);
+    return seen.light3d == expected.light3d && seen.highlight == expected.highlight
+           && seen.shadow == expected.shadow && seen.darkShadow == expected.darkShadow && seen.face == expected.face
+           && seen.arrow == expected.arrow && seen.track == expected.track;
+}
+
+std::string Describe(const BarColours &c)
+{
+    return QStringLiteral("light %1 highlight %2 shadow %3 dark %4 face %5 arrow %6 track %7")
+        .arg(c.light3d & 0xFFFFFF, 6, 16, QLatin1Char('0'))
+        .arg(c.highlight & 0xFFFFFF, 6, 16, QLatin1Char('0'))
+        .arg(c.shadow & 0xFFFFFF, 6, 16, QLatin1Char('0'))
+        .arg(c.darkShadow & 0xFFFFFF, 6, 16, QLatin1Char('0'))
+        .arg(c.face & 0xFFFFFF, 6, 16, QLatin1Char('0'))
+        .arg(c.arrow & 0xFFFFFF, 6, 16, QLatin1Char('0'))
+        .arg(c.track & 0xFFFFFF, 6, 16, QLatin1Char('0'))
+        .toStdString();
+}
+
+// Highlight, arrow, dark shadow, face, 3D light, shadow, track.
+const SlotTexts FirstColours = Fields({"FFFF00", "FF0000", "000080", "3366CC", "00FFFF", "008000", "FF00FF", ""});
+const BarColours FirstBar{0xFF00FFFF, 0xFFFFFF00, 0xFF008000, 0xFF000080, 0xFF3366CC, 0xFFFF0000, 0xFFFF00FF};
+const SlotTexts SecondColours = Fields({"FFFFFF", "00FF00", "404040", "993300", "C0C0C0", "808080", "000000", ""});
+const BarColours SecondBar{0xFFC0C0C0, 0xFFFFFFFF, 0xFF808080, 0xFF404040, 0xFF993300, 0xFF00FF00, 0xFF000000};
+
+class PreviewWindow : public ::testing::Test {
+protected:
+    PreviewWindow()
+    {
+        TBrowserControl::SetEngineLibraryPath(QCoreApplication::applicationDirPath() + EngineLibrary);
+        page = folder.Path(QStringLiteral("page.htm"));
+        TempProgramFolder::Write(folder.SettingsPath(), "[path]\r\npath=" + page.toUtf8() + "\r\n");
+    }
+
+    TempProgramFolder folder;
+    QString page;
+    TForm2 window;
+};
+
+TEST_F(PreviewWindow, TheEngineStartsAtTheFirstShowingAndEachShowingLoadsTheFileAnew)
+{
+    TempProgramFolder::Write(page, PreviewPage(FirstColours));
+    window.FormCreate();
+    TBrowserControl *browser = window.WebBrowser1;
+    EXPECT_EQ(browser->LocationPath(), page);
+    EXPECT_FALSE(browser->EngineStarted());
+    if (EngineMapped())
+        ADD_FAILURE() << "the engine was mapped before any control was shown";
+
+    window.show();
+    ASSERT_TRUE(WaitUntil([&] { return BarShows(browser, FirstBar); })) << Describe(ReadBar(browser));
+    EXPECT_TRUE(browser->EngineStarted());
+    EXPECT_TRUE(EngineMapped());
+
+    // The file changes while the window is hidden; the next showing shows it.
+    window.hide();
+    TempProgramFolder::Write(page, PreviewPage(SecondColours));
+    window.show();
+    EXPECT_TRUE(WaitUntil([&] { return BarShows(browser, SecondBar); })) << Describe(ReadBar(browser));
+}
+
+TEST_F(PreviewWindow, BrowserFillsTheClientAreaBelowTheTitleBandAndIsATabStop)
+{
+    EXPECT_EQ(window.size(), QSize(435, 272));
+    EXPECT_EQ(window.WebBrowser1->geometry(), QRect(10, 49, 412, 211));
+    EXPECT_TRUE(window.WebBrowser1->focusPolicy() & Qt::TabFocus);
+    window.show();
+    window.resize(500, 300);
+    EXPECT_EQ(window.WebBrowser1->geometry(), QRect(10, 49, 477, 239));
+}
+
+TEST_F(PreviewWindow, ALinkForANewWindowGoesToTheUsersBrowserAndThePreviewStays)
+{
+    QStringList opened;
+    SetShellOpenFunction([&](const QString &address) { opened << address; });
+    TempProgramFolder::Write(page, "<html><body style='margin:0'>"
+                                   "<a href='http://www.tavrel.example/new' target='_blank' "
+                                   "style='display:block;height:180px;background:#00FF00'>link</a></body></html>");
+    window.FormCreate();
+    window.show();
+    TBrowserControl *browser = window.WebBrowser1;
+    ASSERT_TRUE(WaitUntil([&] { return browser->grab().toImage().pixel(50, 50) == 0xFF00FF00; }));
+
+    // The engine takes input at the widget it draws into.
+    QWidget *target = browser->focusProxy() ? browser->focusProxy()->focusProxy() : nullptr;
+    ASSERT_NE(target, nullptr);
+    QTest::mouseClick(target, Qt::LeftButton, {}, QPoint(50, 50));
+    EXPECT_TRUE(WaitUntil([&] { return !opened.isEmpty(); }, 10000));
+    EXPECT_EQ(opened, QStringList{QStringLiteral("http://www.tavrel.example/new")});
+    QTest::qWait(300);
+    EXPECT_EQ(browser->grab().toImage().pixel(50, 50), 0xFF00FF00u) << "the preview left its page";
+    SetShellOpenFunction({});
+}
+
+// --- The command -----------------------------------------------------------------
+
+class PreviewCommand : public ::testing::Test {
+protected:
+    PreviewCommand()
+    {
+        TBrowserControl::SetEngineLibraryPath(QCoreApplication::applicationDirPath() + EngineLibrary);
+        QDir(folder.Path(QString())).mkpath(QStringLiteral("preview"));
+        Form1 = &main;
+        Form2 = &preview;
+        main.Edit4->SetText(QStringLiteral("3366CC"));
+        main.Edit2->SetText(QStringLiteral("FF"));
+    }
+    ~PreviewCommand() override
+    {
+        Form1 = nullptr;
+        Form2 = nullptr;
+    }
+
+    // The page and the buffer as they stand when the preview window shows.
+    void ExpectPageAtShowing(const QString &path)
+    {
+        answers.Then([this, path](QWidget *modal) {
+            EXPECT_EQ(modal, &preview);
+            EXPECT_EQ(TempProgramFolder::Read(path), expected);
+            EXPECT_TRUE(main.RichEdit1.isEmpty()) << "the buffer is emptied before the window shows";
+            preview.Close();
+        });
+    }
+
+    TempProgramFolder folder;
+    TForm1 main;
+    TForm2 preview;
+    ModalAnswers answers;
+    const QByteArray expected = PreviewPage(Fields({"", "FF", "", "3366CC", "", "", "", ""}));
+};
+
+TEST_F(PreviewCommand, WritesTheWholePageAtThePathThenShowsTheWindow)
+{
+    const QString path = folder.Path(QStringLiteral("mine.htm"));
+    TempProgramFolder::Write(path, QByteArray(20000, 'x'));
+    main.PreviewPath = path;
+    ExpectPageAtShowing(path);
+    main.ToolButton3Click();
+    EXPECT_EQ(answers.Seen(), 1);
+    EXPECT_TRUE(expected.endsWith("</body></html>\r\n"));
+    EXPECT_TRUE(expected.contains(ToGbk(QStringLiteral("注意：只有IE5.5以上版本浏览器才能看到效果！"))));
+}
+
+TEST_F(PreviewCommand, WithoutAPathTheDefaultPageInTheProgramFolderIsUsed)
+{
+    main.PreviewPath.clear();
+    ExpectPageAtShowing(folder.Path(QStringLiteral("preview/preview.htm")));
+    main.ToolButton3Click();
+    EXPECT_EQ(answers.Seen(), 1);
+}
+
+TEST_F(PreviewCommand, APathThatCannotBeWrittenIsReportedAndNoWindowShows)
+{
+    const QString path = folder.Path(QStringLiteral("no such folder/page.htm"));
+    main.PreviewPath = path;
+    try {
+        main.ToolButton3Click();
+        ADD_FAILURE() << "no error";
+    } catch (const EPlatformError &error) {
+        EXPECT_EQ(QString::fromUtf8(error.what()), QStringLiteral("Cannot create file ") + path);
+    }
+    EXPECT_TRUE(main.RichEdit1.isEmpty());
+    EXPECT_FALSE(preview.isVisible());
+    EXPECT_EQ(answers.Seen(), 0);
+    EXPECT_FALSE(TempProgramFolder::Exists(path));
+}
+
+} // namespace
