@@ -15,6 +15,8 @@ TApplication *Application = nullptr;
 namespace {
 
 bool WindowManagerRunning();
+// Maps `window` iconified: the window manager gives it a taskbar entry only.
+void ShowIconified(QWidget *window);
 
 const char *const TaskbarEntryName = "taskbarEntry";
 
@@ -153,11 +155,8 @@ void TApplication::Minimize()
         w->hide();
     }
     // The application's own window, titled as the program, stands for all of
-    // them as one iconified taskbar entry. It sits where the main window was,
-    // so that a window manager's restore animation goes to the right place.
-    if (m_mainForm)
-        m_handle->setGeometry(m_mainForm->geometry());
-    m_handle->showMinimized();
+    // them as one iconified taskbar entry.
+    ShowIconified(m_handle);
 }
 
 void TApplication::Restore()
@@ -188,6 +187,7 @@ bool TApplication::notify(QObject *receiver, QEvent *event)
 #include <QtGui/qguiapplication_platform.h>
 #include <X11/Xlib.h>
 #include <X11/Xatom.h>
+#include <X11/Xutil.h>
 
 namespace {
 
@@ -217,6 +217,30 @@ bool WindowManagerRunning()
     if (data)
         XFree(data);
     return found;
+}
+
+void ShowIconified(QWidget *window)
+{
+    // Its geometry must not change on the way: Qt takes a new geometry for a
+    // return to the normal state.
+    window->setWindowState(Qt::WindowMinimized);
+    // Qt announces the state only by a message meant for windows already on
+    // the screen, which window managers ignore for one that is still being
+    // mapped; the initial state in the hints is what they read then.
+    auto *x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (Display *display = x11 ? x11->display() : nullptr) {
+        const Window id = window->winId();
+        XWMHints *hints = XGetWMHints(display, id);
+        XWMHints fresh{};
+        XWMHints *use = hints ? hints : &fresh;
+        use->flags |= StateHint;
+        use->initial_state = IconicState;
+        XSetWMHints(display, id, use);
+        if (hints)
+            XFree(hints);
+        XFlush(display);
+    }
+    window->show();
 }
 
 } // namespace
