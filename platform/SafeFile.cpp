@@ -134,6 +134,12 @@ void SyncFolder(const QString &folder)
 
 bool ReplaceFileContents(const QString &path, const QByteArray &bytes, QString *errorText)
 {
+    return ReplaceFileContentsWith(
+        path, [&bytes](int fd, int *error) { return WriteAll(fd, bytes, error); }, errorText);
+}
+
+bool ReplaceFileContentsWith(const QString &path, const ContentsWriter &write, QString *errorText)
+{
     if (path.isEmpty())
         return Fail(errorText, ENOENT);
     QString target;
@@ -184,7 +190,7 @@ bool ReplaceFileContents(const QString &path, const QByteArray &bytes, QString *
             ok = false;
         }
     }
-    ok = ok && WriteAll(fd, bytes, &error);
+    ok = ok && write(fd, &error);
     if (ok && activeFault && activeFault->failSync) {
         error = activeFault->error;
         ok = false;

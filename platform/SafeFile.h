@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QString>
 #include <cerrno>
+#include <functional>
 #include <optional>
 
 // Makes `bytes` the whole contents of the file at `path`, creating it when it
@@ -20,6 +21,13 @@
 // that a read-only file is never replaced behind its owner's back. Other
 // links to the same file (hard links) keep the old contents.
 bool ReplaceFileContents(const QString &path, const QByteArray &bytes, QString *errorText = nullptr);
+
+// The same, with the new contents put into the open temporary file by
+// `write` itself (for instance copied in ranges from another file, without
+// holding them in memory). It returns false with *error set to an errno
+// value when it cannot write them all.
+using ContentsWriter = std::function<bool(int fd, int *error)>;
+bool ReplaceFileContentsWith(const QString &path, const ContentsWriter &write, QString *errorText = nullptr);
 
 // The contents of a file that is about to be rewritten from them: an empty
 // array when the file does not exist, nothing (with *errorText) when it exists
