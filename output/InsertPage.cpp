@@ -1,7 +1,7 @@
 // The insert command: the stylesheet into a web page.
 #include "app/Forms.h"
 #include "editor/Unit1.h"
-#include "output/OutputFile.h"
+#include "output/PageFile.h"
 #include "output/PageInsertion.h"
 #include "output/Unit5.h"
 #include "platform/Clipboard.h"
@@ -13,8 +13,8 @@
 void TForm1::ToolButton13Click()
 {
     // The page is worked on as bytes rather than through the line buffers, so
-    // that nothing outside the block is re-encoded and a large page is held
-    // once; the buffers are still left empty for the next command.
+    // that nothing outside the block is re-encoded and a large page is never
+    // copied; the buffers are still left empty for the next command.
     const auto emptyBuffers = qScopeGuard([this] {
         RichEdit1.clear();
         RichEdit2.clear();
@@ -25,18 +25,24 @@ void TForm1::ToolButton13Click()
     OpenDialog1->FilterIndex = 1;
     if (!OpenDialog1->Execute())
         return;
-    const QString path = OpenDialog1->FileName;
 
-    PageInsertion insertion = InsertIntoPage(ReadWholeFile(path), FieldTexts());
-    if (insertion.insertionCase != InsertionCase::Manual) {
-        ReplaceWholeFile(path, insertion.page);
-        ShowInsertionSuccess(this);
-        return;
+    const QString path = OpenDialog1->FileName;
+    QByteArray manualPage;
+    PageInsertion plan;
+    {
+        PageFile page(path);
+        plan = PlanInsertion(page.Bytes(), FieldTexts());
+        if (plan.insertionCase != InsertionCase::Manual) {
+            page.ReplaceRange(plan.replaceFrom, plan.replaceLength, plan.blockBytes);
+            ShowInsertionSuccess(this);
+            return;
+        }
+        manualPage = page.Bytes().toByteArray();
     }
 
-    Form5->LoadPage(insertion.page, insertion.codec);
-    Form5->MarkHeadTags(insertion.headAt, insertion.headEndAt);
+    Form5->LoadPage(manualPage, plan.codec);
+    Form5->MarkHeadTags(plan.headAt, plan.headEndAt);
     Form5->Label3->setText(path);
-    SetClipboardText(insertion.block);
+    SetClipboardText(plan.block);
     Form5->ShowModal();
 }

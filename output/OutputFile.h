@@ -1,12 +1,9 @@
 #pragma once
-// Whole-file reads and writes of the output commands, failing the way the
-// program reports file failures: an EPlatformError with the path.
+// The whole-file write of the output commands, failing the way the program
+// reports file failures: an EPlatformError with the path.
 
 #include <QByteArray>
 #include <QString>
-
-// The file's bytes; "Cannot open file %s" when it cannot be read.
-QByteArray ReadWholeFile(const QString &path);
 
 // Makes bytes the file's whole contents through a temporary file renamed
 // over it, so a failure leaves the old file as it was; "Cannot create file

@@ -10,8 +10,11 @@
 #include "platform/Edit.h"
 #include "platform/FileDialogs.h"
 #include "platform/Panel.h"
+#include "platform/SafeFile.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -20,6 +23,7 @@
 #include <QTextEdit>
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <ostream>
 
 void PrintTo(const QByteArray &bytes, std::ostream *out)
@@ -133,22 +137,54 @@ TEST_F(InsertPage, HeadTagThenReplaceCaseWriteThePageAndReport)
               "<html>\r\n<head>\r\n" + newBlock + "\r\n\r\n<title>t</title>\r\n</HEAD>\r\n<body></body>\r\n</html>\r\n");
 }
 
+TEST_F(InsertPage, PageBehindALinkIsWrittenWhereItReallyIs)
+{
+    Write(QStringLiteral("real.htm"), PlainPage);
+    ASSERT_TRUE(QFile::link(Path(QStringLiteral("real.htm")), Path(QStringLiteral("link.htm"))));
+    Insert(QStringLiteral("link.htm"), [&](ModalAnswers &a) { a.Then(Success(nullptr)); });
+    EXPECT_TRUE(QFileInfo(Path(QStringLiteral("link.htm"))).isSymLink());
+    EXPECT_EQ(Read(QStringLiteral("real.htm")),
+              "<html>\r\n" + HeadBlock + "\r\n<title>t</title>\r\n</HEAD>\r\n<body></body>\r\n</html>\r\n");
+}
+
 TEST_F(InsertPage, FailedWriteLeavesThePageAndShowsNoSuccess)
 {
     Write(QStringLiteral("locked.htm"), PlainPage);
     ASSERT_TRUE(QFile::setPermissions(Path(QStringLiteral("locked.htm")), QFile::ReadOwner | QFile::ReadGroup));
-    const QFile::Permissions readOnly = QFile::permissions(Path(QStringLiteral("locked.htm")));
-    ModalAnswers answers; // any message box would be a failure
-    answers.Then(ChooseFile(Path(QStringLiteral("locked.htm"))));
-    try {
-        main.ToolButton13Click();
-        ADD_FAILURE() << "no failure";
-    } catch (const std::exception &error) {
-        EXPECT_EQ(QString::fromUtf8(error.what()), QStringLiteral("Cannot create file ") + Path(QStringLiteral("locked.htm")));
+    Write(QStringLiteral("page.htm"), PlainPage);
+    FileFault diskFull;
+    diskFull.failSync = true;
+    FileFault renameRefused;
+    renameRefused.failRename = true;
+
+    struct Case {
+        const char *name;
+        const char *page;
+        std::optional<FileFault> fault;
+    } cases[] = {
+        {"read_only_page", "locked.htm", std::nullopt},
+        {"flush_fails", "page.htm", diskFull},
+        {"rename_fails", "page.htm", renameRefused},
+    };
+    for (const Case &c : cases) {
+        const QString page = Path(QString::fromLatin1(c.page));
+        const QFile::Permissions permissions = QFile::permissions(page);
+        std::optional<ScopedFileFault> fault;
+        if (c.fault)
+            fault.emplace(*c.fault);
+        ModalAnswers answers; // any message box would be a failure
+        answers.Then(ChooseFile(page));
+        try {
+            main.ToolButton13Click();
+            ADD_FAILURE() << "no failure: " << c.name;
+        } catch (const std::exception &error) {
+            EXPECT_EQ(QString::fromUtf8(error.what()), QStringLiteral("Cannot create file ") + page) << c.name;
+        }
+        EXPECT_EQ(Read(QString::fromLatin1(c.page)), PlainPage) << c.name;
+        EXPECT_EQ(QFile::permissions(page), permissions) << c.name;
+        EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden).size(), 2) << c.name << ": a file left behind";
+        EXPECT_TRUE(main.RichEdit1.isEmpty());
     }
-    EXPECT_EQ(Read(QStringLiteral("locked.htm")), PlainPage);
-    EXPECT_EQ(QFile::permissions(Path(QStringLiteral("locked.htm"))), readOnly);
-    EXPECT_TRUE(main.RichEdit1.isEmpty());
 }
 
 TEST_F(InsertPage, UnreadablePageIsReportedAndNothingWritten)
