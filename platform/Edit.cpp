@@ -12,6 +12,7 @@
 #include <QScopedValueRollback>
 #include <QSignalBlocker>
 #include <algorithm>
+#include <exception>
 
 namespace {
 
@@ -197,9 +198,17 @@ void TEdit::keyPressEvent(QKeyEvent *event)
             }
         }
     }
-    // Outside the field's own key handling: a failing change handling goes
-    // straight up to the application's error report.
-    FlushChange();
+    // After the field's own key handling, so the change handling sees the
+    // finished text. Qt's widget code is built without exception support: a
+    // failure unwinding through the key event's delivery would skip its
+    // clean-up. It goes to the application's error report from the event loop
+    // instead, at once and exactly as if it had left the handler directly.
+    try {
+        FlushChange();
+    } catch (...) {
+        QMetaObject::invokeMethod(
+            this, [failure = std::current_exception()] { std::rethrow_exception(failure); }, Qt::QueuedConnection);
+    }
 }
 
 void TEdit::mouseReleaseEvent(QMouseEvent *event)

@@ -196,7 +196,7 @@ TEST_F(Typing, InvalidTextBringsOneErrorPerChangeAndRepaintsNothing)
     QTest::keyClicks(field, QStringLiteral("123456"));
     QTest::keyClick(field, Qt::Key_Backspace);
     QTest::keyClicks(field, QStringLiteral("G"));
-    EXPECT_EQ(errors.reported.count(), 1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return errors.reported.count() == 1; }));
     EXPECT_EQ(field->Text(), QStringLiteral("12345G"));
     // The unset colour from the backspace stays: the failed change painted nothing.
     EXPECT_EQ(window.Label12->Color(), Grey);
@@ -204,9 +204,10 @@ TEST_F(Typing, InvalidTextBringsOneErrorPerChangeAndRepaintsNothing)
 
     // Replacing the G with another bad character is another change, another report.
     QTest::keyClick(field, Qt::Key_Backspace);
-    EXPECT_EQ(errors.reported.count(), 1);
     QTest::keyClick(field, ':');
-    EXPECT_EQ(errors.reported.count(), 2);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return errors.reported.count() == 2; }));
+    QTest::qWait(20);
+    EXPECT_EQ(errors.reported.count(), 2) << "one report per change, none for the backspace";
 }
 
 TEST_F(Typing, ClipboardShortcutsDoNothingInAField)
@@ -285,7 +286,7 @@ TEST_F(Typing, ShiftInsertPastesUnfilteredUpperCasedAndCut)
     QApplication::clipboard()->setText(QStringLiteral("ab:g12345\nsecond line"));
     QTest::keyClick(field, Qt::Key_Insert, Qt::ShiftModifier);
     EXPECT_EQ(field->Text(), QStringLiteral("AB:G12"));
-    EXPECT_EQ(errors.reported.count(), 1) << "the change handling ran and failed";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return errors.reported.count() == 1; })) << "the change handling ran and failed";
     EXPECT_EQ(field->Color(), WindowColour());
 
     field->SetText(QString());
