@@ -84,15 +84,21 @@ int Channel(unsigned long pixel, unsigned long mask)
     return int(value * 255 / maximum);
 }
 
+// The root that the pointer was last seen on; a sample follows the reading
+// of the pointer, so this spares a second round trip per sample.
+Window pointerRoot = 0;
+
 std::optional<TColor> X11Pixel(QPoint position)
 {
     Display *display = ScreenConnection::Get();
     if (!display)
         return std::nullopt;
-    Window root = 0;
-    int x = 0, y = 0;
-    if (!QueryPointer(display, root, x, y))
-        return std::nullopt;
+    Window root = pointerRoot;
+    if (!root) {
+        int x = 0, y = 0;
+        if (!QueryPointer(display, root, x, y))
+            return std::nullopt;
+    }
     const int screen = ScreenOf(display, root);
     if (position.x() < 0 || position.y() < 0 || position.x() >= DisplayWidth(display, screen)
         || position.y() >= DisplayHeight(display, screen))
@@ -115,7 +121,7 @@ std::optional<TColor> X11Pixel(QPoint position)
         }
         XDestroyImage(image);
     }
-    XSync(display, False);
+    // XGetImage waits for its reply, so any error of it has been handled by now.
     XSetErrorHandler(previous);
     return colour;
 }
@@ -143,8 +149,10 @@ QPoint RealCursorPos()
         if (Display *display = ScreenConnection::Get()) {
             Window root = 0;
             int x = 0, y = 0;
-            if (QueryPointer(display, root, x, y))
+            if (QueryPointer(display, root, x, y)) {
+                pointerRoot = root;
                 return QPoint(x, y);
+            }
         }
     }
     return QCursor::pos();

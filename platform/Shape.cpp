@@ -48,3 +48,10 @@ void TShape::mouseReleaseEvent(QMouseEvent *event)
     }
     emit MouseUp(event->button());
 }
+
+void TShape::mouseMoveEvent(QMouseEvent *event)
+{
+    // Moves while a button is held on the shape are the shape's own, as
+    // under a capture; they go no further up to the group box and window.
+    event->accept();
+}

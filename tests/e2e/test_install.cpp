@@ -131,7 +131,8 @@ TEST_F(InstallTest, DesktopCommandStartsTheInstalledProgramWhichKeepsItsFilesInI
     screen().waitUntilSteady(kMainWindowRect);
 
     // Help comes from the installed program folder (the current folder has none).
-    input().click(kMainWindowRect.topLeft() + QPoint(251, 62));
+    // The tool bar's help button: the ninth, after three 8-pixel gaps.
+    input().click(kMainWindowRect.topLeft() + QPoint(8 + 23 * 8 + 8 * 3 + 11, 48 + 2 + 11));
     windows().waitForTitled("Tavrel 1.5 帮助", Visibility::Viewable);
 
     // The frame's close button: the last colours go beside the installed program.

@@ -25,9 +25,13 @@ constexpr QPoint kWhiteFrame{16, 200};      // Label23, no slot
 constexpr QPoint kGroupBoxSurface{144 + 200, 320 + 40};
 QPoint FieldPoint(int slot) { return {144 + 114 + 50, 80 + 16 + 24 * (slot - 1) + 10}; }
 QPoint FieldBackground(int slot) { return {144 + 114 + 70, 80 + 16 + 24 * (slot - 1) + 10}; }
-// The tool bar's help and website buttons, as the tool bar lays them out.
-constexpr QPoint kHelpButton{251, 62};
-constexpr QPoint kWebsiteButton{276, 62};
+// Tool bar buttons, 23 x 22 side by side from (8, 50), with 8-pixel gaps.
+constexpr QPoint ToolButton(int buttonsBefore, int gapsBefore)
+{
+    return {8 + 23 * buttonsBefore + 8 * gapsBefore + 11, 48 + 2 + 11};
+}
+constexpr QPoint kHelpButton = ToolButton(8, 3);
+constexpr QPoint kWebsiteButton = ToolButton(9, 3);
 // The menu bar's buttons: 52 x 16 from left 81, top 25 of the title band.
 constexpr QRect kFileMenuButton{81, 25, 52, 16};
 constexpr QRect kHelpMenuButton{81 + 2 * 52, 25, 52, 16};

@@ -1,0 +1,217 @@
+// Measures what the screen colour picker costs the program's own thread:
+// idle, picking with the pointer at rest, and picking while the pointer
+// moves. The main window runs on a real X server (the one in DISPLAY, or a
+// private Xvfb started here); a helper thread with its own X connection
+// presses on the swatch and moves the pointer with XTest, as a user would,
+// so only the window thread's CPU time is counted.
+//
+//   measure_picker [seconds per phase, default 10]
+#include "editor/Unit1.h"
+#include "platform/Application.h"
+#include "platform/Edit.h"
+#include "platform/ScreenPixel.h"
+#include "platform/Shape.h"
+
+#include <QEventLoop>
+#include <QGroupBox>
+#include <QTimer>
+
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+double ThreadCpuSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
+// A private Xvfb when there is no display; it ends with this program.
+pid_t StartXvfb()
+{
+    int fds[2];
+    if (pipe(fds) != 0)
+        return -1;
+    const pid_t pid = fork();
+    if (pid == 0) {
+        close(fds[0]);
+        const std::string fd = std::to_string(fds[1]);
+        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
+               static_cast<char *>(nullptr));
+        _exit(127);
+    }
+    close(fds[1]);
+    char number[16] = {};
+    const ssize_t n = read(fds[0], number, sizeof number - 1);
+    close(fds[0]);
+    if (n <= 0)
+        return -1;
+    std::string display = ":" + std::string(number, size_t(n));
+    while (!display.empty() && (display.back() == '\n' || display.back() == ' '))
+        display.pop_back();
+    setenv("DISPLAY", display.c_str(), 1);
+    return pid;
+}
+
+// The user's hand: its own connection, real pointer events.
+class Hand {
+public:
+    Hand() { m_display = XOpenDisplay(nullptr); }
+    ~Hand()
+    {
+        if (m_display)
+            XCloseDisplay(m_display);
+    }
+    bool Ok() const { return m_display != nullptr; }
+    void MoveTo(QPoint p)
+    {
+        XTestFakeMotionEvent(m_display, -1, p.x(), p.y(), CurrentTime);
+        XFlush(m_display);
+    }
+    void Button(bool down)
+    {
+        XTestFakeButtonEvent(m_display, 1, down, CurrentTime);
+        XFlush(m_display);
+    }
+
+private:
+    Display *m_display = nullptr;
+};
+
+void RunEventLoopFor(std::chrono::milliseconds time)
+{
+    QEventLoop loop;
+    QTimer::singleShot(time, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+struct Phase {
+    const char *name;
+    double cpuPercent;
+    int reads;
+    int writes;
+    double seconds;
+};
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    XInitThreads(); // the helper thread has an X connection of its own
+    const int seconds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 10;
+    pid_t xvfb = -1;
+    if (!std::getenv("DISPLAY") || !*std::getenv("DISPLAY")) {
+        xvfb = StartXvfb();
+        if (xvfb < 0) {
+            std::fprintf(stderr, "no DISPLAY and no Xvfb\n");
+            return 1;
+        }
+    }
+    qputenv("QT_QPA_PLATFORM", "xcb");
+
+    int result = 0;
+    {
+        TApplication application(argc, argv);
+        application.Initialize();
+        application.SetTitle(QStringLiteral("Tavrel"));
+        TForm1 window;
+        window.show();
+        RunEventLoopFor(std::chrono::milliseconds(1000));
+
+        // Count the real screen reads and the field writes.
+        std::atomic<int> reads{0};
+        SetScreenPixelFunction([&](QPoint p) {
+            ++reads;
+            return RealScreenPixel(p);
+        });
+        int writes = 0;
+        for (int k = 1; k <= 8; ++k)
+            QObject::connect(window.Field(k), &TEdit::Change, [&] { ++writes; });
+
+        const QPoint swatch = window.Shape1->mapToGlobal(QPoint(8, 8));
+        const QPoint face = window.mapToGlobal(QPoint(50, 120));
+        const QPoint track = window.mapToGlobal(QPoint(50, 380));
+        Hand hand;
+        if (!hand.Ok()) {
+            std::fprintf(stderr, "cannot open the display\n");
+            return 1;
+        }
+
+        auto measure = [&](const char *name) {
+            reads = 0;
+            writes = 0;
+            const auto wallStart = std::chrono::steady_clock::now();
+            const double cpuStart = ThreadCpuSeconds();
+            RunEventLoopFor(std::chrono::seconds(seconds));
+            const double cpu = ThreadCpuSeconds() - cpuStart;
+            const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+            return Phase{name, 100.0 * cpu / wall, reads.load(), writes, wall};
+        };
+
+        hand.MoveTo(swatch);
+        RunEventLoopFor(std::chrono::milliseconds(300));
+        const Phase idle = measure("idle (not picking)");
+
+        // Held on the swatch: the first tick takes the swatch's own colour, then nothing.
+        hand.Button(true);
+        RunEventLoopFor(std::chrono::milliseconds(500));
+        const Phase resting = measure("picking, pointer at rest");
+
+        // Dragged back and forth between two colours, 50 moves a second, so
+        // that every sample writes a new colour and repaints.
+        auto dragFor = [&](const char *name) {
+            std::atomic<bool> moving{true};
+            std::thread mover([&] {
+                Hand own;
+                bool onFace = false;
+                while (moving) {
+                    own.MoveTo((onFace = !onFace) ? face : track);
+                    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                }
+            });
+            const Phase phase = measure(name);
+            moving = false;
+            mover.join();
+            return phase;
+        };
+        const Phase dragging = dragFor("picking, pointer moving");
+        // The same drag with the sampling switched off: what the pointer's
+        // own motion events cost the window, picker or not.
+        window.Timer1->stop();
+        const Phase motionOnly = dragFor("same drag, no sampling");
+        window.Timer1->start();
+        hand.MoveTo(swatch);
+        hand.Button(false);
+        RunEventLoopFor(std::chrono::milliseconds(300));
+        const bool stopped = !window.Timer1->isActive();
+        SetScreenPixelFunction({});
+
+        std::printf("%-28s %10s %12s %12s %14s\n", "phase", "CPU %", "screen reads", "field writes",
+                    "samples/s");
+        for (const Phase &p : {idle, resting, dragging, motionOnly})
+            std::printf("%-28s %10.3f %12d %12d %14.1f\n", p.name, p.cpuPercent, p.reads, p.writes,
+                        p.reads / p.seconds);
+        std::printf("picker's own share while moving: %.3f %% of a core\n", dragging.cpuPercent - motionOnly.cpuPercent);
+        std::printf("picking ended on release: %s\n", stopped ? "yes" : "NO");
+        if (resting.reads != 0 || !stopped || dragging.reads > int(dragging.seconds * 10) + 2)
+            result = 2;
+    }
+    if (xvfb > 0) {
+        kill(xvfb, SIGTERM);
+        waitpid(xvfb, nullptr, 0);
+    }
+    return result;
+}
