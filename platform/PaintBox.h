@@ -1,21 +1,14 @@
 #pragma once
 // An area that draws nothing of itself (what lies below shows through) and
-// reports clicks of the left button; used as a hot spot over a picture.
+// reports clicks of the left button; used as a hot spot over a picture. It is
+// a picture control without a picture.
 
-#include <QWidget>
+#include "platform/Image.h"
 
-class TPaintBox : public QWidget {
-    Q_OBJECT
+class TPaintBox : public TImage {
 public:
-    explicit TPaintBox(QWidget *parent);
-
-signals:
-    void Click();
-
-protected:
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
-
-private:
-    bool m_pressed = false;
+    explicit TPaintBox(QWidget *parent)
+        : TImage(parent)
+    {
+    }
 };

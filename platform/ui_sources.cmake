@@ -11,7 +11,6 @@ list(APPEND TAVREL_UI_SOURCES
   platform/HelpViewer.cpp
   platform/Image.cpp
   platform/MessageBox.cpp
-  platform/PaintBox.cpp
   platform/ScreenPixel.cpp
   platform/Shape.cpp
   platform/ShellOpen.cpp
