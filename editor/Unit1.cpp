@@ -66,6 +66,16 @@ QToolButton *MakeFlatButton(QWidget *parent, const QRect &bounds, const QString 
     return button;
 }
 
+// Group boxes in the classic etched look: the caption sits on the frame line,
+// so the controls keep their places inside the box.
+void StyleGroupBox(QGroupBox *box)
+{
+    box->setStyleSheet(QStringLiteral(
+        "QGroupBox { border: 2px groove #f4f4f4; margin-top: 6px; }"
+        "QGroupBox::title { subcontrol-origin: margin; subcontrol-position: top left;"
+        " left: 8px; top: 0px; padding: 0px 2px; }"));
+}
+
 } // namespace
 
 TForm1::TForm1(QWidget *owner)
@@ -193,6 +203,7 @@ void TForm1::CreateColourSlots()
     GroupBox1 = new QGroupBox(QStringLiteral("颜色设定"), this);
     GroupBox1->setAttribute(Qt::WA_NoMousePropagation);
     GroupBox1->setGeometry(144, 80, 249, 233);
+    StyleGroupBox(GroupBox1);
 
     QLabel **captions[7] = {&Label1, &Label2, &Label3, &Label4, &Label5, &Label6, &Label7};
     TEdit **fields[8] = {&Edit1, &Edit2, &Edit3, &Edit4, &Edit5, &Edit6, &Edit7, &Edit8};
@@ -235,6 +246,7 @@ void TForm1::CreateSelectionBox()
     GroupBox2 = new QGroupBox(QStringLiteral("选择"), this);
     GroupBox2->setAttribute(Qt::WA_NoMousePropagation);
     GroupBox2->setGeometry(144, 320, 249, 49);
+    StyleGroupBox(GroupBox2);
     Label9 = new QLabel(QStringLiteral("方案："), GroupBox2);
     Label9->setGeometry(8, 20, 36, 12);
     ComboBox1 = new QComboBox(GroupBox2);
