@@ -26,7 +26,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <string>
-#include <sys/wait.h>
+#include <sys/prctl.h>
 #include <thread>
 #include <unistd.h>
 
@@ -39,7 +39,8 @@ double ThreadCpuSeconds()
     return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
 }
 
-// A private Xvfb when there is no display; it ends with this program.
+// A private Xvfb when there is no display. It ends when this program has
+// ended, after the program's last X connection has closed.
 pid_t StartXvfb()
 {
     int fds[2];
@@ -48,6 +49,7 @@ pid_t StartXvfb()
     const pid_t pid = fork();
     if (pid == 0) {
         close(fds[0]);
+        prctl(PR_SET_PDEATHSIG, SIGTERM);
         const std::string fd = std::to_string(fds[1]);
         execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
                static_cast<char *>(nullptr));
@@ -112,10 +114,8 @@ int main(int argc, char **argv)
 {
     XInitThreads(); // the helper thread has an X connection of its own
     const int seconds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 10;
-    pid_t xvfb = -1;
     if (!std::getenv("DISPLAY") || !*std::getenv("DISPLAY")) {
-        xvfb = StartXvfb();
-        if (xvfb < 0) {
+        if (StartXvfb() < 0) {
             std::fprintf(stderr, "no DISPLAY and no Xvfb\n");
             return 1;
         }
@@ -208,10 +208,6 @@ int main(int argc, char **argv)
         std::printf("picking ended on release: %s\n", stopped ? "yes" : "NO");
         if (resting.reads != 0 || !stopped || dragging.reads > int(dragging.seconds * 10) + 2)
             result = 2;
-    }
-    if (xvfb > 0) {
-        kill(xvfb, SIGTERM);
-        waitpid(xvfb, nullptr, 0);
     }
     return result;
 }
