@@ -91,9 +91,12 @@ protected:
     {
         input().click(at(kSaveAsButton));
         const WindowId box = windows().waitForTitled(kSaveAsCaption, Visibility::Viewable);
+        // Typed before the box is up and painted, keys could go elsewhere.
+        screen().waitUntilSteady(windows().geometry(box));
         input().moveTo(windows().geometry(box).center());
         windows().focus(box);
         input().typeText(name);
+        screen().waitUntilSteady(windows().geometry(box));
         input().key("Return");
         windows().waitUntilNoneTitled(kSaveAsCaption, Visibility::Viewable);
     }
@@ -141,6 +144,8 @@ TEST_F(SchemesTest, SchemeSavedThroughTheInputBoxIsInTheListAndTheComboBoxAfterA
 
     saveAs("sea");
 
+    // The box closes before the program writes the list.
+    waitUntil([&] { return copy().readFile("type.lis") != shipped; }, 3s);
     EXPECT_EQ(copy().readFile("type.lis"),
               shipped + "\r\nsea\r\n(null)\r\nFF0000\r\n(null)\r\n3366CC\r\n(null)\r\n(null)\r\n(null)");
     closeWithTheFrameButton();
