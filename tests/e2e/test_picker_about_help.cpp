@@ -181,6 +181,7 @@ TEST_F(PickerAboutHelpTest, LeftDragFollowsOverOtherWindowsAndItsReleaseThereEnd
     EXPECT_TRUE(waitForPixel(kDarkShadowColumn, kWhite)) << "white from the other program's window";
     input().release(Button::Left);
     EXPECT_TRUE(waitForPixel(kSwatch, kWhite));
+    Pause(300ms); // the release is handled before the pointer moves on
 
     // Released over the stranger: the picking is over, the column stays white.
     input().moveTo(at(kGroupBoxSurface));
@@ -206,6 +207,7 @@ TEST_F(PickerAboutHelpTest, RightReleaseAwayKeepsPickingUntilAReleaseOverTheSwat
     input().moveTo(at(kSwatch));
     Pause(300ms);
     input().click(Button::Right);
+    Pause(300ms);
     input().moveTo(at(kGroupBoxSurface));
     Pause(400ms);
     EXPECT_EQ(pixel(kHighlightBand), kWhite) << "no sample after the release over the swatch";
