@@ -137,7 +137,9 @@ TEST_F(InstallTest, DesktopCommandStartsTheInstalledProgramWhichKeepsItsFilesInI
 
     // The frame's close button: the last colours go beside the installed program.
     input().click(kMainWindowRect.topLeft() + QPoint(409 - 22 + 8, 5 + 9));
-    ASSERT_TRUE(program.wait(5s).has_value()) << ReadText(scratch() / "program.log");
+    const std::optional<int> code = program.wait(5s);
+    ASSERT_TRUE(code.has_value()) << ReadText(scratch() / "program.log");
+    EXPECT_EQ(*code, 0) << ReadText(scratch() / "program.log");
     EXPECT_TRUE(fs::is_regular_file(programFolder() / "tavrel.INI"));
     EXPECT_FALSE(fs::exists(elsewhere / "tavrel.INI"));
 }
