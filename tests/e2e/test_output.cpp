@@ -13,10 +13,15 @@ using namespace e2e::tavrel;
 namespace {
 
 constexpr QPoint kOrigin = kMainWindowRect.topLeft();
-// Tool bar buttons, in main window coordinates.
-constexpr QPoint kExportButton{107, 62};
-constexpr QPoint kInsertButton{157, 62};
-constexpr QPoint kViewCodeButton{217, 62};
+// Tool bar buttons, in main window coordinates: the bar starts at (8, 48),
+// its buttons are 23 pixels wide from its left edge, its separators 8.
+constexpr QPoint ToolButtonCentre(int buttonsBefore, int separatorsBefore)
+{
+    return {8 + 23 * buttonsBefore + 8 * separatorsBefore + 11, 48 + 2 + 11};
+}
+constexpr QPoint kExportButton = ToolButtonCentre(3, 1);
+constexpr QPoint kInsertButton = ToolButtonCentre(5, 1);
+constexpr QPoint kViewCodeButton = ToolButtonCentre(7, 2);
 constexpr QPoint kBareSurface{138, 200};
 
 QPoint FieldClickPoint(int slot) { return {144 + 114 + 50, 80 + 16 + 24 * (slot - 1) + 10}; }
@@ -68,23 +73,33 @@ protected:
         input().moveTo(windows().geometry(dialog).center());
         windows().focus(dialog);
         input().typeText(path.string());
-        for (int attempt = 0; attempt < 4 && windows().isViewable(dialog); ++attempt) {
-            std::this_thread::sleep_for(300ms);
-            screen().waitUntilSteady(windows().geometry(dialog));
-            if (completionListOpen(dialog))
+        // Return again only when the list is seen to have taken it: a second
+        // Return after the dialog closed would go to whatever comes next.
+        std::this_thread::sleep_for(300ms);
+        screen().waitUntilSteady(windows().geometry(dialog));
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            if (completionListOpen(dialog)) {
                 input().key("Escape");
+                ASSERT_TRUE(waitUntil([&] { return !completionListOpen(dialog); }, 3s));
+            }
             input().key("Return");
-            waitUntil([&] { return !windows().isViewable(dialog) || completionListOpen(dialog); }, 2s);
+            waitUntil([&] { return !windows().isViewable(dialog) || completionListOpen(dialog); }, 10s);
+            if (!windows().isViewable(dialog))
+                return;
         }
         windows().waitUntilNotViewable(dialog);
     }
 
     bool completionListOpen(WindowId dialog)
     {
+        // The list drops from the name field near the dialog's bottom; a
+        // tool tip left over from the tool bar sits elsewhere.
         const QRect frame = windows().geometry(dialog);
         for (const WindowInfo &window : windows().all()) {
-            if (window.viewable && window.id != dialog && window.id != m_main && frame.intersects(window.geometry)
-                && window.geometry.width() > 100 && window.geometry.height() < frame.height())
+            if (window.viewable && window.id != dialog && window.id != m_main
+                && window.geometry.top() > frame.top() + frame.height() * 3 / 4
+                && window.geometry.left() > frame.left() && window.geometry.left() < frame.left() + frame.width() / 3
+                && window.geometry.width() > frame.width() / 3)
                 return true;
         }
         return false;

@@ -1,27 +1,9 @@
 // The manual insertion window's page: what the box shows and what goes back
 // into the page after an edit.
 #include "output/PageText.h"
+#include "tests/PrintBytes.h"
 
 #include <gtest/gtest.h>
-
-#include <ostream>
-
-void PrintTo(const QByteArray &bytes, std::ostream *out)
-{
-    *out << '"';
-    for (char c : bytes) {
-        const unsigned char b = static_cast<unsigned char>(c);
-        if (b == '\r')
-            *out << "\\r";
-        else if (b == '\n')
-            *out << "\\n";
-        else if (b < 0x20 || b >= 0x7F)
-            *out << "\\x" << "0123456789ABCDEF"[b >> 4] << "0123456789ABCDEF"[b & 15];
-        else
-            *out << c;
-    }
-    *out << '"';
-}
 
 namespace {
 

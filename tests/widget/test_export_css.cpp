@@ -1,14 +1,13 @@
 // The export command through its dialogs: which file is written, the replace
 // question, cancel, and failures that leave every file as it was.
 #include "ModalAnswers.h"
+#include "ScratchFolder.h"
 
 #include "editor/Unit1.h"
 #include "platform/Edit.h"
 #include "platform/FileDialogs.h"
 
-#include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -21,22 +20,13 @@ class ExportCss : public ::testing::Test {
 protected:
     ExportCss() { main.Edit4->SetText(QStringLiteral("3366CC")); }
 
-    QString Path(const QString &name) const { return folder.filePath(name); }
-    void Write(const QString &name, const QByteArray &bytes) const
-    {
-        QFile file(Path(name));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-    }
-    QByteArray Read(const QString &name) const
-    {
-        QFile file(Path(name));
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-    }
-    QStringList Files() const { return QDir(folder.path()).entryList(QDir::Files | QDir::Hidden); }
+    QString Path(const QString &name) const { return folder.Path(name); }
+    void Write(const QString &name, const QByteArray &bytes) const { folder.Write(name, bytes); }
+    QByteArray Read(const QString &name) const { return folder.Read(name); }
+    QStringList Files() const { return folder.Files(); }
 
     TForm1 main;
-    QTemporaryDir folder;
+    ScratchFolder folder;
 };
 
 TEST_F(ExportCss, NameWithoutExtensionGetsCssAndNoQuestion)

@@ -2,6 +2,7 @@
 // the three cases on real files, failures that leave the page as it was, and
 // what the manual window shows and writes.
 #include "ModalAnswers.h"
+#include "ScratchFolder.h"
 
 #include "app/Forms.h"
 #include "editor/Unit1.h"
@@ -11,37 +12,18 @@
 #include "platform/FileDialogs.h"
 #include "platform/Panel.h"
 #include "platform/SafeFile.h"
+#include "tests/PrintBytes.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextEdit>
 #include <gtest/gtest.h>
 
 #include <optional>
-#include <ostream>
-
-void PrintTo(const QByteArray &bytes, std::ostream *out)
-{
-    *out << '"';
-    for (char c : bytes) {
-        const unsigned char b = static_cast<unsigned char>(c);
-        if (b == '\r')
-            *out << "\\r";
-        else if (b == '\n')
-            *out << "\\n";
-        else if (b < 0x20 || b >= 0x7F)
-            *out << "\\x" << "0123456789ABCDEF"[b >> 4] << "0123456789ABCDEF"[b & 15];
-        else
-            *out << c;
-    }
-    *out << '"';
-}
 
 namespace {
 
@@ -65,18 +47,9 @@ protected:
     }
     ~InsertPage() override { Form5 = nullptr; }
 
-    QString Path(const QString &name) const { return folder.filePath(name); }
-    void Write(const QString &name, const QByteArray &bytes) const
-    {
-        QFile file(Path(name));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-    }
-    QByteArray Read(const QString &name) const
-    {
-        QFile file(Path(name));
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-    }
+    QString Path(const QString &name) const { return folder.Path(name); }
+    void Write(const QString &name, const QByteArray &bytes) const { folder.Write(name, bytes); }
+    QByteArray Read(const QString &name) const { return folder.Read(name); }
 
     // Runs the insert command on the page; the answers that follow the open
     // dialog come from `then`.
@@ -111,7 +84,7 @@ protected:
 
     TForm1 main;
     TForm5 manual;
-    QTemporaryDir folder;
+    ScratchFolder folder;
 };
 
 TEST_F(InsertPage, HeadTagThenReplaceCaseWriteThePageAndReport)
@@ -182,7 +155,7 @@ TEST_F(InsertPage, FailedWriteLeavesThePageAndShowsNoSuccess)
         }
         EXPECT_EQ(Read(QString::fromLatin1(c.page)), PlainPage) << c.name;
         EXPECT_EQ(QFile::permissions(page), permissions) << c.name;
-        EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden).size(), 2) << c.name << ": a file left behind";
+        EXPECT_EQ(folder.Files().size(), 2) << c.name << ": a file left behind";
         EXPECT_TRUE(main.RichEdit1.isEmpty());
     }
 }
