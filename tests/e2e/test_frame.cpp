@@ -69,6 +69,8 @@ QPoint toolButtonCentre(const ToolButton &button)
 }
 
 constexpr const char *kCodeWindowTitle = "查看代码";
+constexpr const char *kPreviewWindowTitle = "预览效果";
+constexpr QRect kPreviewWindowRect{237, 243, 435, 272};
 constexpr QRect kCodeWindowRect{257, 156, 410, 335};
 
 bool isBluish(QColor c)
@@ -325,41 +327,62 @@ TEST_F(FrameTest, TheMainWindowsBorderShowsTheDefaultCursorAndIgnoresDrags)
     EXPECT_EQ(windows().geometry(main), kMainWindowRect);
 }
 
-TEST_F(FrameTest, DraggingTheCodeWindowsEastBorderResizesItAndPicturesAreNeverStretched)
+TEST_F(FrameTest, DraggingThePreviewWindowsEastBorderResizesItAndItReappearsAsLeft)
+{
+    startToMainWindow();
+    input().click(toolButtonCentre(kToolButtons[6]));
+    const WindowId preview = windows().waitForTitled(kPreviewWindowTitle, Visibility::Viewable, 10s);
+    ASSERT_EQ(windows().geometry(preview), kPreviewWindowRect);
+    const QPoint east = kPreviewWindowRect.topLeft() + QPoint(kPreviewWindowRect.width() - 6, 150);
+
+    // The page may still be loading: the cursor is given time to follow.
+    input().moveTo(kPreviewWindowRect.topLeft() + QPoint(200, 30));
+    waitUntil([] { return false; }, 300ms);
+    const CursorImage plain = screen().cursor();
+    input().moveTo(east);
+    EXPECT_TRUE(waitUntil([&] { return !(screen().cursor() == plain); }, 3s))
+        << "the east border shows the sizing cursor";
+
+    input().drag(east, east + QPoint(90, 40));
+    const QRect resized(kPreviewWindowRect.topLeft(), QSize(435 + 90, 272));
+    EXPECT_TRUE(waitUntil([&] { return windows().geometry(preview) == resized; }, 2s));
+
+    // Closed with its close button and shown again, it is where and as the
+    // user left it.
+    input().click(resized.topLeft() + QPoint(resized.width() - 22 + 8, 5 + 9));
+    windows().waitUntilNotViewable(preview);
+    input().click(toolButtonCentre(kToolButtons[6]));
+    // The browser may give the window a new native window: found by title again.
+    const WindowId again = windows().waitForTitled(kPreviewWindowTitle, Visibility::Viewable, 10s);
+    EXPECT_EQ(windows().geometry(again), resized);
+}
+
+TEST_F(FrameTest, AWindowLargerThanItsPicturesShowsTheBackgroundWhereTheyEnd)
 {
     startToMainWindow();
     openCodeWindow();
     const WindowId code = windows().waitForTitled(kCodeWindowTitle, Visibility::Viewable);
-    const QPoint east = kCodeWindowRect.topLeft() + QPoint(kCodeWindowRect.width() - 6, 150);
 
-    input().moveTo(kCodeWindowRect.topLeft() + QPoint(200, 200));
-    waitUntil([] { return false; }, 100ms);
-    const CursorImage plain = screen().cursor();
-    input().moveTo(east);
-    waitUntil([] { return false; }, 100ms);
-    EXPECT_FALSE(screen().cursor() == plain) << "the east border shows the sizing cursor";
-
-    input().drag(east, east + QPoint(90, 40));
-    EXPECT_TRUE(waitUntil(
-        [&] { return windows().geometry(code) == QRect(kCodeWindowRect.topLeft(), QSize(410 + 90, 335)); }, 2s));
-
-    // Moved to the left edge and pulled out wider than 81 + 1024 + 94 and
-    // taller than 49 + 800 + 12, the frame shows its background colour
-    // where the pictures end.
+    // Moved to the screen's corner and pulled out wider than 81 + 1024 + 94
+    // and taller than 49 + 800 + 12, the frame shows its background colour
+    // where the pictures end: they are neither stretched nor tiled.
     const QPoint caption = kCodeWindowRect.topLeft() + QPoint(150, 15);
-    input().drag(caption, caption - QPoint(kCodeWindowRect.left(), kCodeWindowRect.top()));
+    input().drag(caption, caption - kCodeWindowRect.topLeft());
     ASSERT_TRUE(waitUntil([&] { return windows().geometry(code).topLeft() == QPoint(0, 0); }, 2s));
-    const QRect moved = windows().geometry(code);
-    const QPoint corner = moved.bottomRight() - QPoint(5, 5);
+    const QPoint corner = windows().geometry(code).bottomRight() - QPoint(5, 5);
     input().drag(corner, QPoint(1270, 900));
     ASSERT_TRUE(waitUntil([&] { return windows().geometry(code).width() > 1220; }, 2s));
     const QRect wide = windows().geometry(code);
+    ASSERT_GT(wide.height(), 49 + 800 + 12);
+    // Each point is given time to be painted after the last resize.
     const QColor background(207, 207, 207);
-    saveScreenshot("code-window-wide");
-    EXPECT_EQ(screen().color(wide.topLeft() + QPoint(81 + 1024 + 20, 30)), background) << "title band";
-    EXPECT_EQ(screen().color(QPoint(10 + 1024 + 20, wide.bottom() - 5)), background) << "bottom band";
+    auto shows = [&](QPoint at, QColor colour) {
+        return waitUntil([&] { return screen().color(at) == colour; }, 2s);
+    };
+    EXPECT_TRUE(shows(QPoint(81 + 1024 + 20, 30), background)) << "title band";
+    EXPECT_TRUE(shows(QPoint(10 + 1024 + 20, wide.bottom() - 5), background)) << "bottom band";
+    EXPECT_TRUE(shows(QPoint(1, 49 + 800 + 3), background)) << "below the west border picture";
     EXPECT_NE(screen().color(QPoint(1, 49 + 400)), background) << "west border picture";
-    EXPECT_EQ(screen().color(QPoint(1, 49 + 800 + 3)), background) << "below the west border picture";
 }
 
 TEST_F(FrameTest, PointingAtViewWhileFileIsOpenSwitchesMenusWithoutAClick)
