@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 namespace {
@@ -74,6 +75,11 @@ PageFile::PageFile(const QString &path)
     if (size > 0)
         m_map = m_file.map(0, size, QFileDevice::MapPrivateOption);
     if (m_map) {
+        // The whole page is about to be searched: one call that maps every
+        // page costs less than a fault on each. Older systems just fault.
+#ifdef MADV_POPULATE_READ
+        ::madvise(m_map, size_t(size), MADV_POPULATE_READ);
+#endif
         m_bytes = QByteArrayView(m_map, size);
         return;
     }
