@@ -11,6 +11,7 @@
 #include <QCursor>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QPointer>
 #include <QTimer>
 
 #include <stdexcept>
@@ -38,9 +39,14 @@ public:
     }
 };
 
-PopupKeyRelay &KeyRelay()
+QObject *KeyRelay()
 {
-    static PopupKeyRelay relay;
+    // Owned by the application, so that it goes before the application does.
+    static QPointer<PopupKeyRelay> relay;
+    if (!relay) {
+        relay = new PopupKeyRelay;
+        relay->setParent(QCoreApplication::instance());
+    }
     return relay;
 }
 
@@ -152,7 +158,7 @@ void TNeoForm::MenuTimerTimer()
             }
             // Two presses, as a submenu may be open above the menu.
             for (int n = 0; n < 2; ++n)
-                QCoreApplication::postEvent(&KeyRelay(),
+                QCoreApplication::postEvent(KeyRelay(),
                                             new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
             // A full interval before the next tick opens the new menu.
             MenuTimer->stop();

@@ -71,7 +71,6 @@ TNeoForm::TNeoForm(const FormDesign &design, QWidget *owner)
     const QRect area = GetWorkArea();
     if (!area.isEmpty())
         setMaximumSize(area.size());
-    move(design.position);
     SetBounds(QRect(design.position, design.clientSize));
     AlignParts();
 
