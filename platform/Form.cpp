@@ -43,6 +43,17 @@ void TForm::hideEvent(QHideEvent *event)
 
 void TForm::closeEvent(QCloseEvent *event)
 {
+    // A close asked by the system goes the same way as Close(): hidden, never
+    // destroyed.
+    event->ignore();
+    Close();
+}
+
+void TForm::Close()
+{
+    if (m_closing)
+        return;
+    m_closing = true;
     // The window closes even when its close handler fails; the failure is
     // still reported.
     try {
@@ -51,9 +62,9 @@ void TForm::closeEvent(QCloseEvent *event)
         if (Application)
             Application->ShowException(error);
     }
-    event->accept();
-    QWidget::closeEvent(event);
+    hide();
     if (m_modalLoop)
         m_modalLoop->quit();
+    m_closing = false;
     emit Closed();
 }

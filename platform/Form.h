@@ -14,7 +14,9 @@ public:
     // Shows the window application-modal; returns when it is closed or hidden.
     int ShowModal();
     bool IsModalShowing() const { return m_modalLoop != nullptr; }
-    void Close() { close(); }
+    // Runs the close handler and hides the window; the native window stays,
+    // so the window comes back as it was left.
+    void Close();
 
     // Creation, show and close handlers of the derived windows.
     virtual void FormCreate() {}
@@ -33,4 +35,5 @@ protected:
 
 private:
     QEventLoop *m_modalLoop = nullptr;
+    bool m_closing = false;
 };
