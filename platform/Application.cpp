@@ -9,6 +9,7 @@
 #include <QStyle>
 #include <QStyleFactory>
 #include <QTranslator>
+#include <QWindow>
 
 TApplication *Application = nullptr;
 
@@ -155,7 +156,14 @@ void TApplication::Minimize()
         w->hide();
     }
     // The application's own window, titled as the program, stands for all of
-    // them as one iconified taskbar entry.
+    // them as one iconified taskbar entry. It takes the main window's place,
+    // so that what a window manager shows while restoring it is in the right
+    // spot. Qt's window is given the same geometry, as otherwise showing would
+    // apply it, and Qt takes a new geometry for a return to the normal state.
+    if (m_mainForm && m_handle->windowHandle()) {
+        m_handle->setGeometry(m_mainForm->geometry());
+        m_handle->windowHandle()->setGeometry(m_mainForm->geometry());
+    }
     ShowIconified(m_handle);
 }
 
@@ -221,8 +229,6 @@ bool WindowManagerRunning()
 
 void ShowIconified(QWidget *window)
 {
-    // Its geometry must not change on the way: Qt takes a new geometry for a
-    // return to the normal state.
     window->setWindowState(Qt::WindowMinimized);
     // Qt announces the state only by a message meant for windows already on
     // the screen, which window managers ignore for one that is still being

@@ -473,6 +473,7 @@ TEST_F(FrameTest, MinimiseHidesTheProgramBehindOneTaskbarEntryAndRestoringBrings
         [&] { return !windows().isViewable(main) && manager.iconified().size() == 1; }, 3s))
         << windows().describe();
     EXPECT_EQ(windows().title(manager.iconified().front()), kApplicationTitle);
+    EXPECT_EQ(windows().geometry(manager.iconified().front()), kMainWindowRect) << "restored in the main window's place";
     EXPECT_EQ(programWindowsViewable(), 0);
 
     const WindowId entry = manager.iconified().front();
