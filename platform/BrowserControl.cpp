@@ -19,18 +19,19 @@ QString &LibraryPathOverride()
     return path;
 }
 
-// The engine announces, as it loads, that it was not set up before the
-// application object. That set-up only matters for drawing through OpenGL;
-// this engine draws in software, so the warning would only mislead.
-class QuietLateLoadWarning {
+// Two warnings of the engine's start-up concern drawing through OpenGL,
+// which this engine does not use (it draws in software): that it was not set
+// up before the application object, and that no OpenGL platform was found.
+class QuietEngineStartWarnings {
 public:
-    QuietLateLoadWarning() { s_previous = qInstallMessageHandler(&Filter); }
-    ~QuietLateLoadWarning() { qInstallMessageHandler(s_previous); }
+    QuietEngineStartWarnings() { s_previous = qInstallMessageHandler(&Filter); }
+    ~QuietEngineStartWarnings() { qInstallMessageHandler(s_previous); }
 
 private:
     static void Filter(QtMsgType type, const QMessageLogContext &context, const QString &message)
     {
-        if (message.startsWith(QLatin1String("Qt WebEngine seems to be initialized from a plugin")))
+        if (message.startsWith(QLatin1String("Qt WebEngine seems to be initialized from a plugin"))
+            || message.startsWith(QLatin1String("No suitable graphics backend found")))
             return;
         s_previous(type, context, message);
     }
@@ -45,12 +46,7 @@ QLibrary *EngineLibrary(QString *error)
     if (library)
         return library;
     auto *candidate = new QLibrary(TBrowserControl::EngineLibraryPath());
-    bool loaded = false;
-    {
-        QuietLateLoadWarning quiet;
-        loaded = candidate->load();
-    }
-    if (!loaded) {
+    if (!candidate->load()) {
         *error = candidate->errorString();
         delete candidate;
         return nullptr;
@@ -151,6 +147,7 @@ void TBrowserControl::StartEngine()
         update();
         throw EPlatformError(m_failure);
     };
+    QuietEngineStartWarnings quiet;
     QString error;
     QLibrary *library = EngineLibrary(&error);
     if (!library)

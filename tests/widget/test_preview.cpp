@@ -105,6 +105,31 @@ const BarColours FirstBar{0xFF00FFFF, 0xFFFFFF00, 0xFF008000, 0xFF000080, 0xFF33
 const SlotTexts SecondColours = Fields({"FFFFFF", "00FF00", "404040", "993300", "C0C0C0", "808080", "000000", ""});
 const BarColours SecondBar{0xFFC0C0C0, 0xFFFFFFFF, 0xFF808080, 0xFF404040, 0xFF993300, 0xFF00FF00, 0xFF000000};
 
+// First in this file: a library that was once loaded stays loaded.
+TEST(BrowserControl, AnEngineLibraryThatCannotLoadIsReportedAndShownInTheControl)
+{
+    TBrowserControl::SetEngineLibraryPath(QStringLiteral("/nonexistent/libtavrel_browser.so"));
+    TBrowserControl control;
+    control.resize(412, 211);
+    control.Navigate(QStringLiteral("/nonexistent/page.htm"));
+    SeenBox seen;
+    {
+        ModalAnswers answers;
+        answers.Then(PressInBox(QStringLiteral("确定"), &seen));
+        control.show();
+        ASSERT_TRUE(WaitUntil([&] { return answers.Seen() == 1 && !QApplication::activeModalWidget(); }, 5000));
+    }
+    EXPECT_TRUE(seen.text.startsWith(QStringLiteral("无法启动网页浏览组件："))) << seen.text.toStdString();
+    EXPECT_TRUE(seen.text.contains(QStringLiteral("/nonexistent/libtavrel_browser.so"))) << seen.text.toStdString();
+    EXPECT_FALSE(control.EngineStarted());
+    const QImage shot = control.grab().toImage();
+    bool text = false;
+    for (int y = 0; y < shot.height() && !text; ++y)
+        for (int x = 0; x < shot.width() && !text; ++x)
+            text = qGray(shot.pixel(x, y)) < 128;
+    EXPECT_TRUE(text) << "the reason is written in the control";
+}
+
 class PreviewWindow : public ::testing::Test {
 protected:
     PreviewWindow()
