@@ -1,0 +1,113 @@
+#pragma once
+// What the fuzz targets share: splitting an input into its parts, and checks
+// that abort with a readable message (libFuzzer keeps the input as a crash).
+
+#include "editor/SlotTexts.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QList>
+#include <QString>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace fuzz {
+
+// Printable form of bytes, shortened, for a failure message.
+inline std::string ShownBytes(QByteArrayView bytes)
+{
+    std::string out;
+    const qsizetype shown = std::min<qsizetype>(bytes.size(), 200);
+    for (qsizetype i = 0; i < shown; ++i) {
+        const unsigned char c = static_cast<unsigned char>(bytes[i]);
+        if (c >= 0x20 && c < 0x7F && c != '\\') {
+            out += char(c);
+        } else {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "\\x%02X", c);
+            out += hex;
+        }
+    }
+    if (shown < bytes.size())
+        out += "... (" + std::to_string(bytes.size()) + " bytes)";
+    return out;
+}
+
+inline std::string Shown(const QByteArray &bytes) { return ShownBytes(bytes); }
+inline std::string Shown(const QString &text) { return ShownBytes(text.toUtf8()); }
+
+[[noreturn]] inline void Fail(const char *file, int line, const char *condition, const std::string &detail)
+{
+    std::fprintf(stderr, "%s:%d: property broken: %s\n%s\n", file, line, condition, detail.c_str());
+    std::abort();
+}
+
+#define FUZZ_CHECK(condition, detail)                                                                        \
+    do {                                                                                                     \
+        if (!(condition))                                                                                    \
+            ::fuzz::Fail(__FILE__, __LINE__, #condition, (detail));                                          \
+    } while (0)
+
+// The input up to its first line feed, and the rest after it. Seeds stay
+// readable: a first line of parameters, then a real file.
+struct Parts {
+    QByteArray head;
+    QByteArray rest;
+};
+
+inline Parts SplitFirstLine(const uint8_t *data, size_t size)
+{
+    const QByteArray all(reinterpret_cast<const char *>(data), qsizetype(size));
+    const qsizetype lf = all.indexOf('\n');
+    if (lf < 0)
+        return {all, {}};
+    return {all.left(lf), all.mid(lf + 1)};
+}
+
+// Eight field texts from "t1|t2|...|t8", as UTF-8; missing ones are empty.
+inline SlotTexts FieldTexts(const QByteArray &head)
+{
+    SlotTexts texts;
+    const QList<QByteArray> pieces = head.split('|');
+    for (int slot = 1; slot <= 8 && slot <= pieces.size(); ++slot)
+        texts[slot] = QString::fromUtf8(pieces[slot - 1]);
+    return texts;
+}
+
+inline qsizetype CommonPrefix(QByteArrayView a, QByteArrayView b)
+{
+    const qsizetype n = std::min(a.size(), b.size());
+    qsizetype i = 0;
+    while (i < n && a[i] == b[i])
+        ++i;
+    return i;
+}
+
+inline qsizetype CommonSuffix(QByteArrayView a, QByteArrayView b)
+{
+    const qsizetype n = std::min(a.size(), b.size());
+    qsizetype i = 0;
+    while (i < n && a[a.size() - 1 - i] == b[b.size() - 1 - i])
+        ++i;
+    return i;
+}
+
+// How `after` differs from `before`, as the smallest single range: the
+// common start and end are kept, `removed` gave way to `added`.
+struct Difference {
+    qsizetype at = 0;
+    QByteArray removed;
+    QByteArray added;
+};
+
+inline Difference Diff(const QByteArray &before, const QByteArray &after)
+{
+    const qsizetype prefix = CommonPrefix(before, after);
+    const qsizetype suffix = std::min(CommonSuffix(before, after), std::min(before.size(), after.size()) - prefix);
+    return {prefix, before.mid(prefix, before.size() - prefix - suffix), after.mid(prefix, after.size() - prefix - suffix)};
+}
+
+} // namespace fuzz

@@ -1,0 +1,110 @@
+// The list file "type.lis": any bytes read without harm; a list the program
+// writes reads back to the same records; save as adds one scheme at the end
+// and moves none before it.
+#include "FuzzSupport.h"
+
+#include "platform/Gbk.h"
+#include "schemes/SchemeListFile.h"
+
+namespace {
+
+// A text the list file holds as it is: one line, all of it GBK.
+bool KeptWhole(const QString &text)
+{
+    return !text.contains(u'\r') && !text.contains(u'\n') && IsGbkEncodable(text);
+}
+
+bool Same(const SchemeRecord &a, const SchemeRecord &b) { return a.name == b.name && a.colour == b.colour; }
+
+bool Same(const QList<SchemeRecord> &a, const QList<SchemeRecord> &b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i)
+        if (!Same(a[i], b[i]))
+            return false;
+    return true;
+}
+
+std::string Describe(const SchemeRecord &r)
+{
+    std::string out = fuzz::Shown(r.name);
+    for (const QString &c : r.colour)
+        out += " | " + fuzz::Shown(c);
+    return out;
+}
+
+qsizetype LineCount(const QByteArray &bytes)
+{
+    TextLineReader reader(bytes);
+    qsizetype lines = 0;
+    for (QByteArray line; reader.next(&line);)
+        ++lines;
+    return lines;
+}
+
+void CheckWritten(const QList<SchemeRecord> &records)
+{
+    const QByteArray written = SerializeSchemeList(records);
+    const QList<SchemeRecord> back = ParseSchemeList(written);
+    FUZZ_CHECK(back.size() == records.size(), std::to_string(records.size()) + " written, " + std::to_string(back.size()) + " read");
+    if (!records.isEmpty()) {
+        FUZZ_CHECK(written.startsWith("\r\n") && !written.endsWith('\n'), fuzz::Shown(written));
+        FUZZ_CHECK(LineCount(written) == 1 + 8 * records.size(), fuzz::Shown(written));
+    }
+    for (qsizetype i = 0; i < records.size(); ++i) {
+        const SchemeRecord &r = records[i];
+        const SchemeRecord &b = back[i];
+        if (KeptWhole(r.name))
+            FUZZ_CHECK(b.name == r.name, Describe(r) + " read back as " + Describe(b));
+        for (int k = 0; k < 7; ++k) {
+            const QString &colour = r.colour[k];
+            // An empty field is kept as "(null)"; a colour as its first six characters.
+            if (colour.isEmpty())
+                FUZZ_CHECK(IsNullColour(b.colour[k]), Describe(r) + " read back as " + Describe(b));
+            else if (KeptWhole(colour.left(6)))
+                FUZZ_CHECK(b.colour[k] == colour.left(6), Describe(r) + " read back as " + Describe(b));
+            FUZZ_CHECK(b.colour[k].size() <= 6, Describe(b));
+        }
+    }
+    // What was read back is written the same way again.
+    FUZZ_CHECK(SerializeSchemeList(back) == written, fuzz::Shown(written));
+}
+
+void CheckAppend(const QByteArray &list, const QList<SchemeRecord> &records, const SchemeRecord &added)
+{
+    const QByteArray appended = AppendRecord(list, added.name, added.colour);
+    const QList<SchemeRecord> back = ParseSchemeList(appended);
+    FUZZ_CHECK(back.size() == records.size() + 1, fuzz::Shown(appended));
+    const QList<SchemeRecord> alone = ParseSchemeList(RecordBytes(added.name, added.colour));
+    FUZZ_CHECK(alone.size() == 1 && Same(back.last(), alone.first()), Describe(back.last()));
+
+    // A list whose schemes are all whole gets the record's bytes after its
+    // own; one whose last scheme is short of lines is written anew first,
+    // and the schemes before the new one are those it held.
+    const qsizetype lines = LineCount(list);
+    if (lines == 0 || (lines - 1) % 8 == 0) {
+        FUZZ_CHECK(appended.startsWith(list), fuzz::Shown(list));
+        FUZZ_CHECK(Same(back.first(records.size()), records), fuzz::Shown(list));
+    } else {
+        FUZZ_CHECK(Same(back.first(records.size()), ParseSchemeList(SerializeSchemeList(records))), fuzz::Shown(list));
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    const QByteArray list(reinterpret_cast<const char *>(data), qsizetype(size));
+    const QList<SchemeRecord> records = ParseSchemeList(list);
+    // After the ignored first line, eight lines to a scheme.
+    const qsizetype lines = LineCount(list);
+    FUZZ_CHECK(records.size() == (lines <= 1 ? 0 : (lines - 1 + 7) / 8), fuzz::Shown(list));
+
+    CheckWritten(records);
+    SchemeRecord added{QStringLiteral("新方案"), {QStringLiteral("FFFFFF"), QString(), QStringLiteral("FFF")}};
+    if (!records.isEmpty())
+        added = records.first();
+    CheckAppend(list, records, added);
+    return 0;
+}

@@ -1,0 +1,84 @@
+// The four stylesheet variants from any field texts (a settings file can put
+// anything into a field): each keeps its fixed frame of lines, carries one
+// property line per qualifying field in table order with the text
+// unchanged, and joins every line with CR LF.
+#include "FuzzSupport.h"
+
+#include "output/Stylesheet.h"
+
+#include <array>
+
+namespace {
+
+struct Row {
+    const char *property;
+    int slot;
+};
+constexpr std::array<Row, 8> Rows{{{"SCROLLBAR-FACE-COLOR:#", 4},
+                                   {"SCROLLBAR-HIGHLIGHT-COLOR:#", 1},
+                                   {"SCROLLBAR-SHADOW-COLOR:#", 6},
+                                   {"SCROLLBAR-3DLIGHT-COLOR:#", 5},
+                                   {"SCROLLBAR-ARROW-COLOR:#", 2},
+                                   {"SCROLLBAR-TRACK-COLOR:#", 7},
+                                   {"SCROLLBAR-DARKSHADOW-COLOR:#", 3},
+                                   {"SCROLLBAR-BASE-COLOR: #", 8}}};
+
+// The property lines a variant must carry: rows 1 to 7, then row 8 when the
+// variant has it.
+QStringList Properties(const SlotTexts &texts, bool anyText, bool withBase, const char *baseEnd)
+{
+    QStringList lines;
+    for (int i = 0; i < 8; ++i) {
+        if (i == 7 && !withBase)
+            break;
+        const QString &text = texts[Rows[i].slot];
+        if (anyText ? text.isEmpty() : text.size() < 6)
+            continue;
+        lines << QLatin1String(Rows[i].property) + text + QLatin1String(i == 7 ? baseEnd : ";");
+    }
+    return lines;
+}
+
+std::string Describe(const QStringList &lines) { return fuzz::Shown(lines.join(QStringLiteral("\u2424"))); }
+
+void CheckFramed(const char *variant, const QStringList &lines, const QStringList &before,
+                 const QStringList &properties, const QStringList &after)
+{
+    FUZZ_CHECK(lines == before + properties + after, std::string(variant) + ": " + Describe(lines));
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    const SlotTexts texts = fuzz::FieldTexts(QByteArray(reinterpret_cast<const char *>(data), qsizetype(size)));
+    const QString comment = WebsiteCommentLine();
+
+    CheckFramed("code view", CodeViewLines(texts),
+                {comment, QStringLiteral("<STYLE type=text/css>"), QStringLiteral("<!--"), QStringLiteral("BODY {")},
+                Properties(texts, false, true, ";"),
+                {QStringLiteral("}"), QStringLiteral("-->"), QStringLiteral("</STYLE>")});
+    CheckFramed("export", ExportLines(texts), {QStringLiteral("BODY {")}, Properties(texts, false, false, ""),
+                {QStringLiteral("}"), comment});
+    const QStringList preview = PreviewLines(texts);
+    FUZZ_CHECK(preview.size() >= 5, Describe(preview));
+    CheckFramed("preview", preview.first(preview.size() - 1),
+                {QStringLiteral("<html><head><meta http-equiv='Content-Type' content='text/html; charset=gb2312'>"),
+                 QStringLiteral("<STYLE>"), QStringLiteral("BODY {")},
+                Properties(texts, true, true, ""), {QStringLiteral("}</STYLE>")});
+    FUZZ_CHECK(preview.last().startsWith(QStringLiteral("</head><body")) && preview.last().endsWith(QStringLiteral("</body></html>")),
+               Describe(preview));
+    for (bool head : {false, true}) {
+        QStringList before{QLatin1String(StartMarker), QStringLiteral("<STYLE>"), QStringLiteral("BODY {")};
+        if (head)
+            before.prepend(QStringLiteral("<head>"));
+        CheckFramed("insertion", InsertionLines(texts, head), before, Properties(texts, false, false, ""),
+                    {QStringLiteral("}"), QStringLiteral("</STYLE>"), comment, QLatin1String(EndMarker)});
+    }
+
+    // Joined: every line followed by CR LF, the last one too.
+    const QStringList lines = CodeViewLines(texts);
+    const QString joined = JoinLines(lines);
+    FUZZ_CHECK(joined == lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"), fuzz::Shown(joined));
+    return 0;
+}
