@@ -191,6 +191,17 @@ bool ReplaceFileContentsWith(const QString &path, const ContentsWriter &write, Q
         }
     }
     ok = ok && write(fd, &error);
+    // A fault at a byte offset stops a caller's writer too, whose writes (a
+    // copy inside the kernel, say) cannot be cut short from here: what lies
+    // past the offset is taken back and the write fails there.
+    if (ok && activeFault && activeFault->failAfterBytes >= 0) {
+        struct stat written;
+        if (::fstat(fd, &written) == 0 && written.st_size > activeFault->failAfterBytes) {
+            [[maybe_unused]] const int cut = ::ftruncate(fd, activeFault->failAfterBytes);
+            error = activeFault->error;
+            ok = false;
+        }
+    }
     if (ok && activeFault && activeFault->failSync) {
         error = activeFault->error;
         ok = false;

@@ -37,7 +37,7 @@ std::optional<QByteArray> ReadContentsForUpdate(const QString &path, QString *er
 // Failures that ReplaceFileContents acts out while a ScopedFileFault lives,
 // so that tests can prove that no step's failure loses the old file.
 struct FileFault {
-    qint64 failAfterBytes = -1; // bytes from this offset on cannot be written (`error`); -1: no limit
+    qint64 failAfterBytes = -1; // bytes from this offset on cannot be written (`error`), by any writer; -1: no limit
     qint64 maxChunk = -1;       // each write takes at most this many bytes, as a short write does
     bool failSync = false;      // flushing to the disk fails
     bool failRename = false;    // the final rename fails
