@@ -14,6 +14,11 @@
 TApplication *Application = nullptr;
 
 namespace {
+// How long the caret blinks after the last key or click.
+constexpr int CaretBlinkMs = 5000;
+} // namespace
+
+namespace {
 
 bool WindowManagerRunning();
 // Maps `window` iconified: the window manager gives it a taskbar entry only.
@@ -94,6 +99,13 @@ void TApplication::Initialize()
     palette.setColor(QPalette::ToolTipBase, QColor(0xFF, 0xFF, 0xE1));
     palette.setColor(QPalette::ToolTipText, Qt::black);
     setPalette(palette);
+
+    m_caretFlashTime = cursorFlashTime() > 0 ? cursorFlashTime() : 1000;
+    m_caretRest = new QTimer(this);
+    m_caretRest->setSingleShot(true);
+    m_caretRest->setInterval(CaretBlinkMs);
+    connect(m_caretRest, &QTimer::timeout, this, [] { setCursorFlashTime(0); });
+    m_caretRest->start();
 
     // The standard dialogs speak Chinese too.
     const QString dir = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
@@ -177,8 +189,18 @@ void TApplication::Restore()
     m_minimised.clear();
 }
 
+void TApplication::WakeCaret()
+{
+    if (cursorFlashTime() == 0)
+        setCursorFlashTime(m_caretFlashTime);
+    m_caretRest->start();
+}
+
 bool TApplication::notify(QObject *receiver, QEvent *event)
 {
+    if (m_caretRest && (event->type() == QEvent::KeyPress || event->type() == QEvent::MouseButtonPress
+                        || event->type() == QEvent::FocusIn))
+        WakeCaret();
     // A failure that escapes an event handler stops that command only: it is
     // reported and the program carries on.
     try {

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QPointer>
+#include <QTimer>
 #include <exception>
 
 class TForm;
@@ -48,6 +49,12 @@ signals:
 
 private:
     void Register(TForm *form);
+    void WakeCaret();
+
+    // The caret blinks for a while after input and then rests, so an idle
+    // program does not wake up at all.
+    QTimer *m_caretRest = nullptr;
+    int m_caretFlashTime = 0;
 
     QString m_title;
     QWidget *m_handle = nullptr;
