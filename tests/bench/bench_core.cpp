@@ -1,0 +1,197 @@
+// The core's pure work, each beside an anchor measured in the same run:
+//   list file of 99 schemes  read and written   anchor: split / join of the same lines
+//   the four stylesheet variants                anchor: joining a list of as many lines
+//   insertion into a 1 MB and a 100 MB page     anchor: one copy of the page in memory
+// The insertion runs on two pages: one with an earlier block at the top (the
+// search stops once every pattern is found) and one in which nothing is
+// found, so that the whole page is searched.
+#include "editor/SlotTexts.h"
+#include "output/PageInsertion.h"
+#include "output/Stylesheet.h"
+#include "platform/Gbk.h"
+#include "schemes/SchemeListFile.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+
+namespace {
+
+SlotTexts Colours()
+{
+    SlotTexts texts;
+    const char *colours[8] = {"FFFFFF", "000000", "000000", "D4D0C8", "D4D0C8", "808080", "C0C0C0", "FF0000"};
+    for (int k = 1; k <= 8; ++k)
+        texts[k] = QString::fromLatin1(colours[k - 1]);
+    return texts;
+}
+
+// 99 schemes, as full as the table holds, with Chinese names of 4 characters.
+QList<SchemeRecord> NinetyNine()
+{
+    QList<SchemeRecord> records;
+    for (int i = 1; i <= 99; ++i)
+        records.append({QStringLiteral("方案%1").arg(i, 2, 10, QLatin1Char('0')),
+                        {"FFFFFF", "000000", "(null)", "D4D0C8", "D4D0C8", "808080", "C0C0C0"}});
+    return records;
+}
+
+void BM_ReadList99(benchmark::State &state)
+{
+    const QByteArray bytes = SerializeSchemeList(NinetyNine());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ParseSchemeList(bytes));
+    state.SetBytesProcessed(state.iterations() * bytes.size());
+}
+BENCHMARK(BM_ReadList99)->Unit(benchmark::kMicrosecond);
+
+// Anchor: the least any reader does, the bytes cut into lines.
+void BM_SplitList99Anchor(benchmark::State &state)
+{
+    const QByteArray bytes = SerializeSchemeList(NinetyNine());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(bytes.split('\n'));
+    state.SetBytesProcessed(state.iterations() * bytes.size());
+}
+BENCHMARK(BM_SplitList99Anchor)->Unit(benchmark::kMicrosecond);
+
+void BM_WriteList99(benchmark::State &state)
+{
+    const QList<SchemeRecord> records = NinetyNine();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(SerializeSchemeList(records));
+}
+BENCHMARK(BM_WriteList99)->Unit(benchmark::kMicrosecond);
+
+// Save as: the 99th scheme appended to a list of 98.
+void BM_AppendTo98(benchmark::State &state)
+{
+    QList<SchemeRecord> records = NinetyNine();
+    const SchemeRecord last = records.takeLast();
+    const QByteArray list = SerializeSchemeList(records);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(AppendRecord(list, last.name, last.colour));
+}
+BENCHMARK(BM_AppendTo98)->Unit(benchmark::kMicrosecond);
+
+// Anchor: the same 792 lines, already encoded, joined with CR LF.
+void BM_JoinList99Anchor(benchmark::State &state)
+{
+    QList<QByteArray> lines;
+    for (const SchemeRecord &r : NinetyNine()) {
+        lines << ToGbk(r.name);
+        for (const QString &c : r.colour)
+            lines << c.toLatin1();
+    }
+    for (auto _ : state) {
+        QByteArray bytes;
+        for (const QByteArray &line : lines)
+            bytes += "\r\n" + line;
+        benchmark::DoNotOptimize(bytes);
+    }
+}
+BENCHMARK(BM_JoinList99Anchor)->Unit(benchmark::kMicrosecond);
+
+// Each variant as its command makes it: the lines from the fields, joined,
+// and for the files encoded.
+void BM_CodeView(benchmark::State &state)
+{
+    const SlotTexts texts = Colours();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(JoinLines(CodeViewLines(texts)));
+}
+BENCHMARK(BM_CodeView)->Unit(benchmark::kMicrosecond);
+
+void BM_Export(benchmark::State &state)
+{
+    const SlotTexts texts = Colours();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ToGbk(JoinLines(ExportLines(texts))));
+}
+BENCHMARK(BM_Export)->Unit(benchmark::kMicrosecond);
+
+void BM_Preview(benchmark::State &state)
+{
+    const SlotTexts texts = Colours();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ToGbk(JoinLines(PreviewLines(texts))));
+}
+BENCHMARK(BM_Preview)->Unit(benchmark::kMicrosecond);
+
+void BM_Insertion(benchmark::State &state)
+{
+    const SlotTexts texts = Colours();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(JoinLines(InsertionLines(texts, true)));
+}
+BENCHMARK(BM_Insertion)->Unit(benchmark::kMicrosecond);
+
+// Anchor: a list of as many lines as the code window's joined the same way.
+void BM_JoinLinesAnchor(benchmark::State &state)
+{
+    const QStringList lines = CodeViewLines(Colours());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(lines.join(QStringLiteral("\r\n")));
+}
+BENCHMARK(BM_JoinLinesAnchor)->Unit(benchmark::kMicrosecond);
+
+// A page of `size` bytes of ordinary text, some of it Chinese. With
+// `earlierBlock` its head carries a block from an earlier insertion;
+// without, it has no head tag and no marker, so nothing is found.
+QByteArray Page(qsizetype size, bool earlierBlock)
+{
+    const QByteArray head = earlierBlock
+        ? QByteArray("<html>\r\n<head>\r\n<!--start insert tavrel-->\r\n<STYLE>\r\nBODY {\r\n"
+                     "SCROLLBAR-FACE-COLOR:#000000;\r\n}\r\n</STYLE>\r\n<!--end insert tavrel-->\r\n"
+                     "<title>A long page</title>\r\n</head>\r\n<body>\r\n")
+        : QByteArray("<html>\r\n<body>\r\n");
+    const QByteArray line = QStringLiteral("<p class=\"note\">Ordinary text of a long page, with a link "
+                                           "<a href=\"next.htm\">onwards</a> and 一些中文文字。</p>\r\n")
+                                .toUtf8();
+    QByteArray page = head;
+    page.reserve(size);
+    while (page.size() + line.size() < size)
+        page += line;
+    page += QByteArray(size - page.size(), ' ');
+    return page;
+}
+
+// The insert command's decision and edit on the page in memory. The copy it
+// works on is made outside the timing.
+void BM_InsertIntoPage(benchmark::State &state)
+{
+    const QByteArray page = Page(state.range(0), state.range(1) != 0);
+    const SlotTexts texts = Colours();
+    for (auto _ : state) {
+        state.PauseTiming();
+        QByteArray copy(page.constData(), page.size());
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(InsertIntoPage(std::move(copy), texts));
+    }
+    state.SetBytesProcessed(state.iterations() * page.size());
+}
+BENCHMARK(BM_InsertIntoPage)
+    ->ArgsProduct({{1 << 20, 100 << 20}, {1, 0}})
+    ->ArgNames({"bytes", "earlier_block"})
+    ->Unit(benchmark::kMillisecond);
+
+// Anchor: one plain copy of the page in memory.
+void BM_CopyPageAnchor(benchmark::State &state)
+{
+    const QByteArray page = Page(state.range(0), false);
+    QByteArray target(page.size(), Qt::Uninitialized);
+    for (auto _ : state) {
+        std::memcpy(target.data(), page.constData(), size_t(page.size()));
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(state.iterations() * page.size());
+}
+BENCHMARK(BM_CopyPageAnchor)->Arg(1 << 20)->Arg(100 << 20)->ArgName("bytes")->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,200 @@
+// Start-up of the real program beside a minimal Qt Widgets window started the
+// same way in the same run, both on a private Xvfb:
+//   start to painted      fork until the splash (or the anchor window) shows
+//                         on the screen, read from the root window's pixels
+//   CPU while waiting     all threads, over 2.9 s of the three-second splash
+//                         (the anchor: over 2.9 s of its idle window)
+//   start to main window  fork until the main window is viewable
+//   memory (Pss)          the idle main window beside the idle anchor window
+//
+//   measure_startup [runs, default 5]
+//
+// Runs alternate between the two programs so that both meet the same cache
+// and load; the figures are the medians.
+#include "ProgramRun.h"
+
+#include <QApplication>
+#include <QWidget>
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+namespace fs = std::filesystem;
+
+namespace {
+
+// The splash window's place and size, as the program shows it.
+constexpr int kSplashLeft = 239, kSplashTop = 162, kSplashWidth = 364, kSplashHeight = 140;
+// Points of the splash picture that are never black; the root window is.
+constexpr int kProbes[][2] = {{20, 60}, {150, 100}, {200, 30}, {250, 120}, {100, 125}};
+const char *const kMainWindowTitle = "              Tavrel 1.5";
+
+// The anchor: a plain frameless window of the splash's size and place.
+int AnchorWindow(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    QWidget window(nullptr, Qt::Window | Qt::FramelessWindowHint);
+    window.setGeometry(kSplashLeft, kSplashTop, kSplashWidth, kSplashHeight);
+    QPalette palette = window.palette();
+    palette.setColor(QPalette::Window, QColor(0x2B, 0x5B, 0xA0));
+    window.setPalette(palette);
+    window.setAutoFillBackground(true);
+    window.show();
+    return app.exec();
+}
+
+bool Painted(Display *x)
+{
+    int lit = 0;
+    for (const auto &probe : kProbes) {
+        XImage *image = XGetImage(x, DefaultRootWindow(x), kSplashLeft + probe[0], kSplashTop + probe[1], 1, 1,
+                                  AllPlanes, ZPixmap);
+        if (image) {
+            lit += XGetPixel(image, 0, 0) != 0;
+            XDestroyImage(image);
+        }
+    }
+    return lit >= 4;
+}
+
+bool ViewableTitled(Display *x, Window window, const char *title)
+{
+    char *name = nullptr;
+    XWindowAttributes attributes;
+    bool found = XFetchName(x, window, &name) && name && std::strcmp(name, title) == 0
+        && XGetWindowAttributes(x, window, &attributes) && attributes.map_state == IsViewable;
+    if (name)
+        XFree(name);
+    Window root, parent, *children = nullptr;
+    unsigned count = 0;
+    if (!found && XQueryTree(x, window, &root, &parent, &children, &count)) {
+        for (unsigned i = 0; i < count && !found; ++i)
+            found = ViewableTitled(x, children[i], title);
+    }
+    if (children)
+        XFree(children);
+    return found;
+}
+
+// Waits for the root window to show nothing at the probes (the last run's
+// window gone).
+void WaitForBlack(Display *x)
+{
+    const auto deadline = Clock::now() + 5s;
+    while (Painted(x) && Clock::now() < deadline)
+        std::this_thread::sleep_for(5ms);
+}
+
+double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+struct Run {
+    double painted = -1;    // ms from start to painted
+    double waitCpu = -1;    // ms of CPU over 2.9 s after it
+    double mainWindow = -1; // ms from start to the main window
+    long pss = -1;          // KiB, idle
+};
+
+Run Measure(Display *x, const std::vector<std::string> &argv, const std::vector<std::string> &environment,
+            const fs::path &dir, bool program)
+{
+    Run run;
+    WaitForBlack(x);
+    const auto start = Clock::now();
+    const pid_t pid = measure::Spawn(argv, environment, dir);
+    while (!Painted(x)) {
+        if (Clock::now() - start > 10s) {
+            measure::Stop(pid);
+            return run;
+        }
+        std::this_thread::sleep_for(200us);
+    }
+    const auto painted = Clock::now();
+    run.painted = Ms(painted - start);
+    const double cpuAtPaint = measure::CpuSeconds(pid);
+    std::this_thread::sleep_until(painted + 2900ms);
+    run.waitCpu = (measure::CpuSeconds(pid) - cpuAtPaint) * 1e3;
+    if (program) {
+        while (!ViewableTitled(x, DefaultRootWindow(x), kMainWindowTitle) && Clock::now() - start < 15s)
+            std::this_thread::sleep_for(1ms);
+        run.mainWindow = Ms(Clock::now() - start);
+    }
+    std::this_thread::sleep_for(1s);
+    run.pss = measure::PssKiB(pid);
+    measure::Stop(pid);
+    return run;
+}
+
+double Median(std::vector<double> values)
+{
+    if (values.empty())
+        return -1;
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (argc > 1 && std::strcmp(argv[1], "--anchor-window") == 0)
+        return AnchorWindow(argc, argv);
+    const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
+
+    char pattern[] = "/tmp/measure-startup-XXXXXX";
+    const fs::path temp = mkdtemp(pattern);
+    const std::optional<measure::Xvfb> server = measure::StartXvfb();
+    if (!server) {
+        std::fprintf(stderr, "Xvfb did not start\n");
+        return 1;
+    }
+    Display *x = XOpenDisplay(server->display.c_str());
+    if (!x) {
+        std::fprintf(stderr, "cannot reach %s\n", server->display.c_str());
+        return 1;
+    }
+    const fs::path program = measure::CopyProgram(TAVREL_PROGRAM_DIR, temp / "program");
+    const std::string self = fs::canonical("/proc/self/exe").string();
+
+    std::vector<double> painted[2], cpu[2], mainWindow, pss[2];
+    for (int i = 0; i < runs; ++i) {
+        const Run anchor = Measure(x, {self, "--anchor-window"},
+                                   measure::RunEnvironment(server->display, temp / ("anchor" + std::to_string(i))),
+                                   temp, false);
+        const Run tavrel = Measure(x, {(program / "tavrel").string()},
+                                   measure::RunEnvironment(server->display, temp / ("run" + std::to_string(i))),
+                                   program, true);
+        std::printf("run %d: painted %.1f / %.1f ms, CPU while waiting %.1f / %.1f ms, main window %.0f ms, "
+                    "Pss %ld / %ld KiB (program / anchor)\n",
+                    i + 1, tavrel.painted, anchor.painted, tavrel.waitCpu, anchor.waitCpu, tavrel.mainWindow,
+                    tavrel.pss, anchor.pss);
+        std::fflush(stdout);
+        for (int k = 0; k < 2; ++k) {
+            const Run &r = k == 0 ? tavrel : anchor;
+            painted[k].push_back(r.painted);
+            cpu[k].push_back(r.waitCpu);
+            pss[k].push_back(double(r.pss));
+        }
+        mainWindow.push_back(tavrel.mainWindow);
+    }
+
+    const double p0 = Median(painted[0]), p1 = Median(painted[1]);
+    const double c0 = Median(cpu[0]), c1 = Median(cpu[1]);
+    const double m0 = Median(pss[0]), m1 = Median(pss[1]);
+    std::printf("\nmedians of %d runs        program     anchor    ratio\n", runs);
+    std::printf("start to painted       %8.1f ms %8.1f ms %7.2f\n", p0, p1, p0 / p1);
+    std::printf("CPU while waiting      %8.1f ms %8.1f ms\n", c0, c1);
+    std::printf("start to main window   %8.0f ms\n", Median(mainWindow));
+    std::printf("memory, idle (Pss)     %8.0f KiB %7.0f KiB %6.2f\n", m0, m1, m0 / m1);
+
+    XCloseDisplay(x);
+    measure::Stop(server->pid);
+    std::error_code error;
+    fs::remove_all(temp, error);
+    return 0;
+}
