@@ -9,8 +9,9 @@
 
 #include <QTimer>
 
-void TForm1::Shape1MouseDown(Qt::MouseButton)
+void TForm1::Shape1MouseDown(Qt::MouseButton button)
 {
+    PickButton = button;
     Timer1->start();
 }
 
@@ -24,6 +25,10 @@ void TForm1::Timer1Timer()
 {
     // A pointer at rest neither reads the screen nor rewrites the field.
     const QPoint position = GetCursorPos();
+    // A tick can come before a release that is already on its way; the
+    // pointer has left the place the user chose, so it is not sampled.
+    if (PickButton == Qt::LeftButton && LeftButtonUpAtLastQuery())
+        return;
     if (position == LastSamplePos)
         return;
     LastSamplePos = position;

@@ -103,6 +103,7 @@ public:
     int CurrentSlot = 0;
     bool BaseColourMode = false;
     QPoint LastSamplePos{0, 0};
+    Qt::MouseButton PickButton = Qt::NoButton; // the button that started the picking
 
     // --- Scheme store: record 0 belongs to the placeholder and stays empty.
     // Each record is the name followed by colours 1 to 7.

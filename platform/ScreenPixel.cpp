@@ -53,11 +53,10 @@ private:
 int IgnoreErrors(Display *, XErrorEvent *) { return 0; }
 
 // The pointer and the root window of the screen it is on.
-bool QueryPointer(Display *display, Window &root, int &x, int &y)
+bool QueryPointer(Display *display, Window &root, int &x, int &y, unsigned int &buttons)
 {
     Window child = 0;
     int windowX = 0, windowY = 0;
-    unsigned int buttons = 0;
     root = DefaultRootWindow(display);
     return XQueryPointer(display, root, &root, &child, &x, &y, &windowX, &windowY, &buttons);
 }
@@ -87,6 +86,8 @@ int Channel(unsigned long pixel, unsigned long mask)
 // The root that the pointer was last seen on; a sample follows the reading
 // of the pointer, so this spares a second round trip per sample.
 Window pointerRoot = 0;
+// Whether the server had the left button up when the pointer was last read.
+bool leftButtonUp = false;
 
 std::optional<TColor> X11Pixel(QPoint position)
 {
@@ -96,7 +97,8 @@ std::optional<TColor> X11Pixel(QPoint position)
     Window root = pointerRoot;
     if (!root) {
         int x = 0, y = 0;
-        if (!QueryPointer(display, root, x, y))
+        unsigned int buttons = 0;
+        if (!QueryPointer(display, root, x, y, buttons))
             return std::nullopt;
     }
     const int screen = ScreenOf(display, root);
@@ -149,8 +151,10 @@ QPoint RealCursorPos()
         if (Display *display = ScreenConnection::Get()) {
             Window root = 0;
             int x = 0, y = 0;
-            if (QueryPointer(display, root, x, y)) {
+            unsigned int buttons = 0;
+            if (QueryPointer(display, root, x, y, buttons)) {
                 pointerRoot = root;
+                leftButtonUp = !(buttons & Button1Mask);
                 return QPoint(x, y);
             }
         }
@@ -165,7 +169,13 @@ std::optional<TColor> RealScreenPixel(QPoint position)
 
 QPoint GetCursorPos()
 {
+    leftButtonUp = false;
     return cursorPosFunction ? cursorPosFunction() : RealCursorPos();
+}
+
+bool LeftButtonUpAtLastQuery()
+{
+    return leftButtonUp;
 }
 
 std::optional<TColor> ReadScreenPixel(QPoint position)

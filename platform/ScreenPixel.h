@@ -13,6 +13,11 @@
 // The pointer position on its screen.
 QPoint GetCursorPos();
 
+// True when the last GetCursorPos found the left button already up on the
+// display, although its release may not have reached the program yet. False
+// when it was held or could not be asked (a stand-in pointer, no X11).
+bool LeftButtonUpAtLastQuery();
+
 // The colour of the pixel at `position` on the screen that the pointer is on;
 // nothing when the screen cannot be read (no display, a position off it).
 std::optional<TColor> ReadScreenPixel(QPoint position);
