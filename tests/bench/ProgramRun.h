@@ -123,14 +123,31 @@ inline double CpuSeconds(pid_t pid)
     return total;
 }
 
-// Proportional set size (Pss) of the process, in KiB.
-inline long PssKiB(pid_t pid)
+// Context switches of all the process's threads so far: its wake-ups.
+inline long long Wakeups(pid_t pid)
+{
+    long long total = 0;
+    std::error_code error;
+    for (const auto &task : fs::directory_iterator(fs::path("/proc") / std::to_string(pid) / "task", error)) {
+        std::ifstream status(task.path() / "status");
+        std::string line;
+        while (std::getline(status, line)) {
+            if (line.rfind("voluntary_ctxt_switches:", 0) == 0 || line.rfind("nonvoluntary_ctxt_switches:", 0) == 0)
+                total += std::atoll(line.c_str() + line.find(':') + 1);
+        }
+    }
+    return total;
+}
+
+// A figure of the process's memory from smaps_rollup, in KiB: "Rss" (every
+// page it maps), "Pss" (shared pages divided among their sharers).
+inline long MemoryKiB(pid_t pid, const std::string &key)
 {
     std::ifstream rollup(fs::path("/proc") / std::to_string(pid) / "smaps_rollup");
     std::string line;
     while (std::getline(rollup, line)) {
-        if (line.rfind("Pss:", 0) == 0)
-            return std::atol(line.c_str() + 4);
+        if (line.rfind(key + ":", 0) == 0)
+            return std::atol(line.c_str() + key.size() + 1);
     }
     return -1;
 }

@@ -5,7 +5,10 @@
 //   CPU while waiting     all threads, over 2.9 s of the three-second splash
 //                         (the anchor: over 2.9 s of its idle window)
 //   start to main window  fork until the main window is viewable
-//   memory (Pss)          the idle main window beside the idle anchor window
+//   memory (Rss, Pss)     the idle main window beside the idle anchor window;
+//                         Pss depends on what else maps the same libraries
+//   idle                  CPU and wake-ups over 5 s, from 1 s after the main
+//                         window (or the anchor window) showed
 //
 //   measure_startup [runs, default 5]
 //
@@ -97,7 +100,9 @@ struct Run {
     double painted = -1;    // ms from start to painted
     double waitCpu = -1;    // ms of CPU over 2.9 s after it
     double mainWindow = -1; // ms from start to the main window
-    long pss = -1;          // KiB, idle
+    long rss = -1, pss = -1; // KiB, idle
+    double idleCpu = -1;    // ms of CPU a second, idle
+    double idleWakeups = -1; // a second, idle
 };
 
 Run Measure(Display *x, const std::vector<std::string> &argv, const std::vector<std::string> &environment,
@@ -125,7 +130,14 @@ Run Measure(Display *x, const std::vector<std::string> &argv, const std::vector<
         run.mainWindow = Ms(Clock::now() - start);
     }
     std::this_thread::sleep_for(1s);
-    run.pss = measure::PssKiB(pid);
+    const double cpu = measure::CpuSeconds(pid);
+    const long long wakeups = measure::Wakeups(pid);
+    constexpr double idleSeconds = 5;
+    std::this_thread::sleep_for(std::chrono::duration<double>(idleSeconds));
+    run.idleCpu = (measure::CpuSeconds(pid) - cpu) * 1e3 / idleSeconds;
+    run.idleWakeups = double(measure::Wakeups(pid) - wakeups) / idleSeconds;
+    run.rss = measure::MemoryKiB(pid, "Rss");
+    run.pss = measure::MemoryKiB(pid, "Pss");
     measure::Stop(pid);
     return run;
 }
@@ -161,7 +173,7 @@ int main(int argc, char **argv)
     const fs::path program = measure::CopyProgram(TAVREL_PROGRAM_DIR, temp / "program");
     const std::string self = fs::canonical("/proc/self/exe").string();
 
-    std::vector<double> painted[2], cpu[2], mainWindow, pss[2];
+    std::vector<double> painted[2], cpu[2], mainWindow, rss[2], pss[2], idleCpu[2], idleWakeups[2];
     for (int i = 0; i < runs; ++i) {
         const Run anchor = Measure(x, {self, "--anchor-window"},
                                    measure::RunEnvironment(server->display, temp / ("anchor" + std::to_string(i))),
@@ -170,27 +182,34 @@ int main(int argc, char **argv)
                                    measure::RunEnvironment(server->display, temp / ("run" + std::to_string(i))),
                                    program, true);
         std::printf("run %d: painted %.1f / %.1f ms, CPU while waiting %.1f / %.1f ms, main window %.0f ms, "
-                    "Pss %ld / %ld KiB (program / anchor)\n",
+                    "Rss %ld / %ld KiB, Pss %ld / %ld KiB (program / anchor)\n",
                     i + 1, tavrel.painted, anchor.painted, tavrel.waitCpu, anchor.waitCpu, tavrel.mainWindow,
-                    tavrel.pss, anchor.pss);
+                    tavrel.rss, anchor.rss, tavrel.pss, anchor.pss);
         std::fflush(stdout);
         for (int k = 0; k < 2; ++k) {
             const Run &r = k == 0 ? tavrel : anchor;
             painted[k].push_back(r.painted);
             cpu[k].push_back(r.waitCpu);
+            rss[k].push_back(double(r.rss));
             pss[k].push_back(double(r.pss));
+            idleCpu[k].push_back(r.idleCpu);
+            idleWakeups[k].push_back(r.idleWakeups);
         }
         mainWindow.push_back(tavrel.mainWindow);
     }
 
     const double p0 = Median(painted[0]), p1 = Median(painted[1]);
     const double c0 = Median(cpu[0]), c1 = Median(cpu[1]);
+    const double r0 = Median(rss[0]), r1 = Median(rss[1]);
     const double m0 = Median(pss[0]), m1 = Median(pss[1]);
     std::printf("\nmedians of %d runs        program     anchor    ratio\n", runs);
     std::printf("start to painted       %8.1f ms %8.1f ms %7.2f\n", p0, p1, p0 / p1);
     std::printf("CPU while waiting      %8.1f ms %8.1f ms\n", c0, c1);
     std::printf("start to main window   %8.0f ms\n", Median(mainWindow));
+    std::printf("memory, idle (Rss)     %8.0f KiB %7.0f KiB %6.2f\n", r0, r1, r0 / r1);
     std::printf("memory, idle (Pss)     %8.0f KiB %7.0f KiB %6.2f\n", m0, m1, m0 / m1);
+    std::printf("idle CPU               %8.3f ms/s %5.3f ms/s\n", Median(idleCpu[0]), Median(idleCpu[1]));
+    std::printf("idle wake-ups          %8.1f /s  %7.1f /s\n", Median(idleWakeups[0]), Median(idleWakeups[1]));
 
     XCloseDisplay(x);
     measure::Stop(server->pid);
