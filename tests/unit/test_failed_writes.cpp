@@ -14,6 +14,7 @@
 #include "platform/SafeFile.h"
 #include "schemes/SchemeFile.h"
 #include "schemes/SchemeListFile.h"
+#include "tests/FaultCaseCount.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -93,8 +94,6 @@ QString FastTemporaryRoot()
 {
     return QFileInfo(QStringLiteral("/dev/shm")).isWritable() ? QStringLiteral("/dev/shm") : QDir::tempPath();
 }
-
-int FaultCases = 0;
 
 class FailedWrites : public testing::TestWithParam<Writer> {
 protected:
@@ -404,17 +403,5 @@ std::string WriterName(const testing::TestParamInfo<Writer> &info) { return info
 
 INSTANTIATE_TEST_SUITE_P(Writers, FailedWrites, testing::ValuesIn(Writers), WriterName);
 INSTANTIATE_TEST_SUITE_P(Writers, FullDisk, testing::ValuesIn(Writers), WriterName);
-
-// The count goes to the test's XML report and its output, for the record of
-// how many failures were tried.
-class CountReport : public testing::Environment {
-public:
-    void TearDown() override
-    {
-        testing::Test::RecordProperty("fault_cases", FaultCases);
-        std::printf("fault cases tried: %d\n", FaultCases);
-    }
-};
-const auto *const Report = testing::AddGlobalTestEnvironment(new CountReport);
 
 } // namespace

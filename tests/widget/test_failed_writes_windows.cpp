@@ -23,6 +23,7 @@
 #include "schemes/SchemeFile.h"
 #include "schemes/SchemeListFile.h"
 #include "tests/PrintBytes.h"
+#include "tests/FaultCaseCount.h"
 
 #include <QComboBox>
 #include <QToolButton>
@@ -43,8 +44,6 @@
 #include <unistd.h>
 
 namespace {
-
-int FaultCases = 0;
 
 const QString CannotCreate = QStringLiteral("Cannot create file ");
 const QString CannotOpen = QStringLiteral("Cannot open file ");
@@ -584,15 +583,5 @@ TEST_F(FailedWritesWindows, FullDiskKeepsEveryFile)
     EXPECT_EQ(main.ComboBox1->count(), 8);
     SetProgramFilePathForTesting(program.Path(QStringLiteral("tavrel")));
 }
-
-class CountReport : public testing::Environment {
-public:
-    void TearDown() override
-    {
-        testing::Test::RecordProperty("fault_cases", FaultCases);
-        std::printf("fault cases tried: %d\n", FaultCases);
-    }
-};
-const auto *const Report = testing::AddGlobalTestEnvironment(new CountReport);
 
 } // namespace
