@@ -55,7 +55,7 @@ file(INSTALL DESTINATION "${bin_dir}" TYPE PROGRAM FILES "${TAVREL_INSTALL_SCRAT
 
 # The desktop entry names the launcher by its full path, since the prefix's
 # bin folder need not be on the PATH of the desktop session. A path with
-# characters that the Exec key reserves is quoted as the specification asks.
+# characters that the Exec key reserves is quoted as the desktop entry format asks.
 set(launcher "${bin_dir}/tavrel")
 set(TRYEXEC "${launcher}")
 if(launcher MATCHES "^[A-Za-z0-9/._+,:@=-]+$")

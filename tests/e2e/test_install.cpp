@@ -57,10 +57,10 @@ protected:
     {
         const fs::path log = scratch() / "install.log";
         fs::remove(log);
-        ProcessSpec spec;
-        spec.argv = {findInPath("cmake").string(), "--install", kBuildFolder.string(), "--prefix", m_prefix.string()};
-        spec.outputFile = log;
-        ChildProcess cmake(spec);
+        ProcessSpec request;
+        request.argv = {findInPath("cmake").string(), "--install", kBuildFolder.string(), "--prefix", m_prefix.string()};
+        request.outputFile = log;
+        ChildProcess cmake(request);
         const std::optional<int> code = cmake.wait(60s);
         EXPECT_EQ(code, std::optional<int>(0)) << ReadText(log);
         return ReadText(log);
@@ -116,17 +116,17 @@ TEST_F(InstallTest, DesktopCommandStartsTheInstalledProgramWhichKeepsItsFilesInI
     fs::create_directories(elsewhere / "runtime");
     fs::permissions(elsewhere / "runtime", fs::perms::owner_all, fs::perm_options::replace);
 
-    ProcessSpec spec;
-    spec.argv = {entry.at("Exec")};
-    spec.workingDirectory = elsewhere;
-    spec.outputFile = scratch() / "program.log";
-    spec.environment = {{"DISPLAY", server().display()},
+    ProcessSpec request;
+    request.argv = {entry.at("Exec")};
+    request.workingDirectory = elsewhere;
+    request.outputFile = scratch() / "program.log";
+    request.environment = {{"DISPLAY", server().display()},
                         {"QT_QPA_PLATFORM", "xcb"},
                         {"HOME", (elsewhere / "home").string()},
                         {"XDG_CONFIG_HOME", (elsewhere / "home" / ".config").string()},
                         {"XDG_RUNTIME_DIR", (elsewhere / "runtime").string()},
                         {"LANG", "C.UTF-8"}};
-    ChildProcess program(spec);
+    ChildProcess program(request);
     windows().waitForTitled(kMainWindowTitle, Visibility::Viewable, kMainWindowTimeout);
     screen().waitUntilSteady(kMainWindowRect);
 

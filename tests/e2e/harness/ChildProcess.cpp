@@ -73,20 +73,20 @@ std::filesystem::path findInPath(const std::string& name)
     throw std::runtime_error("program not found in PATH: " + name);
 }
 
-ChildProcess::ChildProcess(const ProcessSpec& spec)
+ChildProcess::ChildProcess(const ProcessSpec& request)
 {
-    if (spec.argv.empty())
+    if (request.argv.empty())
         throw std::invalid_argument("ChildProcess: empty argv");
     // Everything the child needs is prepared before fork: after it only
     // async-signal-safe calls are allowed.
-    std::string executable = findInPath(spec.argv[0]).string();
-    std::vector<std::string> args = spec.argv;
-    std::vector<std::string> env = mergedEnvironment(spec.environment);
+    std::string executable = findInPath(request.argv[0]).string();
+    std::vector<std::string> args = request.argv;
+    std::vector<std::string> env = mergedEnvironment(request.environment);
     std::vector<char*> argPointers = pointers(args);
     std::vector<char*> envPointers = pointers(env);
-    std::string cwd = spec.workingDirectory.string();
-    const int in = openOrThrow(spec.stdinFile, O_RDONLY);
-    const int out = openOrThrow(spec.outputFile, O_WRONLY | O_CREAT | O_APPEND);
+    std::string cwd = request.workingDirectory.string();
+    const int in = openOrThrow(request.stdinFile, O_RDONLY);
+    const int out = openOrThrow(request.outputFile, O_WRONLY | O_CREAT | O_APPEND);
     const pid_t parent = ::getpid();
 
     const pid_t pid = ::fork();
@@ -104,8 +104,8 @@ ChildProcess::ChildProcess(const ProcessSpec& spec)
         ::dup2(in, 0);
         ::dup2(out, 1);
         ::dup2(out, 2);
-        if (spec.passFd >= 0) {
-            ::dup2(spec.passFd, 3);
+        if (request.passFd >= 0) {
+            ::dup2(request.passFd, 3);
             ::close_range(4, ~0U, 0);
         } else {
             ::close_range(3, ~0U, 0);

@@ -25,7 +25,7 @@ struct ProcessSpec {
 // never leaves a program or an X server behind.
 class ChildProcess {
 public:
-    explicit ChildProcess(const ProcessSpec& spec);  // throws std::system_error / std::runtime_error
+    explicit ChildProcess(const ProcessSpec& request);  // throws std::system_error / std::runtime_error
     ~ChildProcess();
     ChildProcess(const ChildProcess&) = delete;
     ChildProcess& operator=(const ChildProcess&) = delete;

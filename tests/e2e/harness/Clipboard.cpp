@@ -39,11 +39,11 @@ std::optional<std::string> Clipboard::text(std::chrono::milliseconds timeout)
         return std::nullopt;
     const auto output = m_scratch / ("clipboard-out-" + std::to_string(++m_calls));
     const auto errors = m_scratch / ("clipboard-err-" + std::to_string(m_calls));
-    ProcessSpec spec;
-    spec.argv = {"sh", "-c", "exec xclip -o -selection clipboard -t UTF8_STRING >\"$0\" 2>\"$1\"", output.string(),
+    ProcessSpec request;
+    request.argv = {"sh", "-c", "exec xclip -o -selection clipboard -t UTF8_STRING >\"$0\" 2>\"$1\"", output.string(),
                  errors.string()};
-    spec.environment["DISPLAY"] = m_x.displayName();
-    ChildProcess xclip(spec);
+    request.environment["DISPLAY"] = m_x.displayName();
+    ChildProcess xclip(request);
     const auto code = xclip.wait(timeout);
     if (!code || *code != 0)
         return std::nullopt;
@@ -54,14 +54,14 @@ void Clipboard::setText(const std::string& text, std::chrono::milliseconds timeo
 {
     const auto input = m_scratch / ("clipboard-in-" + std::to_string(++m_calls));
     std::ofstream(input, std::ios::binary) << text;
-    ProcessSpec spec;
-    spec.argv = {"xclip", "-i", "-selection", "clipboard"};
-    spec.environment["DISPLAY"] = m_x.displayName();
-    spec.stdinFile = input;
+    ProcessSpec request;
+    request.argv = {"xclip", "-i", "-selection", "clipboard"};
+    request.environment["DISPLAY"] = m_x.displayName();
+    request.stdinFile = input;
     // xclip forks a child that owns the selection and returns; that child
     // must outlive this object, so it is not tracked.
     {
-        ChildProcess xclip(spec);
+        ChildProcess xclip(request);
         xclip.wait(timeout);
     }
     if (!waitUntil([&] { return this->text(500ms) == text; }, timeout, 50ms))

@@ -20,12 +20,12 @@ Program::Program(ProgramCopy& copy, const std::string& display, const StartOptio
     fs::create_directories(runtime);
     fs::permissions(runtime, fs::perms::owner_all, fs::perm_options::replace);
 
-    ProcessSpec spec;
-    spec.argv.push_back(copy.executable().string());
-    spec.argv.insert(spec.argv.end(), options.arguments.begin(), options.arguments.end());
-    spec.workingDirectory = options.workingDirectory.empty() ? copy.folder() : options.workingDirectory;
-    spec.outputFile = m_run / "output.txt";
-    auto& env = spec.environment;
+    ProcessSpec request;
+    request.argv.push_back(copy.executable().string());
+    request.argv.insert(request.argv.end(), options.arguments.begin(), options.arguments.end());
+    request.workingDirectory = options.workingDirectory.empty() ? copy.folder() : options.workingDirectory;
+    request.outputFile = m_run / "output.txt";
+    auto& env = request.environment;
     env["DISPLAY"] = display;
     env["QT_QPA_PLATFORM"] = "xcb";
     env["HOME"] = home.string();
@@ -41,7 +41,7 @@ Program::Program(ProgramCopy& copy, const std::string& display, const StartOptio
         env[name] = value;
 
     m_started = std::chrono::steady_clock::now();
-    m_process = std::make_unique<ChildProcess>(spec);
+    m_process = std::make_unique<ChildProcess>(request);
 }
 
 Program::~Program() = default;

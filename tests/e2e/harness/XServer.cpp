@@ -52,15 +52,15 @@ XServer::XServer(QSize screenSize, const std::filesystem::path& logFile)
     int fds[2];
     if (::pipe2(fds, O_CLOEXEC) != 0)
         throw std::system_error(errno, std::generic_category(), "pipe2");
-    ProcessSpec spec;
+    ProcessSpec request;
     const std::string screen = std::to_string(screenSize.width()) + "x" + std::to_string(screenSize.height()) + "x24";
     // -noreset: the server keeps its state when the last client goes, which
     // between two program starts can happen. -dpi 96 keeps Qt at scale 1.
-    spec.argv = {"Xvfb", "-displayfd", "3", "-screen", "0", screen, "-dpi", "96", "-nolisten", "tcp", "-noreset"};
-    spec.outputFile = logFile;
-    spec.passFd = fds[1];
+    request.argv = {"Xvfb", "-displayfd", "3", "-screen", "0", screen, "-dpi", "96", "-nolisten", "tcp", "-noreset"};
+    request.outputFile = logFile;
+    request.passFd = fds[1];
     try {
-        m_process = std::make_unique<ChildProcess>(spec);
+        m_process = std::make_unique<ChildProcess>(request);
     } catch (...) {
         ::close(fds[0]);
         ::close(fds[1]);
