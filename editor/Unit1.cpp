@@ -1,5 +1,6 @@
 #include "editor/Unit1.h"
 
+#include "platform/Application.h"
 #include "platform/ColourLabel.h"
 #include "platform/ColorDialog.h"
 #include "platform/FileDialogs.h"
@@ -283,9 +284,9 @@ void TForm1::BindEvents()
         if (k <= 7)
             connect(Field(k), &TEdit::Click, this, clicks[k - 1]);
         connect(Field(k), &TEdit::Change, this, changes[k - 1]);
-        connect(DialogButton(k), &QToolButton::clicked, this, dialogs[k - 1]);
+        connect(DialogButton(k), &QToolButton::clicked, this, Guarded(this, dialogs[k - 1]));
     }
-    connect(CheckBox1, &QCheckBox::clicked, this, &TForm1::CheckBox1Click);
+    connect(CheckBox1, &QCheckBox::clicked, this, Guarded(this, &TForm1::CheckBox1Click));
 
     // The parts of the drawn scroll bar: click opens the slot's dialog, moving marks the slot.
     struct Binding {
@@ -309,16 +310,16 @@ void TForm1::BindEvents()
         {Label22, &TForm1::SpeedButton7Click, &TForm1::Label22MouseMove},
     };
     for (const Binding &part : parts) {
-        connect(part.label, &TColourLabel::Click, this, part.click);
+        connect(part.label, &TColourLabel::Click, this, Guarded(this, part.click));
         connect(part.label, &TColourLabel::MouseMove, this, part.move);
     }
 
-    connect(Shape1, &TShape::MouseDown, this, &TForm1::Shape1MouseDown);
-    connect(Shape1, &TShape::MouseUp, this, &TForm1::Shape1MouseUp);
-    connect(Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
+    connect(Shape1, &TShape::MouseDown, this, Guarded(this, &TForm1::Shape1MouseDown));
+    connect(Shape1, &TShape::MouseUp, this, Guarded(this, &TForm1::Shape1MouseUp));
+    connect(Timer1, &QTimer::timeout, this, Guarded(this, &TForm1::Timer1Timer));
 
-    connect(ComboBox1, &QComboBox::activated, this, &TForm1::ComboBox1Click);
-    connect(SpeedButton9, &QToolButton::clicked, this, &TForm1::SpeedButton9Click);
+    connect(ComboBox1, &QComboBox::activated, this, Guarded(this, &TForm1::ComboBox1Click));
+    connect(SpeedButton9, &QToolButton::clicked, this, Guarded(this, &TForm1::SpeedButton9Click));
 
     // Tool bar buttons and menu items that run the same command share one handler.
     struct Command {
@@ -336,9 +337,9 @@ void TForm1::BindEvents()
     };
     for (const Command &command : commands) {
         if (command.button)
-            connect(command.button, &QToolButton::clicked, this, command.handler);
+            connect(command.button, &QToolButton::clicked, this, Guarded(this, command.handler));
         // Queued, so that the popup menu has closed before the command runs.
-        connect(command.item, &QAction::triggered, this, command.handler, Qt::QueuedConnection);
+        connect(command.item, &QAction::triggered, this, Guarded(this, command.handler), Qt::QueuedConnection);
     }
 }
 

@@ -63,3 +63,17 @@ private:
 };
 
 extern TApplication *Application;
+
+// A handler bound to a widget's signal, run so that its failure is reported
+// here, in the standard error box, and never unwinds through the widget's own
+// code, which is not written to be unwound. The command simply stops.
+template <class Object, class... Args> auto Guarded(Object *object, void (Object::*handler)(Args...))
+{
+    return [object, handler](Args... args) {
+        try {
+            (object->*handler)(args...);
+        } catch (const std::exception &error) {
+            Application->ShowException(error);
+        }
+    };
+}

@@ -1,5 +1,7 @@
 #include "platform/Edit.h"
 
+#include <limits>
+
 #include "platform/SysColours.h"
 
 #include <QAction>
@@ -47,6 +49,9 @@ bool IsLineBreak(QChar c) { return c == u'\n' || c == u'\r'; }
 TEdit::TEdit(QWidget *parent)
     : QLineEdit(parent)
 {
+    // Typing is limited by MaxLength in the key filter; a text the program
+    // writes (a long value from the settings file) is kept whole.
+    setMaxLength(std::numeric_limits<int>::max());
     // Characters come one by one through the key filter; an input method
     // would hand over composed text behind its back.
     setAttribute(Qt::WA_InputMethodEnabled, false);
