@@ -10,6 +10,8 @@
 // (context switches of all the program's threads), and the wake-ups of each
 // thread. The last phase takes the keyboard away, which stops the blinking
 // caret of the focused colour field; what remains is the frame alone.
+#include "ProgramRun.h"
+
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
@@ -94,51 +96,6 @@ void Measure(const char *phase, pid_t pid, int seconds)
     std::fflush(stdout);
 }
 
-pid_t Spawn(const std::vector<std::string> &argv, const std::vector<std::string> &environment, const fs::path &dir,
-            int passFd = -1)
-{
-    const pid_t pid = fork();
-    if (pid == 0) {
-        if (!dir.empty() && chdir(dir.c_str()) != 0)
-            _exit(127);
-        for (const std::string &assignment : environment)
-            putenv(strdup(assignment.c_str()));
-        if (passFd >= 0 && passFd != 3) {
-            dup2(passFd, 3);
-            close(passFd);
-        }
-        std::vector<char *> args;
-        for (const std::string &arg : argv)
-            args.push_back(const_cast<char *>(arg.c_str()));
-        args.push_back(nullptr);
-        execvp(args[0], args.data());
-        _exit(127);
-    }
-    return pid;
-}
-
-// The program folder's files, copied so that the run writes no settings into
-// the build.
-fs::path CopyProgram(const fs::path &temp)
-{
-    const fs::path source(TAVREL_PROGRAM_DIR);
-    const fs::path target = temp / "program";
-    fs::create_directories(target);
-    std::ifstream manifest(source / "tavrel.files");
-    std::string file;
-    bool any = false;
-    while (std::getline(manifest, file)) {
-        if (file.empty())
-            continue;
-        fs::create_directories((target / file).parent_path());
-        fs::copy_file(source / file, target / file, fs::copy_options::overwrite_existing);
-        any = true;
-    }
-    if (!any)
-        fs::copy_file(source / "tavrel", target / "tavrel", fs::copy_options::overwrite_existing);
-    return target;
-}
-
 bool HasWindowTitled(Display *display, Window window, const char *title)
 {
     char *name = nullptr;
@@ -184,7 +141,7 @@ int main(int argc, char **argv)
     int fds[2];
     if (pipe(fds) != 0)
         return 1;
-    const pid_t server = Spawn({"Xvfb", "-displayfd", "3", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"}, {},
+    const pid_t server = measure::Spawn({"Xvfb", "-displayfd", "3", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"}, {},
                                {}, fds[1]);
     close(fds[1]);
     char number[16] = {};
@@ -196,12 +153,12 @@ int main(int argc, char **argv)
     }
     const std::string display = ":" + std::to_string(std::atoi(number));
 
-    const fs::path program = CopyProgram(temp);
+    const fs::path program = measure::CopyProgram(TAVREL_PROGRAM_DIR, temp / "program");
     const fs::path home = temp / "home";
     fs::create_directories(home);
     fs::create_directories(temp / "runtime");
     fs::permissions(temp / "runtime", fs::perms::owner_all);
-    const pid_t tavrel = Spawn({(program / "tavrel").string()},
+    const pid_t tavrel = measure::Spawn({(program / "tavrel").string()},
                                {"DISPLAY=" + display, "QT_QPA_PLATFORM=xcb", "HOME=" + home.string(),
                                 "XDG_CONFIG_HOME=" + (home / ".config").string(),
                                 "XDG_RUNTIME_DIR=" + (temp / "runtime").string()},
