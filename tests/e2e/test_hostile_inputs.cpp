@@ -78,36 +78,12 @@ protected:
         windows().focus(window);
     }
 
-    // Types a full path into the open dialog's name field and presses
-    // Return. The field's completion list may take the first Return; it is
-    // closed with Escape while it is seen open.
     void chooseInOpenDialog(const std::filesystem::path &path)
     {
-        const WindowId dialog = windows().waitForTitled("打开", Visibility::Viewable);
-        focusOn(dialog);
-        input().typeText(path.string());
-        for (int attempt = 0; attempt < 4 && windows().isViewable(dialog); ++attempt) {
-            std::this_thread::sleep_for(300ms);
-            screen().waitUntilSteady(windows().geometry(dialog));
-            if (completionListOpen(dialog))
-                input().key("Escape");
-            input().key("Return");
-            waitUntil([&] { return !windows().isViewable(dialog) || completionListOpen(dialog); }, 2s);
-        }
+        e2e::chooseInFileDialog(windows(), input(), screen(), "打开", path);
     }
-    bool completionListOpen(WindowId dialog)
-    {
-        const QRect frame = windows().geometry(dialog);
-        for (const WindowInfo &window : windows().all()) {
-            if (window.viewable && window.id != dialog && frame.intersects(window.geometry)
-                && window.geometry.width() > 100 && window.geometry.height() < frame.height()
-                && window.title != kMainWindowTitle)
-                return true;
-        }
-        return false;
-    }
+    bool completionListOpen(WindowId dialog) { return e2e::completionListOpen(windows(), dialog); }
 
-    // Presses the default button of the box titled `caption`.
     void answerBox(const char *caption, std::chrono::milliseconds timeout = 10s)
     {
         const WindowId box = windows().waitForTitled(caption, Visibility::Viewable, timeout);

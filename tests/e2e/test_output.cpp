@@ -62,47 +62,9 @@ protected:
         input().typeText(text);
     }
 
-    // A file dialog of the program: the name field has the focus; a full
-    // path typed there and Return choose the file. The name field's
-    // completion list may pop up over it and take the Return; Escape closes
-    // only that list, so it is pressed only while the list is seen open.
     void chooseInFileDialog(const char *title, const std::filesystem::path &path)
     {
-        const WindowId dialog = windows().waitForTitled(title, Visibility::Viewable);
-        screen().waitUntilSteady(windows().geometry(dialog));
-        input().moveTo(windows().geometry(dialog).center());
-        windows().focus(dialog);
-        input().typeText(path.string());
-        // Return again only when the list is seen to have taken it: a second
-        // Return after the dialog closed would go to whatever comes next.
-        std::this_thread::sleep_for(300ms);
-        screen().waitUntilSteady(windows().geometry(dialog));
-        for (int attempt = 0; attempt < 3; ++attempt) {
-            if (completionListOpen(dialog)) {
-                input().key("Escape");
-                ASSERT_TRUE(waitUntil([&] { return !completionListOpen(dialog); }, 3s));
-            }
-            input().key("Return");
-            waitUntil([&] { return !windows().isViewable(dialog) || completionListOpen(dialog); }, 10s);
-            if (!windows().isViewable(dialog))
-                return;
-        }
-        windows().waitUntilNotViewable(dialog);
-    }
-
-    bool completionListOpen(WindowId dialog)
-    {
-        // The list drops from the name field near the dialog's bottom; a
-        // tool tip left over from the tool bar sits elsewhere.
-        const QRect frame = windows().geometry(dialog);
-        for (const WindowInfo &window : windows().all()) {
-            if (window.viewable && window.id != dialog && window.id != m_main
-                && window.geometry.top() > frame.top() + frame.height() * 3 / 4
-                && window.geometry.left() > frame.left() && window.geometry.left() < frame.left() + frame.width() / 3
-                && window.geometry.width() > frame.width() / 3)
-                return true;
-        }
-        return false;
+        e2e::chooseInFileDialog(windows(), input(), screen(), title, path);
     }
 
     // Presses the default button of a message box titled `caption`.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Clipboard.h"
+#include "FileDialog.h"
 #include "Input.h"
 #include "Printing.h"
 #include "Program.h"
