@@ -6,6 +6,7 @@
 // so only the window thread's CPU time is counted.
 //
 //   measure_picker [seconds per phase, default 10]
+#include "ProgramRun.h"
 #include "editor/Unit1.h"
 #include "platform/Application.h"
 #include "platform/Edit.h"
@@ -26,7 +27,6 @@
 #include <cstdlib>
 #include <ctime>
 #include <string>
-#include <sys/prctl.h>
 #include <thread>
 #include <unistd.h>
 
@@ -37,35 +37,6 @@ double ThreadCpuSeconds()
     timespec t{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
     return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
-}
-
-// A private Xvfb when there is no display. It ends when this program has
-// ended, after the program's last X connection has closed.
-pid_t StartXvfb()
-{
-    int fds[2];
-    if (pipe(fds) != 0)
-        return -1;
-    const pid_t pid = fork();
-    if (pid == 0) {
-        close(fds[0]);
-        prctl(PR_SET_PDEATHSIG, SIGTERM);
-        const std::string fd = std::to_string(fds[1]);
-        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
-               static_cast<char *>(nullptr));
-        _exit(127);
-    }
-    close(fds[1]);
-    char number[16] = {};
-    const ssize_t n = read(fds[0], number, sizeof number - 1);
-    close(fds[0]);
-    if (n <= 0)
-        return -1;
-    std::string display = ":" + std::string(number, size_t(n));
-    while (!display.empty() && (display.back() == '\n' || display.back() == ' '))
-        display.pop_back();
-    setenv("DISPLAY", display.c_str(), 1);
-    return pid;
 }
 
 // The user's hand: its own connection, real pointer events.
@@ -114,11 +85,18 @@ int main(int argc, char **argv)
 {
     XInitThreads(); // the helper thread has an X connection of its own
     const int seconds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 10;
+    // A private Xvfb when there is no display. It is stopped at exit, after
+    // the X connections that live until then (registered before any of
+    // them, so it runs after their clean-up).
     if (!std::getenv("DISPLAY") || !*std::getenv("DISPLAY")) {
-        if (StartXvfb() < 0) {
+        const std::optional<measure::Xvfb> server = measure::StartXvfb();
+        if (!server) {
             std::fprintf(stderr, "no DISPLAY and no Xvfb\n");
             return 1;
         }
+        static pid_t xvfb = server->pid;
+        std::atexit([] { measure::Stop(xvfb); });
+        setenv("DISPLAY", server->display.c_str(), 1);
     }
     qputenv("QT_QPA_PLATFORM", "xcb");
 

@@ -11,6 +11,8 @@
 //     before the first preview (/proc/PID/maps).
 //
 //   measure_preview [later previews, default 10]
+#include "ProgramRun.h"
+
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
@@ -67,30 +69,6 @@ bool WaitUntil(const std::function<bool()> &condition, std::chrono::milliseconds
         Pause(step);
     }
     return true;
-}
-
-pid_t StartXvfb(std::string *display)
-{
-    int fds[2];
-    if (pipe(fds) != 0)
-        return -1;
-    const pid_t pid = fork();
-    if (pid == 0) {
-        close(fds[0]);
-        freopen("/dev/null", "w", stderr);
-        const std::string fd = std::to_string(fds[1]);
-        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
-               static_cast<char *>(nullptr));
-        _exit(127);
-    }
-    close(fds[1]);
-    char number[16] = {};
-    const ssize_t n = read(fds[0], number, sizeof number - 1);
-    close(fds[0]);
-    if (n <= 0)
-        return -1;
-    *display = ":" + QByteArray(number, int(n)).trimmed().toStdString();
-    return pid;
 }
 
 // --- The screen and the user's hand ---------------------------------------------
@@ -444,9 +422,8 @@ bool Measure(Desk &desk, const std::string &display, const QTemporaryDir &temp, 
 int main(int argc, char **argv)
 {
     const int later = argc > 1 ? std::max(1, std::atoi(argv[1])) : 10;
-    std::string display;
-    const pid_t xvfb = StartXvfb(&display);
-    if (xvfb <= 0) {
+    const std::optional<measure::Xvfb> xvfb = measure::StartXvfb();
+    if (!xvfb) {
         std::fprintf(stderr, "Xvfb did not start\n");
         return 1;
     }
@@ -462,11 +439,10 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "could not set up the program folders (is %s built?)\n", qPrintable(baseline));
     } else {
         links = LinksEngine(real + QStringLiteral("/tavrel"));
-        Desk desk(display);
-        measured = desk.Ok() && Measure(desk, display, temp, later, r);
+        Desk desk(xvfb->display);
+        measured = desk.Ok() && Measure(desk, xvfb->display, temp, later, r);
     }
-    kill(xvfb, SIGTERM);
-    waitpid(xvfb, nullptr, 0);
+    measure::Stop(xvfb->pid);
     if (!measured)
         return 1;
 
