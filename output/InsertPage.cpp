@@ -40,7 +40,7 @@ void TForm1::ToolButton13Click()
         manualPage = page.Bytes().toByteArray();
     }
 
-    Form5->LoadPage(manualPage, plan.codec);
+    Form5->LoadPage(manualPage, *plan.codec);
     Form5->MarkHeadTags(plan.headAt, plan.headEndAt);
     Form5->Label3->setText(path);
     SetClipboardText(plan.block);

@@ -4,6 +4,9 @@
 #include "platform/SafeFile.h"
 
 #include <cerrno>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <unistd.h>
@@ -30,21 +33,70 @@ bool WriteBytes(int fd, QByteArrayView bytes, int *error)
 // it is written, so that the flush before the rename finds little left to do.
 constexpr qsizetype CopyPiece = qsizetype(8) << 20;
 
-void StartWriteBack(int target, off_t upTo)
-{
-    // Only a head start for the flush that follows; nothing depends on it.
-    ::sync_file_range(target, 0, upTo, SYNC_FILE_RANGE_WRITE);
-}
+// Starts the disk writes of what the copy has written so far, on a thread of
+// its own: handing a piece to the disk takes about as long as copying it, so
+// the two overlap instead of adding up. Only a head start for the flush that
+// follows; nothing depends on it.
+class WriteBehind {
+public:
+    explicit WriteBehind(int target)
+        : m_target(target)
+        , m_thread([this] { Run(); })
+    {
+    }
+    ~WriteBehind()
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_done = true;
+        }
+        m_wake.notify_one();
+        m_thread.join();
+    }
+    void Written(off_t upTo)
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_written = upTo;
+        }
+        m_wake.notify_one();
+    }
+
+private:
+    void Run()
+    {
+        off_t started = 0;
+        std::unique_lock lock(m_mutex);
+        while (true) {
+            m_wake.wait(lock, [&] { return m_done || m_written > started; });
+            if (m_done)
+                return;
+            const off_t upTo = m_written;
+            lock.unlock();
+            ::sync_file_range(m_target, started, upTo - started, SYNC_FILE_RANGE_WRITE);
+            started = upTo;
+            lock.lock();
+        }
+    }
+
+    const int m_target;
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    off_t m_written = 0;
+    bool m_done = false;
+    std::thread m_thread;
+};
 
 // Copies [from, to) of the source file in the kernel, as cp does; where the
 // system cannot (another file system, an old kernel), writes it from `bytes`.
-bool CopyRange(int source, QByteArrayView bytes, qsizetype from, qsizetype to, int target, int *error)
+bool CopyRange(int source, QByteArrayView bytes, qsizetype from, qsizetype to, int target, WriteBehind &behind,
+               int *error)
 {
     off_t at = from;
     while (at < to) {
         const ssize_t n = ::copy_file_range(source, &at, target, nullptr, size_t(qMin(to - at, CopyPiece)), 0);
         if (n > 0) {
-            StartWriteBack(target, ::lseek(target, 0, SEEK_CUR));
+            behind.Written(::lseek(target, 0, SEEK_CUR));
             continue;
         }
         if (n == 0) {
@@ -75,11 +127,8 @@ PageFile::PageFile(const QString &path)
     if (size > 0)
         m_map = m_file.map(0, size, QFileDevice::MapPrivateOption);
     if (m_map) {
-        // The whole page is about to be searched: one call that maps every
-        // page costs less than a fault on each. Older systems just fault.
-#ifdef MADV_POPULATE_READ
-        ::madvise(m_map, size_t(size), MADV_POPULATE_READ);
-#endif
+        // Pages are read in as the search reaches them: it usually stops in
+        // the head, and the rest is copied by the system without being read.
         m_bytes = QByteArrayView(m_map, size);
         return;
     }
@@ -105,8 +154,9 @@ void PageFile::ReplaceRange(qsizetype from, qsizetype length, QByteArrayView rep
         if (source < 0)
             return WriteBytes(target, bytes.first(from), error) && WriteBytes(target, replacement, error)
                    && WriteBytes(target, bytes.sliced(rest), error);
-        return CopyRange(source, bytes, 0, from, target, error) && WriteBytes(target, replacement, error)
-               && CopyRange(source, bytes, rest, bytes.size(), target, error);
+        WriteBehind behind(target);
+        return CopyRange(source, bytes, 0, from, target, behind, error) && WriteBytes(target, replacement, error)
+               && CopyRange(source, bytes, rest, bytes.size(), target, behind, error);
     });
     if (!written)
         throw EPlatformError::WithPath("Cannot create file %s", m_path);

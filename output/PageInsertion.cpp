@@ -111,11 +111,15 @@ bool StartsGbkCharacter(const unsigned char *p, qsizetype pos)
 
 struct Found {
     qsizetype at[PatternCount] = {-1, -1, -1, -1, -1};
+    // The first "SCROLLBAR" that also starts a character if the page is GBK
+    // (at[Scrollbar] is the first at all, as in a UTF-8 page). Both are kept
+    // so that the page's encoding, a pass over all of it, is read only when
+    // they lead to different decisions.
+    qsizetype scrollbarAtGbkStart = -1;
 };
 
-// First occurrences of the five patterns in one pass, matching only where a
-// character starts.
-Found Search(QByteArrayView page, PageCodec codec)
+// First occurrences of the five patterns in one pass.
+Found Search(QByteArrayView page)
 {
     const unsigned char *p = reinterpret_cast<const unsigned char *>(page.data());
     const qsizetype n = page.size();
@@ -124,8 +128,16 @@ Found Search(QByteArrayView page, PageCodec codec)
 
     auto check = [&](qsizetype pos) {
         for (int k = 0; k < PatternCount; ++k) {
-            if (found.at[k] < 0 && MatchesAt(p + pos, n - pos, Patterns[k])
-                && (k != Scrollbar || codec != PageCodec::Gbk || StartsGbkCharacter(p, pos))) {
+            if (k == Scrollbar) {
+                if (found.scrollbarAtGbkStart < 0 && MatchesAt(p + pos, n - pos, Patterns[k])) {
+                    if (found.at[k] < 0)
+                        found.at[k] = pos;
+                    if (StartsGbkCharacter(p, pos)) {
+                        found.scrollbarAtGbkStart = pos;
+                        --missing;
+                    }
+                }
+            } else if (found.at[k] < 0 && MatchesAt(p + pos, n - pos, Patterns[k])) {
                 found.at[k] = pos;
                 --missing;
             }
@@ -171,11 +183,26 @@ void ReplaceRange(QByteArray &page, qsizetype from, qsizetype length, const QByt
 
 } // namespace
 
+namespace {
+
+bool IsAscii(QStringView text)
+{
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
+}
+
+} // namespace
+
 PageInsertion PlanInsertion(QByteArrayView page, const SlotTexts &texts)
 {
     PageInsertion result;
-    result.codec = DetectPageCodec(page);
-    const Found found = Search(page, result.codec);
+    const Found found = Search(page);
+    // Telling UTF-8 from GBK reads every byte of the page; it is done only
+    // where the answer changes what happens.
+    auto codec = [&] {
+        if (!result.codec)
+            result.codec = DetectPageCodec(page);
+        return *result.codec;
+    };
     const qsizetype start = found.at[Start];
     const qsizetype end = found.at[End];
 
@@ -183,23 +210,30 @@ PageInsertion PlanInsertion(QByteArrayView page, const SlotTexts &texts)
         result.insertionCase = InsertionCase::Replace;
         result.replaceFrom = start;
         result.replaceLength = end + qsizetype(Patterns[End].size()) - start;
-    } else if (found.at[Scrollbar] < 0 && found.at[Head] >= 0) {
-        result.insertionCase = InsertionCase::HeadTag;
-        result.replaceFrom = found.at[Head];
-        result.replaceLength = qsizetype(Patterns[Head].size());
     } else {
-        result.insertionCase = InsertionCase::Manual;
-        result.headAt = found.at[Head];
-        result.headEndAt = found.at[HeadEnd];
+        // In a GBK page a "SCROLLBAR" whose "S" is the second half of a
+        // character does not count.
+        const bool scrollbar = found.scrollbarAtGbkStart >= 0
+            || (found.at[Scrollbar] >= 0 && codec() == PageCodec::Utf8);
+        if (!scrollbar && found.at[Head] >= 0) {
+            result.insertionCase = InsertionCase::HeadTag;
+            result.replaceFrom = found.at[Head];
+            result.replaceLength = qsizetype(Patterns[Head].size());
+        } else {
+            result.insertionCase = InsertionCase::Manual;
+            result.headAt = found.at[Head];
+            result.headEndAt = found.at[HeadEnd];
+            codec(); // the page is shown as text
+        }
     }
 
     const bool withHeadTag = result.insertionCase == InsertionCase::HeadTag
         || (start < 0 && end < 0);
     result.block = JoinLines(InsertionLines(texts, withHeadTag));
-    // The block is ASCII unless a field holds something odd; either way it
-    // goes in the page's own encoding.
+    // The block goes in the page's own encoding. It is ASCII unless a field
+    // holds something odd, and ASCII is the same bytes in both.
     if (result.insertionCase != InsertionCase::Manual)
-        result.blockBytes = EncodePage(result.block, result.codec);
+        result.blockBytes = IsAscii(result.block) ? result.block.toLatin1() : EncodePage(result.block, codec());
     return result;
 }
 

@@ -10,6 +10,8 @@
 #include <QByteArrayView>
 #include <QString>
 
+#include <optional>
+
 enum class InsertionCase {
     Replace, // an earlier block, start marker through end marker, is replaced
     HeadTag, // the page's "<HEAD>" is replaced by the block, which opens with "<head>"
@@ -21,8 +23,9 @@ struct PageInsertion {
     // The insertion variant joined with CR LF; for the clipboard in the manual case.
     QString block;
     // How the page's bytes read as text: for the manual window, and the
-    // encoding the block is written in.
-    PageCodec codec = PageCodec::Utf8;
+    // encoding the block is written in. Known in the manual case and
+    // wherever the encoding changes the outcome; otherwise left unread.
+    std::optional<PageCodec> codec;
 
     // Replace and HeadTag: the page's bytes [replaceFrom, replaceFrom +
     // replaceLength) give way to blockBytes (the block in the page's encoding).

@@ -39,10 +39,14 @@ void CheckEdited(const QByteArray &page, const PageInsertion &ins)
     const QByteArray lowered = Lower(ins.page);
     FUZZ_CHECK(First(lowered, StartMarker) >= 0 && First(lowered, EndMarker) >= 0, fuzz::Shown(ins.page));
 
+    // Left unread, the encoding did not matter: the block is ASCII.
+    const PageCodec codec = ins.codec.value_or(PageCodec::Gbk);
     qsizetype unencodable = 0;
-    EncodePage(ins.block, ins.codec, &unencodable);
+    EncodePage(ins.block, codec, &unencodable);
     if (unencodable == 0)
-        FUZZ_CHECK(DecodePage(ins.blockBytes, ins.codec) == ins.block, fuzz::Shown(ins.blockBytes));
+        FUZZ_CHECK(DecodePage(ins.blockBytes, codec) == ins.block, fuzz::Shown(ins.blockBytes));
+    if (!ins.codec)
+        FUZZ_CHECK(ins.blockBytes == EncodePage(ins.block, PageCodec::Utf8), fuzz::Shown(ins.blockBytes));
 }
 
 // The manual insertion window: the page as shown, the block pasted at the
@@ -51,7 +55,7 @@ void CheckManual(const QByteArray &page, const PageInsertion &ins)
 {
     FUZZ_CHECK(ins.page == page, fuzz::Shown(page));
     FUZZ_CHECK(ins.codec == DetectPageCodec(page), fuzz::Shown(page));
-    const PageText text(page, ins.codec);
+    const PageText text(page, *ins.codec);
     qsizetype unencodable = -1;
     FUZZ_CHECK(text.Edited(text.Shown(), &unencodable) == page && unencodable == 0,
                "an untouched page saves differently: " + fuzz::Shown(page));
@@ -66,7 +70,7 @@ void CheckManual(const QByteArray &page, const PageInsertion &ins)
     const QByteArray saved = text.Edited(edited, &unencodable);
     FUZZ_CHECK(fuzz::Diff(page, saved).removed.isEmpty(), fuzz::Shown(page) + " saved as " + fuzz::Shown(saved));
     if (unencodable == 0)
-        FUZZ_CHECK(PageText(saved, ins.codec).Shown() == edited, fuzz::Shown(saved));
+        FUZZ_CHECK(PageText(saved, *ins.codec).Shown() == edited, fuzz::Shown(saved));
 }
 
 } // namespace
@@ -83,7 +87,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
                    && plan.replaceLength == ins.replaceLength && plan.blockBytes == ins.blockBytes
                    && plan.headAt == ins.headAt && plan.headEndAt == ins.headEndAt,
                fuzz::Shown(page));
-    FUZZ_CHECK(ins.codec == DetectPageCodec(page), fuzz::Shown(page));
+    // The encoding is read only when it counts, and then read right.
+    FUZZ_CHECK(!ins.codec || *ins.codec == DetectPageCodec(page), fuzz::Shown(page));
 
     const QByteArray lowered = Lower(page);
     const qsizetype start = First(lowered, StartMarker);
@@ -100,7 +105,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     case InsertionCase::HeadTag:
         FUZZ_CHECK(!(start >= 0 && end > start) && head >= 0 && ins.replaceFrom == head && ins.replaceLength == 6,
                    fuzz::Shown(page));
-        if (ins.codec == PageCodec::Utf8)
+        if (DetectPageCodec(page) == PageCodec::Utf8)
             FUZZ_CHECK(First(lowered, "scrollbar") < 0, fuzz::Shown(page));
         FUZZ_CHECK(ins.block.startsWith(QStringLiteral("<head>\r\n")), fuzz::Shown(ins.block));
         CheckEdited(page, ins);
@@ -123,7 +128,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         FUZZ_CHECK(again.replaceFrom == blockAt, fuzz::Shown(ins.page));
         // The old block's bytes decide the encoding only when they held the
         // page's sole non-UTF-8 bytes.
-        if (again.codec == ins.codec) {
+        if (DetectPageCodec(ins.page) == DetectPageCodec(page)) {
             const qsizetype blockEnd = ins.replaceFrom + ins.blockBytes.size();
             const QByteArray expected = ins.page.left(blockEnd) + "\r\n" + ins.page.mid(blockEnd);
             FUZZ_CHECK(again.page == expected, fuzz::Shown(ins.page) + " became " + fuzz::Shown(again.page));

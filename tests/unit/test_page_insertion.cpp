@@ -348,8 +348,8 @@ TEST(PageEncoding, TextPositionOfMatches)
     const QByteArray gbk = "<p>\xD6\xD0\xA2\x40\xFF</p><HEAD>scrollbar";
     const PageInsertion manual = InsertIntoPage(gbk, FaceOnly(""));
     ASSERT_EQ(manual.headAt, 12);
-    EXPECT_EQ(TextPosition(gbk, manual.codec, manual.headAt), 3 + 1 + 2 + 1 + 4);
-    EXPECT_EQ(DecodePage(gbk, manual.codec).mid(11, 6), QStringLiteral("<HEAD>"));
+    EXPECT_EQ(TextPosition(gbk, *manual.codec, manual.headAt), 3 + 1 + 2 + 1 + 4);
+    EXPECT_EQ(DecodePage(gbk, *manual.codec).mid(11, 6), QStringLiteral("<HEAD>"));
 
     const QByteArray utf8 = "\xEF\xBB\xBF\xE4\xB8\xAD\xF0\x9F\x98\x80<HEAD>";
     EXPECT_EQ(TextPosition(utf8, PageCodec::Utf8, 10), 4);
