@@ -31,26 +31,43 @@ bool Present(const QString &text, Presence presence)
     return presence == Presence::Complete ? IsComplete(text) : !text.isEmpty();
 }
 
-QString PropertyLine(const PropertyRow &row, const SlotTexts &texts, const char *terminator)
+// Where a variant ends up. In a page the STYLE element ends at the first
+// "</style", so a field text that came from a file could otherwise end it and
+// put markup of its own (a script, say, or a fake marker) into the page.
+enum class Target { Stylesheet, Page };
+
+// The field text as it goes into a declaration. For a page, "<" is written as
+// the CSS escape "\3C ", which CSS reads as the same character, so the
+// declaration means what it did (no colour holds a "<") and the markup
+// cannot end.
+QString Value(const QString &text, Target target)
 {
-    return QLatin1String(row.property) + texts[row.slot] + QLatin1String(terminator);
+    if (target == Target::Stylesheet || !text.contains(u'<'))
+        return text;
+    QString escaped = text;
+    return escaped.replace(u'<', QStringLiteral("\\3C "));
 }
 
-// Rows 1 to 7, each ended by ";". The field text goes in unchanged.
-void AppendColourRows(QStringList &lines, const SlotTexts &texts, Presence presence)
+QString PropertyLine(const PropertyRow &row, const SlotTexts &texts, Target target, const char *terminator)
+{
+    return QLatin1String(row.property) + Value(texts[row.slot], target) + QLatin1String(terminator);
+}
+
+// Rows 1 to 7, each ended by ";".
+void AppendColourRows(QStringList &lines, const SlotTexts &texts, Presence presence, Target target)
 {
     for (int i = 0; i < BaseRow; ++i) {
         if (Present(texts[PropertyRows[i].slot], presence))
-            lines << PropertyLine(PropertyRows[i], texts, ";");
+            lines << PropertyLine(PropertyRows[i], texts, target, ";");
     }
 }
 
-void AppendBaseRow(QStringList &lines, const SlotTexts &texts, Presence presence,
+void AppendBaseRow(QStringList &lines, const SlotTexts &texts, Presence presence, Target target,
                    const char *terminator)
 {
     const PropertyRow &row = PropertyRows[BaseRow];
     if (Present(texts[row.slot], presence))
-        lines << PropertyLine(row, texts, terminator);
+        lines << PropertyLine(row, texts, target, terminator);
 }
 
 QString Repeated(const char *piece, int times)
@@ -91,8 +108,8 @@ QStringList CodeViewLines(const SlotTexts &texts)
 {
     QStringList lines{WebsiteCommentLine(), QStringLiteral("<STYLE type=text/css>"),
                       QStringLiteral("<!--"), QStringLiteral("BODY {")};
-    AppendColourRows(lines, texts, Presence::Complete);
-    AppendBaseRow(lines, texts, Presence::Complete, ";");
+    AppendColourRows(lines, texts, Presence::Complete, Target::Stylesheet);
+    AppendBaseRow(lines, texts, Presence::Complete, Target::Stylesheet, ";");
     lines << QStringLiteral("}") << QStringLiteral("-->") << QStringLiteral("</STYLE>");
     return lines;
 }
@@ -100,7 +117,7 @@ QStringList CodeViewLines(const SlotTexts &texts)
 QStringList ExportLines(const SlotTexts &texts)
 {
     QStringList lines{QStringLiteral("BODY {")};
-    AppendColourRows(lines, texts, Presence::Complete);
+    AppendColourRows(lines, texts, Presence::Complete, Target::Stylesheet);
     lines << QStringLiteral("}") << WebsiteCommentLine();
     return lines;
 }
@@ -111,8 +128,8 @@ QStringList PreviewLines(const SlotTexts &texts)
         QStringLiteral("<html><head><meta http-equiv='Content-Type' "
                        "content='text/html; charset=gb2312'>"),
         QStringLiteral("<STYLE>"), QStringLiteral("BODY {")};
-    AppendColourRows(lines, texts, Presence::NonEmpty);
-    AppendBaseRow(lines, texts, Presence::NonEmpty, "");
+    AppendColourRows(lines, texts, Presence::NonEmpty, Target::Page);
+    AppendBaseRow(lines, texts, Presence::NonEmpty, Target::Page, "");
     lines << QStringLiteral("}</STYLE>") << PreviewBodyLine();
     return lines;
 }
@@ -123,7 +140,7 @@ QStringList InsertionLines(const SlotTexts &texts, bool withHeadTag)
     if (withHeadTag)
         lines << QStringLiteral("<head>");
     lines << QLatin1String(StartMarker) << QStringLiteral("<STYLE>") << QStringLiteral("BODY {");
-    AppendColourRows(lines, texts, Presence::Complete);
+    AppendColourRows(lines, texts, Presence::Complete, Target::Page);
     lines << QStringLiteral("}") << QStringLiteral("</STYLE>") << WebsiteCommentLine()
           << QLatin1String(EndMarker);
     return lines;

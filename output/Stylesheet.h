@@ -27,7 +27,9 @@ QStringList ExportLines(const SlotTexts &texts);
 
 // The whole preview page (ASCII apart from a Chinese note, meant to be written
 // as GB2312/GBK). Any non-empty field gives its row; the base colour is the
-// last declaration and has no ";".
+// last declaration and has no ";". In this variant and the insertion block a
+// "<" of a field text is written as the CSS escape "\3C ", so that no text
+// can end the STYLE element.
 QStringList PreviewLines(const SlotTexts &texts);
 
 // The block written into a page, between the markers, no base colour;

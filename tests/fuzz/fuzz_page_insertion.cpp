@@ -23,14 +23,6 @@ QByteArray Lower(QByteArray bytes)
 // the tags and markers where the page search does.
 qsizetype First(const QByteArray &lowered, const char *pattern) { return lowered.indexOf(pattern); }
 
-bool MarkupFree(const SlotTexts &texts)
-{
-    for (const QString &t : texts.edit)
-        if (t.contains(u'<') || t.contains(u'>'))
-            return false;
-    return true;
-}
-
 void CheckEdited(const QByteArray &page, const PageInsertion &ins)
 {
     const QByteArray expected =
@@ -118,10 +110,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }
 
     // A second insertion with the same colours replaces the first block and
-    // leaves one more line end after it, as long as no field carries markup
-    // and the page held no marker of its own outside a replaced block.
+    // leaves one more line end after it, as long as the page held no marker
+    // of its own outside a replaced block (no field text can make one).
     const bool ownMarkers = ins.insertionCase == InsertionCase::Replace || (start < 0 && end < 0);
-    if (ins.insertionCase != InsertionCase::Manual && MarkupFree(texts) && ownMarkers) {
+    if (ins.insertionCase != InsertionCase::Manual && ownMarkers) {
         const PageInsertion again = InsertIntoPage(ins.page, texts);
         FUZZ_CHECK(again.insertionCase == InsertionCase::Replace, fuzz::Shown(ins.page));
         const qsizetype blockAt = ins.replaceFrom + (ins.insertionCase == InsertionCase::HeadTag ? 8 : 0);

@@ -1,7 +1,8 @@
 // The four stylesheet variants from any field texts (a settings file can put
 // anything into a field): each keeps its fixed frame of lines, carries one
-// property line per qualifying field in table order with the text
-// unchanged, and joins every line with CR LF.
+// property line per qualifying field in table order with the text unchanged
+// (in the two variants that become pages, with "<" escaped for CSS so that
+// no text adds markup), and joins every line with CR LF.
 #include "FuzzSupport.h"
 
 #include "output/Stylesheet.h"
@@ -25,7 +26,10 @@ constexpr std::array<Row, 8> Rows{{{"SCROLLBAR-FACE-COLOR:#", 4},
 
 // The property lines a variant must carry: rows 1 to 7, then row 8 when the
 // variant has it.
-QStringList Properties(const SlotTexts &texts, bool anyText, bool withBase, const char *baseEnd)
+enum class Into { Stylesheet, Page };
+
+QStringList Properties(const SlotTexts &texts, bool anyText, bool withBase, const char *baseEnd,
+                       Into into = Into::Stylesheet)
 {
     QStringList lines;
     for (int i = 0; i < 8; ++i) {
@@ -34,7 +38,10 @@ QStringList Properties(const SlotTexts &texts, bool anyText, bool withBase, cons
         const QString &text = texts[Rows[i].slot];
         if (anyText ? text.isEmpty() : text.size() < 6)
             continue;
-        lines << QLatin1String(Rows[i].property) + text + QLatin1String(i == 7 ? baseEnd : ";");
+        QString value = text;
+        if (into == Into::Page)
+            value.replace(u'<', QStringLiteral("\\3C "));
+        lines << QLatin1String(Rows[i].property) + value + QLatin1String(i == 7 ? baseEnd : ";");
     }
     return lines;
 }
@@ -65,14 +72,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     CheckFramed("preview", preview.first(preview.size() - 1),
                 {QStringLiteral("<html><head><meta http-equiv='Content-Type' content='text/html; charset=gb2312'>"),
                  QStringLiteral("<STYLE>"), QStringLiteral("BODY {")},
-                Properties(texts, true, true, ""), {QStringLiteral("}</STYLE>")});
+                Properties(texts, true, true, "", Into::Page), {QStringLiteral("}</STYLE>")});
     FUZZ_CHECK(preview.last().startsWith(QStringLiteral("</head><body")) && preview.last().endsWith(QStringLiteral("</body></html>")),
                Describe(preview));
     for (bool head : {false, true}) {
         QStringList before{QLatin1String(StartMarker), QStringLiteral("<STYLE>"), QStringLiteral("BODY {")};
         if (head)
             before.prepend(QStringLiteral("<head>"));
-        CheckFramed("insertion", InsertionLines(texts, head), before, Properties(texts, false, false, ""),
+        CheckFramed("insertion", InsertionLines(texts, head), before, Properties(texts, false, false, "", Into::Page),
                     {QStringLiteral("}"), QStringLiteral("</STYLE>"), comment, QLatin1String(EndMarker)});
     }
 

@@ -161,6 +161,24 @@ TEST(Stylesheet, WorkedExampleExportFileIsTenCrLfLines)
               "<!--" TAVREL_WEBSITE_ADDRESS "-->\r\n");
 }
 
+// A scheme file can put any text into a field. In the variants that become
+// pages it must not end the STYLE element or fake a marker; CSS reads "\3C "
+// as "<" again. The stylesheet file and the code window keep it as it is.
+TEST(Stylesheet, FieldTextCannotAddMarkupToAPage)
+{
+    const SlotTexts fields =
+        Fields({"", "", "", "000000;}</STYLE><script>x()</script><!--end insert tavrel-->", "", "", "", ""});
+    const QString escaped = "SCROLLBAR-FACE-COLOR:#000000;}\\3C /STYLE>\\3C script>x()\\3C /script>"
+                            "\\3C !--end insert tavrel-->;";
+    EXPECT_TRUE(InsertionLines(fields, false).contains(escaped)) << JoinLines(InsertionLines(fields, false)).toStdString();
+    EXPECT_TRUE(PreviewLines(fields).contains(escaped)) << JoinLines(PreviewLines(fields)).toStdString();
+    EXPECT_EQ(JoinLines(InsertionLines(fields, true)).count(QStringLiteral("</STYLE>")), 1);
+
+    const QString verbatim = "SCROLLBAR-FACE-COLOR:#" + fields[4] + ";";
+    EXPECT_TRUE(ExportLines(fields).contains(verbatim));
+    EXPECT_TRUE(CodeViewLines(fields).contains(verbatim));
+}
+
 TEST(Stylesheet, JoinLinesEndsEveryLineWithCrLf)
 {
     EXPECT_EQ(JoinLines({}), QString());
