@@ -1,5 +1,6 @@
 #include "output/PageEncoding.h"
 #include "output/PageInsertion.h"
+#include "tests/PrintBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -9,23 +10,6 @@
 void PrintTo(const QString &text, std::ostream *out)
 {
     *out << '"' << text.toStdString() << '"';
-}
-
-void PrintTo(const QByteArray &bytes, std::ostream *out)
-{
-    *out << '"';
-    for (char c : bytes) {
-        const unsigned char b = static_cast<unsigned char>(c);
-        if (b == '\r')
-            *out << "\\r";
-        else if (b == '\n')
-            *out << "\\n";
-        else if (b < 0x20 || b >= 0x7F)
-            *out << "\\x" << "0123456789ABCDEF"[b >> 4] << "0123456789ABCDEF"[b & 15];
-        else
-            *out << c;
-    }
-    *out << '"';
 }
 
 void PrintTo(InsertionCase c, std::ostream *out)
