@@ -117,23 +117,35 @@ bool CopyRange(int source, QByteArrayView bytes, qsizetype from, qsizetype to, i
 
 } // namespace
 
-PageFile::PageFile(const QString &path)
+PageFile::PageFile(const QString &path, qint64 mapFrom)
     : m_path(path)
     , m_file(path)
 {
-    if (!m_file.open(QIODevice::ReadOnly))
+    if (!m_file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         throw EPlatformError::WithPath("Cannot open file %s", path);
+    // A page of ordinary size is read into memory: that costs little, and
+    // while a file is mapped, another program cutting it short would crash
+    // this one. A large page is mapped, so that it is neither held in memory
+    // nor read past what the search needs: the search usually stops in the
+    // head, and the rest is copied by the system without being read.
     const qint64 size = m_file.size();
-    if (size > 0)
+    if (size >= mapFrom && size > 0)
         m_map = m_file.map(0, size, QFileDevice::MapPrivateOption);
     if (m_map) {
-        // Pages are read in as the search reaches them: it usually stops in
-        // the head, and the rest is copied by the system without being read.
         m_bytes = QByteArrayView(m_map, size);
         return;
     }
-    // Not a file that maps (empty, or a device or special file): read it.
-    m_read = m_file.readAll();
+    // Read in one piece of the file's size, so the page is held once; a
+    // device or special file tells no size and is read to its end.
+    if (size > 0) {
+        m_read.resize(size);
+        const qint64 got = m_file.read(m_read.data(), size);
+        m_read.resize(qMax<qint64>(got, 0));
+        if (got == size)
+            m_read += m_file.readAll();
+    } else {
+        m_read = m_file.readAll();
+    }
     if (m_file.error() != QFileDevice::NoError)
         throw EPlatformError::WithPath("Cannot open file %s", path);
     m_bytes = m_read;

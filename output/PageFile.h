@@ -1,8 +1,8 @@
 #pragma once
-// A web page file as the insert command works on it: its bytes read in place
-// (mapped where the system allows, so that a large page is neither copied
-// into memory nor held twice), and the page written back with one range
-// replaced, the unchanged parts copied from the file by the system.
+// A web page file as the insert command works on it: its bytes read (a large
+// page mapped, so that it is neither copied into memory nor held twice), and
+// the page written back with one range replaced, the unchanged parts of a
+// large page copied from the file by the system.
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -11,8 +11,11 @@
 
 class PageFile {
 public:
+    // From this size on a page is mapped rather than read.
+    static constexpr qint64 MapFrom = qint64(16) << 20;
+
     // "Cannot open file %s" when the page cannot be read.
-    explicit PageFile(const QString &path);
+    explicit PageFile(const QString &path, qint64 mapFrom = MapFrom);
     ~PageFile();
     PageFile(const PageFile &) = delete;
     PageFile &operator=(const PageFile &) = delete;
@@ -29,6 +32,6 @@ private:
     QString m_path;
     QFile m_file;
     uchar *m_map = nullptr;
-    QByteArray m_read; // the bytes when the file cannot be mapped
+    QByteArray m_read; // the bytes when the file is not mapped
     QByteArrayView m_bytes;
 };

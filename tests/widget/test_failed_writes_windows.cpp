@@ -304,8 +304,9 @@ TEST_F(FailedWritesWindows, DialogCommandsKeepEverythingInPlacesThatCannotBeWrit
     }
 }
 
-// The insert command writes the page in copied ranges around the block; a
-// failure at any byte of that write leaves the page.
+// The insert command writes the page from memory, or (a large page) in
+// ranges copied from the file around the block; a failure at any byte of
+// either write leaves the page.
 TEST_F(FailedWritesWindows, PageWriteFailsAtEveryByteAndKeepsThePage)
 {
     const QString path = user.filePath(QStringLiteral("page.htm"));
@@ -314,22 +315,31 @@ TEST_F(FailedWritesWindows, PageWriteFailsAtEveryByteAndKeepsThePage)
     const QByteArray block = "<head>\r\n<!--start insert tavrel-->\r\n";
     const qsizetype head = PlainPage.indexOf("<HEAD>");
     const qint64 size = PlainPage.size() - 6 + block.size();
-    for (qint64 at = 0; at < size; ++at) {
-        ++FaultCases;
-        ScopedFileFault fault({.failAfterBytes = at});
-        PageFile page(path);
-        try {
-            page.ReplaceRange(head, 6, block);
-            ADD_FAILURE() << "no failure at byte " << at;
-        } catch (const EPlatformError &error) {
-            EXPECT_EQ(QString::fromUtf8(error.what()), CannotCreate + path);
+    for (const qint64 mapFrom : {PageFile::MapFrom, qint64(0)}) {
+        SCOPED_TRACE(mapFrom == 0 ? "mapped" : "read");
+        for (qint64 at = 0; at < size; ++at) {
+            ++FaultCases;
+            ScopedFileFault fault({.failAfterBytes = at});
+            PageFile page(path, mapFrom);
+            try {
+                page.ReplaceRange(head, 6, block);
+                ADD_FAILURE() << "no failure at byte " << at;
+            } catch (const EPlatformError &error) {
+                EXPECT_EQ(QString::fromUtf8(error.what()), CannotCreate + path);
+            }
+            ASSERT_EQ(Everything(user.path()), before) << "at byte " << at;
         }
-        ASSERT_EQ(Everything(user.path()), before) << "at byte " << at;
     }
-    // With room for it all, the same write goes through.
-    ScopedFileFault fault({.failAfterBytes = size});
+    // With room for it all, the same write goes through, both ways.
+    const QByteArray after = QByteArray(PlainPage).replace(head, 6, block);
+    {
+        ScopedFileFault fault({.failAfterBytes = size});
+        PageFile(path, 0).ReplaceRange(head, 6, block);
+    }
+    EXPECT_EQ(TempProgramFolder::Read(path), after);
+    PutFile(path, PlainPage);
     PageFile(path).ReplaceRange(head, 6, block);
-    EXPECT_EQ(TempProgramFolder::Read(path), QByteArray(PlainPage).replace(head, 6, block));
+    EXPECT_EQ(TempProgramFolder::Read(path), after);
 }
 
 TEST_F(FailedWritesWindows, ManualWindowKeepsThePageAndStaysOpen)
