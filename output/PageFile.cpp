@@ -4,6 +4,7 @@
 #include "platform/SafeFile.h"
 
 #include <cerrno>
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -29,14 +30,10 @@ bool WriteBytes(int fd, QByteArrayView bytes, int *error)
     return true;
 }
 
-// The copy goes in pieces of this size, each handed to the disk as soon as
-// it is written, so that the flush before the rename finds little left to do.
-constexpr qsizetype CopyPiece = qsizetype(8) << 20;
-
-// Starts the disk writes of what the copy has written so far, on a thread of
-// its own: handing a piece to the disk takes about as long as copying it, so
-// the two overlap instead of adding up. Only a head start for the flush that
-// follows; nothing depends on it.
+// Starts the disk writes of what the copy has written so far, every few
+// milliseconds on a thread of its own, so that they overlap the copy and the
+// flush before the rename finds little left to do. Only a head start for
+// that flush; nothing depends on it.
 class WriteBehind {
 public:
     explicit WriteBehind(int target)
@@ -53,28 +50,14 @@ public:
         m_wake.notify_one();
         m_thread.join();
     }
-    void Written(off_t upTo)
-    {
-        {
-            std::lock_guard lock(m_mutex);
-            m_written = upTo;
-        }
-        m_wake.notify_one();
-    }
 
 private:
     void Run()
     {
-        off_t started = 0;
         std::unique_lock lock(m_mutex);
-        while (true) {
-            m_wake.wait(lock, [&] { return m_done || m_written > started; });
-            if (m_done)
-                return;
-            const off_t upTo = m_written;
+        while (!m_wake.wait_for(lock, std::chrono::milliseconds(4), [&] { return m_done; })) {
             lock.unlock();
-            ::sync_file_range(m_target, started, upTo - started, SYNC_FILE_RANGE_WRITE);
-            started = upTo;
+            ::sync_file_range(m_target, 0, 0, SYNC_FILE_RANGE_WRITE);
             lock.lock();
         }
     }
@@ -82,23 +65,19 @@ private:
     const int m_target;
     std::mutex m_mutex;
     std::condition_variable m_wake;
-    off_t m_written = 0;
     bool m_done = false;
     std::thread m_thread;
 };
 
 // Copies [from, to) of the source file in the kernel, as cp does; where the
 // system cannot (another file system, an old kernel), writes it from `bytes`.
-bool CopyRange(int source, QByteArrayView bytes, qsizetype from, qsizetype to, int target, WriteBehind &behind,
-               int *error)
+bool CopyRange(int source, QByteArrayView bytes, qsizetype from, qsizetype to, int target, int *error)
 {
     off_t at = from;
     while (at < to) {
-        const ssize_t n = ::copy_file_range(source, &at, target, nullptr, size_t(qMin(to - at, CopyPiece)), 0);
-        if (n > 0) {
-            behind.Written(::lseek(target, 0, SEEK_CUR));
+        const ssize_t n = ::copy_file_range(source, &at, target, nullptr, size_t(to - at), 0);
+        if (n > 0)
             continue;
-        }
         if (n == 0) {
             // The page got shorter since it was read: what was searched is
             // not what would be written.
@@ -166,9 +145,9 @@ void PageFile::ReplaceRange(qsizetype from, qsizetype length, QByteArrayView rep
         if (source < 0)
             return WriteBytes(target, bytes.first(from), error) && WriteBytes(target, replacement, error)
                    && WriteBytes(target, bytes.sliced(rest), error);
-        WriteBehind behind(target);
-        return CopyRange(source, bytes, 0, from, target, behind, error) && WriteBytes(target, replacement, error)
-               && CopyRange(source, bytes, rest, bytes.size(), target, behind, error);
+        const WriteBehind behind(target);
+        return CopyRange(source, bytes, 0, from, target, error) && WriteBytes(target, replacement, error)
+               && CopyRange(source, bytes, rest, bytes.size(), target, error);
     });
     if (!written)
         throw EPlatformError::WithPath("Cannot create file %s", m_path);
