@@ -75,7 +75,10 @@ bool CopyRange(int source, QByteArrayView bytes, qsizetype from, qsizetype to, i
 {
     off_t at = from;
     while (at < to) {
-        const ssize_t n = ::copy_file_range(source, &at, target, nullptr, size_t(to - at), 0);
+        const FileFault *fault = ActiveFileFault();
+        const ssize_t n = fault && fault->noKernelCopy
+            ? (errno = ENOSYS, -1)
+            : ::copy_file_range(source, &at, target, nullptr, size_t(to - at), 0);
         if (n > 0)
             continue;
         if (n == 0) {

@@ -256,6 +256,8 @@ std::optional<QByteArray> ReadContentsForUpdate(const QString &path, QString *er
     return bytes;
 }
 
+const FileFault *ActiveFileFault() { return activeFault; }
+
 ScopedFileFault::ScopedFileFault(const FileFault &fault) : fault_(fault), previous_(activeFault)
 {
     activeFault = &fault_;

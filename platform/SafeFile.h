@@ -41,8 +41,12 @@ struct FileFault {
     qint64 maxChunk = -1;       // each write takes at most this many bytes, as a short write does
     bool failSync = false;      // flushing to the disk fails
     bool failRename = false;    // the final rename fails
+    bool noKernelCopy = false;  // the system offers no copying between files in the kernel, as on older ones
     int error = ENOSPC;
 };
+
+// The fault a ScopedFileFault acts out at the moment, or null.
+const FileFault *ActiveFileFault();
 
 class ScopedFileFault {
 public:

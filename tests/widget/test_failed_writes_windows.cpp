@@ -315,12 +315,18 @@ TEST_F(FailedWritesWindows, PageWriteFailsAtEveryByteAndKeepsThePage)
     const QByteArray block = "<head>\r\n<!--start insert tavrel-->\r\n";
     const qsizetype head = PlainPage.indexOf("<HEAD>");
     const qint64 size = PlainPage.size() - 6 + block.size();
-    for (const qint64 mapFrom : {PageFile::MapFrom, qint64(0)}) {
-        SCOPED_TRACE(mapFrom == 0 ? "mapped" : "read");
+    struct Way {
+        const char *name;
+        qint64 mapFrom;
+        bool kernelCopy;
+    };
+    for (const Way way : {Way{"read", PageFile::MapFrom, true}, Way{"mapped", 0, true},
+                          Way{"mapped, no copy in the kernel", 0, false}}) {
+        SCOPED_TRACE(way.name);
         for (qint64 at = 0; at < size; ++at) {
             ++FaultCases;
-            ScopedFileFault fault({.failAfterBytes = at});
-            PageFile page(path, mapFrom);
+            ScopedFileFault fault({.failAfterBytes = at, .noKernelCopy = !way.kernelCopy});
+            PageFile page(path, way.mapFrom);
             try {
                 page.ReplaceRange(head, 6, block);
                 ADD_FAILURE() << "no failure at byte " << at;
@@ -330,14 +336,16 @@ TEST_F(FailedWritesWindows, PageWriteFailsAtEveryByteAndKeepsThePage)
             ASSERT_EQ(Everything(user.path()), before) << "at byte " << at;
         }
     }
-    // With room for it all, the same write goes through, both ways.
+    // With room for it all, the same write goes through, every way.
     const QByteArray after = QByteArray(PlainPage).replace(head, 6, block);
-    {
-        ScopedFileFault fault({.failAfterBytes = size});
-        PageFile(path, 0).ReplaceRange(head, 6, block);
+    for (const bool kernelCopy : {true, false}) {
+        {
+            ScopedFileFault fault({.failAfterBytes = size, .noKernelCopy = !kernelCopy});
+            PageFile(path, 0).ReplaceRange(head, 6, block);
+        }
+        EXPECT_EQ(TempProgramFolder::Read(path), after);
+        PutFile(path, PlainPage);
     }
-    EXPECT_EQ(TempProgramFolder::Read(path), after);
-    PutFile(path, PlainPage);
     PageFile(path).ReplaceRange(head, 6, block);
     EXPECT_EQ(TempProgramFolder::Read(path), after);
 }
