@@ -89,7 +89,7 @@ void TForm1::N3Click()
     }
 
     const QString path = SchemeListPath();
-    ReplaceList(path, ListBytesForUpdate(path) + RecordBytes(name, FieldTexts()));
+    ReplaceList(path, AppendRecord(ListBytesForUpdate(path), name, FieldTexts()));
     ReadListAgain(this);
 }
 

@@ -248,6 +248,47 @@ TEST_F(SchemeStore, SaveAsAppendsOneRecordAndReadsTheListAgain)
     EXPECT_TRUE(window.SpeedButton9->isEnabled());
 }
 
+// Lists made by hand may end in a line break or stop short of a scheme's
+// eight lines; the new scheme must still read back as the last one, and the
+// schemes before it as they were.
+struct HandMadeList {
+    const char *name;
+    QByteArray bytes;
+};
+
+void PrintTo(const HandMadeList &list, std::ostream *out)
+{
+    *out << list.name;
+}
+
+class SaveAsOnHandMadeList : public SchemeStore, public ::testing::WithParamInterface<HandMadeList> {};
+
+TEST_P(SaveAsOnHandMadeList, AddsTheSchemeAsTheLastOne)
+{
+    Start(GetParam().bytes);
+    const QStringList before = Items(window.ComboBox1);
+    window.Edit1->SetText(QStringLiteral("ABCDEF"));
+    ModalScript script;
+    script.Then(ModalScript::Type(QStringLiteral("ZZ")));
+    ClickSaveAs();
+
+    EXPECT_EQ(Items(window.ComboBox1), before + QStringList{QStringLiteral("ZZ")});
+    EXPECT_EQ(window.SchemeTable[1][7], QStringLiteral("777777"));
+    EXPECT_EQ(window.SchemeTable[before.size()][1], QStringLiteral("ABCDEF"));
+    const QList<SchemeRecord> read = ParseSchemeList(TempProgramFolder::Read(folder.ListPath()));
+    ASSERT_EQ(read.size(), before.size());
+    EXPECT_EQ(read.first().name, QStringLiteral("AA"));
+    EXPECT_EQ(read.last().name, QStringLiteral("ZZ"));
+}
+
+const QByteArray HandMadeScheme = "\r\nAA\r\n111111\r\n222222\r\n333333\r\n444444\r\n555555\r\n666666\r\n777777";
+
+INSTANTIATE_TEST_SUITE_P(SchemeStore, SaveAsOnHandMadeList,
+                         testing::Values(HandMadeList{"ending_in_a_line_break", HandMadeScheme + "\r\n"},
+                                         HandMadeList{"ending_in_a_lone_lf", HandMadeScheme + "\n"},
+                                         HandMadeList{"last_scheme_short_of_lines", HandMadeScheme + "\r\nBB\r\n888888"}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
 TEST_F(SchemeStore, SaveAsOnAMissingListCreatesOneThatReadsBackAsOneScheme)
 {
     Start();
