@@ -2,6 +2,7 @@
 
 #include "platform/Application.h"
 #include "platform/ColourLabel.h"
+#include "platform/ComboBox.h"
 #include "platform/ColorDialog.h"
 #include "platform/FileDialogs.h"
 #include "platform/Edit.h"
@@ -250,9 +251,10 @@ void TForm1::CreateSelectionBox()
     StyleGroupBox(GroupBox2);
     Label9 = new QLabel(QStringLiteral("方案："), GroupBox2);
     Label9->setGeometry(8, 20, 36, 12);
-    ComboBox1 = new QComboBox(GroupBox2);
+    ComboBox1 = new TComboBox(GroupBox2);
     ComboBox1->setGeometry(48, 16, 105, 20);
     ComboBox1->setFocusPolicy(Qt::ClickFocus);
+    ComboBox1->SetColor(QColor(207, 207, 207));
     ComboBox1->addItem(QStringLiteral("没有方案"));
     ComboBox1->setCurrentIndex(-1);
     SpeedButton9 = MakeFlatButton(GroupBox2, QRect(160, 16, 23, 22), QStringLiteral(":/buttons/delete.png"));

@@ -6,6 +6,7 @@
 #include "editor/HexColour.h"
 #include "editor/SlotTexts.h"
 #include "frame/NeoWin.h"
+#include "platform/ComboBox.h"
 
 #include <QPoint>
 #include <QStringList>
@@ -83,7 +84,7 @@ public:
 
     QGroupBox *GroupBox2 = nullptr;
     QLabel *Label9 = nullptr;
-    QComboBox *ComboBox1 = nullptr;
+    TComboBox *ComboBox1 = nullptr;
     QToolButton *SpeedButton9 = nullptr;
     QLabel *Label8 = nullptr;
     TShape *Shape1 = nullptr;

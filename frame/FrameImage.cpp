@@ -49,7 +49,9 @@ void TFrameImage::mouseReleaseEvent(QMouseEvent *event)
 
 void TFrameImage::mouseDoubleClickEvent(QMouseEvent *event)
 {
-    // The second press of a double click is a press too.
-    emit DblClick();
+    // The second press of a double click is a press too. Only the left
+    // button double-clicks; a quick pair of other presses stays two presses.
+    if (event->button() == Qt::LeftButton)
+        emit DblClick();
     mousePressEvent(event);
 }

@@ -24,6 +24,8 @@ void TLabel::mouseReleaseEvent(QMouseEvent *event)
 
 void TLabel::mouseDoubleClickEvent(QMouseEvent *event)
 {
-    emit DblClick();
+    // Only the left button double-clicks.
+    if (event->button() == Qt::LeftButton)
+        emit DblClick();
     mousePressEvent(event);
 }

@@ -2,7 +2,9 @@
 
 #include "platform/Application.h"
 
+#include <QApplication>
 #include <QCloseEvent>
+#include <QPointer>
 #include <QEventLoop>
 
 TForm::TForm(QWidget *owner, Qt::WindowFlags flags)
@@ -13,6 +15,10 @@ TForm::TForm(QWidget *owner, Qt::WindowFlags flags)
 int TForm::ShowModal()
 {
     ModalResult = 0;
+    // The window that was active gets the activation back afterwards, as
+    // from a modal box; otherwise the keyboard would go nowhere and its tool
+    // tips stop until it is clicked.
+    const QPointer<QWidget> previous = QApplication::activeWindow();
     setWindowModality(Qt::ApplicationModal);
     show();
     raise();
@@ -24,6 +30,8 @@ int TForm::ShowModal()
     if (isVisible())
         hide();
     setWindowModality(Qt::NonModal);
+    if (previous && previous != this && previous->isVisible())
+        previous->activateWindow();
     return ModalResult;
 }
 

@@ -3,6 +3,7 @@ list(APPEND TAVREL_UI_SOURCES
   platform/Application.cpp
   platform/ColourLabel.cpp
   platform/ColorDialog.cpp
+  platform/ComboBox.cpp
   platform/FileDialogs.cpp
   platform/Edit.cpp
   platform/Fonts.cpp

@@ -235,6 +235,10 @@ TEST_F(PickerAboutHelpTest, AboutBoxFromTheHelpMenuBlocksTheOtherWindowsAndClose
 
     input().click(kSplashRect.topLeft() + kOnThePicture);
     windows().waitUntilNotViewable(about);
+    // The main window has the keyboard again, without a click.
+    const WindowId main = mainWindow();
+    EXPECT_TRUE(waitUntil([&] { return windows().focused() == main; }, 3s))
+        << "focus on " << windows().focused() << ", not the main window " << main;
 
     // The box was modal only while shown: help opens now.
     input().click(at(kHelpButton));

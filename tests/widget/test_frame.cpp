@@ -373,8 +373,29 @@ TEST(FrameButtons, DoubleClickOnTheControlBoxCloses)
     auto window = ShownFrame(sizeableDesign);
     QTest::mouseClick(window->ControlBoxImage, Qt::LeftButton);
     EXPECT_TRUE(window->isVisible()) << "a single click does nothing";
+    // Only the left button double-clicks.
+    for (const Qt::MouseButton button : {Qt::RightButton, Qt::MiddleButton}) {
+        QTest::mouseDClick(window->ControlBoxImage, button);
+        EXPECT_TRUE(window->isVisible()) << button;
+    }
     QTest::mouseDClick(window->ControlBoxImage, Qt::LeftButton);
     EXPECT_FALSE(window->isVisible());
+}
+
+// A modal window hands the activation back when it goes, so the window that
+// was active takes keys and shows tool tips again without a click.
+TEST(FrameButtons, ModalWindowGivesTheActivationBack)
+{
+    auto owner = ShownFrame(sizeableDesign);
+    owner->activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), owner.get());
+    TNeoForm modal(sizeableDesign);
+    QTimer::singleShot(0, &modal, [&] {
+        QTRY_COMPARE(QApplication::activeWindow(), &modal);
+        modal.Close();
+    });
+    modal.ShowModal();
+    QTRY_COMPARE(QApplication::activeWindow(), owner.get());
 }
 
 TEST(FrameButtons, MinimiseOfAWindowOtherThanTheMainWindowMinimisesItAlone)
