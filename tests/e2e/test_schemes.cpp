@@ -155,6 +155,7 @@ TEST_F(SchemesTest, SchemeSavedThroughTheInputBoxIsInTheListAndTheComboBoxAfterA
 
     startProgram();
     ASSERT_NE(pixel(kFace), 0xff3366CCu);
+    EXPECT_EQ(pixel(kSchemeBox - QPoint(14, 0)), 0xffCFCFCFu) << "the box shows in its light grey";
     input().click(at(kSchemeBox));
     std::this_thread::sleep_for(300ms);
     input().key("End");
