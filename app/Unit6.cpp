@@ -16,7 +16,9 @@ constexpr QRect hotSpotBounds{4, 8, 113, 17};
 } // namespace
 
 TForm6::TForm6(QWidget *owner)
-    : TForm(owner, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
+    // Marked as a splash window, so that window managers give it no taskbar
+    // entry of its own (it has no title to show there) and no decoration.
+    : TForm(owner, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
 {
     setGeometry(splashBounds);
     setFixedSize(splashBounds.size());
