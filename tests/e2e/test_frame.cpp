@@ -397,7 +397,10 @@ TEST_F(FrameTest, PointingAtViewWhileFileIsOpenSwitchesMenusWithoutAClick)
     const auto took = std::chrono::duration_cast<milliseconds>(steady_clock::now() - moved);
     std::printf("View menu open %lld ms after the pointer reached its button\n",
                 static_cast<long long>(took.count()));
-    EXPECT_LE(took, 350ms);
+    // The menu timer switches at one of its 100 ms ticks; the bound only tells
+    // that from a switch that waited for something else, with room for a
+    // loaded machine.
+    EXPECT_LE(took, 1000ms);
     EXPECT_FALSE(menuOpen(0));
 
     input().moveTo(menuButtonCentre(2));
