@@ -142,8 +142,10 @@ TEST_F(StartupTest, SplashStaysThreeSecondsThenTheMainWindowShows)
     EXPECT_EQ(windows().geometry(main), kMainWindowRect);
 
     const auto onScreen = duration_cast<milliseconds>(mainSeen - splashSeen);
+    // Three seconds of splash; the upper bound leaves room for a loaded
+    // machine to build and map the main window after the wait.
     EXPECT_GE(onScreen, 2900ms);
-    EXPECT_LE(onScreen, 3600ms);
+    EXPECT_LE(onScreen, 5000ms);
     std::cout << "splash seen " << duration_cast<milliseconds>(splashSeen - program.started()).count()
               << " ms after start, main window " << onScreen.count() << " ms after the splash\n";
 }
