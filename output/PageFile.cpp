@@ -117,17 +117,8 @@ PageFile::PageFile(const QString &path, qint64 mapFrom)
         m_bytes = QByteArrayView(m_map, size);
         return;
     }
-    // Read in one piece of the file's size, so the page is held once; a
-    // device or special file tells no size and is read to its end.
-    if (size > 0) {
-        m_read.resize(size);
-        const qint64 got = m_file.read(m_read.data(), size);
-        m_read.resize(qMax<qint64>(got, 0));
-        if (got == size)
-            m_read += m_file.readAll();
-    } else {
-        m_read = m_file.readAll();
-    }
+    // Read, also when the file does not map (a device or special file).
+    m_read = m_file.readAll();
     if (m_file.error() != QFileDevice::NoError)
         throw EPlatformError::WithPath("Cannot open file %s", path);
     m_bytes = m_read;
