@@ -181,10 +181,6 @@ void ReplaceRange(QByteArray &page, qsizetype from, qsizetype length, const QByt
         page.truncate(newSize);
 }
 
-} // namespace
-
-namespace {
-
 bool IsAscii(QStringView text)
 {
     return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });

@@ -29,7 +29,6 @@ public:
         case SC_ComboBoxEditField:
             return inside.adjusted(1, 0, -ButtonWidth - 1, 0);
         case SC_ComboBoxFrame:
-            return option->rect;
         case SC_ComboBoxListBoxPopup:
             return option->rect;
         default:
