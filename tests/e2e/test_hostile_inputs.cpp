@@ -80,7 +80,6 @@ protected:
     {
         e2e::chooseInFileDialog(windows(), input(), screen(), "打开", path);
     }
-    bool completionListOpen(WindowId dialog) { return e2e::completionListOpen(windows(), dialog); }
 
     void answerBox(const char *caption, std::chrono::milliseconds timeout = 10s)
     {
@@ -327,9 +326,7 @@ TEST_F(HostileInputsTest, FolderChosenAsAPageIsOpenedAsAFolderAndNothingIsWritte
     const WindowId dialog = windows().waitForTitled("打开", Visibility::Viewable);
     focusOn(dialog);
     input().typeText(folder.string());
-    std::this_thread::sleep_for(300ms);
-    if (completionListOpen(dialog))
-        input().key("Escape");
+    closeCompletionList(windows(), input(), screen(), dialog);
     input().key("Return");
     // The dialog goes into the folder rather than taking it for a page.
     std::this_thread::sleep_for(1s);

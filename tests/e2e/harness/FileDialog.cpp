@@ -7,10 +7,6 @@
 
 namespace e2e {
 
-namespace {
-
-// Closes the completion list if it shows, allowing it a moment to appear
-// after the typing.
 void closeCompletionList(Windows& windows, Input& input, Screen& screen, WindowId dialog)
 {
     std::this_thread::sleep_for(300ms);
@@ -20,8 +16,6 @@ void closeCompletionList(Windows& windows, Input& input, Screen& screen, WindowI
         waitUntil([&] { return !completionListOpen(windows, dialog); }, 3s);
     }
 }
-
-}  // namespace
 
 bool completionListOpen(Windows& windows, WindowId dialog)
 {

@@ -27,4 +27,8 @@ void chooseInFileDialog(Windows& windows, Input& input, Screen& screen, const st
 // of its own (a message box).
 bool completionListOpen(Windows& windows, WindowId dialog);
 
+// Closes the completion list of `dialog` if it shows, allowing it a moment
+// to appear after typing.
+void closeCompletionList(Windows& windows, Input& input, Screen& screen, WindowId dialog);
+
 }  // namespace e2e
