@@ -41,6 +41,16 @@ public:
 
     bool eventFilter(QObject *watched, QEvent *event) override
     {
+        // The entry's native window is on the screen only once the window
+        // manager has given it back. Its exposure tells that even when the
+        // state change does not come through: Qt reads the state property
+        // when it gets to the notice, and a restore that follows the
+        // minimise quickly leaves it two notices of the same normal state.
+        if (auto *native = qobject_cast<QWindow *>(watched)) {
+            if (event->type() == QEvent::Expose && native->isExposed())
+                QMetaObject::invokeMethod(m_application, &TApplication::Restore, Qt::QueuedConnection);
+            return false;
+        }
         auto *handle = static_cast<QWidget *>(watched);
         switch (event->type()) {
         case QEvent::WindowStateChange:
@@ -156,8 +166,12 @@ void TApplication::Minimize()
     // hidden windows would be lost to the user: then the windows stay.
     if (!m_handle || !WindowManagerRunning())
         return;
-    if (!m_handle->findChild<QObject *>(TaskbarEntryName, Qt::FindDirectChildrenOnly))
-        m_handle->installEventFilter(new TaskbarEntry(m_handle, this));
+    if (!m_handle->findChild<QObject *>(TaskbarEntryName, Qt::FindDirectChildrenOnly)) {
+        auto *entry = new TaskbarEntry(m_handle, this);
+        m_handle->installEventFilter(entry);
+        if (QWindow *native = m_handle->windowHandle())
+            native->installEventFilter(entry);
+    }
     m_minimised.clear();
     for (QWidget *w : topLevelWidgets()) {
         if (!w->isVisible() || w == m_handle)
