@@ -475,11 +475,14 @@ TEST_F(FrameTest, MinimiseHidesTheProgramBehindOneTaskbarEntryAndRestoringBrings
     ASSERT_TRUE(manager.serveUntil(
         [&] { return !windows().isViewable(main) && manager.iconified().size() == 1; }, 3s))
         << windows().describe();
-    EXPECT_EQ(windows().title(manager.iconified().front()), kApplicationTitle);
-    EXPECT_EQ(windows().geometry(manager.iconified().front()), kMainWindowRect) << "restored in the main window's place";
+    const WindowId entry = manager.iconified().front();
+    EXPECT_EQ(windows().title(entry), kApplicationTitle);
+    // Its place may reach the window manager just after the map request.
+    EXPECT_TRUE(manager.serveUntil([&] { return windows().geometry(entry) == kMainWindowRect; }, 3s))
+        << "restored in the main window's place, not " << windows().geometry(entry).width() << "x"
+        << windows().geometry(entry).height();
     EXPECT_EQ(programWindowsViewable(), 0);
 
-    const WindowId entry = manager.iconified().front();
     manager.deiconify(entry);
     ASSERT_TRUE(manager.serveUntil([&] { return windows().isViewable(main) && !windows().isViewable(entry); }, 3s))
         << windows().describe();
