@@ -250,6 +250,8 @@ TEST_F(PickerAboutHelpTest, AboutBoxFromTheHelpMenuBlocksTheOtherWindowsAndClose
     // The same window every time.
     chooseFromMenu(kHelpMenuButton, kLastItem);
     EXPECT_EQ(windows().waitForAt(kSplashRect), about);
+    // Clicked once it is painted, as a user would, and as the first time.
+    screen().waitUntilSteady(kSplashRect);
     input().click(kSplashRect.topLeft() + kOnThePicture);
     windows().waitUntilNotViewable(about);
 }
