@@ -2,10 +2,10 @@
 // INI file beside the executable.
 #include "editor/Unit1.h"
 
-#include "app/ProgramFiles.h"
+#include "base/ProgramFiles.h"
 #include "platform/Application.h"
 #include "platform/Edit.h"
-#include "platform/ProfileText.h"
+#include "base/ProfileText.h"
 #include "schemes/FieldWrites.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include "app/Forms.h"
 #include "app/Unit6.h"
 #include "editor/Unit1.h"
-#include "output/Stylesheet.h"
+#include "base/Website.h"
 #include "platform/HelpViewer.h"
 #include "platform/ShellOpen.h"
 

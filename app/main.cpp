@@ -10,7 +10,7 @@
 #include "output/Unit5.h"
 #include "platform/Application.h"
 #include "platform/MessageBox.h"
-#include "platform/TickCount.h"
+#include "base/TickCount.h"
 #include "platform/WindowLookup.h"
 
 #include <QCoreApplication>

@@ -1,6 +1,5 @@
 # Pure sources of app/
 list(APPEND TAVREL_CORE_SOURCES
-  app/ProgramFiles.cpp
   app/StartupWait.cpp
 )
 # The help document, found by the help viewer in the program folder.

@@ -3,8 +3,8 @@
 // colour fields are the only store of the current colours. The handlers are
 // spread over the subsystem folders (editor/, schemes/, output/, app/).
 
-#include "editor/HexColour.h"
-#include "editor/SlotTexts.h"
+#include "base/HexColour.h"
+#include "base/SlotTexts.h"
 #include "frame/NeoWin.h"
 #include "platform/ComboBox.h"
 

@@ -1,7 +1,4 @@
 # Sources of editor/
-list(APPEND TAVREL_CORE_SOURCES
-  editor/HexColour.cpp
-)
 list(APPEND TAVREL_UI_SOURCES
   editor/Unit1.cpp
   editor/ColourEntry.cpp

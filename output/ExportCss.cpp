@@ -3,7 +3,7 @@
 #include "output/OutputFile.h"
 #include "output/Stylesheet.h"
 #include "platform/FileDialogs.h"
-#include "platform/Gbk.h"
+#include "base/Gbk.h"
 #include "platform/MessageBox.h"
 #include "schemes/SaveTarget.h"
 

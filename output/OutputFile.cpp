@@ -1,7 +1,7 @@
 #include "output/OutputFile.h"
 
-#include "platform/PlatformError.h"
-#include "platform/SafeFile.h"
+#include "base/Errors.h"
+#include "base/SafeFile.h"
 
 void ReplaceWholeFile(const QString &path, const QByteArray &bytes)
 {

@@ -1,7 +1,7 @@
 #include "output/PageFile.h"
 
-#include "platform/PlatformError.h"
-#include "platform/SafeFile.h"
+#include "base/Errors.h"
+#include "base/SafeFile.h"
 
 #include <cerrno>
 #include <chrono>

@@ -3,7 +3,7 @@
 // as bytes and never re-encoded: only the replaced range changes, whatever
 // the page's encoding or line ends.
 
-#include "editor/SlotTexts.h"
+#include "base/SlotTexts.h"
 #include "output/PageEncoding.h"
 
 #include <QByteArray>

@@ -5,7 +5,7 @@
 #include "output/PreviewPage.h"
 #include "output/Stylesheet.h"
 #include "output/Unit2.h"
-#include "platform/Gbk.h"
+#include "base/Gbk.h"
 
 #include <QScopeGuard>
 

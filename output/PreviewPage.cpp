@@ -1,7 +1,7 @@
 #include "output/PreviewPage.h"
 
-#include "app/ProgramFiles.h"
-#include "platform/ProfileText.h"
+#include "base/ProgramFiles.h"
+#include "base/ProfileText.h"
 
 namespace {
 QString DefaultPage()

@@ -27,17 +27,6 @@ std::optional<ScrollbarProperty> PropertyNamed(QStringView name)
     return std::nullopt;
 }
 
-int HexDigit(QChar c)
-{
-    if (c >= u'0' && c <= u'9')
-        return c.unicode() - u'0';
-    if (c >= u'a' && c <= u'f')
-        return c.unicode() - u'a' + 10;
-    if (c >= u'A' && c <= u'F')
-        return c.unicode() - u'A' + 10;
-    return -1;
-}
-
 bool StartsWithAt(QStringView text, qsizetype at, QLatin1String what)
 {
     return text.size() - at >= what.size()
@@ -402,23 +391,6 @@ ScrollbarProperties Inherit(const ScrollbarProperties &own, const ScrollbarPrope
             out.value[i] = parent.value[i];
     }
     return out;
-}
-
-std::optional<Rgb> ParseHexColour(QStringView value)
-{
-    value = value.trimmed();
-    if (value.size() != 4 && value.size() != 7)
-        return std::nullopt;
-    if (value.front() != u'#')
-        return std::nullopt;
-    Rgb colour = 0;
-    for (QChar c : value.mid(1)) {
-        const int digit = HexDigit(c);
-        if (digit < 0)
-            return std::nullopt;
-        colour = colour << (value.size() == 4 ? 8 : 4) | Rgb(value.size() == 4 ? digit * 0x11 : digit);
-    }
-    return colour;
 }
 
 QList<PageStylesheet> FindPageStylesheets(QStringView html)

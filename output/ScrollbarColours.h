@@ -6,6 +6,8 @@
 // Today's engines drop these properties while parsing, so they cannot be
 // asked for them; the preview reads the page's own stylesheet texts instead.
 
+#include "base/HexColour.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -15,13 +17,6 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
-
-// A colour as 0xRRGGBB.
-using Rgb = std::uint32_t;
-
-constexpr int RedOfRgb(Rgb c) { return int((c >> 16) & 0xFF); }
-constexpr int GreenOfRgb(Rgb c) { return int((c >> 8) & 0xFF); }
-constexpr int BlueOfRgb(Rgb c) { return int(c & 0xFF); }
 
 // The eight properties, in the order of the stylesheet's property rows.
 enum class ScrollbarProperty { Face, Highlight, Shadow, Light3d, Arrow, Track, DarkShadow, Base };
@@ -42,12 +37,6 @@ struct ScrollbarProperties {
 
 // All eight properties inherit: what `own` leaves unset comes from `parent`.
 ScrollbarProperties Inherit(const ScrollbarProperties &own, const ScrollbarProperties &parent);
-
-// A value the properties accept: "#RGB" or "#RRGGBB" in either case, with
-// blanks around it. Anything else (a partly typed "#3366C", a name, an empty
-// value) gives nothing, so the declaration is dropped as CSS drops an
-// invalid one and the part keeps its colour from elsewhere.
-std::optional<Rgb> ParseHexColour(QStringView value);
 
 // A stylesheet the page uses, in document order: the text of a <style>
 // element, or the address a <link rel=stylesheet> names.

@@ -1,6 +1,6 @@
 #include "output/Stylesheet.h"
 
-#include "editor/HexColour.h"
+#include "base/HexColour.h"
 
 #include <array>
 
@@ -93,11 +93,6 @@ QString PreviewBodyLine()
 }
 
 } // namespace
-
-QString WebsiteAddress()
-{
-    return QString::fromUtf8(TAVREL_WEBSITE_ADDRESS);
-}
 
 QString WebsiteCommentLine()
 {

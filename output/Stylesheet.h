@@ -3,13 +3,11 @@
 // texts each time a command runs. Each variant is a list of lines; JoinLines
 // turns one into the text that goes to the clipboard, a file or a page.
 
-#include "editor/SlotTexts.h"
+#include "base/SlotTexts.h"
+#include "base/Website.h"
 
 #include <QString>
 #include <QStringList>
-
-// The maker's website, fixed when the program is built.
-QString WebsiteAddress();
 
 // "<!--" + WebsiteAddress() + "-->".
 QString WebsiteCommentLine();

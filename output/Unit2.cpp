@@ -1,8 +1,9 @@
 #include "output/Unit2.h"
 
-#include "app/ProgramFiles.h"
+#include "base/ProgramFiles.h"
 #include "frame/FrameImage.h"
 #include "output/PreviewPage.h"
+#include "output/ScrollbarStyle.h"
 #include "platform/BrowserControl.h"
 
 namespace {
@@ -13,6 +14,7 @@ TForm2::TForm2(QWidget *owner)
     : TNeoForm(design, owner)
 {
     WebBrowser1 = new TBrowserControl(this);
+    WebBrowser1->SetPageStyle([](const QString &file) { return PageScrollbarStyleForFile(file); });
     AlignBrowser();
 }
 

@@ -1,9 +1,11 @@
-# Sources of output/
+# Pure sources of output/: the stylesheet text, page insertion, and the
+# preview's reading of a page's scroll-bar colours.
 list(APPEND TAVREL_CORE_SOURCES
   output/Stylesheet.cpp
   output/PageEncoding.cpp
   output/PageInsertion.cpp
   output/PageText.cpp
-)
-list(APPEND TAVREL_UI_SOURCES
+  output/PreviewPage.cpp
+  output/ScrollbarColours.cpp
+  output/ScrollbarStyle.cpp
 )

@@ -9,8 +9,7 @@ list(APPEND TAVREL_UI_SOURCES
   output/OutputFile.cpp
   output/PageFile.cpp
   output/PreviewCommand.cpp
-  # Platform pieces that only the output windows use so far.
-  platform/Clipboard.cpp
-  platform/Panel.cpp
 )
-include(output/preview.cmake)
+# The pictures that the default preview page shows.
+tavrel_program_file(resources/preview/1.GIF preview/1.GIF)
+tavrel_program_file(resources/preview/ad.GIF preview/ad.GIF)

@@ -1,8 +1,7 @@
 #include "platform/BrowserControl.h"
 
-#include "output/ScrollbarStyle.h"
 #include "platform/BrowserEngine.h"
-#include "platform/PlatformError.h"
+#include "base/Errors.h"
 #include "platform/ShellOpen.h"
 
 #include <QCoreApplication>
@@ -73,10 +72,14 @@ TBrowserControl::TBrowserControl(QWidget *parent)
 {
     setFocusPolicy(Qt::StrongFocus);
     m_host->openNewWindow = OpenInWebBrowser;
-    m_host->pageStyle = [](const QString &file) { return PageScrollbarStyleForFile(file); };
     m_host->loadFinished = [this](bool ok) { emit DocumentComplete(ok); };
     // The engine's pages have to be gone before the application object.
     connect(qApp, &QCoreApplication::aboutToQuit, this, &TBrowserControl::StopEngine);
+}
+
+void TBrowserControl::SetPageStyle(PageStyle style)
+{
+    m_host->pageStyle = std::move(style);
 }
 
 TBrowserControl::~TBrowserControl()

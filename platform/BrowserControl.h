@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <QWidget>
+#include <functional>
 #include <memory>
 
 namespace browser {
@@ -24,6 +25,11 @@ public:
     // Loads the page it was pointed at again from its file, so a page
     // rewritten since the last load shows as it now is.
     void Refresh();
+
+    // The stylesheet text that the engine adds to a page file it shows, so
+    // that the page's classic scroll-bar colours come out; the owner gives it.
+    using PageStyle = std::function<QString(const QString &file)>;
+    void SetPageStyle(PageStyle style);
 
     QString LocationPath() const { return m_path; }
     bool EngineStarted() const { return m_view != nullptr; }

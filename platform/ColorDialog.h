@@ -4,7 +4,7 @@
 // start empty (white), stay from one Execute to the next for as long as this
 // object lives, and are never saved.
 
-#include "editor/HexColour.h"
+#include "base/HexColour.h"
 
 #include <QColor>
 #include <QColorDialog>

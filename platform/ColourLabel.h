@@ -2,7 +2,7 @@
 // A plain filled rectangle without text or border, used for the parts of the
 // drawn scroll bar. It reports clicks and mouse moves.
 
-#include "editor/HexColour.h"
+#include "base/HexColour.h"
 
 #include <QWidget>
 

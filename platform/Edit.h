@@ -6,7 +6,7 @@
 // arrives otherwise (context menu, Shift+Insert, middle button, undo) is not
 // filtered but is upper-cased and cut to the typing limit like typed text.
 
-#include "editor/HexColour.h"
+#include "base/HexColour.h"
 
 #include <QLineEdit>
 #include <functional>

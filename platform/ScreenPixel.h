@@ -4,7 +4,7 @@
 // read from that screen's root window, so it is what the display shows, the
 // windows of other programs included.
 
-#include "editor/HexColour.h"
+#include "base/HexColour.h"
 
 #include <QPoint>
 #include <functional>

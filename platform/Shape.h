@@ -4,7 +4,7 @@
 // release is reported wherever it happens; the release of another button is
 // reported only when it happens over the shape.
 
-#include "editor/HexColour.h"
+#include "base/HexColour.h"
 
 #include <QWidget>
 

@@ -2,7 +2,7 @@
 // The system colours the editor paints with, taken from the application
 // palette at the moment they are asked for.
 
-#include "editor/HexColour.h"
+#include "base/HexColour.h"
 
 #include <QColor>
 

@@ -1,6 +1,8 @@
 # Window-side sources of platform/ (Qt Widgets and X11)
 list(APPEND TAVREL_UI_SOURCES
   platform/Application.cpp
+  platform/BrowserControl.cpp
+  platform/Clipboard.cpp
   platform/ColourLabel.cpp
   platform/ColorDialog.cpp
   platform/ComboBox.cpp
@@ -12,6 +14,7 @@ list(APPEND TAVREL_UI_SOURCES
   platform/HelpViewer.cpp
   platform/Image.cpp
   platform/MessageBox.cpp
+  platform/Panel.cpp
   platform/ScreenPixel.cpp
   platform/Shape.cpp
   platform/ShellOpen.cpp

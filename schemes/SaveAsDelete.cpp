@@ -3,12 +3,12 @@
 // show the same list; a file that cannot be written changes none of them.
 #include "editor/Unit1.h"
 
-#include "app/ProgramFiles.h"
+#include "base/ProgramFiles.h"
 #include "platform/Edit.h"
 #include "platform/InputBox.h"
 #include "platform/MessageBox.h"
-#include "platform/PlatformError.h"
-#include "platform/SafeFile.h"
+#include "base/Errors.h"
+#include "base/SafeFile.h"
 #include "schemes/SchemeListFile.h"
 
 #include <QComboBox>

@@ -1,7 +1,7 @@
 #include "schemes/SchemeFile.h"
 
-#include "editor/HexColour.h"
-#include "platform/Gbk.h"
+#include "base/HexColour.h"
+#include "base/Gbk.h"
 #include "schemes/SchemeListFile.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // Scheme files (".tvf"): the texts of slots 1 to 7, one to a line, each line
 // ended by CR LF, in GBK. No name, no header, no base colour.
 
-#include "editor/SlotTexts.h"
+#include "base/SlotTexts.h"
 
 #include <QByteArray>
 #include <QString>

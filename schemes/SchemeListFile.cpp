@@ -1,7 +1,7 @@
 #include "schemes/SchemeListFile.h"
 
-#include "editor/HexColour.h"
-#include "platform/Gbk.h"
+#include "base/HexColour.h"
+#include "base/Gbk.h"
 
 #include <cstring>
 

@@ -5,7 +5,7 @@
 // program writes begins with CR LF, so a written file starts with an empty
 // line and ends without a line break. Text is GBK.
 
-#include "editor/SlotTexts.h"
+#include "base/SlotTexts.h"
 
 #include <QByteArray>
 #include <QList>

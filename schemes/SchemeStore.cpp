@@ -2,7 +2,7 @@
 // a chosen scheme put into the colour fields.
 #include "editor/Unit1.h"
 
-#include "app/ProgramFiles.h"
+#include "base/ProgramFiles.h"
 #include "platform/Edit.h"
 #include "schemes/FieldWrites.h"
 #include "schemes/SchemeListFile.h"

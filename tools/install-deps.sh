@@ -13,7 +13,7 @@ packages=(
   # tests: virtual X server, X tools, pictures, benchmarks, fuzzing and sanitizers
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xauth xdotool xclip x11-utils imagemagick
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev python3
 )
 
 missing=()

@@ -19,6 +19,7 @@ QString TBrowserControl::EngineLibraryPath() { return QString(); }
 void TBrowserControl::SetEngineLibraryPath(const QString &) {}
 void TBrowserControl::Navigate(const QString &path) { m_path = path; }
 void TBrowserControl::Refresh() {}
+void TBrowserControl::SetPageStyle(PageStyle) {}
 void TBrowserControl::Request(Pending) {}
 void TBrowserControl::StartEngine() {}
 void TBrowserControl::StopEngine() {}

@@ -5,10 +5,10 @@
 // The insertion runs on two pages: one with an earlier block at the top (the
 // search stops once every pattern is found) and one in which nothing is
 // found, so that the whole page is searched.
-#include "editor/SlotTexts.h"
+#include "base/SlotTexts.h"
 #include "output/PageInsertion.h"
 #include "output/Stylesheet.h"
-#include "platform/Gbk.h"
+#include "base/Gbk.h"
 #include "schemes/SchemeListFile.h"
 
 #include <QByteArray>

@@ -6,7 +6,7 @@
 //   ratio_to_cp_fsync  insert time / (`cp page copy` + fsync of the copy);
 //                      the insert flushes its file before the rename.
 // Pages go to $TMPDIR (default /tmp). Peak memory: see measure_insertion.
-#include "editor/SlotTexts.h"
+#include "base/SlotTexts.h"
 #include "output/PageFile.h"
 #include "output/PageInsertion.h"
 

@@ -10,7 +10,7 @@
 // file before the rename), and for the insert, with the insert's phases; the
 // peak resident size of the insert, of a child that does nothing (the
 // program's own base), and their ratios to the page size.
-#include "editor/SlotTexts.h"
+#include "base/SlotTexts.h"
 #include "output/PageFile.h"
 #include "output/PageInsertion.h"
 

@@ -2,7 +2,7 @@
 // What the fuzz targets share: splitting an input into its parts, and checks
 // that abort with a readable message (libFuzzer keeps the input as a crash).
 
-#include "editor/SlotTexts.h"
+#include "base/SlotTexts.h"
 
 #include <QByteArray>
 #include <QByteArrayView>

@@ -3,7 +3,7 @@
 // for byte; a text reported as encodable comes back as itself.
 #include "FuzzSupport.h"
 
-#include "platform/Gbk.h"
+#include "base/Gbk.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

@@ -3,7 +3,7 @@
 // first six characters; every colour comes back as itself.
 #include "FuzzSupport.h"
 
-#include "editor/HexColour.h"
+#include "base/HexColour.h"
 
 #include <cstring>
 

@@ -4,7 +4,7 @@
 #include "FuzzSupport.h"
 
 #include "output/PageEncoding.h"
-#include "platform/Gbk.h"
+#include "base/Gbk.h"
 
 #include <QStringDecoder>
 

@@ -4,8 +4,8 @@
 // added); writing the same again changes nothing.
 #include "FuzzSupport.h"
 
-#include "platform/Gbk.h"
-#include "platform/ProfileText.h"
+#include "base/Gbk.h"
+#include "base/ProfileText.h"
 
 #include <array>
 

@@ -3,7 +3,7 @@
 // reads back to the same seven texts.
 #include "FuzzSupport.h"
 
-#include "platform/Gbk.h"
+#include "base/Gbk.h"
 #include "schemes/SchemeFile.h"
 
 #include <array>

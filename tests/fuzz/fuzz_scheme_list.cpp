@@ -3,7 +3,7 @@
 // and moves none before it.
 #include "FuzzSupport.h"
 
-#include "platform/Gbk.h"
+#include "base/Gbk.h"
 #include "schemes/SchemeListFile.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "editor/HexColour.h"
+#include "base/HexColour.h"
 
 #include <gtest/gtest.h>
 

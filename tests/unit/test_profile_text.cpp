@@ -1,7 +1,7 @@
-#include "platform/Gbk.h"
-#include "platform/PlatformError.h"
-#include "platform/ProfileText.h"
-#include "platform/SafeFile.h"
+#include "base/Gbk.h"
+#include "base/Errors.h"
+#include "base/ProfileText.h"
+#include "base/SafeFile.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,5 +1,5 @@
 // Where the settings file lies: named after the executable, beside it.
-#include "app/ProgramFiles.h"
+#include "base/ProgramFiles.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 // Reading the classic scroll-bar colour properties out of a page, and the
 // colours and styles the preview draws its scroll bars with.
-#include "editor/SlotTexts.h"
+#include "base/SlotTexts.h"
 #include "output/ScrollbarColours.h"
 #include "output/ScrollbarStyle.h"
 #include "output/Stylesheet.h"
-#include "platform/Gbk.h"
+#include "base/Gbk.h"
 
 #include <gtest/gtest.h>
 

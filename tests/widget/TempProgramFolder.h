@@ -2,7 +2,7 @@
 // A temporary program folder for one test: the settings file and the scheme
 // list are looked for there, as if the executable were <folder>/tavrel.
 
-#include "app/ProgramFiles.h"
+#include "base/ProgramFiles.h"
 
 #include <QByteArray>
 #include <QFile>

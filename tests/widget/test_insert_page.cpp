@@ -11,7 +11,7 @@
 #include "platform/Edit.h"
 #include "platform/FileDialogs.h"
 #include "platform/Panel.h"
-#include "platform/SafeFile.h"
+#include "base/SafeFile.h"
 #include "tests/PrintBytes.h"
 
 #include <QFile>

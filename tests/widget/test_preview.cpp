@@ -10,8 +10,8 @@
 #include "platform/Application.h"
 #include "platform/BrowserControl.h"
 #include "platform/Edit.h"
-#include "platform/Gbk.h"
-#include "platform/PlatformError.h"
+#include "base/Gbk.h"
+#include "base/Errors.h"
 #include "platform/ShellOpen.h"
 
 #include <QCoreApplication>

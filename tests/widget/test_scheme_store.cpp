@@ -4,11 +4,11 @@
 #include "QtPrinters.h"
 #include "TempProgramFolder.h"
 
-#include "editor/HexColour.h"
+#include "base/HexColour.h"
 #include "editor/Unit1.h"
 #include "platform/Application.h"
 #include "platform/Edit.h"
-#include "platform/Gbk.h"
+#include "base/Gbk.h"
 #include "schemes/SchemeListFile.h"
 
 #include <QCheckBox>

@@ -8,8 +8,8 @@
 #include "editor/Unit1.h"
 #include "platform/Application.h"
 #include "platform/Edit.h"
-#include "platform/Gbk.h"
-#include "platform/ProfileText.h"
+#include "base/Gbk.h"
+#include "base/ProfileText.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,8 +1,8 @@
-#include "platform/ProfileText.h"
+#include "base/ProfileText.h"
 
-#include "platform/Gbk.h"
-#include "platform/PlatformError.h"
-#include "platform/SafeFile.h"
+#include "base/Gbk.h"
+#include "base/Errors.h"
+#include "base/SafeFile.h"
 
 #include <QFile>
 #include <algorithm>

@@ -1,10 +1,17 @@
 #pragma once
-// A failure of the platform's services (files, the settings file). The window
-// layer lets it escape to the application's error box, which shows what().
+// The program's failures. The window layer lets them escape to the
+// application's error box, which shows what().
 
 #include <QString>
 #include <stdexcept>
 
+// A colour text that does not convert. The message is shown to the user as is.
+class EConvertError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// A failure of the platform's services (files, the settings file).
 class EPlatformError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;

@@ -1,4 +1,4 @@
-#include "editor/HexColour.h"
+#include "base/HexColour.h"
 
 namespace {
 
@@ -6,11 +6,9 @@ int DigitValue(const QString &text, qsizetype position, const QString &whole)
 {
     if (position >= text.size())
         throw EConvertError(QStringLiteral("'%1' 不是有效的颜色值").arg(whole).toStdString());
-    const QChar c = text.at(position);
-    if (c >= u'0' && c <= u'9')
-        return c.unicode() - u'0';
-    if (c >= u'A' && c <= u'F')
-        return c.unicode() - u'A' + 10;
+    const int digit = HexDigitValue(text.at(position).unicode(), false);
+    if (digit >= 0)
+        return digit;
     throw EConvertError(QStringLiteral("'%1' 不是有效的颜色值").arg(whole).toStdString());
 }
 
@@ -40,4 +38,21 @@ QString ColourToHex(TColor colour)
         text[2 * i + 1] = QLatin1Char(digits[channels[i] & 0xF]);
     }
     return text;
+}
+
+std::optional<Rgb> ParseHexColour(QStringView value)
+{
+    value = value.trimmed();
+    if (value.size() != 4 && value.size() != 7)
+        return std::nullopt;
+    if (value.front() != u'#')
+        return std::nullopt;
+    Rgb colour = 0;
+    for (QChar c : value.mid(1)) {
+        const int digit = HexDigitValue(c.unicode(), true);
+        if (digit < 0)
+            return std::nullopt;
+        colour = colour << (value.size() == 4 ? 8 : 4) | Rgb(value.size() == 4 ? digit * 0x11 : digit);
+    }
+    return colour;
 }

@@ -1,0 +1,10 @@
+# Sources of base/: the shared vocabulary, on QtCore alone.
+list(APPEND TAVREL_CORE_SOURCES
+  base/Gbk.cpp
+  base/HexColour.cpp
+  base/ProfileText.cpp
+  base/ProgramFiles.cpp
+  base/SafeFile.cpp
+  base/TickCount.cpp
+  base/Website.cpp
+)
