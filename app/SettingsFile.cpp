@@ -3,8 +3,8 @@
 #include "editor/Unit1.h"
 
 #include "base/ProgramFiles.h"
-#include "platform/Application.h"
-#include "platform/Edit.h"
+#include "widgets/Application.h"
+#include "widgets/Edit.h"
 #include "base/ProfileText.h"
 #include "schemes/FieldWrites.h"
 
@@ -23,7 +23,7 @@ void TForm1::FormCreate()
     // A field whose text does not change keeps its start colours; every other
     // write runs the slot's change handling.
     FieldWrites writes;
-    for (int k = 1; k <= 7; ++k)
+    for (int k = 1; k <= StoredSlotCount; ++k)
         writes.Run([&] { Field(k)->SetText(GetProfileString(settings, FormSection, ColourKey(k), QString())); });
     ReadSchemeList();
     // A hand-edited colour that the field refuses is reported, but it must
@@ -32,8 +32,7 @@ void TForm1::FormCreate()
         try {
             writes.Finish();
         } catch (const std::exception &error) {
-            if (Application)
-                Application->ShowException(error);
+            ReportFailure(error);
         }
     }
 }
@@ -43,6 +42,6 @@ void TForm1::FormClose()
     // The texts exactly as they stand, empty ones included. A failed write
     // stops here with the error; the window still closes.
     const QString settings = SettingsFilePath();
-    for (int k = 1; k <= 7; ++k)
+    for (int k = 1; k <= StoredSlotCount; ++k)
         SetProfileString(settings, FormSection, ColourKey(k), Field(k)->Text());
 }

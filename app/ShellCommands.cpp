@@ -5,8 +5,7 @@
 #include "app/Unit6.h"
 #include "editor/Unit1.h"
 #include "base/Website.h"
-#include "platform/HelpViewer.h"
-#include "platform/ShellOpen.h"
+#include "platform/Platform.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "app/Unit6.h"
 
 #include "app/ShellCommands.h"
-#include "platform/Image.h"
-#include "platform/PaintBox.h"
+#include "widgets/Image.h"
+#include "widgets/PaintBox.h"
 
 #include <QPixmap>
 

@@ -3,7 +3,7 @@
 // about box: a borderless picture that stays on top. The website address in
 // the picture is a hot spot that opens the website.
 
-#include "platform/Form.h"
+#include "widgets/Form.h"
 
 class TImage;
 class TPaintBox;

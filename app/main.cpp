@@ -8,10 +8,9 @@
 #include "output/Unit2.h"
 #include "output/Unit3.h"
 #include "output/Unit5.h"
-#include "platform/Application.h"
-#include "platform/MessageBox.h"
+#include "widgets/Application.h"
+#include "platform/Platform.h"
 #include "base/TickCount.h"
-#include "platform/WindowLookup.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>

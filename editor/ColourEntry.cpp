@@ -2,10 +2,11 @@
 // dialog and base-colour mode.
 #include "editor/Unit1.h"
 
-#include "platform/ColorDialog.h"
-#include "platform/ColourLabel.h"
-#include "platform/Edit.h"
-#include "platform/SysColours.h"
+#include "editor/SlotDesigns.h"
+
+#include "platform/Platform.h"
+#include "widgets/ColourLabel.h"
+#include "widgets/Edit.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -15,69 +16,28 @@
 
 namespace {
 
-// What a part shows while its slot is unset. The system colours are looked up
-// when the part is painted, not remembered.
-enum class Unset { Window, ButtonFace, Black, Grey, Silver };
-
-TColor UnsetColour(Unset unset)
-{
-    switch (unset) {
-    case Unset::Window: return GetSysColor(COLOR_WINDOW);
-    case Unset::ButtonFace: return GetSysColor(COLOR_BTNFACE);
-    case Unset::Black: return RGBColour(0x00, 0x00, 0x00);
-    case Unset::Grey: return RGBColour(0x80, 0x80, 0x80);
-    case Unset::Silver: return RGBColour(0xC0, 0xC0, 0xC0);
-    }
-    return 0;
-}
-
-struct Part {
-    TColourLabel *TForm1::*label;
-    Unset unset;
-};
-
-// The parts each slot paints, in painting order; the field's background
-// follows the first one.
-struct SlotChange {
-    Part parts[3];
-    int count;
-    const char *resetText;
-};
-
-const SlotChange changeTable[8] = {
-    {{{&TForm1::Label13, Unset::Window}, {&TForm1::Label20, Unset::Window}}, 2, "ffffff"},
-    {{{&TForm1::Label15, Unset::Black}, {&TForm1::Label16, Unset::Black}, {&TForm1::Label17, Unset::Black}}, 3, "000000"},
-    {{{&TForm1::Label10, Unset::Black}}, 1, "000000"},
-    {{{&TForm1::Label14, Unset::ButtonFace}, {&TForm1::Label21, Unset::ButtonFace}}, 2, "D4D0C8"},
-    {{{&TForm1::Label11, Unset::ButtonFace}, {&TForm1::Label18, Unset::ButtonFace}}, 2, "D4D0C8"},
-    {{{&TForm1::Label12, Unset::Grey}, {&TForm1::Label19, Unset::Grey}}, 2, "808080"},
-    {{{&TForm1::Label22, Unset::Silver}}, 1, "C0C0C0"},
-    {{{&TForm1::Label14, Unset::ButtonFace}, {&TForm1::Label21, Unset::ButtonFace}, {&TForm1::Label22, Unset::Silver}},
-     3, "D4D0C8"},
-};
-
 void HandleChange(TForm1 &form, int slot)
 {
-    const SlotChange &change = changeTable[slot - 1];
+    const SlotDesign &design = DesignOf(slot);
     TEdit *field = form.Field(slot);
     const QString text = field->Text();
     if (!IsComplete(text)) {
         field->SetColor(GetSysColor(COLOR_WINDOW));
-        for (int i = 0; i < change.count; ++i)
-            (form.*change.parts[i].label)->SetColor(UnsetColour(change.parts[i].unset));
+        for (const PaintedPart &part : design.Parts())
+            (form.*part.label)->SetColor(UnsetColour(part.unset));
         return;
     }
     // Converted before anything is painted: an invalid text throws out of the
     // handler to the application's error report and leaves every colour as it was.
     const TColor colour = HexToColour(text);
-    for (int i = 0; i < change.count; ++i)
-        (form.*change.parts[i].label)->SetColor(colour);
-    field->SetColor((form.*change.parts[0].label)->Color());
+    for (const PaintedPart &part : design.Parts())
+        (form.*part.label)->SetColor(colour);
+    field->SetColor((form.*design.parts[0].label)->Color());
 }
 
 void ChooseColour(TForm1 &form, int slot)
 {
-    if (slot <= 7 && form.BaseColourMode)
+    if (slot != BaseSlot && form.BaseColourMode)
         return;
     TEdit *field = form.Field(slot);
     // The field's background is the slot's colour when it is valid, the
@@ -99,39 +59,39 @@ void EnableSchemeCommands(TForm1 &form, bool on)
 
 void EnterBaseColourMode(TForm1 &form)
 {
-    for (int k = 1; k <= 7; ++k) {
+    for (int k = 1; k <= StoredSlotCount; ++k) {
         TEdit *field = form.Field(k);
         if (field->Text().isEmpty())
             HandleChange(form, k); // an empty field fires no change, yet its parts must end unset too
         else
             field->SetText(QString());
     }
-    for (int k = 1; k <= 7; ++k) {
+    for (int k = 1; k <= StoredSlotCount; ++k) {
         form.Field(k)->setEnabled(false);
         form.DialogButton(k)->setEnabled(false);
     }
-    form.Edit8->setEnabled(true);
-    form.SpeedButton8->setEnabled(true);
+    form.Field(BaseSlot)->setEnabled(true);
+    form.DialogButton(BaseSlot)->setEnabled(true);
     EnableSchemeCommands(form, false);
     form.SpeedButton9->setEnabled(false);
     // Shows "no scheme" without choosing it: activated() is not emitted.
     form.ComboBox1->setCurrentIndex(0);
     form.BaseColourMode = true;
-    form.CurrentSlot = 8;
+    form.CurrentSlot = BaseSlot;
 }
 
 void LeaveBaseColourMode(TForm1 &form)
 {
-    for (int k = 1; k <= 7; ++k) {
+    for (int k = 1; k <= StoredSlotCount; ++k) {
         form.Field(k)->setEnabled(true);
         form.DialogButton(k)->setEnabled(true);
     }
-    form.Edit8->setEnabled(false);
-    form.SpeedButton8->setEnabled(false);
+    form.Field(BaseSlot)->setEnabled(false);
+    form.DialogButton(BaseSlot)->setEnabled(false);
     // The delete button waits until a scheme is chosen again.
     EnableSchemeCommands(form, true);
-    form.ResetAndClearField(8);
-    form.Label22->SetColor(RGBColour(0xC0, 0xC0, 0xC0));
+    form.ResetAndClearField(BaseSlot);
+    form.Label22->SetColor(UnsetColour(Unset::Silver));
     form.BaseColourMode = false;
     form.CurrentSlot = 0;
 }
@@ -190,7 +150,7 @@ void TForm1::ResetAndClearField(int slot)
     // The field changes twice, so the change handling runs last with the
     // empty text even when the field was empty already.
     TEdit *field = Field(slot);
-    field->SetText(QString::fromLatin1(changeTable[slot - 1].resetText));
+    field->SetText(QString::fromLatin1(DesignOf(slot).resetText));
     field->SetColor(GetSysColor(COLOR_WINDOW));
     field->SetText(QString());
 }

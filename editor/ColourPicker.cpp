@@ -3,9 +3,9 @@
 // the current slot's field, which repaints the drawn scroll bar.
 #include "editor/Unit1.h"
 
-#include "platform/Edit.h"
-#include "platform/ScreenPixel.h"
-#include "platform/Shape.h"
+#include "widgets/Edit.h"
+#include "platform/Platform.h"
+#include "widgets/Shape.h"
 
 #include <QTimer>
 

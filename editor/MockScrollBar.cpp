@@ -2,8 +2,8 @@
 // and, outside base-colour mode, takes the keyboard to the slot's field.
 #include "editor/Unit1.h"
 
-#include "platform/Edit.h"
-#include "platform/SysColours.h"
+#include "widgets/Edit.h"
+#include "platform/Platform.h"
 
 #include <QLabel>
 
@@ -26,7 +26,7 @@ void SetCaptionColour(QLabel *caption, TColor colour)
 void MarkSlot(TForm1 &form, int marked)
 {
     const TColor text = GetSysColor(COLOR_WINDOWTEXT);
-    for (int k = 1; k <= 7; ++k)
+    for (int k = 1; k <= StoredSlotCount; ++k)
         SetCaptionColour(form.Caption(k), k == marked ? MarkColour : text);
 }
 

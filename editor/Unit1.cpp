@@ -1,14 +1,13 @@
 #include "editor/Unit1.h"
 
-#include "platform/Application.h"
-#include "platform/ColourLabel.h"
-#include "platform/ComboBox.h"
-#include "platform/ColorDialog.h"
-#include "platform/FileDialogs.h"
-#include "platform/Edit.h"
-#include "platform/Fonts.h"
-#include "platform/Shape.h"
-#include "platform/SysColours.h"
+#include "editor/SlotDesigns.h"
+
+#include "widgets/Application.h"
+#include "widgets/ColourLabel.h"
+#include "widgets/ComboBox.h"
+#include "platform/Platform.h"
+#include "widgets/Edit.h"
+#include "widgets/Shape.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -50,10 +49,6 @@ const ScrollBarPart scrollBarParts[] = {
     {&TForm1::Label21, {40, 208, 65, 129}, RGBColour(0xD3, 0xD0, 0xC8)},
     {&TForm1::Label22, {24, 360, 99, 41}, RGBColour(0xC0, 0xC0, 0xC0)},
 };
-
-// Captions of slots 1 to 7, exactly as shown (blanks included).
-const char16_t *const slotCaptions[7] = {u"亮边颜色：", u"三角箭头颜色：", u"强阴影颜色 ：", u"凸出部分颜色： ",
-                                         u"空白部分颜色：", u"暗边颜色：", u"背景颜色："};
 
 constexpr int ToolBarSeparatorWidth = 8;
 
@@ -207,23 +202,35 @@ void TForm1::CreateColourSlots()
     GroupBox1->setGeometry(144, 80, 249, 233);
     StyleGroupBox(GroupBox1);
 
-    QLabel **captions[7] = {&Label1, &Label2, &Label3, &Label4, &Label5, &Label6, &Label7};
-    TEdit **fields[8] = {&Edit1, &Edit2, &Edit3, &Edit4, &Edit5, &Edit6, &Edit7, &Edit8};
-    QToolButton **buttons[8] = {&SpeedButton1, &SpeedButton2, &SpeedButton3, &SpeedButton4,
-                                &SpeedButton5, &SpeedButton6, &SpeedButton7, &SpeedButton8};
     const QString buttonPicture = QStringLiteral(":/buttons/colour.png");
-    for (int k = 1; k <= 7; ++k) {
-        const int y = 16 + 24 * (k - 1);
-        auto *caption = new QLabel(QString::fromUtf16(slotCaptions[k - 1]), GroupBox1);
-        caption->setGeometry(16, y + 4, 96, 12);
-        *captions[k - 1] = caption;
-        auto *field = new TEdit(GroupBox1);
-        field->setGeometry(114, y, 80, 20);
-        *fields[k - 1] = field;
-        *buttons[k - 1] = MakeFlatButton(GroupBox1, QRect(208, y, 23, 22), buttonPicture);
+    for (const SlotDesign &design : SlotDesigns) {
+        // The base colour's panel comes after the rows of the group box, as
+        // the tab order and the stacking want.
+        if (design.box == SlotBox::Panel1 && !Panel1)
+            CreateBasePanel();
+        QWidget *box = design.box == SlotBox::GroupBox1 ? static_cast<QWidget *>(GroupBox1) : Panel1;
+        if (design.caption) {
+            auto *caption = new QLabel(QString::fromUtf16(design.captionText), box);
+            caption->setGeometry(design.captionBounds);
+            this->*design.caption = caption;
+        }
+        // The fields hold colour texts: capitals, six characters as typed.
+        auto *field = new TEdit(box);
+        field->setGeometry(design.fieldBounds);
+        field->CharCase = TEdit::TCharCase::UpperCase;
+        field->MaxLength = CompleteLength;
+        field->AutoSelect = design.autoSelect;
+        field->setEnabled(design.startsEnabled);
+        this->*design.field = field;
+        QToolButton *button = MakeFlatButton(box, design.buttonBounds, buttonPicture);
+        button->setEnabled(design.startsEnabled);
+        this->*design.dialogButton = button;
     }
-    Edit1->AutoSelect = true;
+}
 
+// Panel1 lies on top of the lower part of GroupBox1.
+void TForm1::CreateBasePanel()
+{
     Panel1 = new QFrame(this);
     Panel1->setAttribute(Qt::WA_NoMousePropagation);
     Panel1->setGeometry(156, 272, 229, 33);
@@ -235,12 +242,6 @@ void TForm1::CreateColourSlots()
     Panel1->setPalette(panelPalette);
     CheckBox1 = new QCheckBox(QStringLiteral("基本颜色："), Panel1);
     CheckBox1->setGeometry(8, 6, 81, 17);
-    *fields[7] = new TEdit(Panel1);
-    Edit8->setGeometry(100, 4, 80, 20);
-    Edit8->AutoSelect = true;
-    Edit8->setEnabled(false);
-    *buttons[7] = MakeFlatButton(Panel1, QRect(194, 4, 23, 22), buttonPicture);
-    SpeedButton8->setEnabled(false);
 }
 
 void TForm1::CreateSelectionBox()
@@ -271,50 +272,24 @@ void TForm1::CreateSelectionBox()
 
 void TForm1::BindEvents()
 {
-    for (int k = 1; k <= 8; ++k)
-        Field(k)->OnKeyPress = [this](TEdit *sender, QChar &key) { Edit1KeyPress(sender, key); };
-    void (TForm1::*clicks[7])() = {&TForm1::Edit1Click, &TForm1::Edit2Click, &TForm1::Edit3Click, &TForm1::Edit4Click,
-                                   &TForm1::Edit5Click, &TForm1::Edit6Click, &TForm1::Edit7Click};
-    void (TForm1::*changes[8])() = {&TForm1::Edit1Change, &TForm1::Edit2Change, &TForm1::Edit3Change,
-                                    &TForm1::Edit4Change, &TForm1::Edit5Change, &TForm1::Edit6Change,
-                                    &TForm1::Edit7Change, &TForm1::Edit8Change};
-    void (TForm1::*dialogs[8])() = {&TForm1::SpeedButton1Click, &TForm1::SpeedButton2Click,
-                                    &TForm1::SpeedButton3Click, &TForm1::SpeedButton4Click,
-                                    &TForm1::SpeedButton5Click, &TForm1::SpeedButton6Click,
-                                    &TForm1::SpeedButton7Click, &TForm1::SpeedButton8Click};
-    for (int k = 1; k <= 8; ++k) {
-        if (k <= 7)
-            connect(Field(k), &TEdit::Click, this, clicks[k - 1]);
-        connect(Field(k), &TEdit::Change, this, changes[k - 1]);
-        connect(DialogButton(k), &QToolButton::clicked, this, Guarded(this, dialogs[k - 1]));
+    for (const SlotDesign &design : SlotDesigns) {
+        TEdit *field = this->*design.field;
+        field->OnKeyPress = [this](TEdit *sender, QChar &key) { Edit1KeyPress(sender, key); };
+        // Called directly by every change of the text, so that a program
+        // write's failure reaches the writer.
+        field->OnChange = [this, change = design.change] { (this->*change)(); };
+        if (design.click)
+            connect(field, &TEdit::Click, this, design.click);
+        connect(this->*design.dialogButton, &QToolButton::clicked, this, Guarded(this, design.chooseColour));
+        // The parts of the drawn scroll bar: click opens the slot's dialog, moving marks the slot.
+        if (!design.routesPointer)
+            continue;
+        for (const PaintedPart &part : design.Parts()) {
+            connect(this->*part.label, &TColourLabel::Click, this, Guarded(this, design.chooseColour));
+            connect(this->*part.label, &TColourLabel::MouseMove, this, design.pointedAt);
+        }
     }
     connect(CheckBox1, &QCheckBox::clicked, this, Guarded(this, &TForm1::CheckBox1Click));
-
-    // The parts of the drawn scroll bar: click opens the slot's dialog, moving marks the slot.
-    struct Binding {
-        TColourLabel *label;
-        void (TForm1::*click)();
-        void (TForm1::*move)();
-    };
-    const Binding parts[] = {
-        {Label13, &TForm1::SpeedButton1Click, &TForm1::Label13MouseMove},
-        {Label20, &TForm1::SpeedButton1Click, &TForm1::Label13MouseMove},
-        {Label15, &TForm1::SpeedButton2Click, &TForm1::Label15MouseMove},
-        {Label16, &TForm1::SpeedButton2Click, &TForm1::Label15MouseMove},
-        {Label17, &TForm1::SpeedButton2Click, &TForm1::Label15MouseMove},
-        {Label10, &TForm1::SpeedButton3Click, &TForm1::Label10MouseMove},
-        {Label14, &TForm1::SpeedButton4Click, &TForm1::Label14MouseMove},
-        {Label21, &TForm1::SpeedButton4Click, &TForm1::Label14MouseMove},
-        {Label11, &TForm1::SpeedButton5Click, &TForm1::Label11MouseMove},
-        {Label18, &TForm1::SpeedButton5Click, &TForm1::Label11MouseMove},
-        {Label12, &TForm1::SpeedButton6Click, &TForm1::Label12MouseMove},
-        {Label19, &TForm1::SpeedButton6Click, &TForm1::Label12MouseMove},
-        {Label22, &TForm1::SpeedButton7Click, &TForm1::Label22MouseMove},
-    };
-    for (const Binding &part : parts) {
-        connect(part.label, &TColourLabel::Click, this, Guarded(this, part.click));
-        connect(part.label, &TColourLabel::MouseMove, this, part.move);
-    }
 
     connect(Shape1, &TShape::MouseDown, this, Guarded(this, &TForm1::Shape1MouseDown));
     connect(Shape1, &TShape::MouseUp, this, Guarded(this, &TForm1::Shape1MouseUp));
@@ -347,27 +322,24 @@ void TForm1::BindEvents()
 
 TEdit *TForm1::Field(int slot) const
 {
-    TEdit *const fields[8] = {Edit1, Edit2, Edit3, Edit4, Edit5, Edit6, Edit7, Edit8};
-    return fields[slot - 1];
+    return this->*DesignOf(slot).field;
 }
 
 QToolButton *TForm1::DialogButton(int slot) const
 {
-    QToolButton *const buttons[8] = {SpeedButton1, SpeedButton2, SpeedButton3, SpeedButton4,
-                                     SpeedButton5, SpeedButton6, SpeedButton7, SpeedButton8};
-    return buttons[slot - 1];
+    return this->*DesignOf(slot).dialogButton;
 }
 
 QLabel *TForm1::Caption(int slot) const
 {
-    QLabel *const captions[7] = {Label1, Label2, Label3, Label4, Label5, Label6, Label7};
-    return captions[slot - 1];
+    QLabel *TForm1::*caption = DesignOf(slot).caption;
+    return caption ? this->*caption : nullptr;
 }
 
 SlotTexts TForm1::FieldTexts() const
 {
     SlotTexts texts;
-    for (int k = 1; k <= 8; ++k)
+    for (int k = 1; k <= SlotCount; ++k)
         texts[k] = Field(k)->Text();
     return texts;
 }

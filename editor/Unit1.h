@@ -6,7 +6,7 @@
 #include "base/HexColour.h"
 #include "base/SlotTexts.h"
 #include "frame/NeoWin.h"
-#include "platform/ComboBox.h"
+#include "widgets/ComboBox.h"
 
 #include <QPoint>
 #include <QStringList>
@@ -108,7 +108,7 @@ public:
 
     // --- Scheme store: record 0 belongs to the placeholder and stays empty.
     // Each record is the name followed by colours 1 to 7.
-    std::array<std::array<QString, 8>, 100> SchemeTable{};
+    std::array<std::array<QString, 1 + StoredSlotCount>, 100> SchemeTable{};
     int CurrentSchemeIndex = 0;
 
     // The preview page path, read once at creation.
@@ -196,6 +196,7 @@ private:
     void CreateMenus();
     void CreateScrollBar();
     void CreateColourSlots();
+    void CreateBasePanel();
     void CreateSelectionBox();
     void BindEvents();
 };

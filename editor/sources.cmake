@@ -1,5 +1,6 @@
 # Sources of editor/
 list(APPEND TAVREL_UI_SOURCES
+  editor/SlotDesigns.cpp
   editor/Unit1.cpp
   editor/ColourEntry.cpp
   editor/MockScrollBar.cpp

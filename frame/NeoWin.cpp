@@ -4,8 +4,8 @@
 #include "frame/FrameImage.h"
 #include "frame/Label.h"
 #include "frame/SpeedButton.h"
-#include "platform/Application.h"
-#include "platform/Fonts.h"
+#include "widgets/Application.h"
+#include "platform/Platform.h"
 
 #include <QGuiApplication>
 #include <QPalette>

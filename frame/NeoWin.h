@@ -3,7 +3,7 @@
 // window buttons drawn from pictures, moved by its caption and resized by
 // its border pictures, and a menu bar of up to twelve buttons.
 
-#include "platform/Form.h"
+#include "widgets/Form.h"
 
 #include <QPoint>
 #include <QRect>

@@ -2,9 +2,8 @@
 #include "editor/Unit1.h"
 #include "output/OutputFile.h"
 #include "output/Stylesheet.h"
-#include "platform/FileDialogs.h"
+#include "platform/Platform.h"
 #include "base/Gbk.h"
-#include "platform/MessageBox.h"
 #include "schemes/SaveTarget.h"
 
 #include <QFileInfo>

@@ -4,8 +4,7 @@
 #include "output/PageFile.h"
 #include "output/PageInsertion.h"
 #include "output/Unit5.h"
-#include "platform/Clipboard.h"
-#include "platform/FileDialogs.h"
+#include "platform/Platform.h"
 
 #include <QLabel>
 #include <QScopeGuard>

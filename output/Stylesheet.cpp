@@ -12,7 +12,7 @@ struct PropertyRow {
 };
 
 // Table order is output order in every variant.
-constexpr std::array<PropertyRow, 8> PropertyRows{{
+constexpr std::array<PropertyRow, SlotCount> PropertyRows{{
     {"SCROLLBAR-FACE-COLOR:#", 4},
     {"SCROLLBAR-HIGHLIGHT-COLOR:#", 1},
     {"SCROLLBAR-SHADOW-COLOR:#", 6},

@@ -4,7 +4,7 @@
 #include "frame/FrameImage.h"
 #include "output/PreviewPage.h"
 #include "output/ScrollbarStyle.h"
-#include "platform/BrowserControl.h"
+#include "platform/Platform.h"
 
 namespace {
 const FormDesign design{QStringLiteral("预览效果"), QPoint(237, 243), QSize(435, 272), 0};

@@ -1,8 +1,7 @@
 #include "output/Unit3.h"
 
-#include "platform/Clipboard.h"
-#include "platform/Fonts.h"
-#include "platform/Panel.h"
+#include "platform/Platform.h"
+#include "widgets/Panel.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -1,10 +1,8 @@
 #include "output/Unit5.h"
 
 #include "output/OutputFile.h"
-#include "platform/Clipboard.h"
-#include "platform/Fonts.h"
-#include "platform/MessageBox.h"
-#include "platform/Panel.h"
+#include "platform/Platform.h"
+#include "widgets/Panel.h"
 
 #include <QApplication>
 #include <QLabel>

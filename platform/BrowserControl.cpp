@@ -2,7 +2,7 @@
 
 #include "platform/BrowserEngine.h"
 #include "base/Errors.h"
-#include "platform/ShellOpen.h"
+#include "platform/Platform.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

@@ -1,4 +1,4 @@
-#include "platform/Clipboard.h"
+#include "platform/Platform.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

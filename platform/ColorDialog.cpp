@@ -1,6 +1,6 @@
 #include "platform/ColorDialog.h"
 
-#include "platform/SysColours.h"
+#include "platform/Platform.h"
 
 #include <QColorDialog>
 #include <QPointer>

@@ -1,4 +1,4 @@
-#include "platform/Fonts.h"
+#include "platform/Platform.h"
 
 #include <QStringList>
 

@@ -1,7 +1,5 @@
-#include "platform/HelpViewer.h"
+#include "platform/Platform.h"
 
-#include "platform/MessageBox.h"
-#include "platform/ShellOpen.h"
 
 #include <QAction>
 #include <QCoreApplication>

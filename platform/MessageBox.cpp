@@ -1,4 +1,4 @@
-#include "platform/MessageBox.h"
+#include "platform/Platform.h"
 
 #include <QApplication>
 #include <QMessageBox>

@@ -1,4 +1,4 @@
-#include "platform/ShellOpen.h"
+#include "platform/Platform.h"
 
 #include <QDesktopServices>
 #include <QUrl>

@@ -1,4 +1,4 @@
-#include "platform/SysColours.h"
+#include "platform/Platform.h"
 
 #include <QApplication>
 #include <QPalette>

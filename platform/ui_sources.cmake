@@ -1,23 +1,16 @@
-# Window-side sources of platform/ (Qt Widgets and X11)
+# Sources of platform/: the services behind platform/Platform.h. What depends
+# on the display system comes from the folder TAVREL_PLATFORM names.
+set(TAVREL_PLATFORM x11 CACHE STRING "The display system the platform layer is built for (a folder of platform/)")
 list(APPEND TAVREL_UI_SOURCES
-  platform/Application.cpp
   platform/BrowserControl.cpp
   platform/Clipboard.cpp
-  platform/ColourLabel.cpp
   platform/ColorDialog.cpp
-  platform/ComboBox.cpp
   platform/FileDialogs.cpp
-  platform/Edit.cpp
   platform/Fonts.cpp
-  platform/InputBox.cpp
-  platform/Form.cpp
   platform/HelpViewer.cpp
-  platform/Image.cpp
+  platform/InputBox.cpp
   platform/MessageBox.cpp
-  platform/Panel.cpp
-  platform/ScreenPixel.cpp
-  platform/Shape.cpp
   platform/ShellOpen.cpp
   platform/SysColours.cpp
-  platform/WindowLookup.cpp
 )
+include(${CMAKE_CURRENT_LIST_DIR}/${TAVREL_PLATFORM}/ui_sources.cmake)

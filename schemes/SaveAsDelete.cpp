@@ -4,9 +4,8 @@
 #include "editor/Unit1.h"
 
 #include "base/ProgramFiles.h"
-#include "platform/Edit.h"
-#include "platform/InputBox.h"
-#include "platform/MessageBox.h"
+#include "widgets/Edit.h"
+#include "platform/Platform.h"
 #include "base/Errors.h"
 #include "base/SafeFile.h"
 #include "schemes/SchemeListFile.h"
@@ -107,7 +106,7 @@ void TForm1::SpeedButton9Click()
         if (i == CurrentSchemeIndex)
             continue;
         SchemeRecord record{SchemeTable[i][0], {}};
-        for (int k = 1; k <= 7; ++k)
+        for (int k = 1; k <= StoredSlotCount; ++k)
             record.colour[k - 1] = SchemeTable[i][k];
         kept.append(record);
     }
@@ -120,7 +119,7 @@ void TForm1::SpeedButton9Click()
     ReplaceList(path, SerializeSchemeList(kept));
 
     ReadListAgain(this);
-    for (int k = 1; k <= 7; ++k)
+    for (int k = 1; k <= StoredSlotCount; ++k)
         ResetAndClearField(k);
     SpeedButton9->setEnabled(false);
 }

@@ -23,7 +23,7 @@ QString FileLine(const QString &text)
 
 } // namespace
 
-QByteArray SchemeFileBytes(const std::array<QString, 7> &texts)
+QByteArray SchemeFileBytes(const StoredColours &texts)
 {
     QByteArray bytes;
     for (const QString &text : texts)
@@ -33,15 +33,15 @@ QByteArray SchemeFileBytes(const std::array<QString, 7> &texts)
 
 QByteArray SchemeFileBytes(const SlotTexts &texts)
 {
-    std::array<QString, 7> seven;
-    for (int slot = 1; slot <= 7; ++slot)
+    StoredColours seven;
+    for (int slot = 1; slot <= StoredSlotCount; ++slot)
         seven[slot - 1] = texts[slot];
     return SchemeFileBytes(seven);
 }
 
-std::array<QString, 7> ParseSchemeFile(const QByteArray &bytes)
+StoredColours ParseSchemeFile(const QByteArray &bytes)
 {
-    std::array<QString, 7> texts;
+    StoredColours texts;
     TextLineReader reader(bytes);
     QByteArray line;
     for (QString &text : texts) {

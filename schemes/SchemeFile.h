@@ -12,10 +12,10 @@
 // characters at either end, cut to six characters; an empty text gives an
 // empty line. A line break inside a text is written as a space, so the file
 // always holds seven lines.
-QByteArray SchemeFileBytes(const std::array<QString, 7> &texts);
+QByteArray SchemeFileBytes(const StoredColours &texts);
 QByteArray SchemeFileBytes(const SlotTexts &texts); // slots 1 to 7
 
 // The texts of slots 1 to 7 in a scheme file: line k gives slot k, cut to its
 // first six characters; lines after the seventh are ignored and slots that
 // the file does not reach are empty. Lines end in CR LF or LF.
-std::array<QString, 7> ParseSchemeFile(const QByteArray &bytes);
+StoredColours ParseSchemeFile(const QByteArray &bytes);

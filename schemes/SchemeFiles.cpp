@@ -2,9 +2,8 @@
 // whole.
 #include "editor/Unit1.h"
 
-#include "platform/Edit.h"
-#include "platform/FileDialogs.h"
-#include "platform/MessageBox.h"
+#include "widgets/Edit.h"
+#include "platform/Platform.h"
 #include "base/Errors.h"
 #include "base/SafeFile.h"
 #include "schemes/FieldWrites.h"
@@ -53,7 +52,7 @@ struct ClearOnExit {
 
 void TForm1::ToolButton9Click()
 {
-    for (int k = 1; k <= 7; ++k)
+    for (int k = 1; k <= StoredSlotCount; ++k)
         Field(k)->SetText(QString());
     // Set by the program, so the combo box's choice handler does not run and
     // the chosen scheme and the delete button stay as they were.
@@ -80,7 +79,7 @@ void TForm1::ToolButton6Click()
     if (!target.path)
         return;
 
-    std::array<QString, 7> lines;
+    StoredColours lines;
     for (int k = 0; k < SchemeFileLines; ++k)
         lines[k] = RichEdit1.value(k);
     if (!ReplaceFileContents(*target.path, SchemeFileBytes(lines)))
@@ -93,16 +92,16 @@ void TForm1::ToolButton8Click()
     if (!OpenDialog1->Execute())
         return;
 
-    for (int k = 1; k <= 7; ++k)
+    for (int k = 1; k <= StoredSlotCount; ++k)
         Field(k)->SetText(QString());
 
     QFile file(OpenDialog1->FileName);
     if (!file.open(QIODevice::ReadOnly) || QFileInfo(file.fileName()).isDir())
         throw EPlatformError::WithPath("Cannot open file %s", OpenDialog1->FileName);
-    const std::array<QString, 7> texts = ParseSchemeFile(ReadFirstLines(file, SchemeFileLines));
+    const StoredColours texts = ParseSchemeFile(ReadFirstLines(file, SchemeFileLines));
     // An invalid colour of a hand-made file is reported after every line is in.
     FieldWrites writes;
-    for (int k = 1; k <= 7; ++k)
+    for (int k = 1; k <= StoredSlotCount; ++k)
         writes.Run([&] { Field(k)->SetText(texts[k - 1]); });
     writes.Finish();
 }

@@ -23,10 +23,10 @@ QString ListColour(const QString &text)
     return text.isEmpty() ? QString::fromLatin1(NullColour) : text.left(CompleteLength);
 }
 
-std::array<QString, 7> SevenColours(const SlotTexts &texts)
+StoredColours SevenColours(const SlotTexts &texts)
 {
-    std::array<QString, 7> colours;
-    for (int slot = 1; slot <= 7; ++slot)
+    StoredColours colours;
+    for (int slot = 1; slot <= StoredSlotCount; ++slot)
         colours[slot - 1] = texts[slot];
     return colours;
 }
@@ -72,7 +72,7 @@ QList<SchemeRecord> ParseSchemeList(const QByteArray &bytes)
     return records;
 }
 
-QByteArray RecordBytes(const QString &name, const std::array<QString, 7> &colours)
+QByteArray RecordBytes(const QString &name, const StoredColours &colours)
 {
     QByteArray bytes = LineBreak + LineBytes(name);
     for (const QString &colour : colours)
@@ -104,7 +104,7 @@ NameProblem CheckSchemeName(const QString &name)
     return NameProblem::None;
 }
 
-QByteArray AppendRecord(const QByteArray &list, const QString &name, const std::array<QString, 7> &colours)
+QByteArray AppendRecord(const QByteArray &list, const QString &name, const StoredColours &colours)
 {
     const QByteArray record = RecordBytes(name, colours);
     qsizetype lines = 0;

@@ -20,7 +20,7 @@ bool IsNullColour(const QString &colour);
 
 struct SchemeRecord {
     QString name;
-    std::array<QString, 7> colour; // colour[k - 1] is the text of slot k, as read
+    StoredColours colour; // colour[k - 1] is the text of slot k, as read
 };
 
 // The lines of one of the program's text files: CR LF is one line break and
@@ -45,7 +45,7 @@ QList<SchemeRecord> ParseSchemeList(const QByteArray &bytes);
 // the name exactly as typed; each colour cut to six characters, "(null)"
 // when empty. A line break inside a text is written as a space, so a record
 // always stays eight lines.
-QByteArray RecordBytes(const QString &name, const std::array<QString, 7> &colours);
+QByteArray RecordBytes(const QString &name, const StoredColours &colours);
 QByteArray RecordBytes(const QString &name, const SlotTexts &texts); // slots 1 to 7
 
 // The whole list file: its records one after the other.
@@ -56,7 +56,7 @@ QByteArray SerializeSchemeList(const QList<SchemeRecord> &records);
 // line break gets the record without its leading one, and one whose last
 // scheme is short of lines is written anew from its schemes first: either way
 // the new scheme reads back as the last, and no scheme before it shifts.
-QByteArray AppendRecord(const QByteArray &list, const QString &name, const std::array<QString, 7> &colours);
+QByteArray AppendRecord(const QByteArray &list, const QString &name, const StoredColours &colours);
 QByteArray AppendRecord(const QByteArray &list, const QString &name, const SlotTexts &texts); // slots 1 to 7
 
 // A line of the list file holds at most this many bytes.

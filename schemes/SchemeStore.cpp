@@ -3,7 +3,7 @@
 #include "editor/Unit1.h"
 
 #include "base/ProgramFiles.h"
-#include "platform/Edit.h"
+#include "widgets/Edit.h"
 #include "schemes/FieldWrites.h"
 #include "schemes/SchemeListFile.h"
 
@@ -31,7 +31,7 @@ void TForm1::ReadSchemeList()
     for (int r = 1; r <= count; ++r) {
         const SchemeRecord &record = records[r - 1];
         SchemeTable[r][0] = record.name;
-        for (int k = 1; k <= 7; ++k)
+        for (int k = 1; k <= StoredSlotCount; ++k)
             SchemeTable[r][k] = record.colour[k - 1];
         ComboBox1->addItem(record.name);
     }
@@ -44,13 +44,13 @@ void TForm1::ComboBox1Click()
         return;
     CurrentSchemeIndex = index;
     if (index == 0) {
-        for (int k = 1; k <= 7; ++k)
+        for (int k = 1; k <= StoredSlotCount; ++k)
             Field(k)->SetText(QString());
     }
     // An invalid colour of a hand-made list is reported after the whole
     // scheme is in place.
     FieldWrites writes;
-    for (int k = 1; k <= 7; ++k) {
+    for (int k = 1; k <= StoredSlotCount; ++k) {
         const QString &colour = SchemeTable[index][k];
         if (IsNullColour(colour))
             writes.Run([&] { ResetAndClearField(k); });

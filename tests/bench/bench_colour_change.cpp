@@ -7,9 +7,9 @@
 // against what it should ("expected_px": the slot's parts and its field) and
 // the whole window ("window_px"). "widgets" counts the paint events.
 #include "editor/Unit1.h"
-#include "platform/Application.h"
-#include "platform/ColourLabel.h"
-#include "platform/Edit.h"
+#include "widgets/Application.h"
+#include "widgets/ColourLabel.h"
+#include "widgets/Edit.h"
 
 #include <QKeyEvent>
 #include <QPaintEvent>

@@ -8,10 +8,10 @@
 //   measure_picker [seconds per phase, default 10]
 #include "ProgramRun.h"
 #include "editor/Unit1.h"
-#include "platform/Application.h"
-#include "platform/Edit.h"
-#include "platform/ScreenPixel.h"
-#include "platform/Shape.h"
+#include "widgets/Application.h"
+#include "widgets/Edit.h"
+#include "platform/Platform.h"
+#include "widgets/Shape.h"
 
 #include <QEventLoop>
 #include <QGroupBox>

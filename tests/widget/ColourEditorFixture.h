@@ -4,10 +4,10 @@
 // the colours the editor paints with.
 
 #include "editor/Unit1.h"
-#include "platform/Application.h"
-#include "platform/ColourLabel.h"
-#include "platform/Edit.h"
-#include "platform/SysColours.h"
+#include "widgets/Application.h"
+#include "widgets/ColourLabel.h"
+#include "widgets/Edit.h"
+#include "platform/Platform.h"
 
 #include <QApplication>
 #include <QColorDialog>

@@ -4,7 +4,7 @@
 // each window said is kept for the test to check; a modal window without an
 // answer left is closed and listed as unexpected, so a test never hangs.
 
-#include "platform/InputBox.h"
+#include "platform/Platform.h"
 
 #include <QAbstractButton>
 #include <QApplication>

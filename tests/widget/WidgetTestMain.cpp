@@ -1,6 +1,6 @@
 // Widget tests run the real windows inside one application object on Qt's
 // offscreen platform.
-#include "platform/Application.h"
+#include "widgets/Application.h"
 
 #include <gtest/gtest.h>
 

@@ -7,11 +7,10 @@
 #include "app/Unit6.h"
 #include "editor/Unit1.h"
 #include "output/Stylesheet.h"
-#include "platform/HelpViewer.h"
-#include "platform/Edit.h"
-#include "platform/Image.h"
-#include "platform/PaintBox.h"
-#include "platform/ShellOpen.h"
+#include "platform/Platform.h"
+#include "widgets/Edit.h"
+#include "widgets/Image.h"
+#include "widgets/PaintBox.h"
 
 #include <QAction>
 #include <QDir>

@@ -5,9 +5,9 @@
 #include "app/Forms.h"
 #include "editor/Unit1.h"
 #include "output/Unit3.h"
-#include "platform/Clipboard.h"
-#include "platform/Edit.h"
-#include "platform/Panel.h"
+#include "platform/Platform.h"
+#include "widgets/Edit.h"
+#include "widgets/Panel.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>

@@ -2,7 +2,7 @@
 // arrives other than by typing, the colour dialog and base-colour mode.
 #include "ColourEditorFixture.h"
 
-#include "platform/ColorDialog.h"
+#include "platform/Platform.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -3,8 +3,8 @@
 // the picking.
 #include "ColourEditorFixture.h"
 
-#include "platform/ScreenPixel.h"
-#include "platform/Shape.h"
+#include "platform/Platform.h"
+#include "widgets/Shape.h"
 
 #include <QCheckBox>
 #include <QGroupBox>

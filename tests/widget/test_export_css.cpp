@@ -4,8 +4,8 @@
 #include "ScratchFolder.h"
 
 #include "editor/Unit1.h"
-#include "platform/Edit.h"
-#include "platform/FileDialogs.h"
+#include "widgets/Edit.h"
+#include "platform/Platform.h"
 
 #include <QFile>
 #include <gtest/gtest.h>

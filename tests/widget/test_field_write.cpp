@@ -1,7 +1,7 @@
 // The colour fields as the model: what a program write does and when the
 // slot's change handling runs.
 #include "editor/Unit1.h"
-#include "platform/Edit.h"
+#include "widgets/Edit.h"
 
 #include <QGroupBox>
 #include <QLabel>

@@ -7,10 +7,9 @@
 #include "app/Forms.h"
 #include "editor/Unit1.h"
 #include "output/Unit5.h"
-#include "platform/Clipboard.h"
-#include "platform/Edit.h"
-#include "platform/FileDialogs.h"
-#include "platform/Panel.h"
+#include "platform/Platform.h"
+#include "widgets/Edit.h"
+#include "widgets/Panel.h"
 #include "base/SafeFile.h"
 #include "tests/PrintBytes.h"
 

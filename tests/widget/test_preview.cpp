@@ -7,12 +7,11 @@
 #include "editor/Unit1.h"
 #include "output/Stylesheet.h"
 #include "output/Unit2.h"
-#include "platform/Application.h"
-#include "platform/BrowserControl.h"
-#include "platform/Edit.h"
+#include "widgets/Application.h"
+#include "platform/Platform.h"
+#include "widgets/Edit.h"
 #include "base/Gbk.h"
 #include "base/Errors.h"
-#include "platform/ShellOpen.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -5,9 +5,9 @@
 #include "TempProgramFolder.h"
 
 #include "editor/Unit1.h"
-#include "platform/Application.h"
-#include "platform/Edit.h"
-#include "platform/FileDialogs.h"
+#include "widgets/Application.h"
+#include "widgets/Edit.h"
+#include "platform/Platform.h"
 #include "schemes/SchemeListFile.h"
 
 #include <QCheckBox>

@@ -6,8 +6,8 @@
 
 #include "base/HexColour.h"
 #include "editor/Unit1.h"
-#include "platform/Application.h"
-#include "platform/Edit.h"
+#include "widgets/Application.h"
+#include "widgets/Edit.h"
 #include "base/Gbk.h"
 #include "schemes/SchemeListFile.h"
 

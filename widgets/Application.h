@@ -64,6 +64,11 @@ private:
 
 extern TApplication *Application;
 
+// Where every failure of a command ends: the standard error box, once there
+// is an application. What Qt calls is guarded with this; what we call may
+// throw.
+void ReportFailure(const std::exception &error);
+
 // A handler bound to a widget's signal, run so that its failure is reported
 // here, in the standard error box, and never unwinds through the widget's own
 // code, which is not written to be unwound. The command simply stops.
@@ -73,7 +78,7 @@ template <class Object, class... Args> auto Guarded(Object *object, void (Object
         try {
             (object->*handler)(args...);
         } catch (const std::exception &error) {
-            Application->ShowException(error);
+            ReportFailure(error);
         }
     };
 }

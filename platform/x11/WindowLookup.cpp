@@ -1,4 +1,4 @@
-#include "platform/WindowLookup.h"
+#include "platform/Platform.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>

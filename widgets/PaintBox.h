@@ -3,7 +3,7 @@
 // reports clicks of the left button; used as a hot spot over a picture. It is
 // a picture control without a picture.
 
-#include "platform/Image.h"
+#include "widgets/Image.h"
 
 class TPaintBox : public TImage {
 public:

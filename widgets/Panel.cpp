@@ -1,4 +1,4 @@
-#include "platform/Panel.h"
+#include "widgets/Panel.h"
 
 #include <QApplication>
 #include <QPainter>

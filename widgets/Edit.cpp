@@ -1,8 +1,9 @@
-#include "platform/Edit.h"
+#include "widgets/Edit.h"
+
+#include "platform/Platform.h"
+#include "widgets/Application.h"
 
 #include <limits>
-
-#include "platform/SysColours.h"
 
 #include <QAction>
 #include <QContextMenuEvent>
@@ -66,15 +67,27 @@ void TEdit::SetText(const QString &newText)
 {
     if (newText == text())
         return;
-    const QString upper = newText.toUpper();
+    const QString cased = Cased(newText);
     {
         const QSignalBlocker blocker(this);
-        setText(upper);
+        setText(cased);
     }
-    m_lastText = upper;
-    // This write's own Change also covers an edit not yet reported.
+    m_lastText = cased;
+    // This write's own change also covers an edit not yet reported.
     m_pendingChange = false;
     emit Change();
+    if (OnChange)
+        OnChange();
+}
+
+QString TEdit::Cased(const QString &text) const
+{
+    return CharCase == TCharCase::UpperCase ? text.toUpper() : text;
+}
+
+int TEdit::TypingLimit() const
+{
+    return MaxLength > 0 ? MaxLength : std::numeric_limits<int>::max();
 }
 
 void TEdit::SetColor(TColor colour)
@@ -134,8 +147,8 @@ QString TEdit::FitEdit(const QString &before, const QString &after, int maxLengt
 void TEdit::UserEdited(const QString &edited)
 {
     int cursor = cursorPosition();
-    QString result = m_typing ? edited : FitEdit(m_lastText, edited, MaxLength, &cursor);
-    result = result.toUpper();
+    QString result = m_typing ? edited : FitEdit(m_lastText, edited, TypingLimit(), &cursor);
+    result = Cased(result);
     if (result != edited) {
         const QSignalBlocker blocker(this);
         setText(result);
@@ -150,7 +163,7 @@ void TEdit::UserEdited(const QString &edited)
     // button) reports it as soon as control is back in the event loop, so a
     // failing change handling never unwinds through the field's own code.
     if (!m_inKeyPress)
-        QMetaObject::invokeMethod(this, &TEdit::FlushChange, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, &TEdit::FlushChangeReported, Qt::QueuedConnection);
 }
 
 void TEdit::FlushChange()
@@ -159,6 +172,18 @@ void TEdit::FlushChange()
         return;
     m_pendingChange = false;
     emit Change();
+    if (OnChange)
+        OnChange();
+}
+
+void TEdit::FlushChangeReported()
+{
+    // Qt calls this: the failure is reported here and goes no further.
+    try {
+        FlushChange();
+    } catch (const std::exception &error) {
+        ReportFailure(error);
+    }
 }
 
 void TEdit::keyPressEvent(QKeyEvent *event)
@@ -193,10 +218,10 @@ void TEdit::keyPressEvent(QKeyEvent *event)
                     event->ignore();
                 else
                     event->accept();
-            } else if (text().size() - selectedText().size() >= MaxLength) {
+            } else if (text().size() - selectedText().size() >= TypingLimit()) {
                 event->accept();
             } else {
-                QKeyEvent typed(QEvent::KeyPress, event->key(), Qt::NoModifier, QString(key.toUpper()),
+                QKeyEvent typed(QEvent::KeyPress, event->key(), Qt::NoModifier, Cased(QString(key)),
                                 event->isAutoRepeat(), ushort(event->count()));
                 const QScopedValueRollback typing(m_typing, true);
                 QLineEdit::keyPressEvent(&typed);
@@ -205,14 +230,21 @@ void TEdit::keyPressEvent(QKeyEvent *event)
     }
     // After the field's own key handling, so the change handling sees the
     // finished text. Qt's widget code is built without exception support: a
-    // failure unwinding through the key event's delivery would skip its
-    // clean-up. It goes to the application's error report from the event loop
-    // instead, at once and exactly as if it had left the handler directly.
+    // failure must not unwind through the key event's delivery. The error box
+    // comes once the key's delivery is over, as for any failed handler.
     try {
         FlushChange();
-    } catch (...) {
+    } catch (const std::exception &error) {
         QMetaObject::invokeMethod(
-            this, [failure = std::current_exception()] { std::rethrow_exception(failure); }, Qt::QueuedConnection);
+            this,
+            [failure = std::current_exception()] {
+                try {
+                    std::rethrow_exception(failure);
+                } catch (const std::exception &error) {
+                    ReportFailure(error);
+                }
+            },
+            Qt::QueuedConnection);
     }
 }
 

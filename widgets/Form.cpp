@@ -1,6 +1,6 @@
-#include "platform/Form.h"
+#include "widgets/Form.h"
 
-#include "platform/Application.h"
+#include "widgets/Application.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -67,8 +67,7 @@ void TForm::Close()
     try {
         FormClose();
     } catch (const std::exception &error) {
-        if (Application)
-            Application->ShowException(error);
+        ReportFailure(error);
     }
     hide();
     if (m_modalLoop)

@@ -1,6 +1,6 @@
-#include "platform/ColourLabel.h"
+#include "widgets/ColourLabel.h"
 
-#include "platform/SysColours.h"
+#include "platform/Platform.h"
 
 #include <QMouseEvent>
 #include <QPainter>

@@ -1,10 +1,15 @@
 #pragma once
 // A one-line text field whose text is a model value: a program write that
 // equals the current text exactly does nothing; any other write stores the
-// text with its letters upper-cased and fires Change at once, even when only
-// the case differed. Typed characters go through OnKeyPress first; text that
-// arrives otherwise (context menu, Shift+Insert, middle button, undo) is not
-// filtered but is upper-cased and cut to the typing limit like typed text.
+// text (in the field's CharCase) and runs OnChange at once, before the write
+// returns, even when only the case differed. Typed characters go through
+// OnKeyPress first; text that arrives otherwise (context menu, Shift+Insert,
+// middle button, undo) is not filtered but is cased and cut to the typing
+// limit like typed text.
+//
+// OnChange is called directly, so a failure it throws from a program write
+// reaches the writer through our own code only. Where Qt calls the field (a
+// key, an edit from a menu) the failure goes to the application's error box.
 
 #include "base/HexColour.h"
 
@@ -25,8 +30,15 @@ public:
 
     // Select the whole text whenever the field gets the focus other than by a click.
     bool AutoSelect = false;
-    // Typing and pasting stop at this many characters; program writes are not limited.
-    int MaxLength = 6;
+    // Typing and pasting stop at this many characters (0: no limit); program
+    // writes are not limited.
+    int MaxLength = 0;
+    // The case letters are held in, typed or written.
+    enum class TCharCase { Normal, UpperCase };
+    TCharCase CharCase = TCharCase::Normal;
+
+    // The owner's change handling; it may throw.
+    std::function<void()> OnChange;
 
     // The key filter: set key to 0 to drop the character before the field sees it.
     // key is the character the key sends, control codes included (Ctrl+V sends 22).
@@ -40,6 +52,7 @@ public:
     static QString FitEdit(const QString &before, const QString &after, int maxLength, int *cursor = nullptr);
 
 signals:
+    // After every change, before OnChange runs: for observers that do not fail.
     void Change();
     void Click();
 
@@ -52,6 +65,9 @@ protected:
 private:
     void UserEdited(const QString &text);
     void FlushChange();
+    void FlushChangeReported();
+    QString Cased(const QString &text) const;
+    int TypingLimit() const;
 
     TColor m_color = 0xFFFFFF;
     QString m_lastText;      // the text as the model last saw it

@@ -1,4 +1,4 @@
-#include "platform/ScreenPixel.h"
+#include "platform/Platform.h"
 
 #include <QCursor>
 #include <QGuiApplication>

@@ -1,6 +1,6 @@
-#include "platform/Shape.h"
+#include "widgets/Shape.h"
 
-#include "platform/SysColours.h"
+#include "platform/Platform.h"
 
 #include <QApplication>
 #include <QMouseEvent>
