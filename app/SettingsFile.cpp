@@ -19,7 +19,7 @@ QString ColourKey(int slot)
 void TForm1::FormCreate()
 {
     const QString settings = SettingsFilePath();
-    PreviewPath = GetProfileString(settings, QStringLiteral("path"), QStringLiteral("path"), QString());
+    m_previewPath = GetProfileString(settings, QStringLiteral("path"), QStringLiteral("path"), QString());
     // A field whose text does not change keeps its start colours; every other
     // write runs the slot's change handling.
     FieldWrites writes;

@@ -2,6 +2,7 @@
 list(APPEND TAVREL_CORE_SOURCES
   base/Gbk.cpp
   base/HexColour.cpp
+  base/PageFile.cpp
   base/ProfileText.cpp
   base/ProgramFiles.cpp
   base/SafeFile.cpp

@@ -11,7 +11,7 @@
 
 void TForm1::Shape1MouseDown(Qt::MouseButton button)
 {
-    PickButton = button;
+    m_pickButton = button;
     Timer1->start();
 }
 
@@ -27,16 +27,16 @@ void TForm1::Timer1Timer()
     const QPoint position = GetCursorPos();
     // A tick can come before a release that is already on its way; the
     // pointer has left the place the user chose, so it is not sampled.
-    if (PickButton == Qt::LeftButton && LeftButtonUpAtLastQuery())
+    if (m_pickButton == Qt::LeftButton && LeftButtonUpAtLastQuery())
         return;
-    if (position == LastSamplePos)
+    if (position == m_lastSamplePos)
         return;
-    LastSamplePos = position;
+    m_lastSamplePos = position;
 
     const std::optional<TColor> colour = ReadScreenPixel(position);
     if (!colour)
         return;
     Shape1->SetBrushColor(*colour);
     // No slot chosen yet (0) means the first one.
-    Field(CurrentSlot == 0 ? 1 : CurrentSlot)->SetText(ColourToHex(*colour));
+    Field(m_currentSlot == 0 ? 1 : m_currentSlot)->SetText(ColourToHex(*colour));
 }

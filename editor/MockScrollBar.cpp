@@ -22,34 +22,34 @@ void SetCaptionColour(QLabel *caption, TColor colour)
     caption->setPalette(palette);
 }
 
+} // namespace
+
 // Slot 0 marks none.
-void MarkSlot(TForm1 &form, int marked)
+void TForm1::MarkSlot(int marked)
 {
     const TColor text = GetSysColor(COLOR_WINDOWTEXT);
     for (int k = 1; k <= StoredSlotCount; ++k)
-        SetCaptionColour(form.Caption(k), k == marked ? MarkColour : text);
+        SetCaptionColour(Caption(k), k == marked ? MarkColour : text);
 }
 
-void PointAtSlot(TForm1 &form, int slot)
+void TForm1::PointAtSlot(int slot)
 {
-    MarkSlot(form, slot);
-    if (form.BaseColourMode)
+    MarkSlot(slot);
+    if (m_baseColourMode)
         return;
-    TEdit *field = form.Field(slot);
+    TEdit *field = Field(slot);
     field->setFocus();
-    form.CurrentSlot = slot;
+    m_currentSlot = slot;
     if (IsComplete(field->Text()) && field->selectedText().size() != field->Text().size())
         field->selectAll();
 }
 
-} // namespace
+void TForm1::Label13MouseMove() { PointAtSlot(1); }
+void TForm1::Label15MouseMove() { PointAtSlot(2); }
+void TForm1::Label10MouseMove() { PointAtSlot(3); }
+void TForm1::Label14MouseMove() { PointAtSlot(4); }
+void TForm1::Label11MouseMove() { PointAtSlot(5); }
+void TForm1::Label12MouseMove() { PointAtSlot(6); }
+void TForm1::Label22MouseMove() { PointAtSlot(7); }
 
-void TForm1::Label13MouseMove() { PointAtSlot(*this, 1); }
-void TForm1::Label15MouseMove() { PointAtSlot(*this, 2); }
-void TForm1::Label10MouseMove() { PointAtSlot(*this, 3); }
-void TForm1::Label14MouseMove() { PointAtSlot(*this, 4); }
-void TForm1::Label11MouseMove() { PointAtSlot(*this, 5); }
-void TForm1::Label12MouseMove() { PointAtSlot(*this, 6); }
-void TForm1::Label22MouseMove() { PointAtSlot(*this, 7); }
-
-void TForm1::FormMouseMove() { MarkSlot(*this, 0); }
+void TForm1::FormMouseMove() { MarkSlot(0); }

@@ -100,19 +100,18 @@ public:
     QStringList RichEdit1;
     QStringList RichEdit2;
 
-    // --- Editor state ----------------------------------------------------
-    int CurrentSlot = 0;
-    bool BaseColourMode = false;
-    QPoint LastSamplePos{0, 0};
-    Qt::MouseButton PickButton = Qt::NoButton; // the button that started the picking
-
-    // --- Scheme store: record 0 belongs to the placeholder and stays empty.
-    // Each record is the name followed by colours 1 to 7.
-    std::array<std::array<QString, 1 + StoredSlotCount>, 100> SchemeTable{};
-    int CurrentSchemeIndex = 0;
-
+    // --- Editor state, read here, changed only by the window's own handlers.
+    int CurrentSlot() const { return m_currentSlot; }
+    bool BaseColourMode() const { return m_baseColourMode; }
+    QPoint LastSamplePos() const { return m_lastSamplePos; }
+    // Record 0 belongs to the placeholder and stays empty; each record is
+    // the name followed by colours 1 to 7.
+    using SchemeRecordTexts = std::array<QString, 1 + StoredSlotCount>;
+    const std::array<SchemeRecordTexts, 100> &SchemeTable() const { return m_schemeTable; }
+    int CurrentSchemeIndex() const { return m_currentSchemeIndex; }
     // The preview page path, read once at creation.
-    QString PreviewPath;
+    const QString &PreviewPath() const { return m_previewPath; }
+    void SetPreviewPath(const QString &path) { m_previewPath = path; }
 
     // --- Slot access -------------------------------------------------------
     TEdit *Field(int slot) const;       // Edit1 ... Edit8
@@ -192,6 +191,15 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
 
 private:
+    // Colour entry and the drawn scroll bar.
+    void HandleChange(int slot);
+    void ChooseColour(int slot);
+    void EnableSchemeCommands(bool on);
+    void EnterBaseColourMode();
+    void LeaveBaseColourMode();
+    void MarkSlot(int marked);
+    void PointAtSlot(int slot);
+
     void CreateToolBar();
     void CreateMenus();
     void CreateScrollBar();
@@ -199,4 +207,12 @@ private:
     void CreateBasePanel();
     void CreateSelectionBox();
     void BindEvents();
+
+    int m_currentSlot = 0;
+    bool m_baseColourMode = false;
+    QPoint m_lastSamplePos{0, 0};
+    Qt::MouseButton m_pickButton = Qt::NoButton; // the button that started the picking
+    std::array<SchemeRecordTexts, 100> m_schemeTable{};
+    int m_currentSchemeIndex = 0;
+    QString m_previewPath;
 };

@@ -7,7 +7,6 @@ list(APPEND TAVREL_UI_SOURCES
   output/ExportCss.cpp
   output/InsertPage.cpp
   output/OutputFile.cpp
-  output/PageFile.cpp
   output/PreviewCommand.cpp
 )
 # The pictures that the default preview page shows.

@@ -75,13 +75,13 @@ void TForm1::N3Click()
     }
 
     const int items = ComboBox1->count();
-    for (int i = 0; i < items && i < int(SchemeTable.size()); ++i) {
-        if (SchemeTable[i][0] == name) {
+    for (int i = 0; i < items && i < int(m_schemeTable.size()); ++i) {
+        if (m_schemeTable[i][0] == name) {
             Note(this, QStringLiteral("名称已存在！"));
             return;
         }
     }
-    const int room = int(SchemeTable.size()) - 1;
+    const int room = int(m_schemeTable.size()) - 1;
     if (items - 1 >= room) {
         Note(this, QStringLiteral("方案已满 %1 个！请先删除不用的方案。").arg(room));
         return;
@@ -95,7 +95,7 @@ void TForm1::N3Click()
 void TForm1::SpeedButton9Click()
 {
     const int items = ComboBox1->count();
-    if (CurrentSchemeIndex < 1 || CurrentSchemeIndex >= items)
+    if (m_currentSchemeIndex < 1 || m_currentSchemeIndex >= items)
         return;
     if (MessageBox(QStringLiteral("确实要删除此方案吗？"), QStringLiteral("删除"), MB_YESNO, this) != IDYES)
         return;
@@ -103,17 +103,17 @@ void TForm1::SpeedButton9Click()
     // The list is written from the table, in table order, without the chosen record.
     QList<SchemeRecord> kept;
     for (int i = 1; i < items; ++i) {
-        if (i == CurrentSchemeIndex)
+        if (i == m_currentSchemeIndex)
             continue;
-        SchemeRecord record{SchemeTable[i][0], {}};
+        SchemeRecord record{m_schemeTable[i][0], {}};
         for (int k = 1; k <= StoredSlotCount; ++k)
-            record.colour[k - 1] = SchemeTable[i][k];
+            record.colour[k - 1] = m_schemeTable[i][k];
         kept.append(record);
     }
     const QString path = SchemeListPath();
     // A hand-made list may hold more schemes than the table has room for;
     // those come from the file so that a deletion never drops them.
-    const int room = int(SchemeTable.size()) - 1;
+    const int room = int(m_schemeTable.size()) - 1;
     if (items - 1 >= room)
         kept += ParseSchemeList(ListBytesForUpdate(path)).mid(room);
     ReplaceList(path, SerializeSchemeList(kept));

@@ -26,13 +26,13 @@ void TForm1::ReadSchemeList()
     // Schemes past the table's room stay in the file (a deletion keeps
     // them) but are not offered.
     // Record 0 belongs to the placeholder.
-    const int room = int(SchemeTable.size()) - 1;
+    const int room = int(m_schemeTable.size()) - 1;
     const int count = int(qMin<qsizetype>(records.size(), room));
     for (int r = 1; r <= count; ++r) {
         const SchemeRecord &record = records[r - 1];
-        SchemeTable[r][0] = record.name;
+        m_schemeTable[r][0] = record.name;
         for (int k = 1; k <= StoredSlotCount; ++k)
-            SchemeTable[r][k] = record.colour[k - 1];
+            m_schemeTable[r][k] = record.colour[k - 1];
         ComboBox1->addItem(record.name);
     }
 }
@@ -40,9 +40,9 @@ void TForm1::ReadSchemeList()
 void TForm1::ComboBox1Click()
 {
     const int index = ComboBox1->currentIndex();
-    if (index < 0 || index >= int(SchemeTable.size()))
+    if (index < 0 || index >= int(m_schemeTable.size()))
         return;
-    CurrentSchemeIndex = index;
+    m_currentSchemeIndex = index;
     if (index == 0) {
         for (int k = 1; k <= StoredSlotCount; ++k)
             Field(k)->SetText(QString());
@@ -51,12 +51,12 @@ void TForm1::ComboBox1Click()
     // scheme is in place.
     FieldWrites writes;
     for (int k = 1; k <= StoredSlotCount; ++k) {
-        const QString &colour = SchemeTable[index][k];
+        const QString &colour = m_schemeTable[index][k];
         if (IsNullColour(colour))
             writes.Run([&] { ResetAndClearField(k); });
         else
             writes.Run([&] { Field(k)->SetText(colour.left(CompleteLength)); });
     }
-    SpeedButton9->setEnabled(CurrentSchemeIndex > LastProtectedItem);
+    SpeedButton9->setEnabled(m_currentSchemeIndex > LastProtectedItem);
     writes.Finish();
 }

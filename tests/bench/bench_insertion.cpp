@@ -7,7 +7,7 @@
 //                      the insert flushes its file before the rename.
 // Pages go to $TMPDIR (default /tmp). Peak memory: see measure_insertion.
 #include "base/SlotTexts.h"
-#include "output/PageFile.h"
+#include "base/PageFile.h"
 #include "output/PageInsertion.h"
 
 #include "InsertionPage.h"

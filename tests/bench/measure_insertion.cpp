@@ -11,7 +11,7 @@
 // peak resident size of the insert, of a child that does nothing (the
 // program's own base), and their ratios to the page size.
 #include "base/SlotTexts.h"
-#include "output/PageFile.h"
+#include "base/PageFile.h"
 #include "output/PageInsertion.h"
 
 #include "InsertionPage.h"

@@ -331,7 +331,7 @@ TEST_F(Typing, FieldsOneAndEightSelectOnFocusByKeyboardOrProgramOnly)
     QTest::mouseClick(window.Edit8, Qt::LeftButton, {}, QPoint(5, 10));
     EXPECT_TRUE(window.Edit8->hasFocus());
     EXPECT_FALSE(window.Edit8->hasSelectedText()) << "field 8 has no click handling";
-    EXPECT_EQ(window.CurrentSlot, 8);
+    EXPECT_EQ(window.CurrentSlot(), 8);
 
     window.CheckBox1->click();
     window.Edit1->SetText(QStringLiteral("ABCDEF"));
@@ -348,7 +348,7 @@ TEST_F(Typing, ClickIntoAFieldSetsTheSlotAndSelectsItsText)
     for (int k = 1; k <= 7; ++k) {
         window.Field(k)->SetText(QStringLiteral("12"));
         QTest::mouseClick(window.Field(k), Qt::LeftButton, {}, QPoint(5, 10));
-        EXPECT_EQ(window.CurrentSlot, k);
+        EXPECT_EQ(window.CurrentSlot(), k);
         EXPECT_EQ(window.Field(k)->selectedText(), QStringLiteral("12")) << k;
     }
 }
@@ -457,7 +457,7 @@ protected:
         const char *texts[7] = {"111111", "222222", "333333", "444444", "555555", "666666", "777777"};
         for (int k = 1; k <= 7; ++k)
             window.Field(k)->SetText(QString::fromLatin1(texts[k - 1]));
-        window.CurrentSlot = 3;
+        window.Edit3Click(); // slot 3 is the current one
     }
 
     void ExpectPartsOfSlotsOneToSevenUnset()
@@ -480,8 +480,8 @@ TEST_F(BaseColourMode, EnteringEmptiesAndLocksSlotsOneToSeven)
     QTest::mouseClick(window.CheckBox1, Qt::LeftButton, {}, QPoint(5, 8));
     ASSERT_TRUE(window.CheckBox1->isChecked());
 
-    EXPECT_TRUE(window.BaseColourMode);
-    EXPECT_EQ(window.CurrentSlot, 8);
+    EXPECT_TRUE(window.BaseColourMode());
+    EXPECT_EQ(window.CurrentSlot(), 8);
     for (int k = 1; k <= 7; ++k) {
         EXPECT_TRUE(window.Field(k)->Text().isEmpty()) << k;
         EXPECT_FALSE(window.Field(k)->isEnabled()) << k;
@@ -510,8 +510,8 @@ TEST_F(BaseColourMode, LeavingRestoresControlsButNotTheTexts)
     window.CheckBox1->click();
     ASSERT_FALSE(window.CheckBox1->isChecked());
 
-    EXPECT_FALSE(window.BaseColourMode);
-    EXPECT_EQ(window.CurrentSlot, 0);
+    EXPECT_FALSE(window.BaseColourMode());
+    EXPECT_EQ(window.CurrentSlot(), 0);
     for (int k = 1; k <= 8; ++k)
         EXPECT_TRUE(window.Field(k)->Text().isEmpty()) << k;
     for (int k = 1; k <= 7; ++k) {

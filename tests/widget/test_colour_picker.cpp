@@ -66,7 +66,7 @@ TEST_F(ColourPicker, SwatchAndTimerStartAsDesigned)
     EXPECT_EQ(window.Label8->text(), QStringLiteral("颜色："));
     EXPECT_EQ(window.Timer1->interval(), 100);
     EXPECT_FALSE(Picking());
-    EXPECT_EQ(window.LastSamplePos, QPoint(0, 0));
+    EXPECT_EQ(window.LastSamplePos(), QPoint(0, 0));
 }
 
 TEST_F(ColourPicker, OneSampleFillsTheSwatchAndWritesTheColourText)
@@ -79,7 +79,7 @@ TEST_F(ColourPicker, OneSampleFillsTheSwatchAndWritesTheColourText)
     EXPECT_EQ(window.Edit1->Text(), QStringLiteral("3366CC"));
     // The write is an ordinary one: the slot's parts follow it.
     EXPECT_EQ(window.Label13->Color(), RGBColour(0x33, 0x66, 0xCC));
-    EXPECT_EQ(window.LastSamplePos, pointer);
+    EXPECT_EQ(window.LastSamplePos(), pointer);
 }
 
 TEST_F(ColourPicker, RestingPointerReadsNothingAndWritesNothing)

@@ -10,7 +10,7 @@
 #include "app/Forms.h"
 #include "base/ProgramFiles.h"
 #include "editor/Unit1.h"
-#include "output/PageFile.h"
+#include "base/PageFile.h"
 #include "output/PreviewPage.h"
 #include "output/Unit5.h"
 #include "widgets/Application.h"
@@ -395,7 +395,7 @@ TEST_F(FailedWritesWindows, PreviewPageIsNotWrittenAndTheWindowNotShown)
     ASSERT_EQ(Form2, nullptr);
     const QString path = user.filePath(QStringLiteral("preview.htm"));
     PutFile(path, "<html>old</html>\r\n");
-    main.PreviewPath = path;
+    main.SetPreviewPath(path);
     const auto before = Everything(user.path());
     const qint64 size = ToGbk(JoinLines(PreviewLines(main.FieldTexts()))).size();
     for (qint64 at = 0; at < size; at += 3) {
@@ -405,9 +405,9 @@ TEST_F(FailedWritesWindows, PreviewPageIsNotWrittenAndTheWindowNotShown)
     }
     for (const Place &place : Places) {
         QTemporaryDir folder(user.filePath(QString::fromLatin1(place.name) + "-XXXXXX"));
-        main.PreviewPath = place.setUp(folder.path(), QStringLiteral("preview.htm"), "<html>old</html>\r\n");
+        main.SetPreviewPath(place.setUp(folder.path(), QStringLiteral("preview.htm"), "<html>old</html>\r\n"));
         const auto inPlace = Everything(user.path());
-        ExpectFailure([&] { main.ToolButton3Click(); }, {}, CannotCreate + PreviewPagePath(main.PreviewPath),
+        ExpectFailure([&] { main.ToolButton3Click(); }, {}, CannotCreate + PreviewPagePath(main.PreviewPath()),
                       place.name);
         EXPECT_EQ(Everything(user.path()), inPlace) << place.name;
         Unlock(folder.path());
@@ -577,10 +577,10 @@ TEST_F(FailedWritesWindows, FullDiskKeepsEveryFile)
     }
 
     // The preview page, and the program's own files in a full program folder.
-    main.PreviewPath = disk.Path(QStringLiteral("preview.htm"));
+    main.SetPreviewPath(disk.Path(QStringLiteral("preview.htm")));
     disk.Fill();
-    ExpectFailure([&] { main.ToolButton3Click(); }, {}, CannotCreate + main.PreviewPath, "preview");
-    EXPECT_FALSE(QFile::exists(main.PreviewPath));
+    ExpectFailure([&] { main.ToolButton3Click(); }, {}, CannotCreate + main.PreviewPath(), "preview");
+    EXPECT_FALSE(QFile::exists(main.PreviewPath()));
     QFile::remove(disk.Path(QStringLiteral("filler")));
 
     SetProgramFilePathForTesting(disk.Path(QStringLiteral("tavrel")));

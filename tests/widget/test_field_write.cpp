@@ -6,8 +6,11 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QSignalSpy>
+#include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
+
+#include <stdexcept>
 
 namespace {
 
@@ -59,8 +62,8 @@ TEST_F(FieldWrite, SlotsStartEmptyWithOnlyTheBaseColourDisabled)
     }
     EXPECT_FALSE(window.Edit8->isEnabled());
     EXPECT_FALSE(window.SpeedButton8->isEnabled());
-    EXPECT_EQ(window.CurrentSlot, 0);
-    EXPECT_FALSE(window.BaseColourMode);
+    EXPECT_EQ(window.CurrentSlot(), 0);
+    EXPECT_FALSE(window.BaseColourMode());
 }
 
 TEST_F(FieldWrite, LayoutPutsTheSlotsWhereTheWindowExpectsThem)
@@ -77,6 +80,53 @@ TEST_F(FieldWrite, LayoutPutsTheSlotsWhereTheWindowExpectsThem)
     EXPECT_EQ(window.Label4->text(), QStringLiteral("凸出部分颜色： "));
     // The panel of the base colour lies over the group box.
     EXPECT_GT(window.children().indexOf(static_cast<QObject *>(window.Panel1)), window.children().indexOf(static_cast<QObject *>(window.GroupBox1)));
+}
+
+// The field itself has no colour rule: case and typing limit are its owner's.
+TEST(Field, KeepsCaseAndLengthUntilItsOwnerSetsThem)
+{
+    struct Case {
+        const char *name;
+        TEdit::TCharCase charCase;
+        int maxLength;
+        const char *typed;
+        const char *held;
+    };
+    const Case cases[] = {
+        {"bare field", TEdit::TCharCase::Normal, 0, "abcdef12", "abcdef12"},
+        {"upper case", TEdit::TCharCase::UpperCase, 0, "abcdef12", "ABCDEF12"},
+        {"limited", TEdit::TCharCase::Normal, 3, "abcdef", "abc"},
+        {"as the main window sets it", TEdit::TCharCase::UpperCase, 6, "abcdef12", "ABCDEF"},
+    };
+    for (const Case &c : cases) {
+        TEdit field;
+        field.CharCase = c.charCase;
+        field.MaxLength = c.maxLength;
+        field.show();
+        QTest::keyClicks(&field, QString::fromLatin1(c.typed));
+        EXPECT_EQ(field.Text(), QString::fromLatin1(c.held)) << c.name;
+    }
+    TForm1 window;
+    for (int k = 1; k <= SlotCount; ++k) {
+        EXPECT_EQ(window.Field(k)->CharCase, TEdit::TCharCase::UpperCase) << k;
+        EXPECT_EQ(window.Field(k)->MaxLength, 6) << k;
+    }
+}
+
+// A program write calls the owner's change handling itself, so its failure
+// comes back to the writer; observers of Change have heard of it first.
+TEST(Field, ProgramWriteCallsTheChangeHandlingAndPassesItsFailureBack)
+{
+    TEdit field;
+    QStringList order;
+    QObject::connect(&field, &TEdit::Change, [&] { order << QStringLiteral("observer"); });
+    field.OnChange = [&] {
+        order << QStringLiteral("handler:") + field.Text();
+        throw std::runtime_error("refused");
+    };
+    EXPECT_THROW(field.SetText(QStringLiteral("x")), std::runtime_error);
+    EXPECT_EQ(order, (QStringList{QStringLiteral("observer"), QStringLiteral("handler:x")}));
+    EXPECT_EQ(field.Text(), QStringLiteral("x"));
 }
 
 } // namespace

@@ -82,7 +82,7 @@ TEST_F(MockScrollBar, PointingAtAPartMarksItsSlotAndFocusesItsField)
         MoveTo(p.at);
         EXPECT_EQ(MarkedSlot(), p.slot) << p.name;
         EXPECT_TRUE(window.Field(p.slot)->hasFocus()) << p.name;
-        EXPECT_EQ(window.CurrentSlot, p.slot) << p.name;
+        EXPECT_EQ(window.CurrentSlot(), p.slot) << p.name;
     }
 }
 
@@ -131,7 +131,7 @@ TEST_F(MockScrollBar, BaseColourModeMarksButLeavesFocusAndSlotAlone)
     MoveTo({50, 120});
     EXPECT_EQ(MarkedSlot(), 4);
     EXPECT_TRUE(window.Edit8->hasFocus());
-    EXPECT_EQ(window.CurrentSlot, 8);
+    EXPECT_EQ(window.CurrentSlot(), 8);
 }
 
 TEST_F(MockScrollBar, ClickingAPartOpensItsSlotsDialog)

@@ -239,7 +239,7 @@ TEST_F(PreviewCommand, WritesTheWholePageAtThePathThenShowsTheWindow)
 {
     const QString path = folder.Path(QStringLiteral("mine.htm"));
     TempProgramFolder::Write(path, QByteArray(20000, 'x'));
-    main.PreviewPath = path;
+    main.SetPreviewPath(path);
     ExpectPageAtShowing(path);
     main.ToolButton3Click();
     EXPECT_EQ(answers.Seen(), 1);
@@ -249,7 +249,7 @@ TEST_F(PreviewCommand, WritesTheWholePageAtThePathThenShowsTheWindow)
 
 TEST_F(PreviewCommand, WithoutAPathTheDefaultPageInTheProgramFolderIsUsed)
 {
-    main.PreviewPath.clear();
+    main.SetPreviewPath(QString());
     ExpectPageAtShowing(folder.Path(QStringLiteral("preview/preview.htm")));
     main.ToolButton3Click();
     EXPECT_EQ(answers.Seen(), 1);
@@ -258,7 +258,7 @@ TEST_F(PreviewCommand, WithoutAPathTheDefaultPageInTheProgramFolderIsUsed)
 TEST_F(PreviewCommand, APathThatCannotBeWrittenIsReportedAndNoWindowShows)
 {
     const QString path = folder.Path(QStringLiteral("no such folder/page.htm"));
-    main.PreviewPath = path;
+    main.SetPreviewPath(path);
     try {
         main.ToolButton3Click();
         ADD_FAILURE() << "no error";

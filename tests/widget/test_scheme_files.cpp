@@ -266,7 +266,7 @@ TEST_F(SchemeFiles, OpenInBaseColourModeFillsTheLockedFieldsAndKeepsTheBaseColou
     TempProgramFolder::Write(Path("in.tvf"), ExampleBytes);
     window.CheckBox1->click();
     window.Edit8->SetText(QStringLiteral("0000FF"));
-    ASSERT_TRUE(window.BaseColourMode);
+    ASSERT_TRUE(window.BaseColourMode());
     ModalScript script;
     script.Then(ModalScript::ChooseFile(Path("in.tvf")));
     ClickOpen();
@@ -304,7 +304,7 @@ TEST_F(SchemeFiles, NewEmptiesTheFieldsAndShowsThePlaceholderWithoutAChoice)
 
     EXPECT_EQ(FieldTexts(), QStringList(7, QString()));
     EXPECT_EQ(window.ComboBox1->currentIndex(), 0);
-    EXPECT_EQ(window.CurrentSchemeIndex, 6);
+    EXPECT_EQ(window.CurrentSchemeIndex(), 6);
     EXPECT_TRUE(window.SpeedButton9->isEnabled());
     EXPECT_EQ(window.Edit8->Text(), QStringLiteral("ABCDEF"));
 }

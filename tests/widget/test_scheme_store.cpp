@@ -102,10 +102,10 @@ TEST_F(SchemeStore, ListFillsTableAndComboBoxInFileOrderWithNothingChosen)
     EXPECT_EQ(Items(window.ComboBox1), (QStringList{Placeholder, QStringLiteral("蓝色"), QStringLiteral("Plain")}));
     EXPECT_EQ(window.ComboBox1->currentIndex(), -1);
     EXPECT_FALSE(window.SpeedButton9->isEnabled());
-    EXPECT_EQ(window.CurrentSchemeIndex, 0);
+    EXPECT_EQ(window.CurrentSchemeIndex(), 0);
     const std::array<QString, 8> plain{"Plain", "(null)", "FFF", "", "D4D0C8", "", "", "C0C0C0"};
-    EXPECT_EQ(window.SchemeTable[2], plain);
-    for (const QString &text : window.SchemeTable[0])
+    EXPECT_EQ(window.SchemeTable()[2], plain);
+    for (const QString &text : window.SchemeTable()[0])
         EXPECT_TRUE(text.isEmpty());
 }
 
@@ -145,7 +145,7 @@ TEST_F(SchemeStore, ShippedListOffersAtLeastFiveCompleteSchemesUnderShortNames)
     ASSERT_GE(schemes, 5);
     QStringList names;
     for (int r = 1; r <= schemes; ++r) {
-        const QString &name = window.SchemeTable[r][0];
+        const QString &name = window.SchemeTable()[r][0];
         EXPECT_EQ(CheckSchemeName(name), NameProblem::None) << r;
         EXPECT_FALSE(name.isEmpty()) << r;
         EXPECT_FALSE(names.contains(name)) << r;
@@ -175,7 +175,7 @@ TEST_F(SchemeStore, ChoiceWritesEachColourAsTheFieldsHoldThem)
     EXPECT_GE(emptyBefore.count(), 1);
     EXPECT_EQ(window.Edit8->Text(), QStringLiteral("00FF00"));
     EXPECT_FALSE(window.CheckBox1->isChecked());
-    EXPECT_EQ(window.CurrentSchemeIndex, 1);
+    EXPECT_EQ(window.CurrentSchemeIndex(), 1);
 }
 
 TEST_F(SchemeStore, DeleteButtonServesItemSixOnward)
@@ -188,7 +188,7 @@ TEST_F(SchemeStore, DeleteButtonServesItemSixOnward)
     for (const auto &c : cases) {
         Choose(c.item);
         EXPECT_EQ(window.SpeedButton9->isEnabled(), c.enabled) << c.item;
-        EXPECT_EQ(window.CurrentSchemeIndex, c.item);
+        EXPECT_EQ(window.CurrentSchemeIndex(), c.item);
     }
     // The placeholder empties the fields.
     EXPECT_EQ(FieldTexts(), QStringList(7, QString()));
@@ -244,7 +244,7 @@ TEST_F(SchemeStore, SaveAsAppendsOneRecordAndReadsTheListAgain)
     EXPECT_EQ(window.ComboBox1->count(), 8);
     EXPECT_EQ(window.ComboBox1->currentIndex(), -1);
     EXPECT_EQ(FieldTexts(), (QStringList{"FFFFFF", "", "ABCDEF1", "FFF", "D4D0C8", "808080", "C0C0C0"}));
-    EXPECT_EQ(window.CurrentSchemeIndex, 6);
+    EXPECT_EQ(window.CurrentSchemeIndex(), 6);
     EXPECT_TRUE(window.SpeedButton9->isEnabled());
 }
 
@@ -273,8 +273,8 @@ TEST_P(SaveAsOnHandMadeList, AddsTheSchemeAsTheLastOne)
     ClickSaveAs();
 
     EXPECT_EQ(Items(window.ComboBox1), before + QStringList{QStringLiteral("ZZ")});
-    EXPECT_EQ(window.SchemeTable[1][7], QStringLiteral("777777"));
-    EXPECT_EQ(window.SchemeTable[before.size()][1], QStringLiteral("ABCDEF"));
+    EXPECT_EQ(window.SchemeTable()[1][7], QStringLiteral("777777"));
+    EXPECT_EQ(window.SchemeTable()[before.size()][1], QStringLiteral("ABCDEF"));
     const QList<SchemeRecord> read = ParseSchemeList(TempProgramFolder::Read(folder.ListPath()));
     ASSERT_EQ(read.size(), before.size());
     EXPECT_EQ(read.first().name, QStringLiteral("AA"));
@@ -400,7 +400,7 @@ TEST_F(SchemeStore, DeletingItemSixOfEightMovesTheLaterOnesUp)
     EXPECT_EQ(window.ComboBox1->currentIndex(), -1);
     EXPECT_EQ(FieldTexts(), QStringList(7, QString()));
     EXPECT_FALSE(window.SpeedButton9->isEnabled());
-    EXPECT_EQ(window.CurrentSchemeIndex, 6);
+    EXPECT_EQ(window.CurrentSchemeIndex(), 6);
     Choose(6);
     EXPECT_EQ(window.Edit1->Text(), Numbered(7).colour[0]);
 }

@@ -35,7 +35,7 @@ TEST_F(SettingsFile, FirstRunStartsEmptyAndCreatesNoFile)
     window.FormCreate();
     for (int k = 1; k <= 7; ++k)
         EXPECT_EQ(window.Field(k)->Text(), QString()) << k;
-    EXPECT_EQ(window.PreviewPath, QString());
+    EXPECT_EQ(window.PreviewPath(), QString());
     EXPECT_FALSE(TempProgramFolder::Exists(folder.SettingsPath()));
     EXPECT_EQ(window.ComboBox1->count(), 1);
 }
@@ -52,7 +52,7 @@ TEST_F(SettingsFile, CreationReadsPathAndColoursWhateverTheCaseOfTheNames)
 
     window.FormCreate();
 
-    EXPECT_EQ(window.PreviewPath, QStringLiteral("/home/用户/预览.htm"));
+    EXPECT_EQ(window.PreviewPath(), QStringLiteral("/home/用户/预览.htm"));
     const QStringList expected{"FFFFFF", "", "ABC", "", "", "", "C0C0C0"};
     for (int k = 1; k <= 7; ++k)
         EXPECT_EQ(window.Field(k)->Text(), expected[k - 1]) << k;

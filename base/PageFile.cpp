@@ -1,4 +1,4 @@
-#include "output/PageFile.h"
+#include "base/PageFile.h"
 
 #include "base/Errors.h"
 #include "base/SafeFile.h"
