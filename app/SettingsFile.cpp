@@ -6,7 +6,7 @@
 #include "widgets/Application.h"
 #include "widgets/Edit.h"
 #include "base/ProfileText.h"
-#include "schemes/FieldWrites.h"
+#include "base/FieldWrites.h"
 
 namespace {
 const QString FormSection = QStringLiteral("Form");

@@ -6,7 +6,7 @@
 #include "platform/Platform.h"
 #include "base/Errors.h"
 #include "base/SafeFile.h"
-#include "schemes/FieldWrites.h"
+#include "base/FieldWrites.h"
 #include "schemes/SaveTarget.h"
 #include "schemes/SchemeFile.h"
 

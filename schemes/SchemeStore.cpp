@@ -4,7 +4,7 @@
 
 #include "base/ProgramFiles.h"
 #include "widgets/Edit.h"
-#include "schemes/FieldWrites.h"
+#include "base/FieldWrites.h"
 #include "schemes/SchemeListFile.h"
 
 #include <QComboBox>
