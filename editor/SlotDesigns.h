@@ -35,7 +35,7 @@ struct SlotDesign {
     int slot;
     TEdit *TForm1::*field;
     QToolButton *TForm1::*dialogButton;
-    QLabel *TForm1::*caption;  // null for the base colour, whose caption is CheckBox1
+    QLabel *TForm1::*caption; // null for the base colour, whose caption is CheckBox1
     const char16_t *captionText; // exactly as shown, blanks included
     SlotBox box;
     QRect captionBounds, fieldBounds, buttonBounds; // within the box
@@ -44,19 +44,27 @@ struct SlotDesign {
     // The parts it paints, in painting order; the field's background follows
     // the first one. Pointing at or clicking one of them serves the slot
     // (hover routing) unless `routesPointer` is false.
-    std::array<PaintedPart, 3> parts;
-    int partCount;
+    std::array<PaintedPart, 3> parts; // the unused ones left null
     bool routesPointer;
     const char *resetText;
     void (TForm1::*change)();
     void (TForm1::*chooseColour)(); // the dialog button's handler
-    void (TForm1::*click)();        // a click into the field; null for the base colour
-    void (TForm1::*pointedAt)();    // the parts' mouse-move handler; null when it does not route
+    void (TForm1::*click)(); // a click into the field; null for the base colour
+    void (TForm1::*pointedAt)(); // the parts' mouse-move handler; null when it does not route
 
-    std::span<const PaintedPart> Parts() const { return {parts.data(), std::size_t(partCount)}; }
+    std::span<const PaintedPart> Parts() const
+    {
+        std::size_t count = 0;
+        while (count < parts.size() && parts[count].label)
+            ++count;
+        return {parts.data(), count};
+    }
 };
 
 // Slots 1 to 8, SlotDesigns[k - 1] that of slot k.
 extern const std::array<SlotDesign, SlotCount> SlotDesigns;
 
-inline const SlotDesign &DesignOf(int slot) { return SlotDesigns.at(slot - 1); }
+inline const SlotDesign &DesignOf(int slot)
+{
+    return SlotDesigns.at(slot - 1);
+}
