@@ -22,16 +22,16 @@ constexpr size_t PieceBytes = 4096;
 
 class Converter {
 public:
-    Converter(const char *to, const char *from) : cd_(iconv_open(to, from)) {}
+    Converter(const char *to, const char *from) : m_cd(iconv_open(to, from)) {}
     ~Converter()
     {
         if (valid())
-            iconv_close(cd_);
+            iconv_close(m_cd);
     }
     Converter(const Converter &) = delete;
     Converter &operator=(const Converter &) = delete;
 
-    bool valid() const { return cd_ != iconv_t(-1); }
+    bool valid() const { return m_cd != iconv_t(-1); }
 
     // Converts as much as it can; returns false with errno set at a stop.
     // The input goes to iconv a piece at a time so that no call costs more
@@ -42,7 +42,7 @@ public:
         while (*inLeft > 0) {
             const size_t piece = std::min(*inLeft, PieceBytes);
             size_t pieceLeft = piece;
-            const bool done = iconv(cd_, in, &pieceLeft, out, outLeft) != size_t(-1);
+            const bool done = iconv(m_cd, in, &pieceLeft, out, outLeft) != size_t(-1);
             *inLeft -= piece - pieceLeft;
             // A character cut by the piece's end starts the next piece.
             if (!done && !(errno == EINVAL && pieceLeft < *inLeft))
@@ -50,10 +50,10 @@ public:
         }
         return true;
     }
-    void reset() { iconv(cd_, nullptr, nullptr, nullptr, nullptr); }
+    void reset() { iconv(m_cd, nullptr, nullptr, nullptr, nullptr); }
 
 private:
-    iconv_t cd_;
+    iconv_t m_cd;
 };
 
 static_assert(sizeof(wchar_t) == sizeof(uint), "glibc's wide characters are UCS-4");

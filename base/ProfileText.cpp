@@ -23,28 +23,28 @@ struct Line {
 
 class LineScanner {
 public:
-    explicit LineScanner(const QByteArray &bytes) : bytes_(bytes) {}
+    explicit LineScanner(const QByteArray &bytes) : m_bytes(bytes) {}
 
     bool next(Line *line)
     {
-        const qsizetype size = bytes_.size();
-        if (pos_ >= size)
+        const qsizetype size = m_bytes.size();
+        if (m_pos >= size)
             return false;
-        line->start = pos_;
-        const char *data = bytes_.constData();
-        qsizetype i = pos_;
+        line->start = m_pos;
+        const char *data = m_bytes.constData();
+        qsizetype i = m_pos;
         while (i < size && data[i] != '\n' && data[i] != '\r')
             ++i;
         line->end = i;
         if (i < size)
             i += (data[i] == '\r' && i + 1 < size && data[i + 1] == '\n') ? 2 : 1;
-        line->next = pos_ = i;
+        line->next = m_pos = i;
         return true;
     }
 
 private:
-    const QByteArray &bytes_;
-    qsizetype pos_ = 0;
+    const QByteArray &m_bytes;
+    qsizetype m_pos = 0;
 };
 
 // Blank bytes lie below 0x40, where no GBK trail byte does, so trimming the

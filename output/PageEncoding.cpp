@@ -33,18 +33,18 @@ public:
     }
 
     // 0 when the byte or pair has no character.
-    char16_t Single(unsigned char b) const { return single_[b - 0x80]; }
+    char16_t Single(unsigned char b) const { return m_single[b - 0x80]; }
     char16_t Pair(unsigned char lead, unsigned char trail) const
     {
-        return pair_[(lead - 0x81) * TrailCount + (trail - 0x40)];
+        return m_pair[(lead - 0x81) * TrailCount + (trail - 0x40)];
     }
     // 0 when GBK has no such character; below 0x100 one byte, else lead << 8 | trail.
-    std::uint16_t Encode(char16_t c) const { return encode_[c]; }
+    std::uint16_t Encode(char16_t c) const { return m_encode[c]; }
 
 private:
     static constexpr int TrailCount = 0xFE - 0x40 + 1;
 
-    GbkTables() : pair_((0xFE - 0x81 + 1) * TrailCount), encode_(0x10000)
+    GbkTables() : m_pair((0xFE - 0x81 + 1) * TrailCount), m_encode(0x10000)
     {
         iconv_t cd = iconv_open("UTF-16LE", "GBK");
         // Without the converter every non-ASCII byte is escaped: pages still
@@ -54,8 +54,8 @@ private:
         for (int b = 0x80; b <= 0xFF; ++b) {
             const unsigned char in[1] = {static_cast<unsigned char>(b)};
             if (char16_t c = Convert(cd, in, 1)) {
-                single_[b - 0x80] = c;
-                encode_[c] = std::uint16_t(b);
+                m_single[b - 0x80] = c;
+                m_encode[c] = std::uint16_t(b);
             }
         }
         for (int lead = 0x81; lead <= 0xFE; ++lead) {
@@ -67,9 +67,9 @@ private:
                 char16_t c = Convert(cd, in, 2);
                 // Keep a mapping only if it is the sole way to write its
                 // character, so decoding then encoding gives the bytes back.
-                if (c && !encode_[c]) {
-                    pair_[(lead - 0x81) * TrailCount + (trail - 0x40)] = c;
-                    encode_[c] = std::uint16_t(lead << 8 | trail);
+                if (c && !m_encode[c]) {
+                    m_pair[(lead - 0x81) * TrailCount + (trail - 0x40)] = c;
+                    m_encode[c] = std::uint16_t(lead << 8 | trail);
                 }
             }
         }
@@ -93,9 +93,9 @@ private:
         return c;
     }
 
-    std::array<char16_t, 0x80> single_{};
-    std::vector<char16_t> pair_;
-    std::vector<std::uint16_t> encode_;
+    std::array<char16_t, 0x80> m_single{};
+    std::vector<char16_t> m_pair;
+    std::vector<std::uint16_t> m_encode;
 };
 
 char16_t Escape(unsigned char b)

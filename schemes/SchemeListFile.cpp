@@ -40,17 +40,17 @@ bool IsNullColour(const QString &colour)
 
 bool TextLineReader::next(QByteArray *line)
 {
-    const qsizetype size = bytes_.size();
-    if (pos_ >= size)
+    const qsizetype size = m_bytes.size();
+    if (m_pos >= size)
         return false;
-    const char *start = bytes_.constData() + pos_;
-    const void *lf = std::memchr(start, '\n', size_t(size - pos_));
-    const qsizetype end = lf ? static_cast<const char *>(lf) - bytes_.constData() : size;
+    const char *start = m_bytes.constData() + m_pos;
+    const void *lf = std::memchr(start, '\n', size_t(size - m_pos));
+    const qsizetype end = lf ? static_cast<const char *>(lf) - m_bytes.constData() : size;
     qsizetype textEnd = end;
-    if (lf && textEnd > pos_ && bytes_[textEnd - 1] == '\r')
+    if (lf && textEnd > m_pos && m_bytes[textEnd - 1] == '\r')
         --textEnd;
-    *line = bytes_.mid(pos_, textEnd - pos_);
-    pos_ = lf ? end + 1 : size;
+    *line = m_bytes.mid(m_pos, textEnd - m_pos);
+    m_pos = lf ? end + 1 : size;
     return true;
 }
 

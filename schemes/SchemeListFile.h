@@ -28,12 +28,12 @@ struct SchemeRecord {
 // at the very end adds no empty line. A line of any length is read whole.
 class TextLineReader {
 public:
-    explicit TextLineReader(const QByteArray &bytes) : bytes_(bytes) {}
+    explicit TextLineReader(const QByteArray &bytes) : m_bytes(bytes) {}
     bool next(QByteArray *line);
 
 private:
-    QByteArray bytes_;
-    qsizetype pos_ = 0;
+    QByteArray m_bytes;
+    qsizetype m_pos = 0;
 };
 
 // The schemes of a list file, in file order. A final group of fewer than
