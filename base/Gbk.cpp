@@ -22,7 +22,9 @@ constexpr size_t PieceBytes = 4096;
 
 class Converter {
 public:
-    Converter(const char *to, const char *from) : m_cd(iconv_open(to, from)) {}
+    Converter(const char *to, const char *from)
+        : m_cd(iconv_open(to, from))
+    {}
     ~Converter()
     {
         if (valid())
@@ -87,8 +89,7 @@ bool IsAscii(const QString &text)
 }
 
 // Makes room for at least `need` more bytes after *out in `buffer`.
-template <typename Buffer>
-void Grow(Buffer &buffer, qsizetype unitSize, char **out, size_t *outLeft, size_t need)
+template <typename Buffer> void Grow(Buffer &buffer, qsizetype unitSize, char **out, size_t *outLeft, size_t need)
 {
     if (*outLeft >= need)
         return;
@@ -156,7 +157,8 @@ QString FromGbk(const QByteArray &bytes)
         QString result;
         result.reserve(bytes.size());
         for (char c : bytes)
-            result.append(static_cast<unsigned char>(c) < 0x80 ? QChar(QLatin1Char(c)) : QChar(QChar::ReplacementCharacter));
+            result.append(static_cast<unsigned char>(c) < 0x80 ? QChar(QLatin1Char(c))
+                                                               : QChar(QChar::ReplacementCharacter));
         return result;
     }
     converter.reset();

@@ -16,13 +16,25 @@ constexpr TColor RGBColour(int r, int g, int b)
 {
     return TColor(r & 0xFF) | (TColor(g & 0xFF) << 8) | (TColor(b & 0xFF) << 16);
 }
-constexpr int RedOf(TColor c) { return int(c & 0xFF); }
-constexpr int GreenOf(TColor c) { return int((c >> 8) & 0xFF); }
-constexpr int BlueOf(TColor c) { return int((c >> 16) & 0xFF); }
+constexpr int RedOf(TColor c)
+{
+    return int(c & 0xFF);
+}
+constexpr int GreenOf(TColor c)
+{
+    return int((c >> 8) & 0xFF);
+}
+constexpr int BlueOf(TColor c)
+{
+    return int((c >> 16) & 0xFF);
+}
 
 // A slot is complete (and so converted) from six characters on.
 constexpr int CompleteLength = 6;
-inline bool IsComplete(const QString &text) { return text.size() >= CompleteLength; }
+inline bool IsComplete(const QString &text)
+{
+    return text.size() >= CompleteLength;
+}
 
 // One channel, 0..255, of pair 1 (red), 2 (green) or 3 (blue). Only "0"-"9"
 // and the capitals "A"-"F" are digits; anything else throws EConvertError.
@@ -50,9 +62,18 @@ constexpr int HexDigitValue(char16_t c, bool anyCase)
 // A colour of a page's stylesheet as 0xRRGGBB.
 using Rgb = std::uint32_t;
 
-constexpr int RedOfRgb(Rgb c) { return int((c >> 16) & 0xFF); }
-constexpr int GreenOfRgb(Rgb c) { return int((c >> 8) & 0xFF); }
-constexpr int BlueOfRgb(Rgb c) { return int(c & 0xFF); }
+constexpr int RedOfRgb(Rgb c)
+{
+    return int((c >> 16) & 0xFF);
+}
+constexpr int GreenOfRgb(Rgb c)
+{
+    return int((c >> 8) & 0xFF);
+}
+constexpr int BlueOfRgb(Rgb c)
+{
+    return int(c & 0xFF);
+}
 
 // A value the scroll-bar properties accept: "#RGB" or "#RRGGBB" in either
 // case, with blanks around it. Anything else (a partly typed "#3366C", a name,

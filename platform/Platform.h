@@ -121,8 +121,14 @@ enum SysColourIndex { COLOR_WINDOW = 5, COLOR_WINDOWTEXT = 8, COLOR_BTNFACE = 15
 
 TColor GetSysColor(SysColourIndex index);
 
-inline QColor ToQColor(TColor c) { return QColor(RedOf(c), GreenOf(c), BlueOf(c)); }
-inline TColor FromQColor(const QColor &c) { return RGBColour(c.red(), c.green(), c.blue()); }
+inline QColor ToQColor(TColor c)
+{
+    return QColor(RedOf(c), GreenOf(c), BlueOf(c));
+}
+inline TColor FromQColor(const QColor &c)
+{
+    return RGBColour(c.red(), c.green(), c.blue());
+}
 
 // --- Fonts -------------------------------------------------------------------
 // The interface fonts by the names the windows use: "宋体" (SimSun) maps to a

@@ -2,8 +2,8 @@
 
 #include <QApplication>
 #include <QPainter>
-#include <QStyleFactory>
 #include <QProxyStyle>
+#include <QStyleFactory>
 #include <QStyleOptionComboBox>
 #include <qdrawutil.h>
 
@@ -24,15 +24,11 @@ public:
         const QRect inside = option->rect.adjusted(FrameWidth, FrameWidth, -FrameWidth, -FrameWidth);
         const QRect button(inside.right() - ButtonWidth + 1, inside.top(), ButtonWidth, inside.height());
         switch (part) {
-        case SC_ComboBoxArrow:
-            return button;
-        case SC_ComboBoxEditField:
-            return inside.adjusted(1, 0, -ButtonWidth - 1, 0);
+        case SC_ComboBoxArrow: return button;
+        case SC_ComboBoxEditField: return inside.adjusted(1, 0, -ButtonWidth - 1, 0);
         case SC_ComboBoxFrame:
-        case SC_ComboBoxListBoxPopup:
-            return option->rect;
-        default:
-            return QProxyStyle::subControlRect(control, option, part, widget);
+        case SC_ComboBoxListBoxPopup: return option->rect;
+        default: return QProxyStyle::subControlRect(control, option, part, widget);
         }
     }
 

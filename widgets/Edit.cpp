@@ -43,7 +43,10 @@ QChar SentCharacter(const QKeyEvent &event)
     return text.size() == 1 ? text.at(0) : QChar();
 }
 
-bool IsLineBreak(QChar c) { return c == u'\n' || c == u'\r'; }
+bool IsLineBreak(QChar c)
+{
+    return c == u'\n' || c == u'\r';
+}
 
 } // namespace
 

@@ -70,8 +70,8 @@ private:
     int TypingLimit() const;
 
     TColor m_color = 0xFFFFFF;
-    QString m_lastText;      // the text as the model last saw it
+    QString m_lastText; // the text as the model last saw it
     bool m_inKeyPress = false;
-    bool m_typing = false;   // a filtered character is being inserted
+    bool m_typing = false; // a filtered character is being inserted
     bool m_pendingChange = false;
 };

@@ -4,13 +4,12 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QPointer>
 #include <QEventLoop>
+#include <QPointer>
 
 TForm::TForm(QWidget *owner, Qt::WindowFlags flags)
     : QWidget(owner, flags)
-{
-}
+{}
 
 int TForm::ShowModal()
 {

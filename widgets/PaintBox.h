@@ -9,6 +9,5 @@ class TPaintBox : public TImage {
 public:
     explicit TPaintBox(QWidget *parent)
         : TImage(parent)
-    {
-    }
+    {}
 };

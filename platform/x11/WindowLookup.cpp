@@ -15,8 +15,10 @@ QByteArray TextProperty(Display *display, Window window, Atom property)
     unsigned long after = 0;
     unsigned char *data = nullptr;
     QByteArray text;
-    if (XGetWindowProperty(display, window, property, 0, 4096, False, AnyPropertyType, &type, &format,
-                           &count, &after, &data) == Success && data) {
+    if (XGetWindowProperty(display, window, property, 0, 4096, False, AnyPropertyType, &type, &format, &count, &after,
+                           &data)
+            == Success
+        && data) {
         if (format == 8)
             text = QByteArray(reinterpret_cast<const char *>(data), int(count));
         XFree(data);
@@ -36,8 +38,10 @@ bool HasTitle(Display *display, Window window, Atom netWmName, Atom utf8, const 
     unsigned long after = 0;
     unsigned char *data = nullptr;
     bool match = false;
-    if (XGetWindowProperty(display, window, XA_WM_NAME, 0, 4096, False, AnyPropertyType, &type, &format,
-                           &count, &after, &data) == Success && data) {
+    if (XGetWindowProperty(display, window, XA_WM_NAME, 0, 4096, False, AnyPropertyType, &type, &format, &count, &after,
+                           &data)
+            == Success
+        && data) {
         const QByteArray name(reinterpret_cast<const char *>(data), int(count));
         match = (type == utf8) ? name == utf8Title : name == latin1Title;
         if (!match && type != XA_STRING && type != utf8)
@@ -61,14 +65,17 @@ bool Search(Display *display, Window window, int depth, Atom netWmName, Atom utf
     bool found = false;
     for (unsigned int i = 0; i < count && !found; ++i) {
         found = HasTitle(display, children[i], netWmName, utf8, utf8Title, latin1Title)
-            || (depth < 2 && Search(display, children[i], depth + 1, netWmName, utf8, utf8Title, latin1Title));
+                || (depth < 2 && Search(display, children[i], depth + 1, netWmName, utf8, utf8Title, latin1Title));
     }
     if (children)
         XFree(children);
     return found;
 }
 
-int IgnoreErrors(Display *, XErrorEvent *) { return 0; }
+int IgnoreErrors(Display *, XErrorEvent *)
+{
+    return 0;
+}
 
 } // namespace
 

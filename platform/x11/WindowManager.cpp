@@ -6,8 +6,8 @@
 
 // Xlib comes last: its macros (None, Bool, Status...) would clash with Qt.
 #include <QtGui/qguiapplication_platform.h>
-#include <X11/Xlib.h>
 #include <X11/Xatom.h>
+#include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
 // A window manager owns the WM_Sn selection of its screen, or names its
@@ -30,9 +30,10 @@ bool WindowManagerRunning()
     unsigned long after = 0;
     unsigned char *data = nullptr;
     const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
-    const bool found = XGetWindowProperty(display, RootWindow(display, screen), check, 0, 1, False, XA_WINDOW,
-                                          &type, &format, &count, &after, &data) == Success
-        && data && count == 1 && format == 32;
+    const bool found = XGetWindowProperty(display, RootWindow(display, screen), check, 0, 1, False, XA_WINDOW, &type,
+                                          &format, &count, &after, &data)
+                           == Success
+                       && data && count == 1 && format == 32;
     if (data)
         XFree(data);
     return found;
