@@ -87,7 +87,10 @@ TEST_P(ModernVariants, EachVariantStartsWithItsClassicTextAndCarriesTheModernPar
 
     EXPECT_EQ(CodeViewLines(f, StylesheetForm::Modern),
               CodeViewLines(f) + QStringList{"<STYLE type=text/css>"} + rules + QStringList{"</STYLE>"});
-    EXPECT_EQ(ExportLines(f, StylesheetForm::Modern), ExportLines(f) + rules);
+    // The file's comment line is no CSS comment: an empty block ends the
+    // rule that a parser reads in it, so that it swallows no modern rule.
+    EXPECT_EQ(ExportLines(f, StylesheetForm::Modern),
+              ExportLines(f) + QStringList{"{}/* ends the rule that CSS reads in the line above */"} + rules);
 
     // The page's head keeps its classic element; the second one follows it,
     // and the body's note changes.
