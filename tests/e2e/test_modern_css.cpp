@@ -136,6 +136,7 @@ protected:
         const WindowInfo menu = openViewMenu();
         // The third of the four items, below the separator.
         const QImage picture = screen().grab(QRect(menu.geometry.left(), menu.geometry.top(), 24, menu.geometry.height()));
+        screen().grab(menu.geometry).save(QString::fromStdString((screenshotFolder() / "modern-view-menu.png").string()));
         input().key("Escape");
         EXPECT_TRUE(waitUntil([&] { return !viewMenu().has_value(); }, 5s));
         pointAt(m_main, kBareSurface);
@@ -231,7 +232,6 @@ protected:
         const QImage unchecked = modernItemPicture();
         toggleModern();
         const QImage checked = modernItemPicture();
-        saveScreenshot(std::string("modern-menu-") + scheme.name);
         EXPECT_NE(unchecked, checked) << "the check mark shows";
 
         const auto css = exportCss("tavrel.css");
