@@ -8,6 +8,7 @@ list(APPEND TAVREL_UI_SOURCES
   output/InsertPage.cpp
   output/OutputFile.cpp
   output/PreviewCommand.cpp
+  output/BrowserPreview.cpp
 )
 # The pictures that the default preview page shows.
 tavrel_program_file(resources/preview/1.GIF preview/1.GIF)
