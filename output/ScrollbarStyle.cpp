@@ -85,47 +85,58 @@ QString Selectors(const QStringList &selectors, const QString &pseudo)
 
 } // namespace
 
-QString ScrollbarStyleRules(const QStringList &selectors, const ClassicScrollbarColours &c)
+QStringList ScrollbarStyleRuleLines(const QStringList &selectors, const ClassicScrollbarColours &c)
 {
     const QString face = Hex(c.face);
-    const QString bevel = Bevel(c);
     const QString track = c.track ? Hex(*c.track) : CheckerImage(c.highlight, c.face) + QLatin1String(" repeat");
-    auto rule = [&selectors](const QString &pseudo, const QString &declarations) {
-        return Selectors(selectors, pseudo) + u'{' + declarations + QLatin1String("}\n");
+    const QLatin1String button("::-webkit-scrollbar-button:single-button");
+    auto rule = [&selectors](std::initializer_list<QString> pseudos, const QString &declarations) {
+        QStringList all;
+        for (const QString &pseudo : pseudos)
+            all << Selectors(selectors, pseudo);
+        return all.join(u',') + u'{' + declarations + u'}';
     };
     auto arrow = [&](const char *direction, const Row(&rows)[4]) {
-        return rule(QLatin1String("::-webkit-scrollbar-button:single-button") + QLatin1String(direction),
-                    QLatin1String("background-image:") + ArrowImage(rows, c.arrow));
+        return rule({button + QLatin1String(direction)}, QLatin1String("background-image:") + ArrowImage(rows, c.arrow));
     };
 
+    return {
+        rule({QStringLiteral("::-webkit-scrollbar")},
+             QStringLiteral("width:%1px;height:%1px;background-color:%2").arg(BarThickness).arg(face)),
+        rule({QStringLiteral("::-webkit-scrollbar-track")}, QLatin1String("background:") + track),
+        rule({QStringLiteral("::-webkit-scrollbar-track-piece")}, QStringLiteral("background:transparent")),
+        // The classic bar darkens the piece of track held down; the dark
+        // shadow stands in for its inverted pattern.
+        rule({QStringLiteral("::-webkit-scrollbar-track-piece:active")}, QLatin1String("background:") + Hex(c.darkShadow)),
+        // Thumb and buttons are the same raised box.
+        rule({QStringLiteral("::-webkit-scrollbar-thumb"), button},
+             QLatin1String("background-color:") + face + QLatin1String(";box-shadow:") + Bevel(c)),
+        rule({QStringLiteral("::-webkit-scrollbar-thumb")}, QStringLiteral("min-width:%1px;min-height:%1px").arg(MinimumThumbLength)),
+        rule({button}, QStringLiteral("display:block;width:%1px;height:%1px;background-repeat:no-repeat").arg(BarThickness)),
+        arrow(":vertical:decrement", UpArrow),
+        arrow(":vertical:increment", DownArrow),
+        arrow(":horizontal:decrement", LeftArrow),
+        arrow(":horizontal:increment", RightArrow),
+        // A pressed button goes flat: a one-pixel frame in the shadow colour
+        // and the arrow one pixel to the right and down.
+        rule({button + QLatin1String(":active")},
+             QLatin1String("box-shadow:inset 0 0 0 1px ") + Hex(c.shadow) + QLatin1String(";background-position:1px 1px")),
+        rule({QStringLiteral("::-webkit-scrollbar-button:double-button")}, QStringLiteral("display:none")),
+        rule({QStringLiteral("::-webkit-scrollbar-corner")}, QLatin1String("background:") + face),
+    };
+}
+
+QString ScrollbarStyleRules(const QStringList &selectors, const ClassicScrollbarColours &colours)
+{
     QString css;
-    css += rule(QStringLiteral("::-webkit-scrollbar"),
-                QStringLiteral("width:%1px;height:%1px;background-color:%2").arg(BarThickness).arg(face));
-    css += rule(QStringLiteral("::-webkit-scrollbar-track"), QLatin1String("background:") + track);
-    css += rule(QStringLiteral("::-webkit-scrollbar-track-piece"), QStringLiteral("background:transparent"));
-    // The classic bar darkens the piece of track held down; the dark shadow
-    // stands in for its inverted pattern.
-    css += rule(QStringLiteral("::-webkit-scrollbar-track-piece:active"), QStringLiteral("background:%1").arg(Hex(c.darkShadow)));
-    css += rule(QStringLiteral("::-webkit-scrollbar-thumb"), QStringLiteral("background-color:%1;box-shadow:%2;"
-                                                            "min-width:%3px;min-height:%3px")
-                                                 .arg(face, bevel)
-                                                 .arg(MinimumThumbLength));
-    css += rule(QStringLiteral("::-webkit-scrollbar-button:single-button"),
-                QStringLiteral("display:block;width:%1px;height:%1px;background-color:%2;box-shadow:%3;"
-                               "background-repeat:no-repeat;background-position:0 0")
-                    .arg(BarThickness)
-                    .arg(face, bevel));
-    css += arrow(":vertical:decrement", UpArrow);
-    css += arrow(":vertical:increment", DownArrow);
-    css += arrow(":horizontal:decrement", LeftArrow);
-    css += arrow(":horizontal:increment", RightArrow);
-    // A pressed button goes flat: a one-pixel frame in the shadow colour and
-    // the arrow one pixel to the right and down.
-    css += rule(QStringLiteral("::-webkit-scrollbar-button:single-button:active"),
-                QStringLiteral("box-shadow:inset 0 0 0 1px %1;background-position:1px 1px").arg(Hex(c.shadow)));
-    css += rule(QStringLiteral("::-webkit-scrollbar-button:double-button"), QStringLiteral("display:none"));
-    css += rule(QStringLiteral("::-webkit-scrollbar-corner"), QStringLiteral("background:%1").arg(face));
+    for (const QString &line : ScrollbarStyleRuleLines(selectors, colours))
+        css += line + u'\n';
     return css;
+}
+
+QString HexColourText(Rgb colour)
+{
+    return Hex(colour);
 }
 
 QString PageScrollbarStyle(const QByteArray &page, const QUrl &address, const StylesheetReader &readLinked)

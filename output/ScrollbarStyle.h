@@ -11,8 +11,16 @@
 #include <QStringList>
 
 // The rules that draw the scroll bars of the elements `selectors` match
-// ("html", "body *" ...) in `colours`.
+// ("html", "body *" ...; an empty selector for every element) in `colours`,
+// one rule a line. Only colours go into them, so they are valid CSS
+// whatever the colours came from.
+QStringList ScrollbarStyleRuleLines(const QStringList &selectors, const ClassicScrollbarColours &colours);
+
+// The same rules as one text, each ended by a line feed.
 QString ScrollbarStyleRules(const QStringList &selectors, const ClassicScrollbarColours &colours);
+
+// "#RRGGBB", upper case.
+QString HexColourText(Rgb colour);
 
 // The extra stylesheet for a page (its bytes, and the address that its
 // relative links start from): the page's own scroll bars in the colours of

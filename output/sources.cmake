@@ -1,6 +1,7 @@
 # Sources of output/
 list(APPEND TAVREL_CORE_SOURCES
   output/Stylesheet.cpp
+  output/Contrast.cpp
   output/PageEncoding.cpp
   output/PageInsertion.cpp
   output/PageText.cpp
