@@ -3,9 +3,11 @@
 #include "app/ProgramFiles.h"
 #include "editor/HexColour.h"
 #include "editor/SlotTexts.h"
+#include "output/Contrast.h"
 #include "output/OutputFile.h"
 #include "output/PageFile.h"
 #include "output/PageInsertion.h"
+#include "output/ScrollbarStyle.h"
 #include "output/Stylesheet.h"
 #include "platform/Gbk.h"
 #include "platform/PlatformError.h"
@@ -34,26 +36,22 @@ const char HelpText[] =
     "       tavrel-css --help | --version\n"
     "Prints the stylesheet file that Tavrel's export writes for the colours.\n"
     "\n"
-    "COLOURS is one of:\n"
-    "  SCHEME.tvf            a scheme file, read as the program opens one\n"
-    "  --scheme NAME         the scheme NAME of the list file\n"
-    "  --colours C1,...,C7   highlight, arrow, dark shadow, face, 3D light, shadow,\n"
-    "                        track, each RRGGBB or empty for an unset slot\n"
-    "  --base RRGGBB         the base colour alone\n"
-    "\n"
+    "COLOURS, one of:\n"
+    "  SCHEME.tvf           a scheme file, read as the program opens one\n"
+    "  --scheme NAME        the scheme NAME of the list file\n"
+    "  --colours C1,...,C7  slots 1-7 as RRGGBB, empty for unset (see the manual)\n"
+    "  --base RRGGBB        the base colour alone\n"
     "Options:\n"
-    "  --list FILE           the list file (default: type.lis beside tavrel-css)\n"
-    "  --modern              the form that today's browsers draw as well\n"
-    "  --check               print the contrast of each pair of colours that meet\n"
-    "                        in the scroll bar; exit 1 if one is under 3:1\n"
-    "  -o FILE               write FILE (replaced if it exists), not standard output\n"
-    "  --insert PAGE         put the block into the head of the web page PAGE\n"
-    "  --list-schemes        print the names of the list file's schemes\n"
-    "  --help                print this help\n"
-    "  --version             print the version\n"
-    "\n"
-    "Exit status: 0 done; 1 a pair under 3:1, or PAGE left unchanged because\n"
-    "the place for the block is not certain; 2 an error, nothing written.\n";
+    "  --list FILE          the list file; default: type.lis beside tavrel-css\n"
+    "  --modern             the form that today's browsers draw as well\n"
+    "  --check              print the contrast of the pairs that meet in the drawing\n"
+    "  -o FILE              write FILE, replacing it, instead of standard output\n"
+    "  --insert PAGE        put the block into the web page PAGE, as Tavrel's insert\n"
+    "  --list-schemes       print the names of the list file's schemes\n"
+    "  --help               print this help\n"
+    "  --version            print the version\n"
+    "Exit status: 0 done; 1 a --check pair under 3:1, or PAGE left unchanged;\n"
+    "2 an error, and nothing written.\n";
 
 // An error in what the tool was asked: one line on standard error, status 2.
 class ToolError : public std::runtime_error {
@@ -279,6 +277,24 @@ QString ManualReason(const PageInsertion &plan)
     return QStringLiteral("it has no \"<HEAD>\" tag to put the block in place of, and no earlier block to replace");
 }
 
+// One line a pair that meets in the drawing: its name, ratio and colours.
+QByteArray CheckReport(const SlotTexts &texts, bool *allPass)
+{
+    QByteArray report;
+    *allPass = true;
+    for (const ContrastPair &pair : DrawingContrastPairs(texts)) {
+        QString line = QStringLiteral("%1: %2 (%3 against %4)")
+                           .arg(pair.name, ContrastText(pair.ratio), HexColourText(pair.first),
+                                HexColourText(pair.second));
+        if (!pair.Passes()) {
+            line += QStringLiteral(", under 3:1");
+            *allPass = false;
+        }
+        report += line.toUtf8() + '\n';
+    }
+    return report;
+}
+
 bool Print(const std::function<bool(QByteArrayView)> &sink, const QByteArray &bytes) { return sink(bytes); }
 
 class Run {
@@ -328,24 +344,34 @@ private:
         }
 
         const SlotTexts texts = Colours(options);
+        const StylesheetForm form = options.modern ? StylesheetForm::Modern : StylesheetForm::Classic;
         int status = CssToolDone;
         if (options.insert) {
-            status = Insert(*options.insert, texts);
+            status = Insert(*options.insert, texts, form);
         } else {
             // The stylesheet file's bytes exactly, as the export writes them.
-            const QByteArray css = ToGbk(JoinLines(ExportLines(texts)));
+            const QByteArray css = ToGbk(JoinLines(ExportLines(texts, form)));
             if (options.output)
                 ReplaceWholeFile(*options.output, css);
             else if (!options.check && WriteOut(css) != CssToolDone)
                 return CssToolError;
         }
+        // The check's lines are the output when the stylesheet goes nowhere
+        // else; after a written file or page they say how it will look.
+        if (options.check) {
+            bool allPass = true;
+            if (WriteOut(CheckReport(texts, &allPass)) != CssToolDone)
+                return CssToolError;
+            if (!allPass)
+                status = CssToolFailedCheckOrPageUnchanged;
+        }
         return status;
     }
 
-    int Insert(const QString &path, const SlotTexts &texts)
+    int Insert(const QString &path, const SlotTexts &texts, StylesheetForm form)
     {
         PageFile page(path);
-        const PageInsertion plan = PlanInsertion(page.Bytes(), texts);
+        const PageInsertion plan = PlanInsertion(page.Bytes(), texts, form);
         if (plan.insertionCase == InsertionCase::Manual) {
             Print(m_output.err, (ToolName + QStringLiteral(": %1 is left unchanged: %2; put the block between "
                                                            "<HEAD> and </HEAD> by hand")

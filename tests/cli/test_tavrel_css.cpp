@@ -1,6 +1,8 @@
 // The built tavrel-css run as a process: every way in, every way out, every
 // error, with its exit status, standard output and standard error.
 #include "../PrintBytes.h"
+#include "output/Stylesheet.h"
+#include "platform/Gbk.h"
 
 #include <QDir>
 #include <QFile>
@@ -248,6 +250,80 @@ TEST_F(TavrelCss, HelpGivesEveryOptionALineAndVersionTheVersion)
     const Result version = RunTool({"--version"});
     EXPECT_EQ(version.status, 0);
     EXPECT_EQ(version.out, "tavrel-css " TAVREL_VERSION "\n");
+}
+
+// --- The modern form and the contrast check -----------------------------------
+
+SlotTexts Slots(const QString &colours, const QString &base = {})
+{
+    SlotTexts texts;
+    const QStringList parts = colours.split(QLatin1Char(','));
+    for (int k = 1; k <= 7; ++k)
+        texts[k] = parts.value(k - 1);
+    texts[8] = base;
+    return texts;
+}
+
+TEST_F(TavrelCss, ModernGivesTheProgramsModernTextAfterTheClassicOne)
+{
+    const struct {
+        QStringList arguments;
+        SlotTexts texts;
+    } cases[] = {
+        {{"--colours", ClassicGreyColours}, Slots(ClassicGreyColours)},
+        {{"--colours", ",,,3366CC,,,"}, Slots(",,,3366CC,,,")},
+        {{"--base", "3366cc"}, Slots({}, "3366CC")},
+    };
+    for (const auto &c : cases) {
+        const Result classic = RunTool(c.arguments);
+        const Result modern = RunTool(QStringList{"--modern"} + c.arguments);
+        EXPECT_EQ(modern.status, 0) << modern.err.constData();
+        EXPECT_EQ(modern.out, ToGbk(JoinLines(ExportLines(c.texts, StylesheetForm::Modern))));
+        EXPECT_TRUE(modern.out.startsWith(classic.out));
+        EXPECT_GT(modern.out.size(), classic.out.size() + 100);
+    }
+
+    // The modern block goes into a page; without --modern the classic one
+    // takes its place again.
+    Write(path("page.htm"), "<html><HEAD></HEAD></html>");
+    const SlotTexts texts = Slots(BlockColours);
+    ASSERT_EQ(RunTool({"--modern", "--insert", path("page.htm"), "--colours", BlockColours}).status, 0);
+    EXPECT_EQ(Read(path("page.htm")),
+              "<html>" + JoinLines(InsertionLines(texts, true, StylesheetForm::Modern)).toLatin1() + "</HEAD></html>");
+    ASSERT_EQ(RunTool({"--insert", path("page.htm"), "--colours", BlockColours}).status, 0);
+    EXPECT_EQ(Read(path("page.htm")), "<html><head>\r\n" + Block + "\r\n</HEAD></html>");
+}
+
+TEST_F(TavrelCss, CheckPrintsEveryPairWithItsRatioAndFailsUnderThreeToOne)
+{
+    const QByteArray grey = "thumb-edge: 11.54:1 (#000000 against #C0C0C0)\n"
+                            "arrow: 13.65:1 (#000000 against #D4D0C8)\n"
+                            "thumb: 1.18:1 (#D4D0C8 against #C0C0C0), under 3:1\n";
+    const QString navyColours = QStringLiteral("FFFFFF,FFFFFF,000000,000080,FFFFFF,808080,FFFFFF");
+    const QByteArray navy = "thumb-edge: 21.00:1 (#000000 against #FFFFFF)\n"
+                            "arrow: 16.00:1 (#FFFFFF against #000080)\n"
+                            "thumb: 16.00:1 (#000080 against #FFFFFF)\n";
+
+    // Alone, the check is the whole output.
+    Result result = RunTool({"--check", "--colours", ClassicGreyColours});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.out, grey);
+    EXPECT_EQ(result.err, "");
+    result = RunTool({"--colours", navyColours, "--check", "--modern"});
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.out, navy);
+
+    // With a file or a page the stylesheet is written all the same, and the
+    // check still decides the status.
+    result = RunTool({"--check", "-o", path("grey.css"), "--colours", ClassicGreyColours});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.out, grey);
+    EXPECT_EQ(Read(path("grey.css")), ClassicGrey);
+    Write(path("page.htm"), "<html><HEAD></HEAD></html>");
+    result = RunTool({"--check", "--insert", path("page.htm"), "--colours", navyColours});
+    EXPECT_EQ(result.status, 0) << result.err.constData();
+    EXPECT_EQ(result.out, navy);
+    EXPECT_TRUE(Read(path("page.htm")).contains("SCROLLBAR-FACE-COLOR:#000080;"));
 }
 
 // --- Errors: one line naming the value or the file, status 2, nothing written --
