@@ -16,6 +16,7 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
 #include <optional>
 #include <stdexcept>
 
@@ -295,8 +296,6 @@ QByteArray CheckReport(const SlotTexts &texts, bool *allPass)
     return report;
 }
 
-bool Print(const std::function<bool(QByteArrayView)> &sink, const QByteArray &bytes) { return sink(bytes); }
-
 class Run {
 public:
     explicit Run(const CssToolOutput &output)
@@ -326,11 +325,11 @@ public:
     }
 
 private:
-    bool Out(const QByteArray &bytes) { return Print(m_output.out, bytes); }
+    bool Out(const QByteArray &bytes) { return m_output.out(bytes); }
 
     int Fail(const QString &message)
     {
-        Print(m_output.err, (ToolName + QStringLiteral(": ") + message + QLatin1Char('\n')).toUtf8());
+        m_output.err((ToolName + QStringLiteral(": ") + message + QLatin1Char('\n')).toUtf8());
         return CssToolError;
     }
 
@@ -373,11 +372,9 @@ private:
         PageFile page(path);
         const PageInsertion plan = PlanInsertion(page.Bytes(), texts, form);
         if (plan.insertionCase == InsertionCase::Manual) {
-            Print(m_output.err, (ToolName + QStringLiteral(": %1 is left unchanged: %2; put the block between "
-                                                           "<HEAD> and </HEAD> by hand")
-                                                .arg(path, ManualReason(plan))
-                                 + QLatin1Char('\n'))
-                                    .toUtf8());
+            const QString why = QStringLiteral("%1 is left unchanged: %2; put the block between <HEAD> and </HEAD> by hand")
+                                    .arg(path, ManualReason(plan));
+            m_output.err((ToolName + QStringLiteral(": ") + why + QLatin1Char('\n')).toUtf8());
             return CssToolFailedCheckOrPageUnchanged;
         }
         page.ReplaceRange(plan.replaceFrom, plan.replaceLength, plan.blockBytes);
