@@ -142,8 +142,22 @@ QString HexColourText(Rgb colour)
 QString PageScrollbarStyle(const QByteArray &page, const QUrl &address, const StylesheetReader &readLinked)
 {
     const QString html = DecodePage(page, DetectPageCodec(page));
+    const QList<PageStylesheet> sheets = FindPageStylesheets(html);
+    // A page that draws its bars through the pseudo-elements itself (our
+    // modern stylesheet does) is shown as today's engines show it.
+    const QLatin1String pseudo("::-webkit-scrollbar");
+    for (const PageStylesheet &sheet : sheets) {
+        if (sheet.href.isEmpty()) {
+            if (sheet.text.contains(pseudo, Qt::CaseInsensitive))
+                return QString();
+        } else if (readLinked) {
+            const std::optional<QByteArray> linked = readLinked(address.resolved(QUrl(sheet.href)));
+            if (linked && linked->contains(pseudo.data()))
+                return QString();
+        }
+    }
     ScrollbarCascade cascade(readLinked);
-    for (const PageStylesheet &sheet : FindPageStylesheets(html)) {
+    for (const PageStylesheet &sheet : sheets) {
         if (sheet.href.isEmpty())
             cascade.AddStylesheet(sheet.text, address);
         else

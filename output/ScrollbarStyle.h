@@ -26,7 +26,9 @@ QString HexColourText(Rgb colour);
 // relative links start from): the page's own scroll bars in the colours of
 // the ruling element (BODY in quirks mode, HTML otherwise), and the bars
 // inside the body in the body's colours. Empty when the page sets none of
-// the properties, so that it keeps the engine's ordinary scroll bars.
+// the properties, so that it keeps the engine's ordinary scroll bars, and
+// empty when one of its own stylesheets (inline or linked) already draws the
+// bars through the pseudo-elements.
 QString PageScrollbarStyle(const QByteArray &page, const QUrl &address, const StylesheetReader &readLinked);
 
 // The same for the page file at `path`; linked stylesheets are read when

@@ -220,8 +220,13 @@ QStringList CodeViewLines(const SlotTexts &texts, StylesheetForm form)
 QStringList ExportLines(const SlotTexts &texts, StylesheetForm form)
 {
     QStringList lines = ExportLines(texts);
-    if (form == StylesheetForm::Modern)
+    if (form == StylesheetForm::Modern) {
+        // The classic file ends in an HTML comment line, which a CSS parser
+        // reads as the start of a rule's selector; without a block of its
+        // own that rule would swallow the first modern one.
+        lines << QStringLiteral("{}/* ends the rule that CSS reads in the line above */");
         lines += ModernRuleLines(texts);
+    }
     return lines;
 }
 

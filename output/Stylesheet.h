@@ -59,7 +59,9 @@ bool ThumbContrastTooLow(const SlotTexts &texts);
 // The variants in either form; Classic gives exactly the one-argument
 // forms above. In the code view and the insertion the modern part is a
 // second STYLE element after the first (in the insertion, inside the
-// markers); the stylesheet file carries its rules after the classic rule;
+// markers); the stylesheet file carries its rules after the classic rule
+// and an empty block that ends the rule a CSS parser reads in the file's
+// comment line;
 // the preview page carries the second STYLE element before its body, whose
 // note then says what today's browsers show.
 QStringList CodeViewLines(const SlotTexts &texts, StylesheetForm form);

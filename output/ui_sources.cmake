@@ -7,6 +7,7 @@ list(APPEND TAVREL_UI_SOURCES
   output/ExportCss.cpp
   output/InsertPage.cpp
   output/PreviewCommand.cpp
+  output/BrowserPreview.cpp
   # Platform pieces that only the output windows use so far.
   platform/Clipboard.cpp
   platform/Panel.cpp
