@@ -1,7 +1,8 @@
 // tavrel-css beside the real program: the program opens a scheme file and
 // chooses a scheme from its list, exports and inserts with real input
 // events, and the tool, given the same file and the same scheme name, writes
-// the same bytes.
+// the same bytes: in the classic form, and in the modern form with the
+// program's modern item checked (kept from its settings file) and --modern.
 #include "ChildProcess.h"
 #include "E2eTest.h"
 
@@ -44,7 +45,7 @@ std::string Read(const fs::path &path)
 
 void Write(const fs::path &path, const std::string &bytes) { std::ofstream(path, std::ios::binary) << bytes; }
 
-class CssToolTest : public E2eTest {
+class CssToolTest : public E2eTest, public testing::WithParamInterface<bool> {
 protected:
     QPoint at(QPoint windowPoint) { return windows().geometry(m_main).topLeft() + windowPoint; }
     void focusMain()
@@ -93,10 +94,19 @@ protected:
     WindowId m_main = 0;
 };
 
-TEST_F(CssToolTest, WritesWhatTheProgramExportsAndInsertsForTheSameSchemes)
+TEST_P(CssToolTest, WritesWhatTheProgramExportsAndInsertsForTheSameSchemes)
 {
+    const bool modern = GetParam();
     ASSERT_TRUE(copy().exists("tavrel-css")) << "the program folder lacks the tool";
     copy().writeFile("type.lis", kList);
+    if (modern)
+        copy().writeFile("tavrel.INI", "[Output]\r\nModern=1\r\n");
+    // The tool's arguments, with --modern when the program's item is checked.
+    const auto args = [&](std::vector<std::string> arguments) {
+        if (modern)
+            arguments.insert(arguments.begin(), "--modern");
+        return arguments;
+    };
     const fs::path schemeFile = scratch() / "hand.tvf";
     Write(schemeFile, kSchemeFile);
     // One page for each way a block goes in: the head tag, and an earlier
@@ -136,23 +146,28 @@ TEST_F(CssToolTest, WritesWhatTheProgramExportsAndInsertsForTheSameSchemes)
     EXPECT_EQ(fileCss.find("SCROLLBAR-FACE-COLOR"), std::string::npos) << fileCss; // "FFF" is not complete
     EXPECT_NE(fileCss.find("SCROLLBAR-HIGHLIGHT-COLOR:#D4D0C8;"), std::string::npos) << fileCss;
     EXPECT_NE(schemeCss.find("SCROLLBAR-FACE-COLOR:#3366CC;"), std::string::npos) << schemeCss;
+    EXPECT_EQ(schemeCss.find("::-webkit-scrollbar") != std::string::npos, modern) << schemeCss;
     for (const char *page : {"program-head.htm", "program-block.htm"})
         EXPECT_NE(Read(scratch() / page).find("SCROLLBAR-HIGHLIGHT-COLOR:#D4D0C8;"), std::string::npos) << page;
 
     const fs::path out = scratch() / "tool.out";
-    EXPECT_EQ(tool({schemeFile.string()}, out), 0);
+    EXPECT_EQ(tool(args({schemeFile.string()}), out), 0);
     EXPECT_EQ(Read(out), fileCss);
-    EXPECT_EQ(tool({"--scheme", kSchemeName}, out), 0) << Read(out);
+    EXPECT_EQ(tool(args({"--scheme", kSchemeName}), out), 0) << Read(out);
     EXPECT_EQ(Read(out), schemeCss);
-    EXPECT_EQ(tool({"--scheme", kSchemeName, "-o", (scratch() / "tool-scheme.css").string()}, out), 0) << Read(out);
+    EXPECT_EQ(tool(args({"--scheme", kSchemeName, "-o", (scratch() / "tool-scheme.css").string()}), out), 0)
+        << Read(out);
     EXPECT_EQ(Read(out), "");
     EXPECT_EQ(Read(scratch() / "tool-scheme.css"), schemeCss);
     for (const char *page : {"head", "block"}) {
         const fs::path mine = scratch() / (std::string("tool-") + page + ".htm");
-        EXPECT_EQ(tool({"--insert", mine.string(), schemeFile.string()}, out), 0) << Read(out);
+        EXPECT_EQ(tool(args({"--insert", mine.string(), schemeFile.string()}), out), 0) << Read(out);
         EXPECT_EQ(Read(out), "");
         EXPECT_EQ(Read(mine), Read(scratch() / (std::string("program-") + page + ".htm"))) << page;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Forms, CssToolTest, testing::Bool(),
+                         [](const auto &info) { return info.param ? "modern" : "classic"; });
 
 } // namespace
