@@ -8,7 +8,6 @@
 
 #include <fstream>
 #include <sstream>
-#include <thread>
 
 using namespace e2e;
 using namespace e2e::tavrel;
@@ -68,9 +67,12 @@ protected:
         input().click(at(button));
         chooseInFileDialog(windows(), input(), screen(), dialog, path);
     }
-    bool waitForFile(const fs::path &path, const std::string &bytes)
+    bool onlyTheMainWindowShows()
     {
-        return waitUntil([&] { return Read(path) == bytes; }, 5s);
+        for (const WindowInfo &window : windows().all())
+            if (window.viewable && window.title != kMainWindowTitle && window.id != m_main)
+                return false;
+        return true;
     }
 
     // Runs the copy's tavrel-css from the scratch folder; its standard output
@@ -130,13 +132,13 @@ TEST_P(CssToolTest, WritesWhatTheProgramExportsAndInsertsForTheSameSchemes)
         answerBox("插入成功");
     }
 
-    // The list's scheme, chosen with the keyboard in the combo box.
+    // The list's scheme, chosen with the keyboard in the combo box's list.
     focusMain();
     input().click(at(kSchemeBox));
-    std::this_thread::sleep_for(300ms);
+    ASSERT_TRUE(waitUntil([&] { return !onlyTheMainWindowShows(); }, 5s)) << "the scheme list did not open";
     input().key("End");
     input().key("Return");
-    std::this_thread::sleep_for(300ms);
+    ASSERT_TRUE(waitUntil([&] { return onlyTheMainWindowShows(); }, 5s)) << "the scheme list did not close";
     command(kExportButton, "另存为", scratch() / "program-scheme.css");
     ASSERT_TRUE(waitUntil([&] { return fs::exists(scratch() / "program-scheme.css"); }, 5s));
 
