@@ -146,6 +146,17 @@ TEST_F(TavrelCss, TheDefaultListLiesBesideTheExecutableWhereverItIsStartedFrom)
     }
 }
 
+TEST_F(TavrelCss, LinksQtCoreAloneAndRunsWithoutADisplay)
+{
+    // RunTool has taken DISPLAY and WAYLAND_DISPLAY away already; this is
+    // about what the executable would load.
+    const Result libraries = RunTool({Tool}, QStringLiteral("ldd"));
+    ASSERT_EQ(libraries.status, 0) << libraries.err.constData();
+    EXPECT_TRUE(libraries.out.contains("libQt6Core.so"));
+    for (const char *library : {"libQt6Gui", "libQt6Widgets", "libX11", "libxcb", "libQt6WebEngine"})
+        EXPECT_FALSE(libraries.out.contains(library)) << library;
+}
+
 // --- Where the text goes ------------------------------------------------------
 
 TEST_F(TavrelCss, OutputFileIsReplacedWithTheBytesOfStandardOutput)
