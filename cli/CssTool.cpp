@@ -163,6 +163,10 @@ Options Parse(const QStringList &arguments)
         *slot = *value;
     }
 
+    for (const std::optional<QString> *path : {&options.output, &options.insert, &options.list, &options.schemeFile}) {
+        if (*path && (*path)->isEmpty())
+            throw ToolError(QStringLiteral("an empty file name"));
+    }
     const int sources = int(options.schemeFile.has_value()) + int(options.scheme.has_value())
         + int(options.colours.has_value()) + int(options.base.has_value());
     if (options.listSchemes) {
@@ -178,10 +182,6 @@ Options Parse(const QStringList &arguments)
         throw ToolError(QStringLiteral("--list goes with --scheme or --list-schemes"));
     if (options.output && options.insert)
         throw ToolError(QStringLiteral("-o and --insert cannot go together"));
-    for (const std::optional<QString> *path : {&options.output, &options.insert, &options.list, &options.schemeFile}) {
-        if (*path && (*path)->isEmpty())
-            throw ToolError(QStringLiteral("an empty file name"));
-    }
     return options;
 }
 
