@@ -81,7 +81,7 @@ QString PreviewBodyLine(StylesheetForm form)
 {
     const QString note = form == StylesheetForm::Classic
                              ? QStringLiteral("注意：只有IE5.5以上版本浏览器才能看到效果！")
-                             : QStringLiteral("注意：IE5.5以上版本和现代浏览器都能看到效果，Firefox只显示滑块和轨道的颜色。");
+                             : QStringLiteral("注意：IE5.5及现代浏览器都能看到效果（Firefox只有两色）！");
     return QStringLiteral("</head><body bgcolor='#FFFFFF' text='#000000'>")
         + Repeated("<br>", 1)
         + QStringLiteral("<font color='#FF0000' size='+2'>") + note + QStringLiteral("</font>")

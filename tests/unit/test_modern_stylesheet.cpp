@@ -2,6 +2,7 @@
 // byte, then rules that today's engines draw, made only from resolved
 // colours; and the contrast figures that go with them.
 #include "output/Contrast.h"
+#include "output/PageInsertion.h"
 #include "output/ScrollbarStyle.h"
 #include "output/Stylesheet.h"
 
@@ -154,6 +155,51 @@ TEST_P(ModernVariants, ModernPartCarriesOnlyTheResolvedColours)
 
 INSTANTIATE_TEST_SUITE_P(Schemes, ModernVariants, testing::ValuesIn(Schemes),
                          [](const auto &info) { return std::string(info.param.name); });
+
+// A page with a classic block gets the modern block in its place, and back.
+TEST(ModernInsertion, EachFormReplacesTheOtherBetweenTheMarkers)
+{
+    const SlotTexts fields = Fields({"FFFFFF", "", "", "3366CC", "", "", "", ""});
+    const QByteArray page = "<html>\r\n<HEAD>\r\n<title>t</title></head><body>x</body></html>\r\n";
+    const PageInsertion classic = InsertIntoPage(page, fields);
+    ASSERT_EQ(classic.insertionCase, InsertionCase::HeadTag);
+
+    const PageInsertion modern = InsertIntoPage(classic.page, fields, StylesheetForm::Modern);
+    ASSERT_EQ(modern.insertionCase, InsertionCase::Replace);
+    const QByteArray block = JoinLines(InsertionLines(fields, false, StylesheetForm::Modern)).toLatin1();
+    // As every replacement does, the old block's last line end stays after the new one.
+    EXPECT_EQ(modern.page, "<html>\r\n<head>\r\n" + block + "\r\n\r\n<title>t</title></head><body>x</body></html>\r\n");
+    EXPECT_EQ(modern.page.count("</STYLE>"), 2);
+
+    const PageInsertion back = InsertIntoPage(modern.page, fields, StylesheetForm::Classic);
+    ASSERT_EQ(back.insertionCase, InsertionCase::Replace);
+    EXPECT_FALSE(back.page.contains("webkit"));
+    EXPECT_EQ(back.page.count("<!--start insert tavrel-->"), 1);
+}
+
+// The preview's engine draws a page's classic properties itself, unless the
+// page already draws its bars through the pseudo-elements: then the page is
+// shown as today's engines show it.
+TEST(ModernPreview, APageWithTheModernPartIsLeftToDrawItsOwnBars)
+{
+    const SlotTexts fields = Fields({"FFFFFF", "", "", "3366CC", "", "", "", ""});
+    const QByteArray classic = JoinLines(PreviewLines(fields)).toUtf8();
+    EXPECT_FALSE(PageScrollbarStyle(classic, QUrl(), {}).isEmpty());
+    const QByteArray modern = JoinLines(PreviewLines(fields, StylesheetForm::Modern)).toUtf8();
+    EXPECT_EQ(PageScrollbarStyle(modern, QUrl(), {}), QString());
+
+    // The same through a linked stylesheet file.
+    const QByteArray linking = "<html><head><link rel=stylesheet href='s.css'></head></html>";
+    auto reader = [&](const char *css) {
+        return [css](const QUrl &) { return std::optional<QByteArray>(QByteArray(css)); };
+    };
+    const QByteArray exported = JoinLines(ExportLines(fields, StylesheetForm::Modern)).toLatin1();
+    EXPECT_EQ(PageScrollbarStyle(linking, QUrl(QStringLiteral("file:///site/p.html")), reader(exported.constData())),
+              QString());
+    const QByteArray classicFile = JoinLines(ExportLines(fields)).toLatin1();
+    EXPECT_FALSE(PageScrollbarStyle(linking, QUrl(QStringLiteral("file:///site/p.html")), reader(classicFile.constData()))
+                     .isEmpty());
+}
 
 // --- Contrast ----------------------------------------------------------------------
 
