@@ -71,8 +71,9 @@ const QByteArray ClassicGrey =
          "ARROW-COLOR:#000000", "TRACK-COLOR:#C0C0C0", "DARKSHADOW-COLOR:#000000"});
 const QString ClassicGreyColours = QStringLiteral("FFFFFF,000000,000000,D4D0C8,D4D0C8,808080,C0C0C0");
 
-// A list file as the program writes it: two schemes, the second with a GBK
-// name ("蓝色"), a "(null)" slot and a line longer than a colour.
+// A hand-made list file: two schemes, the second with a GBK name ("蓝色"),
+// lower case, "(null)" slots in both cases, a line longer than a colour and
+// a line break at the end.
 const QByteArray List = "\r\ngrey\r\nFFFFFF\r\n000000\r\n000000\r\nD4D0C8\r\nD4D0C8\r\n808080\r\nC0C0C0"
                         "\r\n\xC0\xB6\xC9\xAB\r\nffffff\r\n(NULL)\r\n000000\r\n3366CCDD\r\n(null)\r\n(null)\r\n";
 
