@@ -50,5 +50,11 @@ void TForm1::FormClose()
     const QString settings = SettingsFilePath();
     for (int k = 1; k <= 7; ++k)
         SetProfileString(settings, FormSection, ColourKey(k), Field(k)->Text());
-    SetProfileString(settings, OutputSection, ModernKey, N18->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+    // A file that never had the modern form on stays as it always was;
+    // once the key is there, it follows the item both ways.
+    const QString absent = QStringLiteral("\n"); // no value read holds a line break
+    if (N18->isChecked())
+        SetProfileString(settings, OutputSection, ModernKey, QStringLiteral("1"));
+    else if (GetProfileString(settings, OutputSection, ModernKey, absent) != absent)
+        SetProfileString(settings, OutputSection, ModernKey, QStringLiteral("0"));
 }

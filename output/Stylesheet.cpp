@@ -170,25 +170,10 @@ QString JoinLines(const QStringList &lines)
     return text;
 }
 
-QStringList ModernRuleLines(const SlotTexts &texts)
-{
-    const ClassicScrollbarColours colours = ResolveSlotColours(texts);
-    // No element before the pseudo-elements: they match every scrolling
-    // element, the root (the page's own bars) included, as the inherited
-    // classic properties reached every bar of the page.
-    QStringList lines = ScrollbarStyleRuleLines({QString()}, colours);
-    // Engines that draw the pseudo-elements know the thumb's selector, and a
-    // scrollbar-color other than auto would switch their drawing off; only
-    // on the root does the value reach the page's own bar.
-    lines << QLatin1String("@supports not selector(::-webkit-scrollbar-thumb){:root{scrollbar-color:")
-                 + HexColourText(colours.face) + u' ' + HexColourText(FlatTrackColour(colours)) + QLatin1String("}}");
-    lines << ContrastCommentLine(texts);
-    return lines;
-}
+namespace {
 
-QString ContrastCommentLine(const SlotTexts &texts)
+QString ContrastComment(const ClassicScrollbarColours &colours)
 {
-    const ClassicScrollbarColours colours = ResolveSlotColours(texts);
     const Rgb track = FlatTrackColour(colours);
     const double ratio = ContrastRatio(colours.face, track);
     QString line = QLatin1String("/* Thumb against track, two-colour form: ") + ContrastText(ratio);
@@ -201,6 +186,29 @@ QString ContrastCommentLine(const SlotTexts &texts)
             line += QLatin1String("; none of the four edge colours would pass");
     }
     return line + QLatin1String(" */");
+}
+
+} // namespace
+
+QStringList ModernRuleLines(const SlotTexts &texts)
+{
+    const ClassicScrollbarColours colours = ResolveSlotColours(texts);
+    // No element before the pseudo-elements: they match every scrolling
+    // element, the root (the page's own bars) included, as the inherited
+    // classic properties reached every bar of the page.
+    QStringList lines = ScrollbarStyleRuleLines({QString()}, colours);
+    // Engines that draw the pseudo-elements know the thumb's selector, and a
+    // scrollbar-color other than auto would switch their drawing off; only
+    // on the root does the value reach the page's own bar.
+    lines << QLatin1String("@supports not selector(::-webkit-scrollbar-thumb){:root{scrollbar-color:")
+                 + HexColourText(colours.face) + u' ' + HexColourText(FlatTrackColour(colours)) + QLatin1String("}}");
+    lines << ContrastComment(colours);
+    return lines;
+}
+
+QString ContrastCommentLine(const SlotTexts &texts)
+{
+    return ContrastComment(ResolveSlotColours(texts));
 }
 
 bool ThumbContrastTooLow(const SlotTexts &texts)

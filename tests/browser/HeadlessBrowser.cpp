@@ -51,6 +51,7 @@ user_pref("browser.region.network.url", "");
 struct Outcome {
     bool ok = false;
     QByteArray output;
+    QByteArray errors;
 };
 
 Outcome RunBrowser(Browser browser, const QStringList &arguments, const QTemporaryDir &home, std::string *log)
@@ -86,6 +87,7 @@ Outcome RunBrowser(Browser browser, const QStringList &arguments, const QTempora
     errors += process.readAllStandardError();
     outcome.ok = finished && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
     outcome.output = output;
+    outcome.errors = errors;
     if (log)
         *log = std::string(Name(browser)) + (finished ? " exited with " + std::to_string(process.exitCode())
                                                       : std::string(" did not finish"))
@@ -168,6 +170,26 @@ QString DumpDom(const QString &pageFile, std::string *log)
     arguments << QStringLiteral("--dump-dom") << PageAddress(pageFile);
     const Outcome outcome = RunBrowser(Browser::Chromium, arguments, home, log);
     return outcome.ok ? QString::fromUtf8(outcome.output) : QString();
+}
+
+std::optional<double> FirstContentfulPaint(const QString &pageFile, std::string *log)
+{
+    QTemporaryDir home;
+    if (!home.isValid())
+        return std::nullopt;
+    // The page reports its paint timing on the console, which Chromium's
+    // log writes to its error output.
+    QStringList arguments = ChromiumArguments(home);
+    arguments << QStringLiteral("--enable-logging=stderr") << QStringLiteral("--v=0")
+              << QStringLiteral("--screenshot=") + home.filePath(QStringLiteral("shot.png"))
+              << QStringLiteral("--window-size=400,300") << PageAddress(pageFile);
+    const Outcome outcome = RunBrowser(Browser::Chromium, arguments, home, log);
+    const qsizetype at = outcome.errors.indexOf("TAVREL-FCP ");
+    if (at < 0)
+        return std::nullopt;
+    bool ok = false;
+    const double ms = outcome.errors.mid(at + 11, 16).split('"').first().trimmed().toDouble(&ok);
+    return ok ? std::optional<double>(ms) : std::nullopt;
 }
 
 } // namespace headless

@@ -32,6 +32,11 @@ QImage Screenshot(Browser browser, const QString &pageFile, QSize size = {400, 3
 // by its scripts.
 QString DumpDom(const QString &pageFile, std::string *log = nullptr);
 
+// Chromium only: when the page's first contentful paint came, in ms from
+// the start of its navigation, as the page's own paint timing reports it;
+// nothing when the run failed.
+std::optional<double> FirstContentfulPaint(const QString &pageFile, std::string *log = nullptr);
+
 } // namespace headless
 
 // Skips the test, saying why, when the browser is not installed. The

@@ -95,6 +95,10 @@ TEST_F(ModernOutput, ClosingWritesTheStateAfterTheColoursAndKeepsTheRestOfTheFil
 {
     TempProgramFolder::Write(folder.SettingsPath(), QByteArrayLiteral("[path]\r\npath=/x/p.htm\r\n"));
     window.FormCreate();
+    // Never checked: the file is the seven colours as ever, no key of ours.
+    window.FormClose();
+    EXPECT_FALSE(TempProgramFolder::Read(folder.SettingsPath()).contains("Output"));
+
     window.Edit4->SetText(QStringLiteral("3366CC"));
     window.N18->trigger();
     window.FormClose();
