@@ -397,6 +397,7 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"bad_base", {"--base", "", "--insert", "@/page.htm"},
                   "--base: \"\" is not a colour; give six hexadecimal digits RRGGBB, without \"#\""},
         ErrorCase{"missing_page", {"--base", "3366CC", "--insert", "@/none.htm"}, "Cannot open file @/none.htm"},
+        ErrorCase{"folder_as_page", {"--base", "3366CC", "--insert", "@/folder"}, "Cannot open file @/folder"},
         ErrorCase{"output_in_missing_folder", {"--base", "3366CC", "-o", "@/none/out.css"},
                   "Cannot create file @/none/out.css"},
         ErrorCase{"output_onto_folder", {"--base", "3366CC", "-o", "@/folder"}, "Cannot create file @/folder"},
