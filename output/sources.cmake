@@ -11,4 +11,7 @@ list(APPEND TAVREL_CORE_SOURCES
   output/PageInsertion.cpp
   output/PageText.cpp
   output/PreviewPage.cpp
+  output/OutputFile.cpp
+)
+list(APPEND TAVREL_UI_SOURCES
 )

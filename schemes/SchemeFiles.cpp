@@ -11,7 +11,6 @@
 #include "schemes/SchemeFile.h"
 
 #include <QComboBox>
-#include <QFile>
 #include <QFileInfo>
 
 namespace {
@@ -19,28 +18,6 @@ namespace {
 const QString SchemeFileFilter = QStringLiteral("Tavrel Files (*.tvf)|*.tvf");
 const QString SchemeFileExtension = QStringLiteral(".tvf");
 constexpr int SchemeFileLines = 7;
-
-// The start of a file up to the end of its seventh line: the rest is never
-// used, and a large file picked by mistake is not read whole.
-QByteArray ReadFirstLines(QFile &file, int lines)
-{
-    constexpr qint64 Chunk = 4096;
-    QByteArray bytes;
-    int seen = 0;
-    while (seen < lines) {
-        const QByteArray chunk = file.read(Chunk);
-        if (chunk.isEmpty())
-            break;
-        for (qsizetype i = 0; i < chunk.size(); ++i) {
-            if (chunk[i] == '\n' && ++seen == lines) {
-                bytes += chunk.left(i + 1);
-                return bytes;
-            }
-        }
-        bytes += chunk;
-    }
-    return bytes;
-}
 
 // The line buffer is emptied however the save ends.
 struct ClearOnExit {
@@ -95,10 +72,7 @@ void TForm1::ToolButton8Click()
     for (int k = 1; k <= StoredSlotCount; ++k)
         Field(k)->SetText(QString());
 
-    QFile file(OpenDialog1->FileName);
-    if (!file.open(QIODevice::ReadOnly) || QFileInfo(file.fileName()).isDir())
-        throw EPlatformError::WithPath("Cannot open file %s", OpenDialog1->FileName);
-    const StoredColours texts = ParseSchemeFile(ReadFirstLines(file, SchemeFileLines));
+    const StoredColours texts = ReadSchemeFile(OpenDialog1->FileName);
     // An invalid colour of a hand-made file is reported after every line is in.
     FieldWrites writes;
     for (int k = 1; k <= StoredSlotCount; ++k)
