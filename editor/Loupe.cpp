@@ -28,7 +28,7 @@ TLoupe::TLoupe()
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFixedSize(WindowSize);
-    setWindowTitle(QStringLiteral("Tavrel loupe"));
+    setWindowTitle(QStringLiteral("放大镜"));
     m_clock.start();
 }
 
