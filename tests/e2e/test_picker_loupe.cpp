@@ -132,8 +132,13 @@ TEST_F(PickerLoupeTest, LoupeBesideThePointerShowsTheSampledPixelsAndGoesAtTheRe
 TEST_F(PickerLoupeTest, PointerJumpingOntoTheLoupeSamplesTheScreenBeneathIt)
 {
     startProgram();
+    // A right press released away keeps the picking going with no motion
+    // events at all: the tick, not a move, is the first to see the jump.
     const QPoint first = onPattern(196, 120);
-    pressOnSwatchAndMoveTo(first);
+    input().moveTo(at(kSwatch));
+    input().press(Button::Right);
+    input().moveTo(first);
+    input().release(Button::Right);
     const std::optional<QRect> shown = waitForLoupeAt(first, kA);
     ASSERT_TRUE(shown);
     ASSERT_TRUE(waitUntil([&] { return fieldColour() == kA; }, 3s));
@@ -152,7 +157,11 @@ TEST_F(PickerLoupeTest, PointerJumpingOntoTheLoupeSamplesTheScreenBeneathIt)
     const std::optional<QRect> moved = waitForLoupeAt(target, kD);
     ASSERT_TRUE(moved);
     EXPECT_FALSE(moved->intersects(BlockAround(target)));
-    input().release(Button::Left);
+
+    input().moveTo(at(kSwatch));
+    Pause(300ms);
+    input().click(Button::Right);
+    EXPECT_TRUE(waitUntil([&] { return !loupe(); }, 3s));
 }
 
 TEST_F(PickerLoupeTest, ArrowKeysStepOnePixelAndEscapeGoesBack)
