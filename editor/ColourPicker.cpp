@@ -102,10 +102,12 @@ void TForm1::Timer1Timer()
     Field(CurrentSlot == 0 ? 1 : CurrentSlot)->SetText(ColourToHex(*colour));
 }
 
-void TForm1::Shape1MouseMove()
+void TForm1::Shape1MouseMove(QPoint position)
 {
     if (!Timer1->isActive() || !LoupeShown())
         return;
+    // The move's own position: no round trip to ask the server again.
+    LoupePointer = position;
     // At most one update a frame: moves within a frame wait for its end.
     if (LoupeClock.isValid() && LoupeClock.elapsed() < LoupeFrameMilliseconds) {
         if (!LoupeTimer->isActive())
@@ -119,8 +121,8 @@ void TForm1::LoupeFollow()
 {
     if (!Timer1->isActive() || !LoupeShown())
         return;
-    const QPoint position = GetCursorPos();
-    if (Loupe->isVisible() && Loupe->ShownAt() == position)
+    const QPoint position = LoupePointer;
+    if (Loupe->IsVisible() && Loupe->ShownAt() == position)
         return;
     LoupeClock.start();
     if (!Loupe->Clear(ScreenBlock::Around(position))) {

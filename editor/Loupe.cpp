@@ -3,8 +3,11 @@
 #include "platform/SysColours.h"
 
 #include <QGuiApplication>
+#include <QFontMetrics>
 #include <QPainter>
 #include <QScreen>
+
+#include <algorithm>
 
 namespace {
 
@@ -21,14 +24,9 @@ const QColor offScreenColour(0x80, 0x80, 0x80);
 } // namespace
 
 TLoupe::TLoupe()
-    : QWidget(nullptr, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint
-                           | Qt::WindowDoesNotAcceptFocus | Qt::X11BypassWindowManagerHint)
+    : m_window(QStringLiteral("放大镜"))
+    , m_picture(WindowSize, QImage::Format_RGB32)
 {
-    setAttribute(Qt::WA_ShowWithoutActivating);
-    setAttribute(Qt::WA_TransparentForMouseEvents);
-    setAttribute(Qt::WA_OpaquePaintEvent);
-    setFixedSize(WindowSize);
-    setWindowTitle(QStringLiteral("放大镜"));
     m_clock.start();
 }
 
@@ -51,37 +49,43 @@ QRect TLoupe::CentreCell()
 
 void TLoupe::Show(QPoint pointer, const ScreenBlock &block)
 {
+    // Over an even surface the pixels do not change from one place to the next.
+    const bool same = IsVisible() && block.pixels == m_block.pixels;
     m_block = block;
     m_shownAt = pointer;
-    MoveBeside(pointer);
-    update();
+    if (!same)
+        Paint();
+    Place(pointer, !same);
 }
 
 void TLoupe::MoveBeside(QPoint pointer)
+{
+    Place(pointer, false);
+}
+
+void TLoupe::Place(QPoint pointer, bool newPicture)
 {
     QScreen *screen = QGuiApplication::screenAt(pointer);
     const QRect area = screen ? screen->geometry() : QRect(QPoint(0, 0), QSize(1 << 20, 1 << 20));
     const QRect place = PlaceFor(pointer, area);
     const qint64 now = m_clock.elapsed();
     std::erase_if(m_vacated, [now](const Vacated &v) { return now - v.at > VacatedMilliseconds; });
-    if (isVisible() && geometry() != place)
-        m_vacated.push_back({geometry(), now});
-    setGeometry(place);
-    if (!isVisible())
-        show();
+    if (IsVisible() && Geometry() != place)
+        m_vacated.push_back({Geometry(), now});
+    m_window.Show(place, newPicture ? m_picture : QImage());
 }
 
 void TLoupe::Hide()
 {
-    if (isVisible())
-        m_vacated.push_back({geometry(), m_clock.elapsed()});
-    hide();
+    if (IsVisible())
+        m_vacated.push_back({Geometry(), m_clock.elapsed()});
+    m_window.Hide();
     m_shownAt.reset();
 }
 
 bool TLoupe::Clear(const QRect &area) const
 {
-    if (isVisible() && geometry().intersects(area))
+    if (IsVisible() && Geometry().intersects(area))
         return false;
     const qint64 now = m_clock.elapsed();
     for (const Vacated &v : m_vacated)
@@ -90,18 +94,33 @@ bool TLoupe::Clear(const QRect &area) const
     return true;
 }
 
-void TLoupe::paintEvent(QPaintEvent *)
+// Straight into the picture's pixels: the loupe repaints up to once a frame
+// while the pointer moves, and painting each cell through QPainter costs
+// several times more.
+void TLoupe::Paint()
 {
-    QPainter painter(this);
-    painter.fillRect(rect(), frameColour);
+    m_picture.fill(frameColour);
+    bool offScreen = false;
     for (int row = 0; row < ScreenBlock::Size; ++row)
         for (int column = 0; column < ScreenBlock::Size; ++column) {
-            const QRect cell(1 + column * Zoom, 1 + row * Zoom, Zoom, Zoom);
-            if (const std::optional<TColor> colour = m_block.At(column, row))
-                painter.fillRect(cell, ToQColor(*colour));
-            else
-                painter.fillRect(cell, QBrush(offScreenColour, Qt::BDiagPattern));
+            const std::optional<TColor> colour = m_block.At(column, row);
+            offScreen = offScreen || !colour;
+            const QRgb value = colour ? qRgb(RedOf(*colour), GreenOf(*colour), BlueOf(*colour)) : offScreenColour.rgb();
+            for (int y = 0; y < Zoom; ++y) {
+                auto *line = reinterpret_cast<QRgb *>(m_picture.scanLine(1 + row * Zoom + y)) + 1 + column * Zoom;
+                std::fill(line, line + Zoom, value);
+            }
         }
+
+    QPainter painter(&m_picture);
+    if (offScreen) {
+        // Hatched where the block leaves the screen.
+        for (int row = 0; row < ScreenBlock::Size; ++row)
+            for (int column = 0; column < ScreenBlock::Size; ++column)
+                if (!m_block.At(column, row))
+                    painter.fillRect(QRect(1 + column * Zoom, 1 + row * Zoom, Zoom, Zoom),
+                                     QBrush(frameColour, Qt::BDiagPattern));
+    }
 
     // The centre's frame lies just outside its cell, so the cell shows the
     // whole pixel.
@@ -112,7 +131,34 @@ void TLoupe::paintEvent(QPaintEvent *)
 
     const QRect textRow(1, 1 + Grid + 1, Grid, TextHeight);
     painter.fillRect(textRow, Qt::white);
-    painter.setPen(Qt::black);
-    painter.setFont(font());
-    painter.drawText(textRow, Qt::AlignCenter, centre ? ColourToHex(*centre) : QString());
+    if (!centre)
+        return;
+    // The digits come from pictures made once, not from the font each time.
+    const QString text = ColourToHex(*centre);
+    int width = 0;
+    for (QChar c : text)
+        width += Digit(c).width();
+    int x = textRow.left() + (textRow.width() - width) / 2;
+    for (QChar c : text) {
+        const QImage &digit = Digit(c);
+        painter.drawImage(x, textRow.top() + (textRow.height() - digit.height()) / 2, digit);
+        x += digit.width();
+    }
+}
+
+const QImage &TLoupe::Digit(QChar c)
+{
+    const int index = c.isDigit() ? c.unicode() - u'0' : 10 + (c.unicode() - u'A');
+    QImage &digit = m_digits[std::clamp(index, 0, 15)];
+    if (digit.isNull()) {
+        const QFont font = QGuiApplication::font();
+        const QFontMetrics metrics(font);
+        digit = QImage(metrics.horizontalAdvance(c), metrics.height(), QImage::Format_RGB32);
+        digit.fill(Qt::white);
+        QPainter painter(&digit);
+        painter.setFont(font);
+        painter.setPen(Qt::black);
+        painter.drawText(digit.rect(), Qt::AlignCenter, QString(c));
+    }
+    return digit;
 }

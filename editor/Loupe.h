@@ -4,13 +4,15 @@
 // a colour that stands out from it, and the centre's six digits beneath.
 // It is never over the pointer, so the screen read there is the screen's own.
 
+#include "platform/OverlayWindow.h"
 #include "platform/ScreenBlock.h"
 
 #include <QElapsedTimer>
-#include <QWidget>
+#include <QImage>
+#include <array>
 #include <vector>
 
-class TLoupe : public QWidget {
+class TLoupe {
 public:
     static constexpr int Zoom = 11;           // screen pixels per pixel shown
     static constexpr int Gap = 24;            // from the pointer, clear of its cursor
@@ -31,6 +33,10 @@ public:
     // Goes beside the pointer, keeping what it shows.
     void MoveBeside(QPoint pointer);
     void Hide();
+    bool IsVisible() const { return m_window.IsVisible(); }
+    QRect Geometry() const { return m_window.Geometry(); }
+    // What it shows.
+    const QImage &Picture() const { return m_picture; }
 
     // Whether the screen in `area` shows its own pixels: the loupe is not
     // there, nor was it a moment ago.
@@ -41,14 +47,18 @@ public:
     // The cell of the centre pixel, inside the window.
     static QRect CentreCell();
 
-protected:
-    void paintEvent(QPaintEvent *event) override;
-
 private:
+    void Paint();
+    const QImage &Digit(QChar c);
+    void Place(QPoint pointer, bool newPicture);
+
     struct Vacated {
         QRect place;
         qint64 at;
     };
+    TOverlayWindow m_window;
+    QImage m_picture;
+    std::array<QImage, 16> m_digits;
     ScreenBlock m_block;
     std::optional<QPoint> m_shownAt;
     std::vector<Vacated> m_vacated;

@@ -182,7 +182,7 @@ public:
     void Shape1MouseDown(Qt::MouseButton button);
     void Shape1MouseUp(Qt::MouseButton button);
     void Timer1Timer();
-    void Shape1MouseMove();
+    void Shape1MouseMove(QPoint position);
     void Shape1KeyDown(QKeyEvent *event);
     void LoupeFollow();
     void ColourPortalPicked(TColor colour);
@@ -224,5 +224,6 @@ private:
     bool LoupeShown() const;
     void ShowLoupeAt(QPoint position);
     int LoupeFrameMilliseconds = 16;
+    QPoint LoupePointer; // where the last move took the pointer
     QElapsedTimer LoupeClock; // since the loupe's last update
 };

@@ -55,7 +55,7 @@ void TShape::mouseMoveEvent(QMouseEvent *event)
     // Moves while a button is held on the shape are the shape's own, as
     // under a capture; they go no further up to the group box and window.
     event->accept();
-    emit MouseMove();
+    emit MouseMove((event->globalPosition() * devicePixelRatioF()).toPoint());
 }
 
 void TShape::CaptureKeyboard(bool capture)

@@ -25,7 +25,8 @@ public:
 signals:
     void MouseDown(Qt::MouseButton button);
     void MouseUp(Qt::MouseButton button);
-    void MouseMove(); // while a button is held on the shape
+    // While a button is held on the shape; the pointer in screen pixels.
+    void MouseMove(QPoint screenPosition);
     // The handler accepts the keys it uses.
     void KeyDown(QKeyEvent *event);
 

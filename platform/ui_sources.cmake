@@ -14,6 +14,7 @@ list(APPEND TAVREL_UI_SOURCES
   platform/MessageBox.cpp
   platform/ColourPortal.cpp
   platform/CursorWarp.cpp
+  platform/OverlayWindow.cpp
   platform/ScreenBlock.cpp
   platform/ScreenConnection.cpp
   platform/ScreenPixel.cpp

@@ -11,6 +11,7 @@
 
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QLabel>
 
 #include <map>
@@ -290,20 +291,20 @@ TEST_F(PickerLoupe, OneBlockReadPerSampleGivesTheFieldItsCentreAndTheLoupeItsPix
     EXPECT_EQ(reads, 0) << "the sample is the block's centre, not a read of its own";
     EXPECT_EQ(window.Edit1->Text(), QStringLiteral("3366CC"));
     EXPECT_EQ(window.Shape1->BrushColor(), RGBColour(0x33, 0x66, 0xCC));
-    ASSERT_TRUE(window.Loupe->isVisible());
+    ASSERT_TRUE(window.Loupe->IsVisible());
     EXPECT_EQ(window.Loupe->Block().Centre(), RGBColour(0x33, 0x66, 0xCC));
     EXPECT_EQ(window.Loupe->Block().At(ScreenBlock::Radius + 1, ScreenBlock::Radius), RGBColour(0x11, 0x22, 0x33));
     EXPECT_FALSE(window.Loupe->Block().At(ScreenBlock::Radius, 0)) << "unpainted pixels stand for the screen's end";
 
     // The loupe's picture: the centre cell in the centre's colour, framed.
-    const QImage picture = window.Loupe->grab().toImage();
+    const QImage picture = window.Loupe->Picture();
     const QRect cell = TLoupe::CentreCell();
     EXPECT_EQ(picture.pixelColor(cell.center()), QColor(0x33, 0x66, 0xCC));
     EXPECT_EQ(picture.pixelColor(cell.topLeft()), QColor(0x33, 0x66, 0xCC)) << "the frame covers the pixel";
     EXPECT_EQ(picture.pixelColor(cell.topLeft() - QPoint(1, 1)), QColor(Qt::white)) << "dark centre, light frame";
 
     ReleaseOverSwatch(Qt::LeftButton);
-    EXPECT_FALSE(window.Loupe->isVisible());
+    EXPECT_FALSE(window.Loupe->IsVisible());
 }
 
 TEST_F(PickerLoupe, RestingPointerNeitherReadsNorRepaints)
@@ -314,7 +315,7 @@ TEST_F(PickerLoupe, RestingPointerNeitherReadsNorRepaints)
     ASSERT_EQ(blockReads, 1);
     for (int i = 0; i < 5; ++i) {
         window.Timer1Timer();
-        emit window.Shape1->MouseMove();
+        emit window.Shape1->MouseMove(pointer);
         window.LoupeFollow();
     }
     QTest::qWait(100); // any update waiting for the frame's end
@@ -327,12 +328,12 @@ TEST_F(PickerLoupe, MovesBetweenSamplesUpdateTheLoupeAtMostOnceAFrame)
     Press(Qt::LeftButton);
     for (int i = 0; i < 20; ++i) {
         pointer = QPoint(300 + i, 300);
-        emit window.Shape1->MouseMove();
+        emit window.Shape1->MouseMove(pointer);
     }
     QTRY_COMPARE_WITH_TIMEOUT(window.Loupe->ShownAt(), std::optional<QPoint>(QPoint(319, 300)), 1000);
     EXPECT_LT(blockReads, 10) << "a burst of moves is read once a frame, not once a move";
     EXPECT_TRUE(window.Edit1->Text().isEmpty()) << "only the ticks write the field";
-    EXPECT_EQ(window.Loupe->geometry(), TLoupe::PlaceFor(QPoint(319, 300), window.Loupe->screen()->geometry()));
+    EXPECT_EQ(window.Loupe->Geometry(), TLoupe::PlaceFor(QPoint(319, 300), QGuiApplication::screenAt(QPoint(319, 300))->geometry()));
 }
 
 TEST_F(PickerLoupe, PointerOnTheLoupeIsSampledOnlyOnceTheLoupeHasLeft)
@@ -340,13 +341,13 @@ TEST_F(PickerLoupe, PointerOnTheLoupeIsSampledOnlyOnceTheLoupeHasLeft)
     pointer = QPoint(300, 300);
     Press(Qt::LeftButton);
     window.Timer1Timer();
-    const QRect loupe = window.Loupe->geometry();
+    const QRect loupe = window.Loupe->Geometry();
     // Straight onto the middle of the loupe.
     pointer = loupe.center();
     Paint(pointer, RGBColour(0x12, 0x34, 0x56));
     window.Timer1Timer();
     EXPECT_EQ(blockReads, 1) << "read where the loupe still was";
-    EXPECT_FALSE(window.Loupe->geometry().intersects(ScreenBlock::Around(pointer))) << "the loupe moves away";
+    EXPECT_FALSE(window.Loupe->Geometry().intersects(ScreenBlock::Around(pointer))) << "the loupe moves away";
     QTest::qWait(TLoupe::VacatedMilliseconds + 40);
     window.Timer1Timer();
     EXPECT_EQ(blockReads, 2);
@@ -423,7 +424,7 @@ TEST_F(PickerLoupe, EscapePutsBackTheTextAndTheSwatchInOneWriteAndEndsThePicking
     EXPECT_EQ(window.Edit4->Text(), QStringLiteral("3366CC"));
     EXPECT_EQ(window.Shape1->BrushColor(), RGBColour(1, 2, 3));
     EXPECT_FALSE(Picking());
-    EXPECT_FALSE(window.Loupe->isVisible());
+    EXPECT_FALSE(window.Loupe->IsVisible());
     EXPECT_EQ(QWidget::keyboardGrabber(), nullptr);
     // The left button's release still comes, and changes nothing.
     ReleaseOverSwatch(Qt::LeftButton);
