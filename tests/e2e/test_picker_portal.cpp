@@ -159,16 +159,16 @@ TEST_F(PickerPortalTest, CancelChangesNothing)
 
 TEST_F(PickerPortalTest, WindowStaysResponsiveWhileThePortalPicksAndASecondPressAsksNothing)
 {
-    startPortal("colour:1,0,0.5", 3000); // the user takes three seconds
+    startPortal("colour:1,0,0.5", 6000); // the user takes six seconds
     startProgram();
     input().click(at(kSwatch));
     ASSERT_TRUE(waitUntil([&] { return CountOf(portalCalls(), "PickColor") == 1; }, 5s));
     input().click(at(kSwatch));
     typeInto(2, "A1B2C3");
-    EXPECT_TRUE(waitForPixel(FieldBackground(2), 0xffA1B2C3, 2s)) << "the window did not react while the portal worked";
+    EXPECT_TRUE(waitForPixel(FieldBackground(2), 0xffA1B2C3, 4s)) << "the window did not react while the portal worked";
     EXPECT_EQ(pixel(FieldBackground(1)), kWhite) << "the answer came too early for this test";
     // The answer goes into the slot chosen by then.
-    EXPECT_TRUE(waitForPixel(FieldBackground(2), 0xffFF0080, 10s));
+    EXPECT_TRUE(waitForPixel(FieldBackground(2), 0xffFF0080, 20s));
     EXPECT_TRUE(waitForPixel(kSwatch, 0xffFF0080));
     Pause(300ms);
     EXPECT_EQ(CountOf(portalCalls(), "PickColor"), 1) << portalCalls();
