@@ -112,9 +112,9 @@ void TLoupe::Paint()
             }
         }
 
-    QPainter painter(&m_picture);
     if (offScreen) {
         // Hatched where the block leaves the screen.
+        QPainter painter(&m_picture);
         for (int row = 0; row < ScreenBlock::Size; ++row)
             for (int column = 0; column < ScreenBlock::Size; ++column)
                 if (!m_block.At(column, row))
@@ -125,12 +125,23 @@ void TLoupe::Paint()
     // The centre's frame lies just outside its cell, so the cell shows the
     // whole pixel.
     const std::optional<TColor> centre = m_block.Centre();
-    painter.setPen(centre ? Contrasting(*centre) : Qt::black);
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRect(CentreCell().adjusted(-1, -1, 0, 0));
+    const QRgb ring = (centre ? Contrasting(*centre) : QColor(Qt::black)).rgb();
+    const QRect frame = CentreCell().adjusted(-1, -1, 1, 1);
+    for (int y = frame.top(); y <= frame.bottom(); ++y) {
+        auto *line = reinterpret_cast<QRgb *>(m_picture.scanLine(y));
+        if (y == frame.top() || y == frame.bottom()) {
+            std::fill(line + frame.left(), line + frame.right() + 1, ring);
+        } else {
+            line[frame.left()] = ring;
+            line[frame.right()] = ring;
+        }
+    }
 
     const QRect textRow(1, 1 + Grid + 1, Grid, TextHeight);
-    painter.fillRect(textRow, Qt::white);
+    for (int y = textRow.top(); y <= textRow.bottom(); ++y) {
+        auto *line = reinterpret_cast<QRgb *>(m_picture.scanLine(y));
+        std::fill(line + textRow.left(), line + textRow.right() + 1, qRgb(255, 255, 255));
+    }
     if (!centre)
         return;
     // The digits come from pictures made once, not from the font each time.
@@ -141,7 +152,16 @@ void TLoupe::Paint()
     int x = textRow.left() + (textRow.width() - width) / 2;
     for (QChar c : text) {
         const QImage &digit = Digit(c);
-        painter.drawImage(x, textRow.top() + (textRow.height() - digit.height()) / 2, digit);
+        if (x < textRow.left() || x + digit.width() > textRow.right() + 1)
+            break; // a font too large for the row
+        const int top = textRow.top() + (textRow.height() - digit.height()) / 2;
+        for (int y = 0; y < digit.height(); ++y) {
+            const int row = top + y;
+            if (row < textRow.top() || row > textRow.bottom())
+                continue;
+            const auto *from = reinterpret_cast<const QRgb *>(digit.constScanLine(y));
+            std::copy(from, from + digit.width(), reinterpret_cast<QRgb *>(m_picture.scanLine(row)) + x);
+        }
         x += digit.width();
     }
 }
