@@ -171,7 +171,9 @@ const QImage &TLoupe::Digit(QChar c)
     const int index = c.isDigit() ? c.unicode() - u'0' : 10 + (c.unicode() - u'A');
     QImage &digit = m_digits[std::clamp(index, 0, 15)];
     if (digit.isNull()) {
-        const QFont font = QGuiApplication::font();
+        QFont font = QGuiApplication::font();
+        font.setStyleStrategy(QFont::NoAntialias); // crisp black digits, as the fields show them
+
         const QFontMetrics metrics(font);
         digit = QImage(metrics.horizontalAdvance(c), metrics.height(), QImage::Format_RGB32);
         digit.fill(Qt::white);
