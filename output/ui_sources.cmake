@@ -9,6 +9,7 @@ list(APPEND TAVREL_UI_SOURCES
   output/OutputFile.cpp
   output/PageFile.cpp
   output/PreviewCommand.cpp
+  output/BrowserPreview.cpp
   # Platform pieces that only the output windows use so far.
   platform/Clipboard.cpp
   platform/Panel.cpp

@@ -16,6 +16,8 @@ packages=(
   # tests: the private session bus of the desktop-portal picking tests
   dbus
   clang libclang-rt-14-dev
+  # tests: the browsers that the exported stylesheet is proven in, headless
+  chromium firefox-esr
 )
 
 missing=()
