@@ -1,5 +1,7 @@
 #include "base/HexColour.h"
 
+#include <cmath>
+
 namespace {
 
 int DigitValue(const QString &text, qsizetype position, const QString &whole)
@@ -55,4 +57,22 @@ std::optional<Rgb> ParseHexColour(QStringView value)
         colour = colour << (value.size() == 4 ? 8 : 4) | Rgb(value.size() == 4 ? digit * 0x11 : digit);
     }
     return colour;
+}
+
+namespace {
+
+int UnitChannel(double value)
+{
+    if (!(value > 0)) // also NaN
+        return 0;
+    if (value >= 1)
+        return 255;
+    return int(std::lround(value * 255));
+}
+
+} // namespace
+
+TColor ColourFromUnitRgb(double red, double green, double blue)
+{
+    return RGBColour(UnitChannel(red), UnitChannel(green), UnitChannel(blue));
 }

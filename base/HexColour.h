@@ -59,6 +59,11 @@ constexpr int HexDigitValue(char16_t c, bool anyCase)
     return -1;
 }
 
+// A colour given as red, green and blue from 0 to 1 (as desktop services
+// report sRGB), each rounded to the nearest of 0..255. Values outside 0..1
+// are clamped; a value that is not a number counts as 0.
+TColor ColourFromUnitRgb(double red, double green, double blue);
+
 // A colour of a page's stylesheet as 0xRRGGBB.
 using Rgb = std::uint32_t;
 

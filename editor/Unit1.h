@@ -9,6 +9,7 @@
 #include "frame/NeoWin.h"
 #include "widgets/ComboBox.h"
 
+#include <QElapsedTimer>
 #include <QPoint>
 #include <QStringList>
 #include <array>
@@ -20,10 +21,13 @@ class QGroupBox;
 class QLabel;
 class QMenu;
 class QAction;
+class QKeyEvent;
 class QTimer;
 class QToolBar;
 class QToolButton;
 class TColorDialog;
+class TColourPortal;
+class TLoupe;
 class TColourLabel;
 class TEdit;
 class TOpenDialog;
@@ -92,6 +96,11 @@ public:
     QLabel *Label8 = nullptr;
     TShape *Shape1 = nullptr;
     QTimer *Timer1 = nullptr;
+    // The picker's loupe, and its next update between samples (one a frame at most).
+    TLoupe *Loupe = nullptr;
+    QTimer *LoupeTimer = nullptr;
+    // Colour picking by the desktop, where the screen cannot be read.
+    TColourPortal *ColourPortal = nullptr;
 
     QLabel *Image1 = nullptr; // logo
 
@@ -112,6 +121,8 @@ public:
     using SchemeRecordTexts = std::array<QString, 1 + StoredSlotCount>;
     const std::array<SchemeRecordTexts, 100> &SchemeTable() const { return m_schemeTable; }
     int CurrentSchemeIndex() const { return m_currentSchemeIndex; }
+    // Whether picking shows the loupe where the screen can be read; measurements switch it off.
+    void SetUseLoupe(bool use) { m_useLoupe = use; }
     // The preview page path, read once at creation.
     const QString &PreviewPath() const { return m_previewPath; }
     void SetPreviewPath(const QString &path) { m_previewPath = path; }
@@ -170,6 +181,11 @@ public:
     void Shape1MouseDown(Qt::MouseButton button);
     void Shape1MouseUp(Qt::MouseButton button);
     void Timer1Timer();
+    void Shape1MouseMove(QPoint position);
+    void Shape1KeyDown(QKeyEvent *event);
+    void LoupeFollow();
+    void ColourPortalPicked(TColor colour);
+    void ColourPortalFailed();
 
     // --- Handlers: the scheme library --------------------------------------
     void ReadSchemeList();
@@ -213,6 +229,10 @@ private:
     void CreateBasePanel();
     void CreateSelectionBox();
     void BindEvents();
+    void BeginPicking();
+    void EndPicking();
+    bool LoupeShown() const;
+    void ShowLoupeAt(QPoint position);
 
     int m_currentSlot = 0;
     bool m_baseColourMode = false;
@@ -221,4 +241,13 @@ private:
     std::array<SchemeRecordTexts, 100> m_schemeTable{};
     int m_currentSchemeIndex = 0;
     QString m_previewPath;
+    bool m_useLoupe = true;
+    // The way back from a picking (Escape): the target field's text and the
+    // swatch's fill from before the press.
+    int m_pickTarget = 1;
+    QString m_pickUndoText;
+    TColor m_pickUndoFill = 0xFFFFFF;
+    int m_loupeFrameMilliseconds = 16;
+    QPoint m_loupePointer; // where the last move took the pointer
+    QElapsedTimer m_loupeClock; // since the loupe's last update
 };

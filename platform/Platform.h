@@ -12,7 +12,9 @@
 #include <QColor>
 #include <QFont>
 #include <QPoint>
+#include <QRect>
 #include <QString>
+#include <array>
 #include <functional>
 #include <optional>
 
@@ -74,6 +76,56 @@ std::optional<TColor> RealScreenPixel(QPoint position);
 
 // False when there is no X display (as on the offscreen test platform).
 bool FindWindowByTitle(const QString &title);
+
+// --- The square of pixels around the pointer ---------------------------------
+// The square of screen pixels around a point, for the picker's loupe: one
+// read of 11 x 11 pixels from the screen that the pointer is on, never more.
+
+struct ScreenBlock {
+    static constexpr int Radius = 5;
+    static constexpr int Size = 2 * Radius + 1;
+
+    // Row by row from the top left; nothing where the square leaves the screen.
+    std::array<std::optional<TColor>, Size * Size> pixels{};
+
+    std::optional<TColor> At(int column, int row) const { return pixels[row * Size + column]; }
+    std::optional<TColor> Centre() const { return At(Radius, Radius); }
+    // The square around `centre`, in screen coordinates.
+    static QRect Around(QPoint centre) { return {centre - QPoint(Radius, Radius), QSize(Size, Size)}; }
+};
+
+// Nothing when the screen cannot be read at all (no display, the whole
+// square off the screen).
+std::optional<ScreenBlock> ReadScreenBlock(QPoint centre);
+
+// What ReadScreenBlock does, for tests and measurements; empty puts the real one back.
+using ScreenBlockFunction = std::function<std::optional<ScreenBlock>(QPoint)>;
+void SetScreenBlockFunction(ScreenBlockFunction function);
+std::optional<ScreenBlock> RealScreenBlock(QPoint centre);
+
+// Whether blocks around the pointer can be read for a loupe: on X11, or
+// wherever a stand-in for ReadScreenBlock is set.
+bool ScreenBlocksReadable();
+
+// --- Moving the pointer ------------------------------------------------------
+// Moves the pointer, as the picker's arrow keys do. The server takes the move
+// as a real one: the windows under the pointer see a motion.
+
+void SetCursorPos(QPoint position); // screen coordinates; the server keeps it on the screen
+
+// What SetCursorPos does, for tests; empty puts the real one back.
+using CursorWarpFunction = std::function<void(QPoint)>;
+void SetCursorWarpFunction(CursorWarpFunction function);
+
+// --- The session -------------------------------------------------------------
+// Whether the program runs in a Wayland session. There it is an X client of
+// the desktop's XWayland server, which shows it nothing of native Wayland
+// windows, so the screen cannot be read; the desktop's portal picks colours.
+
+bool IsWaylandSession();
+
+// Forces the answer for tests; nullopt asks the session again.
+void SetWaylandSessionOverride(std::optional<bool> wayland);
 
 // --- The clipboard -----------------------------------------------------------
 // The clipboard as plain text, the one format the program exchanges.
@@ -156,6 +208,8 @@ bool WindowManagerRunning();
 void ShowIconified(QWidget *window);
 
 #include "platform/BrowserControl.h"
+#include "platform/ColourPortal.h"
 #include "platform/ColorDialog.h"
 #include "platform/FileDialogs.h"
 #include "platform/InputBox.h"
+#include "platform/OverlayWindow.h"

@@ -5,11 +5,13 @@ list(APPEND TAVREL_UI_SOURCES
   platform/BrowserControl.cpp
   platform/Clipboard.cpp
   platform/ColorDialog.cpp
+  platform/ColourPortal.cpp
   platform/FileDialogs.cpp
   platform/Fonts.cpp
   platform/HelpViewer.cpp
   platform/InputBox.cpp
   platform/MessageBox.cpp
+  platform/SessionType.cpp
   platform/ShellOpen.cpp
   platform/SysColours.cpp
 )
