@@ -44,5 +44,5 @@ void TForm1::FormClose()
     // stops here with the error; the window still closes.
     const QString settings = SettingsFilePath();
     for (int k = 1; k <= 7; ++k)
-        SetProfileString(settings, FormSection, ColourKey(k), Field(k)->Text());
+        SetProfileString(settings, FormSection, ColourKey(k), Field(k)->Text(), SaveFault);
 }

@@ -12,6 +12,7 @@
 #include <QStringList>
 #include <array>
 
+struct FileFault;
 class QCheckBox;
 class QComboBox;
 class QFrame;
@@ -109,10 +110,16 @@ public:
     // --- Scheme store: record 0 belongs to the placeholder and stays empty.
     // Each record is the name followed by colours 1 to 7.
     std::array<std::array<QString, 8>, 100> SchemeTable{};
+    // The same records' lines as the list file holds them, so that a deletion
+    // writes the others back byte for byte.
+    std::array<std::array<QByteArray, 8>, 100> SchemeTableBytes{};
     int CurrentSchemeIndex = 0;
 
     // The preview page path, read once at creation.
     QString PreviewPath;
+
+    // Failures that the window's saves act out: set by tests, null otherwise.
+    const FileFault *SaveFault = nullptr;
 
     // --- Slot access -------------------------------------------------------
     TEdit *Field(int slot) const;       // Edit1 ... Edit8

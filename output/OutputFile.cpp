@@ -1,10 +1,15 @@
 #include "output/OutputFile.h"
 
 #include "platform/PlatformError.h"
-#include "platform/SafeFile.h"
 
-void ReplaceWholeFile(const QString &path, const QByteArray &bytes)
+void SaveOrThrow(const QString &path, QByteArrayView bytes, const char *failure, const FileFault *fault)
 {
-    if (!ReplaceFileContents(path, bytes))
-        throw EPlatformError::WithPath("Cannot create file %s", path);
+    if (!SaveFile(path, bytes, fault))
+        throw EPlatformError::WithPath(failure, path);
+}
+
+void SaveWithOrThrow(const QString &path, const ContentsWriter &write, const char *failure, const FileFault *fault)
+{
+    if (!SaveFileWith(path, write, fault))
+        throw EPlatformError::WithPath(failure, path);
 }

@@ -16,6 +16,7 @@ enum class InsertionCase {
     Replace, // an earlier block, start marker through end marker, is replaced
     HeadTag, // the page's "<HEAD>" is replaced by the block, which opens with "<head>"
     Manual,  // no safe place: the user pastes the block by hand
+    Refused, // the page is UTF-16 or UTF-32, which the program cannot edit
 };
 
 struct PageInsertion {
@@ -32,6 +33,9 @@ struct PageInsertion {
     qsizetype replaceFrom = -1;
     qsizetype replaceLength = 0;
     QByteArray blockBytes;
+
+    // Refused: the page's encoding, "UTF-16" or "UTF-32".
+    const char *refusedEncoding = nullptr;
 
     // Manual: byte offsets of the first "<HEAD>" and the first "</HEAD>", or
     // -1 where not found (TextPosition turns them into text positions).

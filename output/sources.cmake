@@ -4,6 +4,7 @@ list(APPEND TAVREL_CORE_SOURCES
   output/PageEncoding.cpp
   output/PageInsertion.cpp
   output/PageText.cpp
+  output/PageFile.cpp
 )
 list(APPEND TAVREL_UI_SOURCES
 )

@@ -7,7 +7,6 @@ list(APPEND TAVREL_UI_SOURCES
   output/ExportCss.cpp
   output/InsertPage.cpp
   output/OutputFile.cpp
-  output/PageFile.cpp
   output/PreviewCommand.cpp
   # Platform pieces that only the output windows use so far.
   platform/Clipboard.cpp

@@ -8,6 +8,7 @@
 #include "platform/InputBox.h"
 #include "platform/MessageBox.h"
 #include "platform/PlatformError.h"
+#include "output/OutputFile.h"
 #include "platform/SafeFile.h"
 #include "schemes/SchemeListFile.h"
 
@@ -32,16 +33,17 @@ void Note(TForm1 *form, const QString &text)
 // failure, since rewriting it would lose its schemes.
 QByteArray ListBytesForUpdate(const QString &path)
 {
-    const std::optional<QByteArray> bytes = ReadContentsForUpdate(path);
-    if (!bytes)
+    const ReadResult read = ReadRegularFile(path, MaxSchemeListBytes);
+    if (read.problem == OpenProblem::Missing)
+        return QByteArray();
+    if (!read)
         CannotWrite(path);
-    return *bytes;
+    return read.bytes;
 }
 
-void ReplaceList(const QString &path, const QByteArray &bytes)
+void ReplaceList(const QString &path, const QByteArray &bytes, const FileFault *fault)
 {
-    if (!ReplaceFileContents(path, bytes))
-        CannotWrite(path);
+    SaveOrThrow(path, bytes, UnableToWrite, fault);
 }
 
 // Emptying the items drops the selection; adding the placeholder to the
@@ -89,7 +91,7 @@ void TForm1::N3Click()
     }
 
     const QString path = SchemeListPath();
-    ReplaceList(path, AppendRecord(ListBytesForUpdate(path), name, FieldTexts()));
+    ReplaceList(path, AppendRecord(ListBytesForUpdate(path), name, FieldTexts()), SaveFault);
     ReadListAgain(this);
 }
 
@@ -106,7 +108,7 @@ void TForm1::SpeedButton9Click()
     for (int i = 1; i < items; ++i) {
         if (i == CurrentSchemeIndex)
             continue;
-        SchemeRecord record{SchemeTable[i][0], {}};
+        SchemeRecord record{SchemeTable[i][0], {}, SchemeTableBytes[i], true};
         for (int k = 1; k <= 7; ++k)
             record.colour[k - 1] = SchemeTable[i][k];
         kept.append(record);
@@ -117,7 +119,7 @@ void TForm1::SpeedButton9Click()
     const int room = int(SchemeTable.size()) - 1;
     if (items - 1 >= room)
         kept += ParseSchemeList(ListBytesForUpdate(path)).mid(room);
-    ReplaceList(path, SerializeSchemeList(kept));
+    ReplaceList(path, SerializeSchemeList(kept), SaveFault);
 
     ReadListAgain(this);
     for (int k = 1; k <= 7; ++k)

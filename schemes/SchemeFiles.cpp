@@ -6,7 +6,7 @@
 #include "platform/FileDialogs.h"
 #include "platform/MessageBox.h"
 #include "platform/PlatformError.h"
-#include "platform/SafeFile.h"
+#include "output/OutputFile.h"
 #include "schemes/FieldWrites.h"
 #include "schemes/SaveTarget.h"
 #include "schemes/SchemeFile.h"
@@ -17,31 +17,12 @@
 
 namespace {
 
+// A scheme file is seven short lines; a file beyond this is none.
+constexpr qint64 MaxSchemeFileBytes = qint64(64) << 10;
+
 const QString SchemeFileFilter = QStringLiteral("Tavrel Files (*.tvf)|*.tvf");
 const QString SchemeFileExtension = QStringLiteral(".tvf");
 constexpr int SchemeFileLines = 7;
-
-// The start of a file up to the end of its seventh line: the rest is never
-// used, and a large file picked by mistake is not read whole.
-QByteArray ReadFirstLines(QFile &file, int lines)
-{
-    constexpr qint64 Chunk = 4096;
-    QByteArray bytes;
-    int seen = 0;
-    while (seen < lines) {
-        const QByteArray chunk = file.read(Chunk);
-        if (chunk.isEmpty())
-            break;
-        for (qsizetype i = 0; i < chunk.size(); ++i) {
-            if (chunk[i] == '\n' && ++seen == lines) {
-                bytes += chunk.left(i + 1);
-                return bytes;
-            }
-        }
-        bytes += chunk;
-    }
-    return bytes;
-}
 
 // The line buffer is emptied however the save ends.
 struct ClearOnExit {
@@ -72,7 +53,7 @@ void TForm1::ToolButton6Click()
         return;
 
     const SaveTarget target = ChooseSaveTarget(
-        SaveDialog1->FileName, SchemeFileExtension, [](const QString &path) { return QFileInfo::exists(path); },
+        SaveDialog1->FileName, SchemeFileExtension, NameExists,
         [this](const QString &) {
             return MessageBox(QStringLiteral("文件已存在，是否替换？"), QStringLiteral("文件已存在"), MB_YESNO, this) ==
                    IDYES;
@@ -83,8 +64,7 @@ void TForm1::ToolButton6Click()
     std::array<QString, 7> lines;
     for (int k = 0; k < SchemeFileLines; ++k)
         lines[k] = RichEdit1.value(k);
-    if (!ReplaceFileContents(*target.path, SchemeFileBytes(lines)))
-        throw EPlatformError::WithPath("Cannot create file %s", *target.path);
+    SaveOrThrow(*target.path, SchemeFileBytes(lines), CannotCreateFile, SaveFault);
 }
 
 void TForm1::ToolButton8Click()
@@ -96,10 +76,17 @@ void TForm1::ToolButton8Click()
     for (int k = 1; k <= 7; ++k)
         Field(k)->SetText(QString());
 
-    QFile file(OpenDialog1->FileName);
-    if (!file.open(QIODevice::ReadOnly) || QFileInfo(file.fileName()).isDir())
-        throw EPlatformError::WithPath("Cannot open file %s", OpenDialog1->FileName);
-    const std::array<QString, 7> texts = ParseSchemeFile(ReadFirstLines(file, SchemeFileLines));
+    const QString path = OpenDialog1->FileName;
+    const ReadResult read = ReadRegularFile(path, MaxSchemeFileBytes);
+    if (read.problem == OpenProblem::NotRegular)
+        throw EPlatformError::NotRegularFile(path);
+    if (read.problem == OpenProblem::TooLarge)
+        throw EPlatformError(QStringLiteral("“%1”超过 %2 KB，不是方案文件（方案文件只有七行颜色）。")
+                                 .arg(path)
+                                 .arg(MaxSchemeFileBytes >> 10));
+    if (!read)
+        throw EPlatformError::WithPath("Cannot open file %s", path);
+    const std::array<QString, 7> texts = ParseSchemeFile(read.bytes);
     // An invalid colour of a hand-made file is reported after every line is in.
     FieldWrites writes;
     for (int k = 1; k <= 7; ++k)

@@ -63,10 +63,13 @@ QList<SchemeRecord> ParseSchemeList(const QByteArray &bytes)
         return records;
     int field = 0; // 0 the name, 1 to 7 the colours
     while (reader.next(&line)) {
-        if (field == 0)
+        if (field == 0) {
             records.append({FromGbk(line), {}});
-        else
+            records.last().fromFile = true;
+        } else {
             records.last().colour[field - 1] = FromGbk(line);
+        }
+        records.last().lineBytes[field] = line;
         field = (field + 1) % 8;
     }
     return records;
@@ -85,11 +88,26 @@ QByteArray RecordBytes(const QString &name, const SlotTexts &texts)
     return RecordBytes(name, SevenColours(texts));
 }
 
+QByteArray RecordBytes(const SchemeRecord &record)
+{
+    if (!record.fromFile)
+        return RecordBytes(record.name, record.colour);
+    QByteArray bytes = LineBreak + record.lineBytes[0];
+    for (int k = 0; k < 7; ++k) {
+        const QByteArray &line = record.lineBytes[k + 1];
+        const qsizetype characters = FromGbk(line).size();
+        bytes += LineBreak
+                 + (characters >= 1 && characters <= 6 && !line.contains('\r') ? line
+                                                                              : LineBytes(ListColour(record.colour[k])));
+    }
+    return bytes;
+}
+
 QByteArray SerializeSchemeList(const QList<SchemeRecord> &records)
 {
     QByteArray bytes;
     for (const SchemeRecord &record : records)
-        bytes += RecordBytes(record.name, record.colour);
+        bytes += RecordBytes(record);
     return bytes;
 }
 

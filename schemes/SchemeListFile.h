@@ -21,7 +21,15 @@ bool IsNullColour(const QString &colour);
 struct SchemeRecord {
     QString name;
     std::array<QString, 7> colour; // colour[k - 1] is the text of slot k, as read
+    // The eight lines' bytes as read from the file (name first), so that a
+    // record written back stays byte for byte as it was, whatever its name
+    // holds (bytes that are not GBK, a lone CR). Empty for a new record.
+    std::array<QByteArray, 8> lineBytes{};
+    bool fromFile = false;
 };
+
+// The most a list file may hold: its 99 schemes need a few kilobytes.
+inline constexpr qint64 MaxSchemeListBytes = qint64(1) << 20;
 
 // The lines of one of the program's text files: CR LF is one line break and
 // a lone LF ends a line as well; a lone CR is part of the text. A line break
@@ -47,6 +55,11 @@ QList<SchemeRecord> ParseSchemeList(const QByteArray &bytes);
 // always stays eight lines.
 QByteArray RecordBytes(const QString &name, const std::array<QString, 7> &colours);
 QByteArray RecordBytes(const QString &name, const SlotTexts &texts); // slots 1 to 7
+
+// A record read from the file as it was read: the name's bytes unchanged and
+// each colour's too where it still is what the record form writes (one to
+// six characters); the rest as RecordBytes writes them.
+QByteArray RecordBytes(const SchemeRecord &record);
 
 // The whole list file: its records one after the other.
 QByteArray SerializeSchemeList(const QList<SchemeRecord> &records);

@@ -4,6 +4,8 @@
 
 #include "app/ProgramFiles.h"
 #include "platform/Edit.h"
+#include "platform/MessageBox.h"
+#include "platform/SafeFile.h"
 #include "schemes/FieldWrites.h"
 #include "schemes/SchemeListFile.h"
 
@@ -18,11 +20,22 @@ constexpr int LastProtectedItem = 5;
 
 void TForm1::ReadSchemeList()
 {
-    // A list file that cannot be read is an empty list, without a message.
-    QFile file(SchemeListPath());
-    if (!file.open(QIODevice::ReadOnly))
+    // A list file that cannot be read is an empty list, without a message;
+    // one that is no list file at all (a pipe, a device, a huge file) says so.
+    const QString path = SchemeListPath();
+    const ReadResult read = ReadRegularFile(path, MaxSchemeListBytes);
+    if (read.problem == OpenProblem::NotRegular || read.problem == OpenProblem::TooLarge) {
+        MessageBox(read.problem == OpenProblem::NotRegular
+                       ? QStringLiteral("“%1”不是普通文件，无法读入方案列表。").arg(path)
+                       : QStringLiteral("方案列表文件“%1”超过 %2 KB，不像本程序的方案列表，没有读入。")
+                             .arg(path)
+                             .arg(MaxSchemeListBytes >> 10),
+                   QStringLiteral("提示："), MB_OK | MB_ICONWARNING, this);
         return;
-    const QList<SchemeRecord> records = ParseSchemeList(file.readAll());
+    }
+    if (!read)
+        return;
+    const QList<SchemeRecord> records = ParseSchemeList(read.bytes);
     // Schemes past the table's room stay in the file (a deletion keeps
     // them) but are not offered.
     // Record 0 belongs to the placeholder.
@@ -31,6 +44,7 @@ void TForm1::ReadSchemeList()
     for (int r = 1; r <= count; ++r) {
         const SchemeRecord &record = records[r - 1];
         SchemeTable[r][0] = record.name;
+        SchemeTableBytes[r] = record.lineBytes;
         for (int k = 1; k <= 7; ++k)
             SchemeTable[r][k] = record.colour[k - 1];
         ComboBox1->addItem(record.name);

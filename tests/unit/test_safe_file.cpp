@@ -12,6 +12,16 @@
 
 namespace {
 
+// SaveFile with the reason put into *error.
+bool ReplaceFileContents(const QString &path, const QByteArray &bytes, QString *error = nullptr,
+                         const FileFault *fault = nullptr)
+{
+    const FileResult result = SaveFile(path, bytes, fault);
+    if (error)
+        *error = result.errorText;
+    return bool(result);
+}
+
 class SafeFile : public testing::Test {
 protected:
     QString path(const QString &name) const { return dir.filePath(name); }
@@ -166,10 +176,9 @@ INSTANTIATE_TEST_SUITE_P(
                         ::symlink("blue.tvf", QFile::encodeName(folder + "/link").constData());
                         return folder + "/link";
                     }},
-        RefusedCase{"ReadOnlyFolder",
+        RefusedCase{"NewFileInAFolderWithoutWriteBits",
                     [](const QString &folder) {
                         QDir(folder).mkdir("locked");
-                        Write(folder + "/locked/type.lis", "old", 0644);
                         ::chmod(QFile::encodeName(folder + "/locked").constData(), 0555);
                         return folder + "/locked/type.lis";
                     }},
@@ -195,9 +204,9 @@ TEST_F(SafeFile, AFailureAtAnyByteLeavesTheOldFileOrNone)
         if (existed)
             put(target, old);
         for (qint64 offset = 0; offset < next.size(); ++offset) {
-            ScopedFileFault fault({.failAfterBytes = offset, .maxChunk = 3});
+            const FileFault fault{.failAfterBytes = offset, .maxChunk = 3};
             QString error;
-            ASSERT_FALSE(ReplaceFileContents(target, next, &error)) << offset;
+            ASSERT_FALSE(ReplaceFileContents(target, next, &error, &fault)) << offset;
             EXPECT_EQ(error, qt_error_string(ENOSPC));
             if (existed)
                 ASSERT_EQ(contents(target), old) << offset;
@@ -206,8 +215,8 @@ TEST_F(SafeFile, AFailureAtAnyByteLeavesTheOldFileOrNone)
             ASSERT_EQ(names().size(), existed ? 1 : 0) << offset;
         }
         // With room for every byte the write goes through, in short pieces.
-        ScopedFileFault fault({.failAfterBytes = next.size(), .maxChunk = 1});
-        ASSERT_TRUE(ReplaceFileContents(target, next));
+        const FileFault fault{.failAfterBytes = next.size(), .maxChunk = 1};
+        ASSERT_TRUE(ReplaceFileContents(target, next, nullptr, &fault));
         EXPECT_EQ(contents(target), next);
         QFile::remove(target);
     }
@@ -217,9 +226,8 @@ TEST_F(SafeFile, AFailedFlushOrRenameLeavesTheOldFile)
 {
     put(path("tavrel.INI"), "[Form]\r\nEdit1=FFFFFF\r\n");
     for (FileFault f : {FileFault{.failSync = true, .error = EIO}, FileFault{.failRename = true, .error = EXDEV}}) {
-        ScopedFileFault fault(f);
         QString error;
-        EXPECT_FALSE(ReplaceFileContents(path("tavrel.INI"), "[Form]\r\n", &error));
+        EXPECT_FALSE(ReplaceFileContents(path("tavrel.INI"), "[Form]\r\n", &error, &f));
         EXPECT_EQ(error, qt_error_string(f.error));
         EXPECT_EQ(contents(path("tavrel.INI")), "[Form]\r\nEdit1=FFFFFF\r\n");
         EXPECT_EQ(names(), QStringList{"tavrel.INI"});

@@ -2,6 +2,7 @@
 // the three cases on real files, failures that leave the page as it was, and
 // what the manual window shows and writes.
 #include "ModalAnswers.h"
+#include "WindowFault.h"
 #include "ScratchFolder.h"
 
 #include "app/Forms.h"
@@ -142,9 +143,9 @@ TEST_F(InsertPage, FailedWriteLeavesThePageAndShowsNoSuccess)
     for (const Case &c : cases) {
         const QString page = Path(QString::fromLatin1(c.page));
         const QFile::Permissions permissions = QFile::permissions(page);
-        std::optional<ScopedFileFault> fault;
+        std::optional<WindowFault> fault;
         if (c.fault)
-            fault.emplace(*c.fault);
+            fault.emplace(*c.fault, std::initializer_list<const FileFault **>{&main.SaveFault, &manual.SaveFault});
         ModalAnswers answers; // any message box would be a failure
         answers.Then(ChooseFile(page));
         try {
