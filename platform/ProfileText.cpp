@@ -221,7 +221,7 @@ QByteArray WriteProfileString(const QByteArray &file, const QString &section, co
 QString GetProfileString(const QString &path, const QString &section, const QString &key, const QString &def)
 {
     // Not a pipe or a device either: those read as a missing file.
-    constexpr qint64 Limit = qint64(1) << 20;
+    constexpr qint64 Limit = qint64(64) << 20;
     return ReadProfileString(ReadRegularFile(path, Limit).bytes, section, key, def);
 }
 

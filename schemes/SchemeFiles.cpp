@@ -18,7 +18,7 @@
 namespace {
 
 // A scheme file is seven short lines; a file beyond this is none.
-constexpr qint64 MaxSchemeFileBytes = qint64(64) << 10;
+constexpr qint64 MaxSchemeFileBytes = qint64(1) << 20;
 
 const QString SchemeFileFilter = QStringLiteral("Tavrel Files (*.tvf)|*.tvf");
 const QString SchemeFileExtension = QStringLiteral(".tvf");
@@ -81,9 +81,9 @@ void TForm1::ToolButton8Click()
     if (read.problem == OpenProblem::NotRegular)
         throw EPlatformError::NotRegularFile(path);
     if (read.problem == OpenProblem::TooLarge)
-        throw EPlatformError(QStringLiteral("“%1”超过 %2 KB，不是方案文件（方案文件只有七行颜色）。")
+        throw EPlatformError(QStringLiteral("“%1”超过 %2 MB，不是方案文件（方案文件只有七行颜色）。")
                                  .arg(path)
-                                 .arg(MaxSchemeFileBytes >> 10));
+                                 .arg(MaxSchemeFileBytes >> 20));
     if (!read)
         throw EPlatformError::WithPath("Cannot open file %s", path);
     const std::array<QString, 7> texts = ParseSchemeFile(read.bytes);

@@ -28,8 +28,9 @@ struct SchemeRecord {
     bool fromFile = false;
 };
 
-// The most a list file may hold: its 99 schemes need a few kilobytes.
-inline constexpr qint64 MaxSchemeListBytes = qint64(1) << 20;
+// The most a list file may hold. Its 99 schemes need a few kilobytes; a
+// hand-made list of many more still reads (its first 99 are offered).
+inline constexpr qint64 MaxSchemeListBytes = qint64(16) << 20;
 
 // The lines of one of the program's text files: CR LF is one line break and
 // a lone LF ends a line as well; a lone CR is part of the text. A line break

@@ -27,9 +27,9 @@ void TForm1::ReadSchemeList()
     if (read.problem == OpenProblem::NotRegular || read.problem == OpenProblem::TooLarge) {
         MessageBox(read.problem == OpenProblem::NotRegular
                        ? QStringLiteral("“%1”不是普通文件，无法读入方案列表。").arg(path)
-                       : QStringLiteral("方案列表文件“%1”超过 %2 KB，不像本程序的方案列表，没有读入。")
+                       : QStringLiteral("方案列表文件“%1”超过 %2 MB，不像本程序的方案列表，没有读入。")
                              .arg(path)
-                             .arg(MaxSchemeListBytes >> 10),
+                             .arg(MaxSchemeListBytes >> 20),
                    QStringLiteral("提示："), MB_OK | MB_ICONWARNING, this);
         return;
     }

@@ -321,14 +321,14 @@ TEST_F(SchemeFiles, OpenRefusesPipesDevicesAndHugeFilesWithAMessage)
 {
     const QString pipe = Path("pipe.tvf");
     ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0644), 0);
-    TempProgramFolder::Write(Path("huge.tvf"), "FFFFFF\r\n" + QByteArray(64 << 10, ' '));
+    TempProgramFolder::Write(Path("huge.tvf"), "FFFFFF\r\n" + QByteArray(1 << 20, ' '));
     const struct {
         QString path;
         QString message;
     } cases[] = {
         {pipe, QStringLiteral("“%1”不是普通文件，无法打开。").arg(pipe)},
         {QStringLiteral("/dev/zero"), QStringLiteral("“/dev/zero”不是普通文件，无法打开。")},
-        {Path("huge.tvf"), QStringLiteral("“%1”超过 64 KB，不是方案文件（方案文件只有七行颜色）。").arg(Path("huge.tvf"))},
+        {Path("huge.tvf"), QStringLiteral("“%1”超过 1 MB，不是方案文件（方案文件只有七行颜色）。").arg(Path("huge.tvf"))},
     };
     for (const auto &c : cases) {
         errors.clear();
