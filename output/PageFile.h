@@ -28,7 +28,7 @@ public:
     // Up to this size a page is read whole at once; a larger one first only
     // as far as HeadBytes.
     static constexpr qint64 ReadWholeUpTo = qint64(16) << 20;
-    static constexpr qint64 HeadBytes = qint64(1) << 20;
+    static constexpr qint64 HeadBytes = qint64(64) << 10;
 
     explicit PageFile(qint64 readWholeUpTo = ReadWholeUpTo, qint64 headBytes = HeadBytes)
         : m_readWholeUpTo(readWholeUpTo)
