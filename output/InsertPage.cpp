@@ -52,8 +52,8 @@ void TForm1::ToolButton13Click()
         return;
     case InsertionCase::Replace:
     case InsertionCase::HeadTag:
-        if (!page.ReplaceRange(plan.replaceFrom, plan.replaceLength, plan.blockBytes, SaveFault))
-            throw EPlatformError::WithPath(CannotCreateFile, path);
+        ThrowIfFailed(page.ReplaceRange(plan.replaceFrom, plan.replaceLength, plan.blockBytes, SaveFault),
+                      CannotCreateFile, path);
         ShowInsertionSuccess(this);
         return;
     case InsertionCase::Manual:

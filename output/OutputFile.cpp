@@ -2,14 +2,18 @@
 
 #include "platform/PlatformError.h"
 
+void ThrowIfFailed(const FileResult &result, const char *failure, const QString &path)
+{
+    if (!result)
+        throw EPlatformError::WithPath(failure, path);
+}
+
 void SaveOrThrow(const QString &path, QByteArrayView bytes, const char *failure, const FileFault *fault)
 {
-    if (!SaveFile(path, bytes, fault))
-        throw EPlatformError::WithPath(failure, path);
+    ThrowIfFailed(SaveFile(path, bytes, fault), failure, path);
 }
 
 void SaveWithOrThrow(const QString &path, const ContentsWriter &write, const char *failure, const FileFault *fault)
 {
-    if (!SaveFileWith(path, write, fault))
-        throw EPlatformError::WithPath(failure, path);
+    ThrowIfFailed(SaveFileWith(path, write, fault), failure, path);
 }

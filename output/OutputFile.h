@@ -11,6 +11,9 @@
 inline constexpr char CannotCreateFile[] = "Cannot create file %s";
 inline constexpr char UnableToWrite[] = "Unable to write to %s";
 
+// Throws `failure` with the path when the save failed.
+void ThrowIfFailed(const FileResult &result, const char *failure, const QString &path);
+
 // Saves bytes as the file's whole contents (see SaveFile: a failure leaves
 // the old file as it was); throws `failure` with the path when it cannot.
 void SaveOrThrow(const QString &path, QByteArrayView bytes, const char *failure = CannotCreateFile,
