@@ -165,9 +165,15 @@ QString CacheFolder()
            + QStringLiteral("/tavrel");
 }
 
+// The file's name in the name of its copy; a name too long for the marks
+// around it stands in by a hash of itself, so copies of two such files
+// never share a name.
 QString MarkedBase(const QString &fileName)
 {
-    return QFile::encodeName(fileName).size() > MaxMarkedNameBytes ? QStringLiteral("tavrel") : fileName;
+    const QByteArray name = QFile::encodeName(fileName);
+    if (name.size() <= MaxMarkedNameBytes)
+        return fileName;
+    return QString::fromLatin1(QCryptographicHash::hash(name, QCryptographicHash::Sha1).toHex());
 }
 
 // Removes the copies that saves in place left beside `target` (or in the
@@ -175,7 +181,6 @@ QString MarkedBase(const QString &fileName)
 // has gone through: until then such a copy may be the only whole one.
 void RemoveStaleCopies(const QString &target)
 {
-    const QFileInfo info(target);
     const QString own = InPlaceCopyName(target, 0);
     const QString ownCache = InPlaceCacheCopyName(target, 0);
     for (const QString &pattern : {own, ownCache}) {
@@ -185,9 +190,13 @@ void RemoveStaleCopies(const QString &target)
         const QDir folder(patternInfo.absolutePath());
         if (!folder.exists())
             continue;
-        const QStringList names = folder.entryList({prefix + QStringLiteral("*") + QLatin1String(CopySuffix)},
+        // Compared as text: a file name may hold characters that a name
+        // filter would take for wildcards.
+        const QStringList names = folder.entryList({QStringLiteral("*") + QLatin1String(CopySuffix)},
                                                    QDir::Files | QDir::Hidden | QDir::System);
         for (const QString &candidate : names) {
+            if (!candidate.startsWith(prefix))
+                continue;
             bool isNumber = false;
             const qint64 pid = candidate.mid(prefix.size(), candidate.size() - prefix.size()
                                                                  - qsizetype(sizeof CopySuffix - 1))
@@ -196,7 +205,6 @@ void RemoveStaleCopies(const QString &target)
                 QFile::remove(folder.filePath(candidate));
         }
     }
-    Q_UNUSED(info);
 }
 
 } // namespace
