@@ -39,7 +39,7 @@ void TForm1::ToolButton13Click()
     default:
         throw EPlatformError::WithPath("Cannot open file %s", path);
     }
-    const std::optional<PageInsertion> planned = PlanPageInsertion(page, FieldTexts());
+    const std::optional<PageInsertion> planned = PlanPageInsertion(page, FieldTexts(), OutputForm());
     if (!planned)
         throw EPlatformError::WithPath("Cannot open file %s", path);
     const PageInsertion &plan = *planned;
@@ -60,6 +60,7 @@ void TForm1::ToolButton13Click()
         break;
     }
 
+    Form5->ShowNote(OutputForm());
     Form5->LoadPage(page.Bytes().toByteArray(), *plan.codec);
     Form5->MarkHeadTags(plan.headAt, plan.headEndAt);
     Form5->Label3->setText(path);

@@ -141,9 +141,9 @@ FileResult PageFile::ReplaceRange(qsizetype from, qsizetype length, QByteArrayVi
         fault);
 }
 
-std::optional<PageInsertion> PlanPageInsertion(PageFile &page, const SlotTexts &texts)
+std::optional<PageInsertion> PlanPageInsertion(PageFile &page, const SlotTexts &texts, StylesheetForm form)
 {
-    PageInsertion plan = PlanInsertion(page.Bytes(), texts);
+    PageInsertion plan = PlanInsertion(page.Bytes(), texts, form);
     // A pair of markers at the top settles the case; anything else depends
     // on the whole page (a "SCROLLBAR" further down, its encoding).
     const bool settled = plan.insertionCase == InsertionCase::Refused
@@ -152,5 +152,5 @@ std::optional<PageInsertion> PlanPageInsertion(PageFile &page, const SlotTexts &
         return plan;
     if (!page.ReadRest())
         return std::nullopt;
-    return PlanInsertion(page.Bytes(), texts);
+    return PlanInsertion(page.Bytes(), texts, form);
 }

@@ -74,4 +74,5 @@ private:
 // The insert command's decision on a page file, reading further into a large
 // page whenever its start does not settle the case (only an earlier block
 // near the top does). An unreadable rest gives nullopt.
-std::optional<PageInsertion> PlanPageInsertion(PageFile &page, const SlotTexts &texts);
+std::optional<PageInsertion> PlanPageInsertion(PageFile &page, const SlotTexts &texts,
+                                               StylesheetForm form = StylesheetForm::Classic);

@@ -256,7 +256,7 @@ bool IsAscii(QStringView text)
 
 } // namespace
 
-PageInsertion PlanInsertion(QByteArrayView page, const SlotTexts &texts)
+PageInsertion PlanInsertion(QByteArrayView page, const SlotTexts &texts, StylesheetForm form)
 {
     PageInsertion result;
     if (const char *wide = WideUnicodeEncoding(page)) {
@@ -317,7 +317,7 @@ PageInsertion PlanInsertion(QByteArrayView page, const SlotTexts &texts)
 
     const bool withHeadTag = result.insertionCase == InsertionCase::HeadTag
         || (start < 0 && end < 0);
-    result.block = JoinLines(InsertionLines(texts, withHeadTag));
+    result.block = JoinLines(InsertionLines(texts, withHeadTag, form));
     // The block goes in the page's own encoding. It is ASCII unless a field
     // holds something odd, and ASCII is the same bytes in both.
     if (result.insertionCase == InsertionCase::Replace || result.insertionCase == InsertionCase::HeadTag)
@@ -325,9 +325,9 @@ PageInsertion PlanInsertion(QByteArrayView page, const SlotTexts &texts)
     return result;
 }
 
-PageInsertion InsertIntoPage(QByteArray page, const SlotTexts &texts)
+PageInsertion InsertIntoPage(QByteArray page, const SlotTexts &texts, StylesheetForm form)
 {
-    PageInsertion result = PlanInsertion(page, texts);
+    PageInsertion result = PlanInsertion(page, texts, form);
     if (result.insertionCase == InsertionCase::Replace || result.insertionCase == InsertionCase::HeadTag)
         ReplaceRange(page, result.replaceFrom, result.replaceLength, result.blockBytes);
     result.page = std::move(page);

@@ -4,6 +4,7 @@
 
 #include "frame/NeoWin.h"
 #include "output/PageFile.h"
+#include "output/Stylesheet.h"
 #include "output/PageText.h"
 
 #include <QFont>
@@ -33,6 +34,8 @@ public:
         QFont Font;
     } FontDialog1;
 
+    // The note under the red line, for the form of the block being placed.
+    void ShowNote(StylesheetForm form);
     // Shows the page's text in the box, replacing what it held.
     void LoadPage(const QByteArray &page, PageCodec codec);
     // Sets the highlight font on the tags at these byte offsets of the page

@@ -8,6 +8,7 @@ list(APPEND TAVREL_UI_SOURCES
   output/InsertPage.cpp
   output/OutputFile.cpp
   output/PreviewCommand.cpp
+  output/BrowserPreview.cpp
   # Platform pieces that only the output windows use so far.
   platform/Clipboard.cpp
   platform/Panel.cpp
