@@ -1,12 +1,14 @@
 # Installation: `cmake --install <build> --prefix <P>` puts the self-contained
 # program folder at <P>/lib/tavrel, a launcher on PATH at <P>/bin/tavrel, and
+# tavrel-css on PATH at <P>/bin/tavrel-css (a link into the program folder,
+# so that it finds the program's scheme list beside itself), its manual page,
 # a desktop entry and icons under <P>/share, after the freedesktop.org
 # conventions. The program keeps its settings file beside itself, so the
 # program folder must stay writable by its user.
 set(TAVREL_INSTALL_PROGRAM_DIR lib/tavrel CACHE STRING
     "The program folder, relative to the installation prefix or absolute")
 
-install(TARGETS tavrel RUNTIME DESTINATION ${TAVREL_INSTALL_PROGRAM_DIR})
+install(TARGETS tavrel tavrel-css RUNTIME DESTINATION ${TAVREL_INSTALL_PROGRAM_DIR})
 
 # Every other file of the program folder, as the build's manifest lists it
 # when the installation runs, so files that any part of the build adds
@@ -22,3 +24,4 @@ install(SCRIPT app/install/InstallProgram.cmake)
 
 install(FILES resources/icons/tavrel.png DESTINATION share/icons/hicolor/128x128/apps)
 install(FILES resources/icons/tavrel-48.png DESTINATION share/icons/hicolor/48x48/apps RENAME tavrel.png)
+install(FILES cli/tavrel-css.1 DESTINATION share/man/man1)

@@ -295,6 +295,7 @@ PageInsertion PlanInsertion(QByteArrayView page, const SlotTexts &texts, Stylesh
     } else if (pairStart >= 0) {
         // A pair around text of the page's own: the user places the block.
         result.insertionCase = InsertionCase::Manual;
+        result.foreignPair = true;
         result.headAt = found.at[Head];
         result.headEndAt = found.at[HeadEnd];
         codec();

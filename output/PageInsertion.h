@@ -35,6 +35,9 @@ struct PageInsertion {
     qsizetype replaceLength = 0;
     QByteArray blockBytes;
 
+    // Manual: a pair of markers around text that is no block of ours.
+    bool foreignPair = false;
+
     // Refused: the page's encoding, "UTF-16" or "UTF-32".
     const char *refusedEncoding = nullptr;
 

@@ -10,6 +10,7 @@ list(APPEND TAVREL_CORE_SOURCES
   output/PageInsertion.cpp
   output/PageText.cpp
   output/PageFile.cpp
+  output/OutputFile.cpp
 )
 list(APPEND TAVREL_UI_SOURCES
 )

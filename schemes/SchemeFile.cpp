@@ -2,7 +2,12 @@
 
 #include "editor/HexColour.h"
 #include "platform/Gbk.h"
+#include "platform/PlatformError.h"
+#include "platform/SafeFile.h"
 #include "schemes/SchemeListFile.h"
+
+#include <QFile>
+#include <QFileInfo>
 
 namespace {
 
@@ -50,4 +55,18 @@ std::array<QString, 7> ParseSchemeFile(const QByteArray &bytes)
         text = FromGbk(line).left(CompleteLength);
     }
     return texts;
+}
+
+std::array<QString, 7> ReadSchemeFile(const QString &path)
+{
+    const ReadResult read = ReadRegularFile(path, MaxSchemeFileBytes);
+    if (read.problem == OpenProblem::NotRegular)
+        throw EPlatformError::NotRegularFile(path);
+    if (read.problem == OpenProblem::TooLarge)
+        throw EPlatformError(QStringLiteral("“%1”超过 %2 MB，不是方案文件（方案文件只有七行颜色）。")
+                                 .arg(path)
+                                 .arg(MaxSchemeFileBytes >> 20));
+    if (!read)
+        throw EPlatformError::WithPath("Cannot open file %s", path);
+    return ParseSchemeFile(read.bytes);
 }

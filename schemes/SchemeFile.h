@@ -19,3 +19,12 @@ QByteArray SchemeFileBytes(const SlotTexts &texts); // slots 1 to 7
 // first six characters; lines after the seventh are ignored and slots that
 // the file does not reach are empty. Lines end in CR LF or LF.
 std::array<QString, 7> ParseSchemeFile(const QByteArray &bytes);
+
+// A scheme file is seven short lines; a file beyond this is none.
+inline constexpr qint64 MaxSchemeFileBytes = qint64(1) << 20;
+
+// The scheme file at `path` as the open command reads it: only a regular
+// file (a pipe would wait for a writer, a device never end), and none beyond
+// MaxSchemeFileBytes, each with a message naming it; EPlatformError "Cannot
+// open file %s" when it cannot be read (a folder included).
+std::array<QString, 7> ReadSchemeFile(const QString &path);

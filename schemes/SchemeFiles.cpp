@@ -12,13 +12,9 @@
 #include "schemes/SchemeFile.h"
 
 #include <QComboBox>
-#include <QFile>
 #include <QFileInfo>
 
 namespace {
-
-// A scheme file is seven short lines; a file beyond this is none.
-constexpr qint64 MaxSchemeFileBytes = qint64(1) << 20;
 
 const QString SchemeFileFilter = QStringLiteral("Tavrel Files (*.tvf)|*.tvf");
 const QString SchemeFileExtension = QStringLiteral(".tvf");
@@ -76,17 +72,7 @@ void TForm1::ToolButton8Click()
     for (int k = 1; k <= 7; ++k)
         Field(k)->SetText(QString());
 
-    const QString path = OpenDialog1->FileName;
-    const ReadResult read = ReadRegularFile(path, MaxSchemeFileBytes);
-    if (read.problem == OpenProblem::NotRegular)
-        throw EPlatformError::NotRegularFile(path);
-    if (read.problem == OpenProblem::TooLarge)
-        throw EPlatformError(QStringLiteral("“%1”超过 %2 MB，不是方案文件（方案文件只有七行颜色）。")
-                                 .arg(path)
-                                 .arg(MaxSchemeFileBytes >> 20));
-    if (!read)
-        throw EPlatformError::WithPath("Cannot open file %s", path);
-    const std::array<QString, 7> texts = ParseSchemeFile(read.bytes);
+    const std::array<QString, 7> texts = ReadSchemeFile(OpenDialog1->FileName);
     // An invalid colour of a hand-made file is reported after every line is in.
     FieldWrites writes;
     for (int k = 1; k <= 7; ++k)

@@ -3,6 +3,8 @@
 #include "editor/HexColour.h"
 #include "platform/Gbk.h"
 
+#include <QFile>
+
 #include <cstring>
 
 namespace {
@@ -141,4 +143,14 @@ QByteArray AppendRecord(const QByteArray &list, const QString &name, const std::
 QByteArray AppendRecord(const QByteArray &list, const QString &name, const SlotTexts &texts)
 {
     return AppendRecord(list, name, SevenColours(texts));
+}
+
+std::optional<QList<SchemeRecord>> ReadSchemeListFile(const QString &path, OpenProblem *problem)
+{
+    const ReadResult read = ReadRegularFile(path, MaxSchemeListBytes);
+    if (problem)
+        *problem = read.problem;
+    if (!read)
+        return std::nullopt;
+    return ParseSchemeList(read.bytes);
 }

@@ -6,11 +6,13 @@
 // line and ends without a line break. Text is GBK.
 
 #include "editor/SlotTexts.h"
+#include "platform/SafeFile.h"
 
 #include <QByteArray>
 #include <QList>
 #include <QString>
 #include <array>
+#include <optional>
 
 // The colour of an empty field in the list file.
 inline constexpr char NullColour[] = "(null)";
@@ -49,6 +51,11 @@ private:
 // eight lines still gives a scheme, the colours it does not reach empty.
 // Invalid GBK reads as U+FFFD; NUL bytes are kept as U+0000.
 QList<SchemeRecord> ParseSchemeList(const QByteArray &bytes);
+
+// The schemes of the list file at `path`; nothing when it cannot be read
+// (the program then shows an empty list). Only a regular file of at most
+// MaxSchemeListBytes is read; *problem says why not.
+std::optional<QList<SchemeRecord>> ReadSchemeListFile(const QString &path, OpenProblem *problem = nullptr);
 
 // One record as the list file holds it: CR LF before each of its eight lines;
 // the name exactly as typed; each colour cut to six characters, "(null)"

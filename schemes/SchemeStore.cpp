@@ -10,7 +10,6 @@
 #include "schemes/SchemeListFile.h"
 
 #include <QComboBox>
-#include <QFile>
 #include <QToolButton>
 
 namespace {
@@ -23,9 +22,10 @@ void TForm1::ReadSchemeList()
     // A list file that cannot be read is an empty list, without a message;
     // one that is no list file at all (a pipe, a device, a huge file) says so.
     const QString path = SchemeListPath();
-    const ReadResult read = ReadRegularFile(path, MaxSchemeListBytes);
-    if (read.problem == OpenProblem::NotRegular || read.problem == OpenProblem::TooLarge) {
-        MessageBox(read.problem == OpenProblem::NotRegular
+    OpenProblem problem = OpenProblem::None;
+    const std::optional<QList<SchemeRecord>> read = ReadSchemeListFile(path, &problem);
+    if (problem == OpenProblem::NotRegular || problem == OpenProblem::TooLarge) {
+        MessageBox(problem == OpenProblem::NotRegular
                        ? QStringLiteral("“%1”不是普通文件，无法读入方案列表。").arg(path)
                        : QStringLiteral("方案列表文件“%1”超过 %2 MB，不像本程序的方案列表，没有读入。")
                              .arg(path)
@@ -35,7 +35,7 @@ void TForm1::ReadSchemeList()
     }
     if (!read)
         return;
-    const QList<SchemeRecord> records = ParseSchemeList(read.bytes);
+    const QList<SchemeRecord> &records = *read;
     // Schemes past the table's room stay in the file (a deletion keeps
     // them) but are not offered.
     // Record 0 belongs to the placeholder.

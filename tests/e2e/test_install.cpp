@@ -144,6 +144,28 @@ TEST_F(InstallTest, DesktopCommandStartsTheInstalledProgramWhichKeepsItsFilesInI
     EXPECT_FALSE(fs::exists(elsewhere / "tavrel.INI"));
 }
 
+TEST_F(InstallTest, TheStylesheetToolOnThePathReadsTheProgramsSchemeList)
+{
+    install();
+    const fs::path tool = m_prefix / "bin" / "tavrel-css";
+    ASSERT_TRUE(fs::is_symlink(tool));
+    EXPECT_EQ(fs::canonical(tool), fs::canonical(programFolder() / "tavrel-css"));
+    EXPECT_TRUE((fs::status(tool).permissions() & fs::perms::others_exec) != fs::perms::none);
+    EXPECT_EQ(ReadText(m_prefix / "share/man/man1/tavrel-css.1").rfind(".TH TAVREL-CSS 1", 0), 0u);
+
+    // Started by name from elsewhere, without a display.
+    std::ofstream(programFolder() / "type.lis", std::ios::binary) << "\r\nmine\r\n3366CC";
+    const fs::path output = scratch() / "tool.log";
+    ProcessSpec request;
+    request.argv = {"/bin/sh", "-c", "exec tavrel-css --list-schemes"};
+    request.workingDirectory = scratch();
+    request.outputFile = output;
+    request.environment = {{"PATH", (m_prefix / "bin").string() + ":/usr/bin:/bin"}, {"DISPLAY", std::nullopt}};
+    ChildProcess run(request);
+    EXPECT_EQ(run.wait(30s), std::optional<int>(0)) << ReadText(output);
+    EXPECT_EQ(ReadText(output), "mine\n");
+}
+
 TEST_F(InstallTest, InstallingAgainKeepsTheUsersSchemeList)
 {
     install();
