@@ -48,12 +48,12 @@ void TForm1::FormClose()
     // stops here with the error; the window still closes.
     const QString settings = SettingsFilePath();
     for (int k = 1; k <= StoredSlotCount; ++k)
-        SetProfileString(settings, FormSection, ColourKey(k), Field(k)->Text());
+        SetProfileString(settings, FormSection, ColourKey(k), Field(k)->Text(), SaveFault);
     // A file that never had the modern form on stays as it always was;
     // once the key is there, it follows the item both ways.
     const QString absent = QStringLiteral("\n"); // no value read holds a line break
     if (N18->isChecked())
-        SetProfileString(settings, OutputSection, ModernKey, QStringLiteral("1"));
+        SetProfileString(settings, OutputSection, ModernKey, QStringLiteral("1"), SaveFault);
     else if (GetProfileString(settings, OutputSection, ModernKey, absent) != absent)
-        SetProfileString(settings, OutputSection, ModernKey, QStringLiteral("0"));
+        SetProfileString(settings, OutputSection, ModernKey, QStringLiteral("0"), SaveFault);
 }

@@ -27,4 +27,10 @@ public:
     {
         return EPlatformError(QString::fromUtf8(pattern).replace(QLatin1String("%s"), path));
     }
+
+    // A pipe, a device or another special file chosen where a file is read.
+    static EPlatformError NotRegularFile(const QString &path)
+    {
+        return EPlatformError(QStringLiteral("“%1”不是普通文件，无法打开。").arg(path));
+    }
 };

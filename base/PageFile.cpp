@@ -1,34 +1,16 @@
 #include "base/PageFile.h"
 
-#include "base/Errors.h"
-#include "base/SafeFile.h"
+#include <QCryptographicHash>
 
-#include <cerrno>
 #include <chrono>
+#include <limits>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <unistd.h>
 
 namespace {
-
-bool WriteBytes(int fd, QByteArrayView bytes, int *error)
-{
-    qsizetype done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, size_t(bytes.size() - done));
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            *error = errno;
-            return false;
-        }
-        done += n;
-    }
-    return true;
-}
 
 // Starts the disk writes of what the copy has written so far, every few
 // milliseconds on a thread of its own, so that they overlap the copy and the
@@ -69,80 +51,92 @@ private:
     std::thread m_thread;
 };
 
-// Copies [from, to) of the source file in the kernel, as cp does; where the
-// system cannot (another file system, an old kernel), writes it from `bytes`.
-bool CopyRange(int source, QByteArrayView bytes, qsizetype from, qsizetype to, int target, int *error)
+} // namespace
+
+OpenProblem PageFile::Open(const QString &path)
 {
-    off_t at = from;
-    while (at < to) {
-        const FileFault *fault = ActiveFileFault();
-        const ssize_t n = fault && fault->noKernelCopy
-            ? (errno = ENOSYS, -1)
-            : ::copy_file_range(source, &at, target, nullptr, size_t(to - at), 0);
-        if (n > 0)
+    m_path = path;
+    m_bytes.clear();
+    OpenedFile file = OpenRegularFile(path);
+    if (!file)
+        return file.problem == OpenProblem::NotRegular ? OpenProblem::NotRegular : OpenProblem::CannotOpen;
+    m_size = file.size;
+    m_modifiedNs = file.modifiedNs;
+    m_file = std::move(file);
+    if (m_size > m_readWholeUpTo)
+        return ReadUpTo(qMin(m_size, m_headBytes)) ? OpenProblem::None : OpenProblem::CannotOpen;
+    // A page of ordinary size is read to its end, whatever size the system
+    // gave (files of the system's own report none).
+    for (;;) {
+        const qint64 got = m_bytes.size();
+        m_bytes.resize(got < m_size + 1 ? m_size + 1 : got + 65536);
+        const ssize_t n = ::pread(m_file.fd, m_bytes.data() + got, size_t(m_bytes.size() - got), got);
+        if (n < 0 && errno == EINTR) {
+            m_bytes.truncate(got);
             continue;
-        if (n == 0) {
-            // The page got shorter since it was read: what was searched is
-            // not what would be written.
-            *error = EIO;
+        }
+        if (n < 0)
+            return OpenProblem::CannotOpen;
+        m_bytes.truncate(got + n);
+        if (n == 0)
+            break;
+    }
+    m_size = m_bytes.size();
+    return OpenProblem::None;
+}
+
+bool PageFile::ReadUpTo(qint64 size)
+{
+    qint64 got = m_bytes.size();
+    m_bytes.resize(size);
+    while (got < size) {
+        const ssize_t n = ::pread(m_file.fd, m_bytes.data() + got, size_t(size - got), got);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            // A read error, or a page that got shorter since it was opened.
+            m_bytes.truncate(got);
             return false;
         }
-        if (errno == EINTR)
-            continue;
-        if (errno == EXDEV || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP || errno == EBADF)
-            return WriteBytes(target, bytes.sliced(at, to - at), error);
-        *error = errno;
-        return false;
+        got += n;
     }
     return true;
 }
 
-} // namespace
+bool PageFile::ReadRest() { return ReadUpTo(m_size); }
 
-PageFile::PageFile(const QString &path, qint64 mapFrom)
-    : m_path(path)
-    , m_file(path)
+PageStamp PageFile::Stamp() const
 {
-    if (!m_file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
-        throw EPlatformError::WithPath("Cannot open file %s", path);
-    // A page of ordinary size is read into memory: that costs little, and
-    // while a file is mapped, another program cutting it short would crash
-    // this one. A large page is mapped, so that it is neither held in memory
-    // nor read past what the search needs: the search usually stops in the
-    // head, and the rest is copied by the system without being read.
-    const qint64 size = m_file.size();
-    if (size >= mapFrom && size > 0)
-        m_map = m_file.map(0, size, QFileDevice::MapPrivateOption);
-    if (m_map) {
-        m_bytes = QByteArrayView(m_map, size);
-        return;
-    }
-    // Read, also when the file does not map (a device or special file).
-    m_read = m_file.readAll();
-    if (m_file.error() != QFileDevice::NoError)
-        throw EPlatformError::WithPath("Cannot open file %s", path);
-    m_bytes = m_read;
+    return {m_size, m_modifiedNs, QCryptographicHash::hash(m_bytes, QCryptographicHash::Sha256)};
 }
 
-PageFile::~PageFile()
+std::optional<PageStamp> StampOfFile(const QString &path)
 {
-    if (m_map)
-        m_file.unmap(m_map);
+    PageFile page(std::numeric_limits<qint64>::max());
+    if (page.Open(path) != OpenProblem::None)
+        return std::nullopt;
+    return page.Stamp();
 }
 
-void PageFile::ReplaceRange(qsizetype from, qsizetype length, QByteArrayView replacement)
+FileResult PageFile::ReplaceRange(qsizetype from, qsizetype length, QByteArrayView replacement,
+                                  const FileFault *fault) const
 {
-    const int source = m_map ? m_file.handle() : -1;
     const QByteArrayView bytes = m_bytes;
+    const qint64 size = m_size;
     const qsizetype rest = from + length;
-    const bool written = ReplaceFileContentsWith(m_path, [&](int target, int *error) {
-        if (source < 0)
-            return WriteBytes(target, bytes.first(from), error) && WriteBytes(target, replacement, error)
-                   && WriteBytes(target, bytes.sliced(rest), error);
-        const WriteBehind behind(target);
-        return CopyRange(source, bytes, 0, from, target, error) && WriteBytes(target, replacement, error)
-               && CopyRange(source, bytes, rest, bytes.size(), target, error);
-    });
-    if (!written)
-        throw EPlatformError::WithPath("Cannot create file %s", m_path);
+    return SaveFileWith(
+        m_path,
+        [&](SaveSink &target) {
+            // What was searched must be what is written around the block.
+            if (target.OldSize() != size)
+                return target.Refuse(EIO);
+            if (bytes.size() == size)
+                return target.WriteAll(bytes.first(from)) && target.WriteAll(replacement)
+                       && target.WriteAll(bytes.sliced(rest));
+            // The part read is written from memory, the rest copied by the system.
+            const WriteBehind behind(target.Handle());
+            return target.WriteAll(bytes.first(from)) && target.WriteAll(replacement)
+                   && target.WriteAll(bytes.sliced(rest)) && target.CopyOld(bytes.size(), size);
+        },
+        fault);
 }

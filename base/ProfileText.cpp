@@ -220,16 +220,15 @@ QByteArray WriteProfileString(const QByteArray &file, const QString &section, co
 
 QString GetProfileString(const QString &path, const QString &section, const QString &key, const QString &def)
 {
-    QFile file(path);
-    QByteArray bytes;
-    if (file.open(QIODevice::ReadOnly))
-        bytes = file.readAll();
-    return ReadProfileString(bytes, section, key, def);
+    // Not a pipe or a device either: those read as a missing file.
+    constexpr qint64 Limit = qint64(64) << 20;
+    return ReadProfileString(ReadRegularFile(path, Limit).bytes, section, key, def);
 }
 
-void SetProfileString(const QString &path, const QString &section, const QString &key, const QString &value)
+void SetProfileString(const QString &path, const QString &section, const QString &key, const QString &value,
+                      const FileFault *fault)
 {
     const std::optional<QByteArray> old = ReadContentsForUpdate(path);
-    if (!old || !ReplaceFileContents(path, WriteProfileString(*old, section, key, value)))
+    if (!old || !SaveFile(path, WriteProfileString(*old, section, key, value), fault))
         throw EPlatformError::WithPath("Unable to write to %s", path);
 }

@@ -12,6 +12,8 @@
 #include <QByteArray>
 #include <QString>
 
+struct FileFault;
+
 // The value of section/key in the bytes of an INI file, or `def` (less its
 // trailing blanks) when there is none.
 QString ReadProfileString(const QByteArray &file, const QString &section, const QString &key, const QString &def);
@@ -34,4 +36,5 @@ QString GetProfileString(const QString &path, const QString &section, const QStr
 // failure never leaves half a file. The first write creates the file. Throws
 // EPlatformError "Unable to write to <path>" when the file cannot be read
 // (its other keys would be lost) or written; the file is then unchanged.
-void SetProfileString(const QString &path, const QString &section, const QString &key, const QString &value);
+void SetProfileString(const QString &path, const QString &section, const QString &key, const QString &value,
+                      const FileFault *fault = nullptr);

@@ -1,40 +1,33 @@
 #include "base/SafeFile.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
+#include <QSaveFile>
+#include <QScopeGuard>
 
 #include <climits>
+#include <csignal>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 namespace {
-
-const FileFault *activeFault = nullptr;
 
 // A link chain longer than this is taken for a loop, as the kernel does.
 constexpr int MaxLinkHops = 40;
 
-// Room for ".", ".tmp" and the random part within a file name's 255 bytes.
-constexpr qsizetype MaxMarkedNameBytes = 255 - 32;
+// Room for the marks of a copy's name within a file name's 255 bytes.
+constexpr qsizetype MaxMarkedNameBytes = 255 - 40;
+
+const char CopyMark[] = ".tavrel-";
+const char CopySuffix[] = ".bak";
 
 QByteArray Native(const QString &path) { return QFile::encodeName(path); }
-
-bool Fail(QString *errorText, int error)
-{
-    if (errorText)
-        *errorText = qt_error_string(error);
-    return false;
-}
-
-bool Fail(QString *errorText, const QString &text)
-{
-    if (errorText)
-        *errorText = text;
-    return false;
-}
 
 // The file that a write to `path` really changes: the end of its chain of
 // symbolic links, which need not exist yet.
@@ -65,64 +58,10 @@ bool ResolveLinks(const QString &path, QString *target, int *error)
 
 bool HasWriteBit(mode_t mode) { return (mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0; }
 
-// Writes all of `bytes` to fd, with the test's failures acted out.
-bool WriteAll(int fd, const QByteArray &bytes, int *error)
-{
-    const char *data = bytes.constData();
-    qint64 written = 0;
-    const qint64 total = bytes.size();
-    while (written < total) {
-        qint64 chunk = total - written;
-        if (activeFault) {
-            if (activeFault->failAfterBytes >= 0) {
-                if (written >= activeFault->failAfterBytes) {
-                    *error = activeFault->error;
-                    return false;
-                }
-                chunk = qMin(chunk, activeFault->failAfterBytes - written);
-            }
-            if (activeFault->maxChunk > 0)
-                chunk = qMin(chunk, activeFault->maxChunk);
-        }
-        const ssize_t n = ::write(fd, data + written, size_t(chunk));
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            *error = errno;
-            return false;
-        }
-        written += n;
-    }
-    return true;
-}
-
-// Opens a new, empty file of a name no one else uses in `folder`.
-int CreateTemporary(const QString &folder, const QString &name, mode_t mode, QString *tempPath, int *error)
-{
-    // The target's name marks a left-over temporary file, unless the name is
-    // so long that the marked one would pass the system's limit.
-    const QString base = QFile::encodeName(name).size() > MaxMarkedNameBytes ? QStringLiteral("tavrel") : name;
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        const QString candidate = folder + QLatin1String("/.") + base + QLatin1String(".tmp")
-                                  + QString::number(QRandomGenerator::global()->generate64(), 36);
-        const int fd = ::open(Native(candidate).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-        if (fd >= 0) {
-            *tempPath = candidate;
-            return fd;
-        }
-        if (errno != EEXIST) {
-            *error = errno;
-            return -1;
-        }
-    }
-    *error = EEXIST;
-    return -1;
-}
-
 void SyncFolder(const QString &folder)
 {
-    // Makes the rename itself last through a crash; a folder that cannot be
-    // flushed still holds the new file, so a failure here is not reported.
+    // Makes a rename or a removal last through a crash; a folder that cannot
+    // be flushed still holds the saved file, so a failure here is not reported.
     const int fd = ::open(Native(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd >= 0) {
         ::fsync(fd);
@@ -130,137 +69,600 @@ void SyncFolder(const QString &folder)
     }
 }
 
-} // namespace
-
-bool ReplaceFileContents(const QString &path, const QByteArray &bytes, QString *errorText)
+bool WriteFd(int fd, const char *data, qint64 size, int *error)
 {
-    return ReplaceFileContentsWith(
-        path, [&bytes](int fd, int *error) { return WriteAll(fd, bytes, error); }, errorText);
+    qint64 done = 0;
+    while (done < size) {
+        const ssize_t n = ::write(fd, data + done, size_t(size - done));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            *error = errno;
+            return false;
+        }
+        done += n;
+    }
+    return true;
 }
 
-bool ReplaceFileContentsWith(const QString &path, const ContentsWriter &write, QString *errorText)
+// Copies source[from, to) to target's current offset: in the kernel where
+// the system can, as cp does, else through a buffer. Fails with EIO when the
+// source ends early.
+bool CopyFd(int source, qint64 from, qint64 to, int target, bool kernel, int *error)
+{
+    off_t at = from;
+    while (kernel && at < to) {
+        const ssize_t n = ::copy_file_range(source, &at, target, nullptr, size_t(to - at), 0);
+        if (n > 0)
+            continue;
+        if (n == 0) {
+            *error = EIO;
+            return false;
+        }
+        if (errno == EINTR)
+            continue;
+        if (errno == EXDEV || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP || errno == EBADF)
+            break; // the buffered copy below takes over from here
+        *error = errno;
+        return false;
+    }
+    std::vector<char> buffer;
+    while (at < to) {
+        if (buffer.empty())
+            buffer.resize(1 << 20);
+        const ssize_t n = ::pread(source, buffer.data(), size_t(qMin<qint64>(to - at, buffer.size())), at);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            *error = n == 0 ? EIO : errno;
+            return false;
+        }
+        if (!WriteFd(target, buffer.data(), n, error))
+            return false;
+        at += n;
+    }
+    return true;
+}
+
+// The extended attributes of a file, to give a new file the same.
+struct Attribute {
+    QByteArray name;
+    QByteArray value;
+};
+
+bool ReadAttributes(int fd, std::vector<Attribute> *attributes)
+{
+    const ssize_t size = ::flistxattr(fd, nullptr, 0);
+    if (size < 0)
+        return errno == ENOTSUP; // a file system without attributes: none to keep
+    QByteArray names(size, '\0');
+    const ssize_t got = ::flistxattr(fd, names.data(), names.size());
+    if (got < 0)
+        return false;
+    names.truncate(got);
+    for (const QByteArray &name : names.split('\0')) {
+        if (name.isEmpty())
+            continue;
+        const ssize_t length = ::fgetxattr(fd, name.constData(), nullptr, 0);
+        if (length < 0)
+            return false;
+        QByteArray value(length, '\0');
+        const ssize_t read = ::fgetxattr(fd, name.constData(), value.data(), value.size());
+        if (read < 0)
+            return false;
+        value.truncate(read);
+        attributes->push_back({name, value});
+    }
+    return true;
+}
+
+bool ProcessRuns(qint64 pid) { return pid > 0 && (::kill(pid_t(pid), 0) == 0 || errno != ESRCH); }
+
+QString CacheFolder()
+{
+    const QString cache = qEnvironmentVariable("XDG_CACHE_HOME");
+    return (cache.startsWith(u'/') ? cache : QDir::homePath() + QStringLiteral("/.cache"))
+           + QStringLiteral("/tavrel");
+}
+
+// The file's name in the name of its copy; a name too long for the marks
+// around it stands in by a hash of itself, so copies of two such files
+// never share a name.
+QString MarkedBase(const QString &fileName)
+{
+    const QByteArray name = QFile::encodeName(fileName);
+    if (name.size() <= MaxMarkedNameBytes)
+        return fileName;
+    return QString::fromLatin1(QCryptographicHash::hash(name, QCryptographicHash::Sha1).toHex());
+}
+
+// Removes the copies that saves in place left beside `target` (or in the
+// cache folder) when their process was killed. Only after a save of the file
+// has gone through: until then such a copy may be the only whole one.
+void RemoveStaleCopies(const QString &target)
+{
+    const QString own = InPlaceCopyName(target, 0);
+    const QString ownCache = InPlaceCacheCopyName(target, 0);
+    for (const QString &pattern : {own, ownCache}) {
+        const QFileInfo patternInfo(pattern);
+        const QString name = patternInfo.fileName();
+        const QString prefix = name.left(name.indexOf(QLatin1String(CopyMark)) + qsizetype(sizeof CopyMark - 1));
+        const QDir folder(patternInfo.absolutePath());
+        if (!folder.exists())
+            continue;
+        // Compared as text: a file name may hold characters that a name
+        // filter would take for wildcards.
+        const QStringList names = folder.entryList({QStringLiteral("*") + QLatin1String(CopySuffix)},
+                                                   QDir::Files | QDir::Hidden | QDir::System);
+        for (const QString &candidate : names) {
+            if (!candidate.startsWith(prefix))
+                continue;
+            bool isNumber = false;
+            const qint64 pid = candidate.mid(prefix.size(), candidate.size() - prefix.size()
+                                                                 - qsizetype(sizeof CopySuffix - 1))
+                                   .toLongLong(&isNumber);
+            if (isNumber && pid != ::getpid() && !ProcessRuns(pid))
+                QFile::remove(folder.filePath(candidate));
+        }
+    }
+}
+
+} // namespace
+
+FileResult FileResult::Failed(int error) { return {false, qt_error_string(error)}; }
+
+FileResult FileResult::Failed(const QString &text) { return {false, text}; }
+
+SaveSink::SaveSink(int fd, int oldFd, qint64 oldSize, const FileFault *fault)
+    : m_fd(fd)
+    , m_oldFd(oldFd)
+    , m_oldSize(oldSize)
+    , m_fault(fault)
+{
+    QIODevice::open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+}
+
+bool SaveSink::Fail(int error)
+{
+    if (!m_error)
+        m_error = error;
+    setErrorString(qt_error_string(m_error));
+    return false;
+}
+
+qint64 SaveSink::writeData(const char *data, qint64 size)
+{
+    if (m_error)
+        return -1;
+    qint64 chunk = size;
+    if (m_fault) {
+        if (m_fault->failAfterBytes >= 0) {
+            if (m_written >= m_fault->failAfterBytes) {
+                Fail(m_fault->error);
+                return -1;
+            }
+            chunk = qMin(chunk, m_fault->failAfterBytes - m_written);
+        }
+        if (m_fault->maxChunk > 0)
+            chunk = qMin(chunk, m_fault->maxChunk);
+    }
+    for (;;) {
+        const ssize_t n = ::write(m_fd, data, size_t(chunk));
+        if (n >= 0) {
+            m_written += n;
+            return n;
+        }
+        if (errno != EINTR) {
+            Fail(errno);
+            return -1;
+        }
+    }
+}
+
+bool SaveSink::WriteAll(QByteArrayView bytes)
+{
+    return ::WriteAll(*this, bytes);
+}
+
+bool SaveSink::CopyOld(qint64 from, qint64 to)
+{
+    if (m_error)
+        return false;
+    if (to <= from)
+        return true;
+    if (m_oldFd < 0)
+        return Fail(EIO);
+    // A fault at a byte offset stops the copy there too.
+    qint64 end = to;
+    if (m_fault && m_fault->failAfterBytes >= 0)
+        end = qMin(end, from + qMax<qint64>(0, m_fault->failAfterBytes - m_written));
+    int error = 0;
+    if (!CopyFd(m_oldFd, from, end, m_fd, !(m_fault && m_fault->noKernelCopy), &error))
+        return Fail(error);
+    m_written += end - from;
+    if (end < to)
+        return Fail(m_fault->error);
+    return true;
+}
+
+bool WriteAll(QIODevice &device, QByteArrayView bytes)
+{
+    qint64 done = 0;
+    while (done < bytes.size()) {
+        const qint64 n = device.write(bytes.data() + done, bytes.size() - done);
+        if (n <= 0)
+            return false;
+        done += n;
+    }
+    return true;
+}
+
+QString InPlaceCopyName(const QString &path, qint64 pid)
+{
+    const QFileInfo info(path);
+    return info.absolutePath() + QStringLiteral("/.") + MarkedBase(info.fileName()) + QLatin1String(CopyMark)
+           + QString::number(pid) + QLatin1String(CopySuffix);
+}
+
+QString InPlaceCacheCopyName(const QString &path, qint64 pid)
+{
+    const QFileInfo info(path);
+    // The folder's path in the name keeps copies of same-named files apart.
+    const QByteArray tag = QCryptographicHash::hash(Native(info.absoluteFilePath()), QCryptographicHash::Sha1)
+                               .toHex()
+                               .left(16);
+    return CacheFolder() + u'/' + QString::fromLatin1(tag) + u'-' + MarkedBase(info.fileName())
+           + QLatin1String(CopyMark) + QString::number(pid) + QLatin1String(CopySuffix);
+}
+
+// One save: the decision between a new file and a write in place, and each.
+class SaveRun {
+public:
+    SaveRun(const QString &target, const ContentsWriter &write, const FileFault *fault)
+        : m_target(target)
+        , m_write(write)
+        , m_fault(fault)
+    {
+    }
+
+    FileResult Run();
+
+private:
+    enum class Outcome { Saved, Failed, CannotKeep };
+    Outcome ByRename(FileResult *result);
+    FileResult InPlace();
+    bool NewFileKeepsIdentity() const;
+
+    const QString m_target;
+    const ContentsWriter &m_write;
+    const FileFault *m_fault;
+    bool m_exists = false;
+    struct stat m_old {};
+    QString m_folder;
+    struct stat m_folderStat {};
+};
+
+bool SaveRun::NewFileKeepsIdentity() const
+{
+    if (!m_exists)
+        return true;
+    if (m_fault && m_fault->inPlace)
+        return false;
+    // Another name of the same file would keep the old contents.
+    if (m_old.st_nlink != 1)
+        return false;
+    // A new file needs a folder that takes one and lets this user replace
+    // the old one; the sticky bit lets only a file's or folder's owner do so.
+    if (!HasWriteBit(m_folderStat.st_mode) || ::access(Native(m_folder).constData(), W_OK | X_OK) != 0)
+        return false;
+    const uid_t me = ::geteuid();
+    if ((m_folderStat.st_mode & S_ISVTX) && me != 0 && m_old.st_uid != me && m_folderStat.st_uid != me)
+        return false;
+    return true;
+}
+
+FileResult SaveRun::Run()
+{
+    struct stat st;
+    m_exists = ::stat(Native(m_target).constData(), &st) == 0;
+    if (!m_exists && errno != ENOENT)
+        return FileResult::Failed(errno);
+    if (m_exists) {
+        if (S_ISDIR(st.st_mode))
+            return FileResult::Failed(EISDIR);
+        if (!S_ISREG(st.st_mode))
+            return FileResult::Failed(QStringLiteral("Not a regular file"));
+        if (!HasWriteBit(st.st_mode) || ::access(Native(m_target).constData(), W_OK) != 0)
+            return FileResult::Failed(EACCES);
+        m_old = st;
+    }
+    m_folder = QFileInfo(m_target).absolutePath();
+    if (::stat(Native(m_folder).constData(), &m_folderStat) != 0)
+        return FileResult::Failed(errno);
+    if (!S_ISDIR(m_folderStat.st_mode))
+        return FileResult::Failed(ENOTDIR);
+    // A folder without any write bit takes no new file, even from a user whom
+    // the system would let through; a file already in it can still be saved.
+    if (!m_exists && !HasWriteBit(m_folderStat.st_mode))
+        return FileResult::Failed(EACCES);
+
+    FileResult result;
+    if (!NewFileKeepsIdentity() || ByRename(&result) == Outcome::CannotKeep)
+        result = InPlace();
+    if (result)
+        RemoveStaleCopies(m_target);
+    return result;
+}
+
+SaveRun::Outcome SaveRun::ByRename(FileResult *result)
+{
+    QSaveFile file(m_target);
+    // Never the unsafe direct write QSaveFile could fall back to.
+    file.setDirectWriteFallback(false);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+        *result = FileResult::Failed(file.errorString());
+        return Outcome::Failed;
+    }
+    const int fd = file.handle();
+    int oldFd = -1;
+    const auto closeOld = qScopeGuard([&] {
+        if (oldFd >= 0)
+            ::close(oldFd);
+    });
+    if (m_exists) {
+        oldFd = ::open(Native(m_target).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        std::vector<Attribute> attributes;
+        // Owner first: changing it may clear set-id bits that fchmod then
+        // restores. A file that the new one cannot match is written in place.
+        bool keeps = oldFd >= 0 && ReadAttributes(oldFd, &attributes);
+        if (keeps && (m_old.st_uid != ::geteuid() || m_old.st_gid != ::getegid()))
+            keeps = ::fchown(fd, m_old.st_uid, m_old.st_gid) == 0;
+        keeps = keeps && ::fchmod(fd, m_old.st_mode & 07777) == 0;
+        for (const Attribute &a : attributes) {
+            keeps = keeps && ::fsetxattr(fd, a.name.constData(), a.value.constData(), a.value.size(), 0) == 0;
+        }
+        if (!keeps) {
+            file.cancelWriting();
+            return Outcome::CannotKeep;
+        }
+    }
+
+    SaveSink target(fd, oldFd, m_exists ? qint64(m_old.st_size) : -1, m_fault);
+    int error = 0;
+    if (!m_write(target))
+        error = target.Error() ? target.Error() : EIO;
+    else if (m_fault && m_fault->failSync)
+        error = m_fault->error;
+    else if (::fsync(fd) != 0)
+        error = errno;
+    else if (m_fault && m_fault->failRename)
+        error = m_fault->error;
+    if (error) {
+        file.cancelWriting();
+        *result = FileResult::Failed(error);
+        return Outcome::Failed;
+    }
+    if (!file.commit()) {
+        *result = FileResult::Failed(file.errorString());
+        return Outcome::Failed;
+    }
+    SyncFolder(m_folder);
+    *result = FileResult();
+    return Outcome::Saved;
+}
+
+FileResult SaveRun::InPlace()
+{
+    const int fd = ::open(Native(m_target).constData(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return FileResult::Failed(errno);
+    const auto closeFd = qScopeGuard([&] { ::close(fd); });
+    struct stat now;
+    if (::fstat(fd, &now) != 0)
+        return FileResult::Failed(errno);
+    if (!S_ISREG(now.st_mode))
+        return FileResult::Failed(QStringLiteral("Not a regular file"));
+    const qint64 oldSize = now.st_size;
+
+    // The copy of the old bytes: beside the file, or in the cache folder
+    // when the folder takes no new file.
+    QString copyPath = InPlaceCopyName(m_target, ::getpid());
+    auto create = [&](const QString &name) {
+        ::unlink(Native(name).constData()); // this process's own, from a reused id
+        return ::open(Native(name).constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    };
+    int copy = create(copyPath);
+    if (copy < 0 && (errno == EACCES || errno == EPERM || errno == EROFS)) {
+        copyPath = InPlaceCacheCopyName(m_target, ::getpid());
+        QDir().mkpath(QFileInfo(copyPath).absolutePath());
+        copy = create(copyPath);
+    }
+    if (copy < 0)
+        return FileResult::Failed(errno);
+    const auto closeCopy = qScopeGuard([&] { ::close(copy); });
+    const QString copyFolder = QFileInfo(copyPath).absolutePath();
+    auto dropCopy = [&] {
+        ::unlink(Native(copyPath).constData());
+        SyncFolder(copyFolder);
+    };
+
+    const bool kernel = !(m_fault && m_fault->noKernelCopy);
+    int error = 0;
+    if (m_fault && m_fault->failBackup)
+        error = m_fault->error;
+    else if (!CopyFd(fd, 0, oldSize, copy, kernel, &error))
+        ;
+    else if (::fsync(copy) != 0)
+        error = errno;
+    if (error) {
+        dropCopy();
+        return FileResult::Failed(error);
+    }
+    SyncFolder(copyFolder);
+
+    // Only now is the file itself touched.
+    SaveSink target(fd, copy, oldSize, m_fault);
+    if (!m_write(target))
+        error = target.Error() ? target.Error() : EIO;
+    else if (::ftruncate(fd, target.m_written) != 0)
+        error = errno;
+    else if (m_fault && m_fault->failSync)
+        error = m_fault->error;
+    else if (::fsync(fd) != 0)
+        error = errno;
+    if (!error) {
+        dropCopy();
+        return FileResult();
+    }
+
+    // Put the old bytes back from the copy.
+    int putBackError = 0;
+    if (m_fault && m_fault->failPutBack)
+        putBackError = m_fault->error;
+    else if (::lseek(fd, 0, SEEK_SET) != 0)
+        putBackError = errno;
+    else if (!CopyFd(copy, 0, oldSize, fd, kernel, &putBackError))
+        ;
+    else if (::ftruncate(fd, oldSize) != 0 || ::fsync(fd) != 0)
+        putBackError = errno;
+    if (putBackError) {
+        // The copy is then the only whole one: it stays, and the report says where.
+        return FileResult::Failed(qt_error_string(error) + QStringLiteral(" (the old contents are in %1)").arg(copyPath));
+    }
+    dropCopy();
+    return FileResult::Failed(error);
+}
+
+FileResult SaveFile(const QString &path, QByteArrayView bytes, const FileFault *fault)
+{
+    return SaveFileWith(
+        path, [bytes](SaveSink &target) { return target.WriteAll(bytes); }, fault);
+}
+
+FileResult SaveFileWith(const QString &path, const ContentsWriter &write, const FileFault *fault)
 {
     if (path.isEmpty())
-        return Fail(errorText, ENOENT);
+        return FileResult::Failed(ENOENT);
     QString target;
     int error = 0;
     if (!ResolveLinks(path, &target, &error))
-        return Fail(errorText, error);
+        return FileResult::Failed(error);
+    return SaveRun(target, write, fault).Run();
+}
 
-    struct stat old;
-    const bool exists = ::stat(Native(target).constData(), &old) == 0;
-    if (!exists && errno != ENOENT)
-        return Fail(errorText, errno);
-    if (exists) {
-        if (S_ISDIR(old.st_mode))
-            return Fail(errorText, EISDIR);
-        if (!S_ISREG(old.st_mode))
-            return Fail(errorText, QStringLiteral("Not a regular file"));
-        if (!HasWriteBit(old.st_mode) || ::access(Native(target).constData(), W_OK) != 0)
-            return Fail(errorText, EACCES);
+OpenedFile::OpenedFile(OpenedFile &&other) noexcept
+    : fd(other.fd)
+    , problem(other.problem)
+    , error(other.error)
+    , size(other.size)
+    , modifiedNs(other.modifiedNs)
+{
+    other.fd = -1;
+}
+
+OpenedFile &OpenedFile::operator=(OpenedFile &&other) noexcept
+{
+    if (this != &other) {
+        if (fd >= 0)
+            ::close(fd);
+        fd = std::exchange(other.fd, -1);
+        problem = other.problem;
+        error = other.error;
+        size = other.size;
+        modifiedNs = other.modifiedNs;
     }
+    return *this;
+}
 
-    const QFileInfo targetInfo(target);
-    const QString folder = targetInfo.absolutePath();
-    struct stat folderStat;
-    if (::stat(Native(folder).constData(), &folderStat) != 0)
-        return Fail(errorText, errno);
-    if (!S_ISDIR(folderStat.st_mode))
-        return Fail(errorText, ENOTDIR);
-    if (!HasWriteBit(folderStat.st_mode))
-        return Fail(errorText, EACCES);
+OpenedFile::~OpenedFile()
+{
+    if (fd >= 0)
+        ::close(fd);
+}
 
-    // A new file gets the usual 0666 less the umask; an old one's bits are
-    // copied below, once the temporary file is ours alone.
-    QString tempPath;
-    const int fd = CreateTemporary(folder, targetInfo.fileName(), exists ? 0600 : 0666, &tempPath, &error);
-    if (fd < 0)
-        return Fail(errorText, error);
+OpenedFile OpenRegularFile(const QString &path)
+{
+    OpenedFile file;
+    const int fd = ::open(Native(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        file.error = errno;
+        file.problem = errno == ENOENT ? OpenProblem::Missing : OpenProblem::CannotOpen;
+        return file;
+    }
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        file.error = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+        file.problem = S_ISDIR(st.st_mode) ? OpenProblem::CannotOpen : OpenProblem::NotRegular;
+        ::close(fd);
+        return file;
+    }
+    // Reads of a regular file never wait; the flag only kept open() from it.
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    file.fd = fd;
+    file.size = st.st_size;
+    file.modifiedNs = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    return file;
+}
 
-    bool ok = true;
-    if (exists) {
-        // Owner first: changing it may clear set-id bits that fchmod then restores.
-        if (old.st_uid != ::geteuid() || old.st_gid != ::getegid()) {
-            // Only a privileged user may give a file away; otherwise the new
-            // file stays ours, as any file this user saves would be.
-            [[maybe_unused]] const int given = ::fchown(fd, old.st_uid, old.st_gid);
+ReadResult ReadRegularFile(const QString &path, qint64 maxBytes)
+{
+    ReadResult result;
+    const OpenedFile file = OpenRegularFile(path);
+    if (!file) {
+        result.problem = file.problem;
+        result.error = file.error;
+        return result;
+    }
+    if (file.size > maxBytes) {
+        result.problem = OpenProblem::TooLarge;
+        return result;
+    }
+    // One byte more than allowed tells a file that grew past the limit.
+    QByteArray bytes(qMin(file.size, maxBytes) + 1, Qt::Uninitialized);
+    qint64 got = 0;
+    for (;;) {
+        if (got == bytes.size()) {
+            if (got > maxBytes) {
+                result.problem = OpenProblem::TooLarge;
+                return result;
+            }
+            bytes.resize(qMin<qint64>(maxBytes + 1, bytes.size() * 2));
         }
-        if (::fchmod(fd, old.st_mode & 07777) != 0) {
-            error = errno;
-            ok = false;
+        const ssize_t n = ::read(file.fd, bytes.data() + got, size_t(bytes.size() - got));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            result.problem = OpenProblem::CannotOpen;
+            result.error = errno;
+            return result;
         }
+        if (n == 0)
+            break;
+        got += n;
     }
-    ok = ok && write(fd, &error);
-    // A fault at a byte offset stops a caller's writer too, whose writes (a
-    // copy inside the kernel, say) cannot be cut short from here: what lies
-    // past the offset is taken back and the write fails there.
-    if (ok && activeFault && activeFault->failAfterBytes >= 0) {
-        struct stat written;
-        if (::fstat(fd, &written) == 0 && written.st_size > activeFault->failAfterBytes) {
-            [[maybe_unused]] const int cut = ::ftruncate(fd, activeFault->failAfterBytes);
-            error = activeFault->error;
-            ok = false;
-        }
+    if (got > maxBytes) {
+        result.problem = OpenProblem::TooLarge;
+        return result;
     }
-    if (ok && activeFault && activeFault->failSync) {
-        error = activeFault->error;
-        ok = false;
-    }
-    if (ok && ::fsync(fd) != 0) {
-        error = errno;
-        ok = false;
-    }
-    if (::close(fd) != 0 && ok) {
-        error = errno;
-        ok = false;
-    }
-    if (ok && activeFault && activeFault->failRename) {
-        error = activeFault->error;
-        ok = false;
-    }
-    if (ok && ::rename(Native(tempPath).constData(), Native(target).constData()) != 0) {
-        error = errno;
-        ok = false;
-    }
-    if (!ok) {
-        ::unlink(Native(tempPath).constData());
-        return Fail(errorText, error);
-    }
-    SyncFolder(folder);
-    return true;
+    bytes.truncate(got);
+    result.bytes = std::move(bytes);
+    return result;
 }
 
 std::optional<QByteArray> ReadContentsForUpdate(const QString &path, QString *errorText)
 {
-    struct stat st;
-    if (::stat(Native(path).constData(), &st) != 0) {
-        if (errno == ENOENT)
-            return QByteArray(); // also a link that points nowhere yet
-        Fail(errorText, errno);
+    // A file that is rewritten whole is held whole; the limit only keeps a
+    // device or a runaway file from being read without end.
+    constexpr qint64 Limit = qint64(64) << 20;
+    ReadResult read = ReadRegularFile(path, Limit);
+    if (read.problem == OpenProblem::Missing)
+        return QByteArray(); // also a link that points nowhere yet
+    if (!read) {
+        if (errorText)
+            *errorText = read.problem == OpenProblem::TooLarge ? QStringLiteral("File too large")
+                         : read.problem == OpenProblem::NotRegular ? QStringLiteral("Not a regular file")
+                                                                   : qt_error_string(read.error);
         return std::nullopt;
     }
-    if (S_ISDIR(st.st_mode)) {
-        Fail(errorText, EISDIR);
-        return std::nullopt;
-    }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        Fail(errorText, file.errorString());
-        return std::nullopt;
-    }
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        Fail(errorText, file.errorString());
-        return std::nullopt;
-    }
-    return bytes;
+    return std::move(read.bytes);
 }
-
-const FileFault *ActiveFileFault() { return activeFault; }
-
-ScopedFileFault::ScopedFileFault(const FileFault &fault) : fault_(fault), previous_(activeFault)
-{
-    activeFault = &fault_;
-}
-
-ScopedFileFault::~ScopedFileFault() { activeFault = previous_; }

@@ -1,61 +1,149 @@
 #pragma once
-// Replacing a file's contents so that a failure part-way (a full disk, a
-// crash, a refused rename) never leaves half a file: the new contents go to
-// a temporary file beside the target, are flushed to the disk and are then
-// renamed over the target in one step.
+// Saving a file so that a failure part-way (a full disk, a crash, a refused
+// rename) never loses its old contents, and so that the saved file keeps its
+// identity: owner and group, mode, extended attributes and other hard links.
+//
+// Where a new file can keep all of that, the contents go to a QSaveFile (an
+// unnamed temporary file beside the target, flushed to the disk and renamed
+// over it in one step). Where it cannot (another user's file, a second hard
+// link, attributes that cannot be copied, a folder that cannot take a new
+// file), the file is rewritten in place: a full copy of the old bytes is
+// flushed to the disk first, beside the file or in the user's cache folder,
+// the file is overwritten and flushed, and the copy is removed. If any step
+// fails, the old bytes are put back.
+//
+// Every writer of the program (pages, the settings file, the list file,
+// scheme files, stylesheets, the preview page) saves through here.
 
 #include <QByteArray>
+#include <QByteArrayView>
+#include <QIODevice>
 #include <QString>
 #include <cerrno>
 #include <functional>
 #include <optional>
 
-// Makes `bytes` the whole contents of the file at `path`, creating it when it
-// does not exist. On success the file keeps its old permission bits (and
-// owner, where allowed); a symbolic link stays a link and the file it points
-// to is replaced. On failure returns false, puts the reason into *errorText
-// and leaves the old file byte for byte as it was (or absent if it was).
-//
-// A file without any write permission bit, or a folder without any, is
-// refused as read-only even for a user whom the system would let through, so
-// that a read-only file is never replaced behind its owner's back. Other
-// links to the same file (hard links) keep the old contents.
-bool ReplaceFileContents(const QString &path, const QByteArray &bytes, QString *errorText = nullptr);
+// The outcome of a save or a read: ok, or the reason in the system's words.
+struct FileResult {
+    bool ok = true;
+    QString errorText;
 
-// The same, with the new contents put into the open temporary file by
-// `write` itself (for instance copied in ranges from another file, without
-// holding them in memory). It returns false with *error set to an errno
-// value when it cannot write them all.
-using ContentsWriter = std::function<bool(int fd, int *error)>;
-bool ReplaceFileContentsWith(const QString &path, const ContentsWriter &write, QString *errorText = nullptr);
+    explicit operator bool() const { return ok; }
+    static FileResult Failed(int error);
+    static FileResult Failed(const QString &text);
+};
+
+// Failures that a save acts out, so that tests can prove that no step's
+// failure loses the old file. Passed in by the caller; null in the program.
+struct FileFault {
+    qint64 failAfterBytes = -1; // bytes from this offset on cannot be written (`error`), by any writer; -1: no limit
+    qint64 maxChunk = -1;       // each write takes at most this many bytes, as a short write does
+    bool failSync = false;      // flushing the new contents to the disk fails
+    bool failRename = false;    // the final rename fails
+    bool noKernelCopy = false;  // the system offers no copying between files in the kernel, as on older ones
+    bool inPlace = false;       // take the in-place path even where a new file could keep everything
+    bool failBackup = false;    // the copy of the old bytes cannot be written (in place)
+    bool failPutBack = false;   // putting the old bytes back fails too (in place)
+    int error = ENOSPC;
+};
+
+// Where a writer puts the new contents: a device that takes its bytes, and
+// that can copy ranges of the file's old contents without reading them into
+// memory (in the kernel where the system can). Every write and copy meets
+// the fault that the save was given.
+class SaveSink : public QIODevice {
+public:
+    // Writes all of `bytes`, looping over short writes.
+    bool WriteAll(QByteArrayView bytes);
+    // Appends the old contents' bytes [from, to). Fails with EIO when the old
+    // file holds fewer bytes than that (another program shortened it).
+    bool CopyOld(qint64 from, qint64 to);
+
+    int Error() const { return m_error; }
+    // Ends the save with this error, for a writer that finds it cannot go on.
+    bool Refuse(int error) { return Fail(error); }
+    // The descriptor the bytes go to, for hints to the system (never for writes).
+    int Handle() const { return m_fd; }
+    // The size of the old contents when the save began; -1 for a new file.
+    qint64 OldSize() const { return m_oldSize; }
+
+protected:
+    SaveSink(int fd, int oldFd, qint64 oldSize, const FileFault *fault);
+    qint64 readData(char *, qint64) override { return -1; }
+    qint64 writeData(const char *data, qint64 size) override;
+
+private:
+    friend class SaveRun;
+    bool Fail(int error);
+
+    const int m_fd;
+    const int m_oldFd; // the old contents: the old file, or its copy when writing in place
+    const qint64 m_oldSize;
+    const FileFault *m_fault;
+    qint64 m_written = 0;
+    int m_error = 0;
+};
+
+// Puts the whole new contents into the target; false when it could not
+// (the target's Error(), or the writer's own errorString()).
+using ContentsWriter = std::function<bool(SaveSink &target)>;
+
+// Makes `bytes` the whole contents of the file at `path`, creating it when it
+// does not exist. A symbolic link stays a link and the file it points to is
+// saved. On failure the old file is left byte for byte as it was (or absent
+// if it was).
+//
+// A file without any write permission bit is refused as read-only even for
+// a user whom the system would let through, so that a read-only file is
+// never replaced behind its owner's back.
+FileResult SaveFile(const QString &path, QByteArrayView bytes, const FileFault *fault = nullptr);
+
+// The same, with the new contents put into the target by `write`. The
+// writer may run twice (once more in place when a new file turns out unable
+// to keep the old one's owner), so it must start afresh each time.
+FileResult SaveFileWith(const QString &path, const ContentsWriter &write, const FileFault *fault = nullptr);
+
+// The name of the copy of the old bytes that a save in place keeps beside
+// `path` while it runs, marked with this program's name and the saving
+// process's id; and the one in the cache folder for a folder that cannot
+// take it. A copy whose process no longer runs is removed by the next
+// successful save of the file.
+QString InPlaceCopyName(const QString &path, qint64 pid);
+QString InPlaceCacheCopyName(const QString &path, qint64 pid);
 
 // The contents of a file that is about to be rewritten from them: an empty
 // array when the file does not exist, nothing (with *errorText) when it exists
 // and cannot be read, since writing then would lose what it holds.
 std::optional<QByteArray> ReadContentsForUpdate(const QString &path, QString *errorText = nullptr);
 
-// Failures that ReplaceFileContents acts out while a ScopedFileFault lives,
-// so that tests can prove that no step's failure loses the old file.
-struct FileFault {
-    qint64 failAfterBytes = -1; // bytes from this offset on cannot be written (`error`), by any writer; -1: no limit
-    qint64 maxChunk = -1;       // each write takes at most this many bytes, as a short write does
-    bool failSync = false;      // flushing to the disk fails
-    bool failRename = false;    // the final rename fails
-    bool noKernelCopy = false;  // the system offers no copying between files in the kernel, as on older ones
-    int error = ENOSPC;
+// Opening a file that the program reads: without blocking (a named pipe would
+// wait for a writer), and only a regular file after links are followed (a
+// device such as /dev/zero would be read without end).
+enum class OpenProblem { None, Missing, CannotOpen, NotRegular, TooLarge };
+
+struct OpenedFile {
+    int fd = -1;
+    OpenProblem problem = OpenProblem::None;
+    int error = 0;
+    qint64 size = 0;
+    qint64 modifiedNs = 0; // the modification time, in nanoseconds
+    OpenedFile() = default;
+    OpenedFile(OpenedFile &&other) noexcept;
+    OpenedFile &operator=(OpenedFile &&other) noexcept;
+    ~OpenedFile();
+    explicit operator bool() const { return fd >= 0; }
 };
+OpenedFile OpenRegularFile(const QString &path);
 
-// The fault a ScopedFileFault acts out at the moment, or null.
-const FileFault *ActiveFileFault();
-
-class ScopedFileFault {
-public:
-    explicit ScopedFileFault(const FileFault &fault);
-    ~ScopedFileFault();
-    ScopedFileFault(const ScopedFileFault &) = delete;
-    ScopedFileFault &operator=(const ScopedFileFault &) = delete;
-
-private:
-    FileFault fault_;
-    const FileFault *previous_;
+// A file read whole, bounded: a file longer than maxBytes is TooLarge and
+// not read. A missing file is Missing.
+struct ReadResult {
+    QByteArray bytes;
+    OpenProblem problem = OpenProblem::None;
+    int error = 0;
+    explicit operator bool() const { return problem == OpenProblem::None; }
 };
+ReadResult ReadRegularFile(const QString &path, qint64 maxBytes);
+
+// Writes all of `bytes` to any device, looping over short writes.
+bool WriteAll(QIODevice &device, QByteArrayView bytes);

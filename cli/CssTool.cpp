@@ -273,6 +273,8 @@ SlotTexts Colours(const Options &options)
 // Why the program would leave a page to the manual insertion window.
 QString ManualReason(const PageInsertion &plan)
 {
+    if (plan.foreignPair)
+        return QStringLiteral("its markers enclose text that the program did not write");
     if (plan.headAt >= 0)
         return QStringLiteral("it names \"SCROLLBAR\" already and holds no earlier block to replace");
     return QStringLiteral("it has no \"<HEAD>\" tag to put the block in place of, and no earlier block to replace");
@@ -298,8 +300,9 @@ QByteArray CheckReport(const SlotTexts &texts, bool *allPass)
 
 class Run {
 public:
-    explicit Run(const CssToolOutput &output)
+    Run(const CssToolOutput &output, const FileFault *fault)
         : m_output(output)
+        , m_fault(fault)
     {
     }
 
@@ -351,7 +354,7 @@ private:
             // The stylesheet file's bytes exactly, as the export writes them.
             const QByteArray css = ToGbk(JoinLines(ExportLines(texts, form)));
             if (options.output)
-                ReplaceWholeFile(*options.output, css);
+                SaveOrThrow(*options.output, css, CannotCreateFile, m_fault);
             else if (!options.check && WriteOut(css) != CssToolDone)
                 return CssToolError;
         }
@@ -369,15 +372,33 @@ private:
 
     int Insert(const QString &path, const SlotTexts &texts, StylesheetForm form)
     {
-        PageFile page(path);
-        const PageInsertion plan = PlanInsertion(page.Bytes(), texts, form);
+        PageFile page;
+        switch (page.Open(path)) {
+        case OpenProblem::None:
+            break;
+        case OpenProblem::NotRegular:
+            throw ToolError(QStringLiteral("%1 is not a regular file").arg(path));
+        default:
+            throw EPlatformError::WithPath("Cannot open file %s", path);
+        }
+        const std::optional<PageInsertion> planned = PlanPageInsertion(page, texts, form);
+        if (!planned)
+            throw EPlatformError::WithPath("Cannot open file %s", path);
+        const PageInsertion &plan = *planned;
+        if (plan.insertionCase == InsertionCase::Refused) {
+            const QString why = QStringLiteral("%1 is left unchanged: it is %2, and the block goes only into UTF-8 or GBK pages")
+                                    .arg(path, QLatin1String(plan.refusedEncoding));
+            m_output.err((ToolName + QStringLiteral(": ") + why + QLatin1Char('\n')).toUtf8());
+            return CssToolFailedCheckOrPageUnchanged;
+        }
         if (plan.insertionCase == InsertionCase::Manual) {
             const QString why = QStringLiteral("%1 is left unchanged: %2; put the block between <HEAD> and </HEAD> by hand")
                                     .arg(path, ManualReason(plan));
             m_output.err((ToolName + QStringLiteral(": ") + why + QLatin1Char('\n')).toUtf8());
             return CssToolFailedCheckOrPageUnchanged;
         }
-        page.ReplaceRange(plan.replaceFrom, plan.replaceLength, plan.blockBytes);
+        ThrowIfFailed(page.ReplaceRange(plan.replaceFrom, plan.replaceLength, plan.blockBytes, m_fault),
+                      CannotCreateFile, path);
         return CssToolDone;
     }
 
@@ -389,11 +410,12 @@ private:
     }
 
     const CssToolOutput &m_output;
+    const FileFault *m_fault;
 };
 
 } // namespace
 
-int RunCssTool(const QStringList &arguments, const CssToolOutput &output)
+int RunCssTool(const QStringList &arguments, const CssToolOutput &output, const FileFault *fault)
 {
-    return Run(output)(arguments);
+    return Run(output, fault)(arguments);
 }

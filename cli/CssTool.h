@@ -22,4 +22,6 @@ inline constexpr int CssToolFailedCheckOrPageUnchanged = 1;
 inline constexpr int CssToolError = 2;
 
 // Runs the tool on its arguments (without the program name).
-int RunCssTool(const QStringList &arguments, const CssToolOutput &output);
+struct FileFault;
+// `fault`: failures the tool's saves act out, for tests; null otherwise.
+int RunCssTool(const QStringList &arguments, const CssToolOutput &output, const FileFault *fault = nullptr);

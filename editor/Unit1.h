@@ -14,6 +14,7 @@
 #include <QStringList>
 #include <array>
 
+struct FileFault;
 class QCheckBox;
 class QComboBox;
 class QFrame;
@@ -127,6 +128,10 @@ public:
     const QString &PreviewPath() const { return m_previewPath; }
     void SetPreviewPath(const QString &path) { m_previewPath = path; }
 
+    // Failures that the window's saves act out: a seam that tests pass in,
+    // null otherwise.
+    const FileFault *SaveFault = nullptr;
+
     // --- Slot access -------------------------------------------------------
     TEdit *Field(int slot) const;       // Edit1 ... Edit8
     QToolButton *DialogButton(int slot) const; // SpeedButton1 ... SpeedButton8
@@ -239,6 +244,9 @@ private:
     QPoint m_lastSamplePos{0, 0};
     Qt::MouseButton m_pickButton = Qt::NoButton; // the button that started the picking
     std::array<SchemeRecordTexts, 100> m_schemeTable{};
+    // The same records' lines as the list file holds them, so that a deletion
+    // writes the others back byte for byte.
+    std::array<std::array<QByteArray, 1 + StoredSlotCount>, 100> m_schemeTableBytes{};
     int m_currentSchemeIndex = 0;
     QString m_previewPath;
     bool m_useLoupe = true;

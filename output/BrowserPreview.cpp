@@ -17,7 +17,7 @@ void TForm1::N19Click()
     const auto emptyBuffer = qScopeGuard([this] { RichEdit1.clear(); });
     RichEdit1 = PreviewLines(FieldTexts(), OutputForm());
     const QString page = PreviewPagePath(m_previewPath);
-    ReplaceWholeFile(page, ToGbk(JoinLines(RichEdit1)));
+    SaveOrThrow(page, ToGbk(JoinLines(RichEdit1)), CannotCreateFile, SaveFault);
     QPointer<TForm1> owner(this);
     ShellOpenFile(page, [owner](const QString &reason) {
         MessageBox(QStringLiteral("无法在浏览器中打开预览页面。\n") + reason, QStringLiteral("在浏览器中预览"),

@@ -22,7 +22,7 @@ void TForm1::ToolButton2Click()
 
     const SaveTarget target = ChooseSaveTarget(
         SaveDialog1->FileName, QStringLiteral(".css"),
-        [](const QString &path) { return QFileInfo::exists(path); },
+        NameExists,
         [this](const QString &) {
             return MessageBox(QStringLiteral("文件已存在，是否替换？"), QStringLiteral("文件已存在"), MB_YESNO, this)
                    == IDYES;
@@ -31,5 +31,5 @@ void TForm1::ToolButton2Click()
         return;
     // The system's code page, as the program's other text files; the rule
     // itself is ASCII.
-    ReplaceWholeFile(*target.path, ToGbk(JoinLines(RichEdit1)));
+    SaveOrThrow(*target.path, ToGbk(JoinLines(RichEdit1)), CannotCreateFile, SaveFault);
 }

@@ -1,10 +1,12 @@
 // The insert command: the stylesheet into a web page.
 #include "app/Forms.h"
 #include "editor/Unit1.h"
+#include "output/OutputFile.h"
 #include "base/PageFile.h"
 #include "output/PageInsertion.h"
 #include "output/Unit5.h"
 #include "platform/Platform.h"
+#include "base/Errors.h"
 
 #include <QLabel>
 #include <QScopeGuard>
@@ -26,23 +28,41 @@ void TForm1::ToolButton13Click()
         return;
 
     const QString path = OpenDialog1->FileName;
-    QByteArray manualPage;
-    PageInsertion plan;
-    {
-        PageFile page(path);
-        plan = PlanInsertion(page.Bytes(), FieldTexts(), OutputForm());
-        if (plan.insertionCase != InsertionCase::Manual) {
-            page.ReplaceRange(plan.replaceFrom, plan.replaceLength, plan.blockBytes);
-            ShowInsertionSuccess(this);
-            return;
-        }
-        manualPage = page.Bytes().toByteArray();
+    PageFile page;
+    switch (page.Open(path)) {
+    case OpenProblem::None:
+        break;
+    case OpenProblem::NotRegular:
+        throw EPlatformError::NotRegularFile(path);
+    default:
+        throw EPlatformError::WithPath("Cannot open file %s", path);
+    }
+    const std::optional<PageInsertion> planned = PlanPageInsertion(page, FieldTexts(), OutputForm());
+    if (!planned)
+        throw EPlatformError::WithPath("Cannot open file %s", path);
+    const PageInsertion &plan = *planned;
+    switch (plan.insertionCase) {
+    case InsertionCase::Refused:
+        MessageBox(QStringLiteral("网页“%1”是 %2 编码的，本程序只能在 UTF-8 或 GBK 编码的网页中插入代码。"
+                                  "网页没有改动。")
+                       .arg(path, QLatin1String(plan.refusedEncoding)),
+                   QStringLiteral("插入代码"), MB_OK | MB_ICONWARNING, this);
+        return;
+    case InsertionCase::Replace:
+    case InsertionCase::HeadTag:
+        ThrowIfFailed(page.ReplaceRange(plan.replaceFrom, plan.replaceLength, plan.blockBytes, SaveFault),
+                      CannotCreateFile, path);
+        ShowInsertionSuccess(this);
+        return;
+    case InsertionCase::Manual:
+        break;
     }
 
     Form5->ShowNote(OutputForm());
-    Form5->LoadPage(manualPage, *plan.codec);
+    Form5->LoadPage(page.Bytes().toByteArray(), *plan.codec);
     Form5->MarkHeadTags(plan.headAt, plan.headEndAt);
     Form5->Label3->setText(path);
+    Form5->SetPageStamp(page.Stamp());
     SetClipboardText(plan.block);
     Form5->ShowModal();
 }

@@ -1,10 +1,19 @@
 #include "output/OutputFile.h"
 
 #include "base/Errors.h"
-#include "base/SafeFile.h"
 
-void ReplaceWholeFile(const QString &path, const QByteArray &bytes)
+void ThrowIfFailed(const FileResult &result, const char *failure, const QString &path)
 {
-    if (!ReplaceFileContents(path, bytes))
-        throw EPlatformError::WithPath("Cannot create file %s", path);
+    if (!result)
+        throw EPlatformError::WithPath(failure, path);
+}
+
+void SaveOrThrow(const QString &path, QByteArrayView bytes, const char *failure, const FileFault *fault)
+{
+    ThrowIfFailed(SaveFile(path, bytes, fault), failure, path);
+}
+
+void SaveWithOrThrow(const QString &path, const ContentsWriter &write, const char *failure, const FileFault *fault)
+{
+    ThrowIfFailed(SaveFileWith(path, write, fault), failure, path);
 }

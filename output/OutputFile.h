@@ -1,11 +1,22 @@
 #pragma once
-// The whole-file write of the output commands, failing the way the program
-// reports file failures: an EPlatformError with the path.
+// The window layer's saving: SaveFile, failing the way the program reports
+// file failures, as an EPlatformError with the path.
 
-#include <QByteArray>
+#include "base/SafeFile.h"
+
+#include <QByteArrayView>
 #include <QString>
 
-// Makes bytes the file's whole contents through a temporary file renamed
-// over it, so a failure leaves the old file as it was; "Cannot create file
-// %s" when it cannot be written.
-void ReplaceWholeFile(const QString &path, const QByteArray &bytes);
+// The platform's texts for a failed save.
+inline constexpr char CannotCreateFile[] = "Cannot create file %s";
+inline constexpr char UnableToWrite[] = "Unable to write to %s";
+
+// Throws `failure` with the path when the save failed.
+void ThrowIfFailed(const FileResult &result, const char *failure, const QString &path);
+
+// Saves bytes as the file's whole contents (see SaveFile: a failure leaves
+// the old file as it was); throws `failure` with the path when it cannot.
+void SaveOrThrow(const QString &path, QByteArrayView bytes, const char *failure = CannotCreateFile,
+                 const FileFault *fault = nullptr);
+void SaveWithOrThrow(const QString &path, const ContentsWriter &write, const char *failure = CannotCreateFile,
+                     const FileFault *fault = nullptr);

@@ -200,6 +200,32 @@ PageCodec DetectPageCodec(QByteArrayView page)
     return IsValidUtf8(page) ? PageCodec::Utf8 : PageCodec::Gbk;
 }
 
+const char *WideUnicodeEncoding(QByteArrayView page)
+{
+    const unsigned char *p = Bytes(page);
+    const qsizetype n = page.size();
+    if (n >= 4 && ((p[0] == 0xFF && p[1] == 0xFE && p[2] == 0 && p[3] == 0)
+                   || (p[0] == 0 && p[1] == 0 && p[2] == 0xFE && p[3] == 0xFF)))
+        return "UTF-32";
+    if (n >= 2 && ((p[0] == 0xFF && p[1] == 0xFE) || (p[0] == 0xFE && p[1] == 0xFF)))
+        return "UTF-16";
+    // Without a mark: ASCII text in either is a NUL in every other byte (in
+    // UTF-32 three of every four). The start of the page is enough to tell;
+    // a text file of one of the 8-bit encodings holds no NUL at all.
+    const qsizetype look = qMin<qsizetype>(n, 4096) & ~qsizetype(3);
+    if (look < 4)
+        return nullptr;
+    bool evenNul = true, oddNul = true, wideNul = true;
+    for (qsizetype i = 0; i < look; i += 4) {
+        evenNul = evenNul && p[i] == 0 && p[i + 2] == 0;
+        oddNul = oddNul && p[i + 1] == 0 && p[i + 3] == 0;
+        wideNul = wideNul && ((p[i] == 0 && p[i + 1] == 0 && p[i + 2] == 0) || (p[i + 1] == 0 && p[i + 2] == 0 && p[i + 3] == 0));
+    }
+    if (wideNul)
+        return "UTF-32";
+    return evenNul || oddNul ? "UTF-16" : nullptr;
+}
+
 QString DecodePage(QByteArrayView bytes, PageCodec codec)
 {
     if (codec == PageCodec::Gbk)

@@ -181,6 +181,74 @@ void ReplaceRange(QByteArray &page, qsizetype from, qsizetype length, const QByt
         page.truncate(newSize);
 }
 
+// The first occurrence of the ASCII `pattern` (small letters) in
+// page[from, to), letter case ignored; -1 when there is none.
+qsizetype FindFolded(QByteArrayView page, std::string_view pattern, qsizetype from, qsizetype to)
+{
+    const unsigned char *p = reinterpret_cast<const unsigned char *>(page.data());
+    const unsigned char first = static_cast<unsigned char>(pattern.front());
+    for (qsizetype i = std::max<qsizetype>(from, 0); i + qsizetype(pattern.size()) <= to; ++i) {
+        if (AsciiLower(p[i]) == first && MatchesAt(p + i, to - i, pattern))
+            return i;
+    }
+    return -1;
+}
+
+// The last occurrence of `pattern` that lies wholly in page[from, to).
+qsizetype FindLastFolded(QByteArrayView page, std::string_view pattern, qsizetype from, qsizetype to)
+{
+    qsizetype last = -1;
+    for (qsizetype at = FindFolded(page, pattern, from, to); at >= 0;
+         at = FindFolded(page, pattern, at + 1, to))
+        last = at;
+    return last;
+}
+
+bool IsHtmlSpace(unsigned char b)
+{
+    return b == ' ' || b == '\t' || b == '\r' || b == '\n' || b == '\f';
+}
+
+// Whether the text between a pair of markers could be a block this program
+// wrote: blank space, STYLE elements whose rules hold no "<", and comments
+// such as the website line, with no tag in them. Anything else is the page's
+// own (a stray marker paired with ours, markers in a script), and replacing
+// it would delete text the program did not write.
+bool CouldBeOurBlock(QByteArrayView inner)
+{
+    const unsigned char *p = reinterpret_cast<const unsigned char *>(inner.data());
+    const qsizetype n = inner.size();
+    qsizetype i = 0;
+    while (true) {
+        while (i < n && IsHtmlSpace(p[i]))
+            ++i;
+        if (i == n)
+            return true;
+        if (MatchesAt(p + i, n - i, "<style") && i + 6 < n && (p[i + 6] == '>' || IsHtmlSpace(p[i + 6]))) {
+            // The start tag ends at its first ">"; the rules run to the next
+            // "<", which must open the end tag.
+            const qsizetype openEnd = inner.indexOf('>', i);
+            const qsizetype nextTag = openEnd < 0 ? -1 : inner.indexOf('<', i + 1);
+            if (openEnd < 0 || (nextTag >= 0 && nextTag < openEnd))
+                return false;
+            const qsizetype close = inner.indexOf('<', openEnd);
+            if (close < 0 || !MatchesAt(p + close, n - close, "</style>"))
+                return false;
+            i = close + 8;
+        } else if (MatchesAt(p + i, n - i, "<!--")) {
+            const qsizetype close = inner.sliced(i + 4).indexOf("-->");
+            if (close < 0)
+                return false;
+            const QByteArrayView text = inner.sliced(i + 4, close);
+            if (text.contains('<') || text.contains('>'))
+                return false;
+            i += 4 + close + 3;
+        } else {
+            return false;
+        }
+    }
+}
+
 bool IsAscii(QStringView text)
 {
     return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
@@ -191,6 +259,11 @@ bool IsAscii(QStringView text)
 PageInsertion PlanInsertion(QByteArrayView page, const SlotTexts &texts, StylesheetForm form)
 {
     PageInsertion result;
+    if (const char *wide = WideUnicodeEncoding(page)) {
+        result.insertionCase = InsertionCase::Refused;
+        result.refusedEncoding = wide;
+        return result;
+    }
     const Found found = Search(page);
     // Telling UTF-8 from GBK reads every byte of the page; it is done only
     // where the answer changes what happens.
@@ -201,11 +274,31 @@ PageInsertion PlanInsertion(QByteArrayView page, const SlotTexts &texts, Stylesh
     };
     const qsizetype start = found.at[Start];
     const qsizetype end = found.at[End];
+    const qsizetype startLength = qsizetype(Patterns[Start].size());
 
-    if (start >= 0 && end > start) {
+    // An end marker pairs with the nearest start marker before it: the first
+    // end marker after the first start marker, and the last start marker
+    // before that end.
+    qsizetype pairEnd = -1;
+    qsizetype pairStart = -1;
+    if (start >= 0) {
+        pairEnd = end > start ? end : FindFolded(page, Patterns[End], start + startLength, page.size());
+        if (pairEnd >= 0)
+            pairStart = FindLastFolded(page, Patterns[Start], start, pairEnd);
+    }
+    const bool ours = pairStart >= 0 && CouldBeOurBlock(page.sliced(pairStart + startLength, pairEnd - pairStart - startLength));
+
+    if (ours) {
         result.insertionCase = InsertionCase::Replace;
-        result.replaceFrom = start;
-        result.replaceLength = end + qsizetype(Patterns[End].size()) - start;
+        result.replaceFrom = pairStart;
+        result.replaceLength = pairEnd + qsizetype(Patterns[End].size()) - pairStart;
+    } else if (pairStart >= 0) {
+        // A pair around text of the page's own: the user places the block.
+        result.insertionCase = InsertionCase::Manual;
+        result.foreignPair = true;
+        result.headAt = found.at[Head];
+        result.headEndAt = found.at[HeadEnd];
+        codec();
     } else {
         // In a GBK page a "SCROLLBAR" whose "S" is the second half of a
         // character does not count.
@@ -228,7 +321,7 @@ PageInsertion PlanInsertion(QByteArrayView page, const SlotTexts &texts, Stylesh
     result.block = JoinLines(InsertionLines(texts, withHeadTag, form));
     // The block goes in the page's own encoding. It is ASCII unless a field
     // holds something odd, and ASCII is the same bytes in both.
-    if (result.insertionCase != InsertionCase::Manual)
+    if (result.insertionCase == InsertionCase::Replace || result.insertionCase == InsertionCase::HeadTag)
         result.blockBytes = IsAscii(result.block) ? result.block.toLatin1() : EncodePage(result.block, codec());
     return result;
 }
@@ -236,8 +329,22 @@ PageInsertion PlanInsertion(QByteArrayView page, const SlotTexts &texts, Stylesh
 PageInsertion InsertIntoPage(QByteArray page, const SlotTexts &texts, StylesheetForm form)
 {
     PageInsertion result = PlanInsertion(page, texts, form);
-    if (result.insertionCase != InsertionCase::Manual)
+    if (result.insertionCase == InsertionCase::Replace || result.insertionCase == InsertionCase::HeadTag)
         ReplaceRange(page, result.replaceFrom, result.replaceLength, result.blockBytes);
     result.page = std::move(page);
     return result;
+}
+
+std::optional<PageInsertion> PlanPageInsertion(PageFile &page, const SlotTexts &texts, StylesheetForm form)
+{
+    PageInsertion plan = PlanInsertion(page.Bytes(), texts, form);
+    // A pair of markers at the top settles the case; anything else depends
+    // on the whole page (a "SCROLLBAR" further down, its encoding).
+    const bool settled = plan.insertionCase == InsertionCase::Refused
+                         || (plan.insertionCase == InsertionCase::Replace && !plan.codec);
+    if (page.IsWhole() || settled)
+        return plan;
+    if (!page.ReadRest())
+        return std::nullopt;
+    return PlanInsertion(page.Bytes(), texts, form);
 }

@@ -4,6 +4,7 @@
 // the page's encoding or line ends.
 
 #include "base/SlotTexts.h"
+#include "base/PageFile.h"
 #include "output/PageEncoding.h"
 #include "output/Stylesheet.h"
 
@@ -17,6 +18,7 @@ enum class InsertionCase {
     Replace, // an earlier block, start marker through end marker, is replaced
     HeadTag, // the page's "<HEAD>" is replaced by the block, which opens with "<head>"
     Manual,  // no safe place: the user pastes the block by hand
+    Refused, // the page is UTF-16 or UTF-32, which the program cannot edit
 };
 
 struct PageInsertion {
@@ -33,6 +35,12 @@ struct PageInsertion {
     qsizetype replaceFrom = -1;
     qsizetype replaceLength = 0;
     QByteArray blockBytes;
+
+    // Manual: a pair of markers around text that is no block of ours.
+    bool foreignPair = false;
+
+    // Refused: the page's encoding, "UTF-16" or "UTF-32".
+    const char *refusedEncoding = nullptr;
 
     // Manual: byte offsets of the first "<HEAD>" and the first "</HEAD>", or
     // -1 where not found (TextPosition turns them into text positions).
@@ -53,3 +61,9 @@ PageInsertion PlanInsertion(QByteArrayView page, const SlotTexts &texts,
 // without a copy.
 PageInsertion InsertIntoPage(QByteArray page, const SlotTexts &texts,
                              StylesheetForm form = StylesheetForm::Classic);
+
+// The insert command's decision on a page file, reading further into a large
+// page whenever its start does not settle the case (only an earlier block
+// near the top does). An unreadable rest gives nullopt.
+std::optional<PageInsertion> PlanPageInsertion(PageFile &page, const SlotTexts &texts,
+                                               StylesheetForm form = StylesheetForm::Classic);

@@ -16,7 +16,7 @@ void TForm1::ToolButton3Click()
     const auto emptyBuffer = qScopeGuard([this] { RichEdit1.clear(); });
     RichEdit1 = PreviewLines(FieldTexts(), OutputForm());
     // The page declares gb2312; the whole former content goes.
-    ReplaceWholeFile(PreviewPagePath(m_previewPath), ToGbk(JoinLines(RichEdit1)));
+    SaveOrThrow(PreviewPagePath(m_previewPath), ToGbk(JoinLines(RichEdit1)), CannotCreateFile, SaveFault);
     RichEdit1.clear();
     // Showing the window reloads the page just written.
     Form2->ShowModal();

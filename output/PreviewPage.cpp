@@ -3,6 +3,8 @@
 #include "base/ProgramFiles.h"
 #include "base/ProfileText.h"
 
+#include <QDir>
+
 namespace {
 QString DefaultPage()
 {
@@ -12,7 +14,11 @@ QString DefaultPage()
 
 QString PreviewPagePath(const QString &configured)
 {
-    return configured.isEmpty() ? DefaultPage() : configured;
+    if (configured.isEmpty())
+        return DefaultPage();
+    // A relative path belongs to the program folder, as the default does,
+    // not to whatever folder the program was started from.
+    return QDir::isRelativePath(configured) ? QDir(ProgramFolder()).filePath(configured) : configured;
 }
 
 QString ReadPreviewPagePath(const QString &settingsFile)

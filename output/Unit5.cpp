@@ -93,6 +93,7 @@ void TForm5::ShowNote(StylesheetForm form)
 
 void TForm5::LoadPage(const QByteArray &page, PageCodec codec)
 {
+    m_stamp.reset();
     m_page = PageText(page, codec);
     RichEdit1->setPlainText(m_page.Shown());
     RichEdit1->moveCursor(QTextCursor::Start);
@@ -153,8 +154,16 @@ void TForm5::Button2Click()
                       QStringLiteral("插入代码"), MB_YESNO | MB_ICONWARNING, this)
                != IDYES)
         return;
+    // Another program may have changed the page since it was read; writing
+    // the old copy back would undo that change.
+    const QString path = Label3->text();
+    if (m_stamp && StampOfFile(path) != m_stamp) {
+        MessageBox(QStringLiteral("网页“%1”在读入之后已被其他程序改动，没有写入。请重新打开网页再插入代码。").arg(path),
+                   QStringLiteral("插入代码"), MB_OK | MB_ICONWARNING, this);
+        return;
+    }
     // On a failure the error box shows and the window stays open with its text.
-    ReplaceWholeFile(Label3->text(), page);
+    SaveOrThrow(path, page, CannotCreateFile, SaveFault);
     ShowInsertionSuccess(this);
     Close();
 }

@@ -3,6 +3,7 @@
 // user to paste the block where it belongs and save the page.
 
 #include "frame/NeoWin.h"
+#include "base/PageFile.h"
 #include "output/Stylesheet.h"
 #include "output/PageText.h"
 
@@ -44,6 +45,12 @@ public:
     // The box's text as the page's bytes.
     QByteArray EditedPage(qsizetype *unencodable = nullptr) const;
 
+    // The page on disk as it was read: 确定 writes only while it is unchanged.
+    void SetPageStamp(const PageStamp &stamp) { m_stamp = stamp; }
+
+    // Failures that the window's save acts out: set by tests, null otherwise.
+    const FileFault *SaveFault = nullptr;
+
     void Button1Click(); // paste the clipboard at the caret
     void Button2Click(); // write the page, report, close
 
@@ -52,4 +59,5 @@ private:
     QString BoxText() const;
 
     PageText m_page;
+    std::optional<PageStamp> m_stamp;
 };

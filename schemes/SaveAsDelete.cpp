@@ -7,6 +7,7 @@
 #include "widgets/Edit.h"
 #include "platform/Platform.h"
 #include "base/Errors.h"
+#include "output/OutputFile.h"
 #include "base/SafeFile.h"
 #include "schemes/SchemeListFile.h"
 
@@ -31,16 +32,17 @@ void Note(TForm1 *form, const QString &text)
 // failure, since rewriting it would lose its schemes.
 QByteArray ListBytesForUpdate(const QString &path)
 {
-    const std::optional<QByteArray> bytes = ReadContentsForUpdate(path);
-    if (!bytes)
+    const ReadResult read = ReadRegularFile(path, MaxSchemeListBytes);
+    if (read.problem == OpenProblem::Missing)
+        return QByteArray();
+    if (!read)
         CannotWrite(path);
-    return *bytes;
+    return read.bytes;
 }
 
-void ReplaceList(const QString &path, const QByteArray &bytes)
+void ReplaceList(const QString &path, const QByteArray &bytes, const FileFault *fault)
 {
-    if (!ReplaceFileContents(path, bytes))
-        CannotWrite(path);
+    SaveOrThrow(path, bytes, UnableToWrite, fault);
 }
 
 // Emptying the items drops the selection; adding the placeholder to the
@@ -88,7 +90,7 @@ void TForm1::N3Click()
     }
 
     const QString path = SchemeListPath();
-    ReplaceList(path, AppendRecord(ListBytesForUpdate(path), name, FieldTexts()));
+    ReplaceList(path, AppendRecord(ListBytesForUpdate(path), name, FieldTexts()), SaveFault);
     ReadListAgain(this);
 }
 
@@ -105,7 +107,7 @@ void TForm1::SpeedButton9Click()
     for (int i = 1; i < items; ++i) {
         if (i == m_currentSchemeIndex)
             continue;
-        SchemeRecord record{m_schemeTable[i][0], {}};
+        SchemeRecord record{m_schemeTable[i][0], {}, m_schemeTableBytes[i], true};
         for (int k = 1; k <= StoredSlotCount; ++k)
             record.colour[k - 1] = m_schemeTable[i][k];
         kept.append(record);
@@ -116,7 +118,7 @@ void TForm1::SpeedButton9Click()
     const int room = int(m_schemeTable.size()) - 1;
     if (items - 1 >= room)
         kept += ParseSchemeList(ListBytesForUpdate(path)).mid(room);
-    ReplaceList(path, SerializeSchemeList(kept));
+    ReplaceList(path, SerializeSchemeList(kept), SaveFault);
 
     ReadListAgain(this);
     for (int k = 1; k <= StoredSlotCount; ++k)

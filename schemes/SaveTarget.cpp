@@ -1,5 +1,15 @@
 #include "schemes/SaveTarget.h"
 
+#include <QFile>
+
+#include <sys/stat.h>
+
+bool NameExists(const QString &path)
+{
+    struct stat st;
+    return !path.isEmpty() && ::lstat(QFile::encodeName(path).constData(), &st) == 0;
+}
+
 SaveTarget ChooseSaveTarget(const QString &chosen, const QString &extension,
                             const std::function<bool(const QString &)> &exists,
                             const std::function<bool(const QString &)> &replace)

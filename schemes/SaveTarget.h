@@ -18,6 +18,11 @@ struct SaveTarget {
 // `exists` tells whether a file of the given path exists; `replace` puts the
 // replace question about the given path and returns true on Yes. It is called
 // at most once, and only when the target exists.
+// Whether the folder holds an entry of this name of any kind: a file, a
+// folder, a link, also one that points nowhere (writing through it would
+// create a file somewhere else).
+bool NameExists(const QString &path);
+
 SaveTarget ChooseSaveTarget(const QString &chosen, const QString &extension,
                             const std::function<bool(const QString &)> &exists,
                             const std::function<bool(const QString &)> &replace);

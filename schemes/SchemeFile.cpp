@@ -3,34 +3,13 @@
 #include "base/HexColour.h"
 #include "base/Gbk.h"
 #include "base/Errors.h"
+#include "base/SafeFile.h"
 #include "schemes/SchemeListFile.h"
 
 #include <QFile>
 #include <QFileInfo>
 
 namespace {
-
-// The start of a file up to the end of its seventh line: the rest is never
-// used, and a large file picked by mistake is not read whole.
-QByteArray ReadFirstLines(QFile &file, int lines)
-{
-    constexpr qint64 Chunk = 4096;
-    QByteArray bytes;
-    int seen = 0;
-    while (seen < lines) {
-        const QByteArray chunk = file.read(Chunk);
-        if (chunk.isEmpty())
-            break;
-        for (qsizetype i = 0; i < chunk.size(); ++i) {
-            if (chunk[i] == '\n' && ++seen == lines) {
-                bytes += chunk.left(i + 1);
-                return bytes;
-            }
-        }
-        bytes += chunk;
-    }
-    return bytes;
-}
 
 // Spaces and control characters: everything up to and including " ".
 bool IsTrimmed(QChar c) { return c.unicode() <= 0x20; }
@@ -80,8 +59,14 @@ StoredColours ParseSchemeFile(const QByteArray &bytes)
 
 std::array<QString, 7> ReadSchemeFile(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || QFileInfo(path).isDir())
+    const ReadResult read = ReadRegularFile(path, MaxSchemeFileBytes);
+    if (read.problem == OpenProblem::NotRegular)
+        throw EPlatformError::NotRegularFile(path);
+    if (read.problem == OpenProblem::TooLarge)
+        throw EPlatformError(QStringLiteral("“%1”超过 %2 MB，不是方案文件（方案文件只有七行颜色）。")
+                                 .arg(path)
+                                 .arg(MaxSchemeFileBytes >> 20));
+    if (!read)
         throw EPlatformError::WithPath("Cannot open file %s", path);
-    return ParseSchemeFile(ReadFirstLines(file, 7));
+    return ParseSchemeFile(read.bytes);
 }

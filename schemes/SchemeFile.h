@@ -20,8 +20,11 @@ QByteArray SchemeFileBytes(const SlotTexts &texts); // slots 1 to 7
 // the file does not reach are empty. Lines end in CR LF or LF.
 StoredColours ParseSchemeFile(const QByteArray &bytes);
 
-// The scheme file at `path` as the open command reads it: only its start, up
-// to the end of the seventh line, so that a large file picked by mistake is
-// not read whole. EPlatformError "Cannot open file %s" when it cannot be read
-// (a folder included).
+// A scheme file is seven short lines; a file beyond this is none.
+inline constexpr qint64 MaxSchemeFileBytes = qint64(1) << 20;
+
+// The scheme file at `path` as the open command reads it: only a regular
+// file (a pipe would wait for a writer, a device never end), and none beyond
+// MaxSchemeFileBytes, each with a message naming it; EPlatformError "Cannot
+// open file %s" when it cannot be read (a folder included).
 StoredColours ReadSchemeFile(const QString &path);

@@ -5,7 +5,7 @@
 #include "widgets/Edit.h"
 #include "platform/Platform.h"
 #include "base/Errors.h"
-#include "base/SafeFile.h"
+#include "output/OutputFile.h"
 #include "base/FieldWrites.h"
 #include "schemes/SaveTarget.h"
 #include "schemes/SchemeFile.h"
@@ -48,7 +48,7 @@ void TForm1::ToolButton6Click()
         return;
 
     const SaveTarget target = ChooseSaveTarget(
-        SaveDialog1->FileName, SchemeFileExtension, [](const QString &path) { return QFileInfo::exists(path); },
+        SaveDialog1->FileName, SchemeFileExtension, NameExists,
         [this](const QString &) {
             return MessageBox(QStringLiteral("文件已存在，是否替换？"), QStringLiteral("文件已存在"), MB_YESNO, this) ==
                    IDYES;
@@ -59,8 +59,7 @@ void TForm1::ToolButton6Click()
     StoredColours lines;
     for (int k = 0; k < SchemeFileLines; ++k)
         lines[k] = RichEdit1.value(k);
-    if (!ReplaceFileContents(*target.path, SchemeFileBytes(lines)))
-        throw EPlatformError::WithPath("Cannot create file %s", *target.path);
+    SaveOrThrow(*target.path, SchemeFileBytes(lines), CannotCreateFile, SaveFault);
 }
 
 void TForm1::ToolButton8Click()

@@ -65,10 +65,13 @@ QList<SchemeRecord> ParseSchemeList(const QByteArray &bytes)
         return records;
     int field = 0; // 0 the name, 1 to 7 the colours
     while (reader.next(&line)) {
-        if (field == 0)
+        if (field == 0) {
             records.append({FromGbk(line), {}});
-        else
+            records.last().fromFile = true;
+        } else {
             records.last().colour[field - 1] = FromGbk(line);
+        }
+        records.last().lineBytes[field] = line;
         field = (field + 1) % 8;
     }
     return records;
@@ -87,11 +90,26 @@ QByteArray RecordBytes(const QString &name, const SlotTexts &texts)
     return RecordBytes(name, SevenColours(texts));
 }
 
+QByteArray RecordBytes(const SchemeRecord &record)
+{
+    if (!record.fromFile)
+        return RecordBytes(record.name, record.colour);
+    QByteArray bytes = LineBreak + record.lineBytes[0];
+    for (int k = 0; k < 7; ++k) {
+        const QByteArray &line = record.lineBytes[k + 1];
+        const qsizetype characters = FromGbk(line).size();
+        bytes += LineBreak
+                 + (characters >= 1 && characters <= 6 && !line.contains('\r') ? line
+                                                                              : LineBytes(ListColour(record.colour[k])));
+    }
+    return bytes;
+}
+
 QByteArray SerializeSchemeList(const QList<SchemeRecord> &records)
 {
     QByteArray bytes;
     for (const SchemeRecord &record : records)
-        bytes += RecordBytes(record.name, record.colour);
+        bytes += RecordBytes(record);
     return bytes;
 }
 
@@ -127,10 +145,12 @@ QByteArray AppendRecord(const QByteArray &list, const QString &name, const SlotT
     return AppendRecord(list, name, SevenColours(texts));
 }
 
-std::optional<QList<SchemeRecord>> ReadSchemeListFile(const QString &path)
+std::optional<QList<SchemeRecord>> ReadSchemeListFile(const QString &path, OpenProblem *problem)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    const ReadResult read = ReadRegularFile(path, MaxSchemeListBytes);
+    if (problem)
+        *problem = read.problem;
+    if (!read)
         return std::nullopt;
-    return ParseSchemeList(file.readAll());
+    return ParseSchemeList(read.bytes);
 }

@@ -6,6 +6,7 @@
 // line and ends without a line break. Text is GBK.
 
 #include "base/SlotTexts.h"
+#include "base/SafeFile.h"
 
 #include <QByteArray>
 #include <QList>
@@ -22,7 +23,16 @@ bool IsNullColour(const QString &colour);
 struct SchemeRecord {
     QString name;
     StoredColours colour; // colour[k - 1] is the text of slot k, as read
+    // The eight lines' bytes as read from the file (name first), so that a
+    // record written back stays byte for byte as it was, whatever its name
+    // holds (bytes that are not GBK, a lone CR). Empty for a new record.
+    std::array<QByteArray, 1 + StoredSlotCount> lineBytes{};
+    bool fromFile = false;
 };
+
+// The most a list file may hold. Its 99 schemes need a few kilobytes; a
+// hand-made list of many more still reads (its first 99 are offered).
+inline constexpr qint64 MaxSchemeListBytes = qint64(16) << 20;
 
 // The lines of one of the program's text files: CR LF is one line break and
 // a lone LF ends a line as well; a lone CR is part of the text. A line break
@@ -43,8 +53,9 @@ private:
 QList<SchemeRecord> ParseSchemeList(const QByteArray &bytes);
 
 // The schemes of the list file at `path`; nothing when it cannot be read
-// (the program then shows an empty list).
-std::optional<QList<SchemeRecord>> ReadSchemeListFile(const QString &path);
+// (the program then shows an empty list). Only a regular file of at most
+// MaxSchemeListBytes is read; *problem says why not.
+std::optional<QList<SchemeRecord>> ReadSchemeListFile(const QString &path, OpenProblem *problem = nullptr);
 
 // One record as the list file holds it: CR LF before each of its eight lines;
 // the name exactly as typed; each colour cut to six characters, "(null)"
@@ -52,6 +63,11 @@ std::optional<QList<SchemeRecord>> ReadSchemeListFile(const QString &path);
 // always stays eight lines.
 QByteArray RecordBytes(const QString &name, const StoredColours &colours);
 QByteArray RecordBytes(const QString &name, const SlotTexts &texts); // slots 1 to 7
+
+// A record read from the file as it was read: the name's bytes unchanged and
+// each colour's too where it still is what the record form writes (one to
+// six characters); the rest as RecordBytes writes them.
+QByteArray RecordBytes(const SchemeRecord &record);
 
 // The whole list file: its records one after the other.
 QByteArray SerializeSchemeList(const QList<SchemeRecord> &records);

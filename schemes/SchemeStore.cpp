@@ -4,6 +4,8 @@
 
 #include "base/ProgramFiles.h"
 #include "widgets/Edit.h"
+#include "platform/Platform.h"
+#include "base/SafeFile.h"
 #include "base/FieldWrites.h"
 #include "schemes/SchemeListFile.h"
 
@@ -17,8 +19,20 @@ constexpr int LastProtectedItem = 5;
 
 void TForm1::ReadSchemeList()
 {
-    // A list file that cannot be read is an empty list, without a message.
-    const std::optional<QList<SchemeRecord>> read = ReadSchemeListFile(SchemeListPath());
+    // A list file that cannot be read is an empty list, without a message;
+    // one that is no list file at all (a pipe, a device, a huge file) says so.
+    const QString path = SchemeListPath();
+    OpenProblem problem = OpenProblem::None;
+    const std::optional<QList<SchemeRecord>> read = ReadSchemeListFile(path, &problem);
+    if (problem == OpenProblem::NotRegular || problem == OpenProblem::TooLarge) {
+        MessageBox(problem == OpenProblem::NotRegular
+                       ? QStringLiteral("“%1”不是普通文件，无法读入方案列表。").arg(path)
+                       : QStringLiteral("方案列表文件“%1”超过 %2 MB，不像本程序的方案列表，没有读入。")
+                             .arg(path)
+                             .arg(MaxSchemeListBytes >> 20),
+                   QStringLiteral("提示："), MB_OK | MB_ICONWARNING, this);
+        return;
+    }
     if (!read)
         return;
     const QList<SchemeRecord> &records = *read;
@@ -30,6 +44,7 @@ void TForm1::ReadSchemeList()
     for (int r = 1; r <= count; ++r) {
         const SchemeRecord &record = records[r - 1];
         m_schemeTable[r][0] = record.name;
+        m_schemeTableBytes[r] = record.lineBytes;
         for (int k = 1; k <= StoredSlotCount; ++k)
             m_schemeTable[r][k] = record.colour[k - 1];
         ComboBox1->addItem(record.name);

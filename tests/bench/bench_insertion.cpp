@@ -40,11 +40,14 @@ SlotTexts Colours()
 // What the command does once the user has chosen the page.
 void InsertCommand(const QString &path, const SlotTexts &texts)
 {
-    PageFile page(path);
-    const PageInsertion plan = PlanInsertion(page.Bytes(), texts);
-    if (plan.insertionCase != InsertionCase::Replace)
+    PageFile page;
+    if (page.Open(path) != OpenProblem::None)
         std::abort();
-    page.ReplaceRange(plan.replaceFrom, plan.replaceLength, plan.blockBytes);
+    const std::optional<PageInsertion> plan = PlanPageInsertion(page, texts);
+    if (!plan || plan->insertionCase != InsertionCase::Replace)
+        std::abort();
+    if (!page.ReplaceRange(plan->replaceFrom, plan->replaceLength, plan->blockBytes))
+        std::abort();
 }
 
 void FsyncFile(const QByteArray &path)

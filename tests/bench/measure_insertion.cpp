@@ -3,7 +3,7 @@
 // size. Every run is a child process of its own, so its peak resident size
 // (from wait4) is its own alone; the parent never holds the page.
 //
-//   measure_insertion [megabytes, default 100] [runs, default 5]
+//   measure_insertion [megabytes, default 100] [runs, default 5] [in-place]
 //
 // The page goes to $TMPDIR (default /tmp). Printed: the median of the runs
 // for cp, for cp followed by an fsync of the copy (the insert flushes its
@@ -28,6 +28,7 @@
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -93,6 +94,10 @@ int main(int argc, char **argv)
 {
     const qint64 megabytes = argc > 1 ? std::atoll(argv[1]) : 100;
     const int runs = argc > 2 ? std::atoi(argv[2]) : 5;
+    // "in-place": the page is saved in place, as one that a new file could
+    // not stand in for (another user's, a hard link) would be.
+    const bool inPlace = argc > 3 && std::string_view(argv[3]) == "in-place";
+    const FileFault inPlaceFault{.inPlace = true};
     const qint64 size = megabytes << 20;
 
     QTemporaryDir folder(QDir::tempPath() + QStringLiteral("/measure-insertion-XXXXXX"));
@@ -108,15 +113,18 @@ int main(int argc, char **argv)
     // The command's own steps once the user has chosen the page.
     auto insert = [&](double *phases) {
         Clock::time_point t = Clock::now();
-        PageFile file(page);
+        PageFile file;
+        if (file.Open(page) != OpenProblem::None)
+            _exit(3);
         phases[0] = Since(t);
         t = Clock::now();
-        const PageInsertion plan = PlanInsertion(file.Bytes(), texts);
+        const std::optional<PageInsertion> plan = PlanPageInsertion(file, texts);
         phases[1] = Since(t);
-        if (plan.insertionCase != InsertionCase::Replace)
+        if (!plan || plan->insertionCase != InsertionCase::Replace)
             _exit(3);
         t = Clock::now();
-        file.ReplaceRange(plan.replaceFrom, plan.replaceLength, plan.blockBytes);
+        if (!file.ReplaceRange(plan->replaceFrom, plan->replaceLength, plan->blockBytes, inPlace ? &inPlaceFault : nullptr))
+            _exit(5);
         phases[2] = Since(t);
     };
     auto copy = [&](bool flush) {
@@ -157,8 +165,8 @@ int main(int argc, char **argv)
 
     const double cp = Median(cpTimes), cpSync = Median(cpSyncTimes), ins = Median(insertTimes);
     const double pageKiB = double(size) / 1024;
-    std::printf("page                 %lld MiB in %s, %d runs, medians\n", static_cast<long long>(megabytes),
-                qPrintable(QDir::tempPath()), runs);
+    std::printf("page                 %lld MiB in %s, %d runs, medians%s\n", static_cast<long long>(megabytes),
+                qPrintable(QDir::tempPath()), runs, inPlace ? ", saved in place" : "");
     std::printf("cp                   %8.1f ms\n", cp * 1e3);
     std::printf("cp + fsync           %8.1f ms\n", cpSync * 1e3);
     std::printf("insert               %8.1f ms  (open %.1f, search %.1f, write %.1f)\n", ins * 1e3,

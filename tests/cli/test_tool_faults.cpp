@@ -20,7 +20,7 @@ struct Outcome {
     QByteArray err;
 };
 
-Outcome RunInProcess(const QStringList &arguments)
+Outcome RunInProcess(const QStringList &arguments, const FileFault *fault)
 {
     Outcome outcome;
     const CssToolOutput output{
@@ -33,7 +33,7 @@ Outcome RunInProcess(const QStringList &arguments)
             return true;
         },
     };
-    outcome.status = RunCssTool(arguments, output);
+    outcome.status = RunCssTool(arguments, output, fault);
     return outcome;
 }
 
@@ -64,17 +64,20 @@ TEST(TavrelCssFaults, AFailedWriteLeavesThePageOrTheFileAsItWas)
     const QString path = dir.filePath(QStringLiteral("target"));
     const QByteArray head = "<html>\r\n<HEAD>\r\n<title>t</title>\r\n</HEAD>\r\n<body>";
     // A large page is mapped and its unchanged parts copied by the system.
-    const QByteArray large = head + QByteArray(PageFile::MapFrom + 4096, 'x') + "</body></html>\r\n";
+    // A large page is read only as far as its head; the rest is copied by the system.
+    const QByteArray large = head + QByteArray(PageFile::ReadWholeUpTo + 4096, 'x') + "</body></html>\r\n";
     const Target targets[] = {
         {"page", "--insert", head + "</body></html>\r\n"},
-        {"mapped_page", "--insert", large},
+        {"large_page", "--insert", large},
         {"stylesheet", "-o", "BODY {\r\n}\r\n"},
     };
     const FileFault faults[] = {
         {.failAfterBytes = 0},
         {.failAfterBytes = 40, .maxChunk = 7}, // inside the block
         {.failAfterBytes = qint64(head.size()) + 300},
-        {.failAfterBytes = qint64(PageFile::MapFrom), .noKernelCopy = true},
+        {.failAfterBytes = qint64(PageFile::ReadWholeUpTo), .noKernelCopy = true},
+        {.failAfterBytes = qint64(head.size()) + 300, .inPlace = true},
+        {.failAfterBytes = qint64(PageFile::ReadWholeUpTo), .inPlace = true},
         {.failSync = true},
         {.failRename = true},
     };
@@ -82,10 +85,7 @@ TEST(TavrelCssFaults, AFailedWriteLeavesThePageOrTheFileAsItWas)
         for (const FileFault &fault : faults) {
             Write(path, target.old);
             Outcome outcome;
-            {
-                const ScopedFileFault scoped(fault);
-                outcome = RunInProcess({QString::fromLatin1(target.option), path, "--colours", "FFFFFF,,,3366CC,,,"});
-            }
+            outcome = RunInProcess({QString::fromLatin1(target.option), path, "--colours", "FFFFFF,,,3366CC,,,"}, &fault);
             const std::string where = std::string(target.label) + ", fault at byte "
                 + std::to_string(fault.failAfterBytes) + (fault.failSync ? ", flush" : "")
                 + (fault.failRename ? ", rename" : "");

@@ -114,7 +114,7 @@ TEST_P(CssToolTest, WritesWhatTheProgramExportsAndInsertsForTheSameSchemes)
     // One page for each way a block goes in: the head tag, and an earlier
     // block (markers in another case) in a GBK page with a lone LF.
     const std::string headPage = "<html>\r\n<Head>\r\n<title>t</title>\r\n</HEAD>\r\n</html>\r\n";
-    const std::string blockPage = "<html><head>\n<!--START insert tavrel-->old<!--End Insert Tavrel-->\r\n"
+    const std::string blockPage = "<html><head>\n<!--START insert tavrel--><STYLE>old</STYLE><!--End Insert Tavrel-->\r\n"
                                   "<title>\xC0\xB6</title></head></html>";
     for (const char *who : {"program", "tool"}) {
         for (const char *page : {"head", "block"}) {

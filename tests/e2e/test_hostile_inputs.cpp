@@ -10,6 +10,8 @@
 #include <sstream>
 #include <thread>
 
+#include <sys/stat.h>
+
 using namespace e2e;
 using namespace e2e::tavrel;
 
@@ -215,7 +217,11 @@ TEST_F(HostileInputsTest, SchemeFilesThatAreBinaryEmptyOrOneHugeLineOpenWithoutH
         binary += char((i * 73 + 11) & 0xFF);
     write(folder / "binary.tvf", binary);
     write(folder / "empty.tvf", "");
-    // 64 MB without a line break; its first six characters are a colour.
+    // Just under a megabyte without a line break; its first six characters
+    // are a colour. 64 MB is no scheme file at all.
+    std::string longLine = "3366CC";
+    longLine.append((1 << 20) - 7, 'A');
+    write(folder / "long.tvf", longLine);
     std::string huge = "3366CC";
     huge.append(64 << 20, 'A');
     write(folder / "huge.tvf", huge);
@@ -229,15 +235,20 @@ TEST_F(HostileInputsTest, SchemeFilesThatAreBinaryEmptyOrOneHugeLineOpenWithoutH
     std::this_thread::sleep_for(500ms);
     EXPECT_FALSE(windows().findTitled(kApplicationTitle, Visibility::Viewable).has_value()) << windows().describe();
     EXPECT_NE(pixel(kHighlightBand), Rgb(0x3366CC));
-    // One huge line: slot 1 gets its first six characters, the others stay empty.
-    // Read in linear time: the wait is a guard against a hang, not a figure.
+    // Huge: refused with a message, not cut short in silence.
     openSchemeFile(folder / "huge.tvf");
+    answerBox(kApplicationTitle);
+    EXPECT_NE(pixel(kHighlightBand), Rgb(0x3366CC));
+    // One long line: slot 1 gets its first six characters, the others stay empty.
+    // Read in linear time: the wait is a guard against a hang, not a figure.
+    openSchemeFile(folder / "long.tvf");
     EXPECT_TRUE(waitForPixel(kHighlightBand, Rgb(0x3366CC), 20s)) << "the highlight band";
 
     closeProgram();
     EXPECT_EQ(read(folder / "binary.tvf"), binary);
     EXPECT_EQ(read(folder / "empty.tvf"), "");
     EXPECT_EQ(std::filesystem::file_size(folder / "huge.tvf"), huge.size());
+    EXPECT_EQ(read(folder / "long.tvf"), longLine);
 }
 
 // --- The settings file ------------------------------------------------------------
@@ -339,6 +350,41 @@ TEST_F(HostileInputsTest, FolderChosenAsAPageIsOpenedAsAFolderAndNothingIsWritte
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()), 1);
     closeProgram();
     EXPECT_TRUE(m_program->exitCode().has_value());
+}
+
+// A named pipe chosen as a page or a scheme file: opened without waiting for
+// a writer, and refused with a message that names it; the window stays alive.
+TEST_F(HostileInputsTest, ANamedPipeChosenAsAPageOrASchemeFileIsRefusedAtOnce)
+{
+    startProgram();
+    const std::filesystem::path pipe = scratch() / "pipe.htm";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0644), 0);
+    insertInto(pipe);
+    answerBox(kApplicationTitle);
+    openSchemeFile(pipe);
+    answerBox(kApplicationTitle);
+    closeProgram();
+    EXPECT_TRUE(m_program->exitCode().has_value());
+    EXPECT_TRUE(std::filesystem::is_fifo(pipe));
+}
+
+// A stray start marker before the head tag: two inserts in a row keep the
+// page whole, the stray marker, the html tag and the head tag included.
+TEST_F(HostileInputsTest, AStrayStartMarkerSurvivesTwoInserts)
+{
+    startProgram();
+    const std::filesystem::path page = scratch() / "stray.htm";
+    const std::string before = "<!--start insert tavrel-->\r\n<html lang=\"zh\">\r\n<HEAD>\r\n<title>t</title>\r\n</HEAD>\r\n";
+    write(page, before);
+    insertInto(page);
+    answerBox("插入成功");
+    insertInto(page);
+    answerBox("插入成功");
+    const std::string block = "<!--start insert tavrel-->\r\n<STYLE>\r\nBODY {\r\n}\r\n</STYLE>\r\n"
+                              "<!--" TAVREL_WEBSITE_ADDRESS "-->\r\n<!--end insert tavrel-->\r\n";
+    EXPECT_EQ(read(page), "<!--start insert tavrel-->\r\n<html lang=\"zh\">\r\n<head>\r\n" + block
+                              + "\r\n\r\n<title>t</title>\r\n</HEAD>\r\n");
+    closeProgram();
 }
 
 } // namespace

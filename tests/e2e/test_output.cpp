@@ -198,4 +198,60 @@ TEST_F(OutputTest, InsertReplacesTheHeadTagThenTheBlockThenOpensTheManualWindow)
     EXPECT_EQ(clipboard().text(), kHeadBlock);
 }
 
+// Another program changes the page while the manual window is open: 确定
+// says so in a box of its own and writes nothing; the window stays open.
+TEST_F(OutputTest, ManualWindowWritesNothingOverAPageChangedMeanwhile)
+{
+    const std::filesystem::path styled = scratch() / "styled.htm";
+    const std::string page = "<html>\r\n<HEAD>\r\n<style>body{scrollbar-face-color:red}</style>\r\n</HEAD>\r\n";
+    write(styled, page);
+    insertInto(styled);
+    const WindowId manual = windows().waitForTitled("插入代码", Visibility::Viewable);
+    screen().waitUntilSteady(windows().geometry(manual));
+    std::string theirs = page;
+    theirs.replace(theirs.find("red"), 3, "blue");
+    write(styled, theirs);
+
+    clickIn(manual, {88 + 37, 288 + 12}); // 插入
+    clickIn(manual, {248 + 37, 288 + 12}); // 确定
+    // The box has the window's caption: it is the other window of that title.
+    WindowId box = 0;
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            for (const WindowInfo &window : windows().all())
+                if (window.viewable && window.title == "插入代码" && window.id != manual)
+                    box = window.id;
+            return box != 0;
+        },
+        5s))
+        << windows().describe();
+    if (box) {
+        screen().waitUntilSteady(windows().geometry(box));
+        saveScreenshot("manual-window-page-changed");
+        windows().focus(box);
+        input().key("Return");
+        windows().waitUntilNotViewable(box);
+    }
+    EXPECT_TRUE(windows().isViewable(manual));
+    EXPECT_EQ(read(styled), theirs);
+    clickIn(manual, {409 - 22 + 8, 5 + 9}); // the frame's close control
+    windows().waitUntilNotViewable(manual);
+    EXPECT_EQ(read(styled), theirs);
+}
+
+TEST_F(OutputTest, AUtf16PageIsRefusedWithAMessage)
+{
+    const std::filesystem::path wide = scratch() / "wide.htm";
+    std::string page = "\xFF\xFE";
+    for (const char c : std::string("<html><head><title>t</title></head></html>")) {
+        page += c;
+        page += '\0';
+    }
+    write(wide, page);
+    insertInto(wide);
+    answerBox("插入代码");
+    EXPECT_EQ(read(wide), page);
+    EXPECT_FALSE(windows().findTitled("插入代码", Visibility::Viewable).has_value()) << windows().describe();
+}
+
 } // namespace

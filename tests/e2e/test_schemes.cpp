@@ -170,7 +170,11 @@ TEST_F(SchemesTest, WritesIntoALockedProgramFolderAreReportedAndLoseNothing)
     typeInto(4, "3366cc");
     ASSERT_TRUE(waitForPixel(kFace, 0xff3366CC));
     const auto before = copy().contents();
+    // The folder and the list in it: a writable file in a locked folder is
+    // still saved (in place), so the list is locked as well. The settings
+    // file does not exist yet, and a locked folder takes no new file.
     std::optional<LockedFolder> lock(std::in_place, copy().folder());
+    std::optional<LockedFolder> lockList(std::in_place, copy().folder() / "type.lis");
     if (!lock->immutable())
         std::cerr << "no immutable flag here: the folder is locked by its permissions only\n";
 
@@ -192,8 +196,37 @@ TEST_F(SchemesTest, WritesIntoALockedProgramFolderAreReportedAndLoseNothing)
     pressReturnIn(*closeError);
     EXPECT_TRUE(program.waitForExit(5s).has_value()) << "the program still ends";
 
+    lockList.reset();
     lock.reset();
     EXPECT_EQ(copy().contents(), before) << "a file changed, or a temporary one was left";
+}
+
+// A folder that takes no new file (locked, or another user's) does not stop
+// the saving of a file in it that may be written: it is written in place,
+// and nothing else is left in the folder.
+TEST_F(SchemesTest, AWritableListInALockedProgramFolderIsSaved)
+{
+    const std::string shipped = copy().readFile("type.lis");
+    copy().writeFile("tavrel.INI", "[Form]\r\n");
+    Program &program = startProgram();
+    typeInto(4, "3366cc");
+    ASSERT_TRUE(waitForPixel(kFace, 0xff3366CC));
+    auto before = copy().contents();
+    std::optional<LockedFolder> lock(std::in_place, copy().folder());
+    saveAs("sea");
+    EXPECT_TRUE(waitUntil([&] { return copy().readFile("type.lis") != shipped; }, 5s)) << windows().describe();
+    EXPECT_EQ(copy().readFile("type.lis"),
+              shipped + "\r\nsea\r\n(null)\r\n(null)\r\n(null)\r\n3366CC\r\n(null)\r\n(null)\r\n(null)");
+    closeWithTheFrameButton();
+    EXPECT_TRUE(program.waitForExit(5s).has_value()) << "the last colours were saved too, without an error box";
+    lock.reset();
+    EXPECT_NE(copy().readFile("tavrel.INI").find("Edit4=3366CC"), std::string::npos);
+    auto after = copy().contents();
+    before.erase("type.lis");
+    after.erase("type.lis");
+    before.erase("tavrel.INI");
+    after.erase("tavrel.INI");
+    EXPECT_EQ(after, before) << "no copy or temporary file is left beside the list";
 }
 
 } // namespace

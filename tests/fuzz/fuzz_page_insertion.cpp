@@ -87,23 +87,33 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const qsizetype end = First(lowered, EndMarker);
     const qsizetype head = First(lowered, "<head>");
     switch (ins.insertionCase) {
-    case InsertionCase::Replace:
-        FUZZ_CHECK(start >= 0 && end > start && ins.replaceFrom == start
-                       && ins.replaceLength == end + qsizetype(sizeof EndMarker - 1) - start,
+    case InsertionCase::Replace: {
+        // The first end marker after the first start marker, with the nearest
+        // start marker before it: no marker inside the replaced range.
+        const qsizetype markerLength = qsizetype(sizeof StartMarker - 1);
+        const QByteArray replaced = lowered.mid(ins.replaceFrom, ins.replaceLength);
+        FUZZ_CHECK(start >= 0 && ins.replaceFrom >= start && replaced.startsWith(StartMarker)
+                       && replaced.endsWith(EndMarker)
+                       && First(replaced.mid(markerLength), StartMarker) < 0
+                       && First(lowered.mid(start), EndMarker) == ins.replaceFrom + ins.replaceLength
+                                                                     - qsizetype(sizeof EndMarker - 1) - start,
                    fuzz::Shown(page));
         FUZZ_CHECK(!ins.block.startsWith(QStringLiteral("<head>")), fuzz::Shown(ins.block));
         CheckEdited(page, ins);
         break;
+    }
     case InsertionCase::HeadTag:
-        FUZZ_CHECK(!(start >= 0 && end > start) && head >= 0 && ins.replaceFrom == head && ins.replaceLength == 6,
+        FUZZ_CHECK((start < 0 || First(lowered.mid(start), EndMarker) < 0) && head >= 0 && ins.replaceFrom == head && ins.replaceLength == 6,
                    fuzz::Shown(page));
         if (DetectPageCodec(page) == PageCodec::Utf8)
             FUZZ_CHECK(First(lowered, "scrollbar") < 0, fuzz::Shown(page));
         FUZZ_CHECK(ins.block.startsWith(QStringLiteral("<head>\r\n")), fuzz::Shown(ins.block));
         CheckEdited(page, ins);
         break;
+    case InsertionCase::Refused:
+        FUZZ_CHECK(WideUnicodeEncoding(page) != nullptr, fuzz::Shown(page));
+        return 0;
     case InsertionCase::Manual:
-        FUZZ_CHECK(!(start >= 0 && end > start), fuzz::Shown(page));
         FUZZ_CHECK(ins.headAt == head && ins.headEndAt == First(lowered, "</head>"), fuzz::Shown(page));
         CheckManual(page, ins);
         break;

@@ -146,12 +146,12 @@ protected:
     // Writes `next`, the writer's new contents, to `path` and expects a
     // reported failure; returns false (with a test failure) when it was not
     // reported.
-    bool WriteFails(const Writer &writer, const QString &path, const QByteArray &next)
+    bool WriteFails(const Writer &writer, const QString &path, const QByteArray &next, const FileFault *fault = nullptr)
     {
         ++FaultCases;
         if (writer.profile) {
             try {
-                SetProfileString(path, "Form", "Edit1", "3366CC");
+                SetProfileString(path, "Form", "Edit1", "3366CC", fault);
             } catch (const EPlatformError &error) {
                 EXPECT_EQ(QString::fromUtf8(error.what()), QStringLiteral("Unable to write to ") + path);
                 return true;
@@ -159,12 +159,12 @@ protected:
             ADD_FAILURE() << "no error for " << path.toStdString();
             return false;
         }
-        QString error;
-        if (ReplaceFileContents(path, next, &error)) {
+        const FileResult result = SaveFile(path, next, fault);
+        if (result) {
             ADD_FAILURE() << "reported success for " << path.toStdString();
             return false;
         }
-        EXPECT_FALSE(error.isEmpty());
+        EXPECT_FALSE(result.errorText.isEmpty());
         return true;
     }
 
@@ -187,29 +187,59 @@ TEST_P(FailedWrites, AFailureAtAnyByteFlushOrRenameKeepsTheOldFile)
         const QByteArray next = w.next(old);
         ASSERT_GT(next.size(), 0);
         const auto before = Everything();
-        // Short writes on the way, as a slow device gives them.
-        for (qint64 offset = 0; offset < next.size(); ++offset) {
-            ScopedFileFault fault({.failAfterBytes = offset, .maxChunk = 7});
-            ASSERT_TRUE(WriteFails(w, path, next)) << "at byte " << offset;
-            ASSERT_EQ(Everything(), before) << "at byte " << offset << (existed ? "" : " of a new file");
-        }
-        for (FileFault f : {FileFault{.failSync = true, .error = EIO}, FileFault{.failRename = true, .error = EXDEV}}) {
-            ScopedFileFault fault(f);
-            ASSERT_TRUE(WriteFails(w, path, next));
-            ASSERT_EQ(Everything(), before);
+        // Through a new file renamed over the old one, and written in place
+        // (a new file could not keep the old one's identity): in place the
+        // old bytes are put back from their copy, which is then removed.
+        for (const bool inPlace : {false, true}) {
+            SCOPED_TRACE(inPlace ? "in place" : "renamed");
+            // Short writes on the way, as a slow device gives them.
+            for (qint64 offset = 0; offset < next.size(); ++offset) {
+                const FileFault fault{.failAfterBytes = offset, .maxChunk = 7, .inPlace = inPlace};
+                ASSERT_TRUE(WriteFails(w, path, next, &fault)) << "at byte " << offset;
+                ASSERT_EQ(Everything(), before) << "at byte " << offset << (existed ? "" : " of a new file");
+            }
+            for (FileFault f : {FileFault{.failSync = true, .error = EIO}, FileFault{.failRename = true, .error = EXDEV},
+                                FileFault{.failBackup = true, .error = ENOSPC}}) {
+                f.inPlace = inPlace;
+                if (f.failRename && inPlace)
+                    continue; // nothing is renamed in place
+                if (f.failBackup && (!inPlace || !existed))
+                    continue; // only a file written in place has its old bytes copied
+                ASSERT_TRUE(WriteFails(w, path, next, &f));
+                ASSERT_EQ(Everything(), before);
+            }
         }
     }
 
-    // With room for every byte the write goes through, in one-byte pieces.
+    // With room for every byte the write goes through, in one-byte pieces,
+    // both ways.
+    for (const bool inPlace : {false, true}) {
+        Put(path, w.old());
+        const QByteArray next = w.next(w.old());
+        const FileFault fault{.failAfterBytes = next.size(), .maxChunk = 1, .inPlace = inPlace};
+        if (w.profile)
+            SetProfileString(path, "Form", "Edit1", "3366CC", &fault);
+        else
+            ASSERT_TRUE(SaveFile(path, next, &fault));
+        EXPECT_EQ(Read(path), next);
+        EXPECT_EQ(Everything().size(), 1);
+    }
+}
+
+TEST_P(FailedWrites, InPlaceAFailedPutBackKeepsTheCopyAndSaysWhere)
+{
+    const Writer &w = GetParam();
+    const QString path = Path(QString::fromLatin1(w.file));
     Put(path, w.old());
     const QByteArray next = w.next(w.old());
-    ScopedFileFault fault({.failAfterBytes = next.size(), .maxChunk = 1});
-    if (w.profile)
-        SetProfileString(path, "Form", "Edit1", "3366CC");
-    else
-        ASSERT_TRUE(ReplaceFileContents(path, next));
-    EXPECT_EQ(Read(path), next);
-    EXPECT_EQ(Everything().size(), 1);
+    const FileFault fault{.failAfterBytes = next.size() / 2, .inPlace = true, .failPutBack = true};
+    ASSERT_TRUE(WriteFails(w, path, next, &fault));
+    // The file is half written; its old bytes wait in the marked copy.
+    const QString copy = InPlaceCopyName(path, ::getpid());
+    EXPECT_EQ(Read(copy), w.old());
+    if (!w.profile)
+        EXPECT_TRUE(SaveFile(path, next, &fault).errorText.contains(copy));
+    QFile::remove(copy);
 }
 
 struct Place {
@@ -237,13 +267,6 @@ const Place RefusingPlaces[] = {
      [](const QString &folder, const QString &file, const QByteArray &old) {
          PutFile(folder + "/" + file, old, 0444);
          return folder + "/" + file;
-     }},
-    {"read_only_folder",
-     [](const QString &folder, const QString &file, const QByteArray &old) {
-         QDir(folder).mkdir("locked");
-         PutFile(folder + "/locked/" + file, old, 0644);
-         ::chmod(QFile::encodeName(folder + "/locked").constData(), 0555);
-         return folder + "/locked/" + file;
      }},
     {"new_file_in_read_only_folder",
      [](const QString &folder, const QString &file, const QByteArray &) {
@@ -312,14 +335,14 @@ TEST_P(FailedWrites, ThroughALinkTheTargetIsReplacedOrKept)
     Link(QFileInfo(target).fileName(), link);
     const auto before = Everything();
     {
-        ScopedFileFault fault({.failAfterBytes = w.next(w.old()).size() / 2});
-        ASSERT_TRUE(WriteFails(w, link, w.next(w.old())));
+        const FileFault fault{.failAfterBytes = w.next(w.old()).size() / 2};
+        ASSERT_TRUE(WriteFails(w, link, w.next(w.old()), &fault));
         EXPECT_EQ(Everything(), before);
     }
     if (w.profile)
         SetProfileString(link, "Form", "Edit1", "3366CC");
     else
-        ASSERT_TRUE(ReplaceFileContents(link, w.next(w.old())));
+        ASSERT_TRUE(SaveFile(link, w.next(w.old())));
     EXPECT_TRUE(QFileInfo(link).isSymLink());
     EXPECT_EQ(Read(target), w.next(w.old()));
 }
@@ -386,8 +409,8 @@ TEST_P(FullDisk, KeepsTheOldFileAndLeavesNoTemporaryFile)
                 reported = QString::fromUtf8(error.what()) == QStringLiteral("Unable to write to ") + path;
             }
         } else {
-            QString error;
-            reported = !ReplaceFileContents(path, w.next(w.old()), &error) && error == qt_error_string(ENOSPC);
+            const FileResult result = SaveFile(path, w.next(w.old()));
+            reported = !result && result.errorText == qt_error_string(ENOSPC);
         }
         EXPECT_TRUE(reported) << (existed ? "over the old file" : "as a new file");
         QFile file(path);

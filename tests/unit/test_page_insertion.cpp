@@ -14,9 +14,10 @@ void PrintTo(const QString &text, std::ostream *out)
 
 void PrintTo(InsertionCase c, std::ostream *out)
 {
-    *out << (c == InsertionCase::Replace ? "Replace"
+    *out << (c == InsertionCase::Replace   ? "Replace"
              : c == InsertionCase::HeadTag ? "HeadTag"
-                                           : "Manual");
+             : c == InsertionCase::Manual  ? "Manual"
+                                           : "Refused");
 }
 
 namespace {
@@ -62,15 +63,28 @@ std::vector<PageCase> PageCases()
          "<title>t</title></HEAD>\r\n",
          Replace, "<html><HEAD>\r\n" + Block + "\r\n<title>t</title></HEAD>\r\n"},
         {"replace_lone_lf",
-         "<html><head>\n<!--start insert tavrel-->\nold\n<!--end insert tavrel-->\n</head>\n",
+         "<html><head>\n<!--start insert tavrel-->\n<STYLE>\nBODY {\n}\n</STYLE>\n<!--end insert tavrel-->\n</head>\n",
          Replace, "<html><head>\n" + Block + "\n</head>\n"},
         {"replace_markers_in_other_case",
-         "<HEAD>\r\n<!--START Insert TAVREL-->x<!--End Insert Tavrel-->\r\n</HEAD>", Replace,
+         "<HEAD>\r\n<!--START Insert TAVREL--><style>x</style><!--End Insert Tavrel-->\r\n</HEAD>", Replace,
          "<HEAD>\r\n" + Block + "\r\n</HEAD>"},
         {"replace_only_first_of_two_blocks",
-         "<!--start insert tavrel-->A<!--end insert tavrel-->\r\n"
-         "<!--start insert tavrel-->B<!--end insert tavrel-->\r\n",
-         Replace, Block + "\r\n<!--start insert tavrel-->B<!--end insert tavrel-->\r\n"},
+         "<!--start insert tavrel--><STYLE>A</STYLE><!--end insert tavrel-->\r\n"
+         "<!--start insert tavrel--><STYLE>B</STYLE><!--end insert tavrel-->\r\n",
+         Replace, Block + "\r\n<!--start insert tavrel--><STYLE>B</STYLE><!--end insert tavrel-->\r\n"},
+        // One or more STYLE elements, with attributes, and comments: a block
+        // of ours, older or newer.
+        {"replace_block_of_two_style_elements_and_comment",
+         "<head>\r\n<!--start insert tavrel-->\r\n<STYLE>\r\nBODY {\r\n}\r\n</STYLE>\r\n"
+         "<style type=\"text/css\">\r\nhtml > body { scrollbar-color: #FFFFFF #000000; }\r\n</style>\r\n"
+         "<!--http://elsewhere.example/-->\r\n<!--end insert tavrel-->\r\n</head>",
+         Replace, "<head>\r\n" + Block + "\r\n</head>"},
+        // An end marker pairs with the nearest start marker before it: a
+        // stray one further up is no part of the block.
+        {"replace_pairs_the_nearest_start_marker",
+         "<!--start insert tavrel-->\r\n<html><head>\r\n<!--start insert tavrel--><STYLE>\r\n</STYLE>"
+         "<!--end insert tavrel-->\r\n</head>",
+         Replace, "<!--start insert tavrel-->\r\n<html><head>\r\n" + Block + "\r\n</head>"},
         {"replace_in_utf8_page",
          "<head><title>\xE4\xB8\xAD\xE6\x96\x87</title><!--start insert tavrel-->"
          "<!--end insert tavrel-->\xE6\x96\x87</head>",
@@ -116,6 +130,22 @@ std::vector<PageCase> PageCases()
         {"manual_markers_in_wrong_order_no_head_tag",
          "<!--end insert tavrel--><!--start insert tavrel-->", Manual, Unchanged, false},
         {"manual_no_head_tag", "<html><body>text</body></html>", Manual, Unchanged, true},
+        // Markers around text of the page's own are not replaced: the text
+        // between them was not written by the program.
+        {"manual_markers_in_a_script",
+         "<head><script>var a='<!--start insert tavrel-->';run();var b='<!--end insert tavrel-->';</script></head>",
+         Manual, Unchanged, false, 0, 97},
+        {"manual_pair_around_page_structure",
+         "<!--start insert tavrel-->\r\n<html><head>\r\n<!--end insert tavrel-->\r\n</head>", Manual, Unchanged,
+         false, 34, 68},
+        {"manual_style_element_beside_a_tag",
+         "<!--start insert tavrel--><STYLE>BODY {}</STYLE><b>x</b><!--end insert tavrel-->", Manual, Unchanged,
+         false},
+        {"manual_tag_inside_a_style_element",
+         "<!--start insert tavrel--><STYLE>BODY {}<b>x</b></STYLE><!--end insert tavrel-->", Manual, Unchanged,
+         false},
+        {"manual_style_element_never_closed",
+         "<!--start insert tavrel--><STYLE>BODY {}<!--end insert tavrel-->", Manual, Unchanged, false},
         {"manual_empty_page", "", Manual, Unchanged, true},
         {"manual_first_head_tags_only", "<b>x</b><HEAD></HEAD><head></head>scrollbar", Manual,
          Unchanged, true, 8, 14},
@@ -175,6 +205,67 @@ TEST_P(Insertion, PlanDescribesTheSameEdit)
 
 INSTANTIATE_TEST_SUITE_P(PageInsertion, Insertion, testing::ValuesIn(PageCases()),
                          [](const auto &info) { return std::string(info.param.name); });
+
+// The stray start marker before the head tag: the first insert goes in place
+// of the tag, the second replaces only its own block, and nothing of the
+// page is lost on the way.
+TEST(PageInsertion, AStrayStartMarkerNeverPairsWithTheBlock)
+{
+    const QByteArray page =
+        "<!--start insert tavrel-->\r\n<html lang=\"zh\">\r\n<HEAD>\r\n<title>t</title>\r\n</HEAD>\r\n";
+    const PageInsertion first = InsertIntoPage(page, Colours);
+    ASSERT_EQ(first.insertionCase, InsertionCase::HeadTag);
+    const PageInsertion second = InsertIntoPage(first.page, FaceOnly("3366CC"));
+    ASSERT_EQ(second.insertionCase, InsertionCase::Replace);
+    QByteArray expected = first.page;
+    expected.replace("D4D0C8", "3366CC");
+    const qsizetype blockEnd = expected.indexOf("<!--end insert tavrel-->") + 24;
+    expected.insert(blockEnd + 2, "\r\n");
+    EXPECT_EQ(second.page, expected);
+    EXPECT_TRUE(second.page.startsWith("<!--start insert tavrel-->\r\n<html lang=\"zh\">\r\n<head>\r\n"));
+}
+
+// UTF-16 and UTF-32 pages are neither read nor written: bytes of another
+// encoding written into them would break them.
+TEST(PageInsertion, RefusesUtf16AndUtf32Pages)
+{
+    const auto wide = [](const QByteArray &ascii, int width, bool bigEndian) {
+        QByteArray bytes;
+        for (const char c : ascii) {
+            QByteArray unit(width, '\0');
+            unit[bigEndian ? width - 1 : 0] = c;
+            bytes += unit;
+        }
+        return bytes;
+    };
+    const QByteArray html = "<html><head><title>t</title></head></html>";
+    const struct {
+        const char *name;
+        QByteArray page;
+        const char *encoding; // null: not refused
+    } cases[] = {
+        {"utf16le_bom", "\xFF\xFE" + wide(html, 2, false), "UTF-16"},
+        {"utf16be_bom", "\xFE\xFF" + wide(html, 2, true), "UTF-16"},
+        {"utf32le_bom", QByteArray("\xFF\xFE\0\0", 4) + wide(html, 4, false), "UTF-32"},
+        {"utf32be_bom", QByteArray("\0\0\xFE\xFF", 4) + wide(html, 4, true), "UTF-32"},
+        {"utf16le_no_bom", wide(html, 2, false), "UTF-16"},
+        {"utf16be_no_bom", wide(html, 2, true), "UTF-16"},
+        {"utf32le_no_bom", wide(html, 4, false), "UTF-32"},
+        {"utf8_bom", "\xEF\xBB\xBF" + html, nullptr},
+        {"gbk", "<html><head><title>\xD6\xD0\xCE\xC4</title></head>", nullptr},
+        {"one_nul_byte", QByteArray("<html><head>\0</head>", 20), nullptr},
+    };
+    for (const auto &c : cases) {
+        const PageInsertion result = InsertIntoPage(c.page, Colours);
+        if (c.encoding) {
+            EXPECT_EQ(result.insertionCase, InsertionCase::Refused) << c.name;
+            EXPECT_STREQ(result.refusedEncoding, c.encoding) << c.name;
+            EXPECT_EQ(result.page, c.page) << c.name;
+        } else {
+            EXPECT_NE(result.insertionCase, InsertionCase::Refused) << c.name;
+        }
+    }
+}
 
 TEST(PageInsertion, EachReinsertionAddsOneEmptyLine)
 {

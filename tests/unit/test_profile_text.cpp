@@ -232,8 +232,8 @@ TEST_F(ProfileFile, AFailedWriteThrowsAndKeepsTheFile)
 
     const QByteArray next = WriteProfileString(Commented, "Form", "Edit7", "C0C0C0");
     for (qint64 offset = 0; offset < next.size(); ++offset) {
-        ScopedFileFault fault({.failAfterBytes = offset});
-        EXPECT_THROW(SetProfileString(ini, "Form", "Edit7", "C0C0C0"), EPlatformError) << offset;
+        const FileFault fault{.failAfterBytes = offset};
+        EXPECT_THROW(SetProfileString(ini, "Form", "Edit7", "C0C0C0", &fault), EPlatformError) << offset;
         ASSERT_EQ(contents(ini), Commented) << offset;
     }
     SetProfileString(ini, "Form", "Edit7", "C0C0C0");

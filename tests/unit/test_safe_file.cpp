@@ -1,4 +1,5 @@
 #include "base/SafeFile.h"
+#include "tests/SecondUser.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -7,10 +8,22 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace {
+
+// SaveFile with the reason put into *error.
+bool ReplaceFileContents(const QString &path, const QByteArray &bytes, QString *error = nullptr,
+                         const FileFault *fault = nullptr)
+{
+    const FileResult result = SaveFile(path, bytes, fault);
+    if (error)
+        *error = result.errorText;
+    return bool(result);
+}
 
 class SafeFile : public testing::Test {
 protected:
@@ -166,10 +179,9 @@ INSTANTIATE_TEST_SUITE_P(
                         ::symlink("blue.tvf", QFile::encodeName(folder + "/link").constData());
                         return folder + "/link";
                     }},
-        RefusedCase{"ReadOnlyFolder",
+        RefusedCase{"NewFileInAFolderWithoutWriteBits",
                     [](const QString &folder) {
                         QDir(folder).mkdir("locked");
-                        Write(folder + "/locked/type.lis", "old", 0644);
                         ::chmod(QFile::encodeName(folder + "/locked").constData(), 0555);
                         return folder + "/locked/type.lis";
                     }},
@@ -195,9 +207,9 @@ TEST_F(SafeFile, AFailureAtAnyByteLeavesTheOldFileOrNone)
         if (existed)
             put(target, old);
         for (qint64 offset = 0; offset < next.size(); ++offset) {
-            ScopedFileFault fault({.failAfterBytes = offset, .maxChunk = 3});
+            const FileFault fault{.failAfterBytes = offset, .maxChunk = 3};
             QString error;
-            ASSERT_FALSE(ReplaceFileContents(target, next, &error)) << offset;
+            ASSERT_FALSE(ReplaceFileContents(target, next, &error, &fault)) << offset;
             EXPECT_EQ(error, qt_error_string(ENOSPC));
             if (existed)
                 ASSERT_EQ(contents(target), old) << offset;
@@ -206,8 +218,8 @@ TEST_F(SafeFile, AFailureAtAnyByteLeavesTheOldFileOrNone)
             ASSERT_EQ(names().size(), existed ? 1 : 0) << offset;
         }
         // With room for every byte the write goes through, in short pieces.
-        ScopedFileFault fault({.failAfterBytes = next.size(), .maxChunk = 1});
-        ASSERT_TRUE(ReplaceFileContents(target, next));
+        const FileFault fault{.failAfterBytes = next.size(), .maxChunk = 1};
+        ASSERT_TRUE(ReplaceFileContents(target, next, nullptr, &fault));
         EXPECT_EQ(contents(target), next);
         QFile::remove(target);
     }
@@ -217,9 +229,8 @@ TEST_F(SafeFile, AFailedFlushOrRenameLeavesTheOldFile)
 {
     put(path("tavrel.INI"), "[Form]\r\nEdit1=FFFFFF\r\n");
     for (FileFault f : {FileFault{.failSync = true, .error = EIO}, FileFault{.failRename = true, .error = EXDEV}}) {
-        ScopedFileFault fault(f);
         QString error;
-        EXPECT_FALSE(ReplaceFileContents(path("tavrel.INI"), "[Form]\r\n", &error));
+        EXPECT_FALSE(ReplaceFileContents(path("tavrel.INI"), "[Form]\r\n", &error, &f));
         EXPECT_EQ(error, qt_error_string(f.error));
         EXPECT_EQ(contents(path("tavrel.INI")), "[Form]\r\nEdit1=FFFFFF\r\n");
         EXPECT_EQ(names(), QStringList{"tavrel.INI"});
@@ -240,6 +251,269 @@ TEST_F(SafeFile, ReadsForUpdateTellAbsentFromUnreadable)
     EXPECT_FALSE(error.isEmpty());
     put(path("file"), "x");
     EXPECT_FALSE(ReadContentsForUpdate(path("file/below")).has_value());
+}
+
+} // namespace
+
+namespace {
+
+// --- A saved file keeps its identity ----------------------------------------
+
+ino_t InodeOf(const QString &file)
+{
+    struct stat st;
+    EXPECT_EQ(::stat(QFile::encodeName(file).constData(), &st), 0);
+    return st.st_ino;
+}
+
+TEST_F(SafeFile, KeepsHardLinksAttributesOwnerAndMode)
+{
+    // Another name of the same file sees the new contents.
+    put(path("page.htm"), "old page");
+    ASSERT_EQ(::link(QFile::encodeName(path("page.htm")).constData(), QFile::encodeName(path("other.htm")).constData()),
+              0);
+    const ino_t inode = InodeOf(path("page.htm"));
+    ASSERT_TRUE(SaveFile(path("page.htm"), "new page"));
+    EXPECT_EQ(contents(path("other.htm")), "new page");
+    EXPECT_EQ(InodeOf(path("page.htm")), inode);
+
+    // Extended attributes stay, where the file system has them.
+    put(path("style.css"), "old");
+    const QByteArray css = QFile::encodeName(path("style.css"));
+    if (::setxattr(css.constData(), "user.tavrel.note", "kept", 4, 0) == 0) {
+        ASSERT_TRUE(SaveFile(path("style.css"), "new"));
+        char value[16] = {};
+        EXPECT_EQ(::getxattr(css.constData(), "user.tavrel.note", value, sizeof value), 4);
+        EXPECT_STREQ(value, "kept");
+        EXPECT_EQ(contents(path("style.css")), "new");
+    }
+
+    // Another user's file keeps its owner, group and mode bits, set-id ones too.
+    if (::geteuid() == 0) {
+        put(path("theirs.htm"), "old");
+        const QByteArray theirs = QFile::encodeName(path("theirs.htm"));
+        ASSERT_EQ(::chown(theirs.constData(), 4321, 4322), 0);
+        ASSERT_EQ(::chmod(theirs.constData(), 02664), 0);
+        ASSERT_TRUE(SaveFile(path("theirs.htm"), "new"));
+        struct stat st;
+        ASSERT_EQ(::stat(theirs.constData(), &st), 0);
+        EXPECT_EQ(st.st_uid, uid_t(4321));
+        EXPECT_EQ(st.st_gid, gid_t(4322));
+        EXPECT_EQ(st.st_mode & 07777, mode_t(02664));
+    }
+    // No copy of old bytes and no temporary file is left.
+    for (const QString &name : names())
+        EXPECT_FALSE(name.startsWith('.')) << name.toStdString();
+}
+
+// The cases that need another user than the one who owns the folder: run
+// as a second, unprivileged user made for the test.
+class SafeFileAsSecondUser : public SafeFile {
+protected:
+    void SetUp() override
+    {
+        std::string why;
+        const std::optional<SecondUser> found = SecondUser::Get(&why);
+        if (!found)
+            GTEST_SKIP() << "no second user for the permission cases: " << why;
+        user = *found;
+        ::chmod(QFile::encodeName(dir.path()).constData(), 0755);
+        cache = path("cache");
+        QDir().mkpath(cache);
+        ASSERT_EQ(::chown(QFile::encodeName(cache).constData(), user.uid, user.gid), 0);
+    }
+
+    // A folder of the test's owner with `mode`, holding `file` with `bytes`.
+    QString Folder(const char *name, mode_t mode, const char *file, const QByteArray &bytes, mode_t fileMode,
+                   gid_t group = 0)
+    {
+        const QString folder = path(name);
+        QDir().mkpath(folder);
+        put(folder + "/" + file, bytes);
+        ::chown(QFile::encodeName(folder + "/" + file).constData(), 0, group);
+        ::chmod(QFile::encodeName(folder + "/" + file).constData(), fileMode);
+        ::chmod(QFile::encodeName(folder).constData(), mode);
+        return folder + "/" + file;
+    }
+
+    std::string SaveAsUser(const QString &file, const QByteArray &bytes, const FileFault *fault = nullptr)
+    {
+        return user.Run(cache, [&] {
+            const FileResult result = SaveFile(file, bytes, fault);
+            return result ? std::string() : "not saved: " + result.errorText.toStdString();
+        });
+    }
+
+    void TearDown() override
+    {
+        for (const char *name : {"shared", "locked", "sticky"})
+            ::chmod(QFile::encodeName(path(name)).constData(), 0755);
+    }
+
+    SecondUser user;
+    QString cache;
+};
+
+TEST_F(SafeFileAsSecondUser, AnotherUsersGroupWritablePageKeepsItsOwner)
+{
+    // The folder lets the second user make files, but a new file would be
+    // theirs: the page is written in place and stays its owner's.
+    const QString page = Folder("shared", 0777, "page.htm", "old page", 0664, user.gid);
+    EXPECT_EQ(SaveAsUser(page, "new page"), "");
+    struct stat st;
+    ASSERT_EQ(::stat(QFile::encodeName(page).constData(), &st), 0);
+    EXPECT_EQ(st.st_uid, uid_t(0));
+    EXPECT_EQ(st.st_gid, user.gid);
+    EXPECT_EQ(st.st_mode & 07777, mode_t(0664));
+    EXPECT_EQ(contents(page), "new page");
+    EXPECT_EQ(QDir(path("shared")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{"page.htm"});
+}
+
+TEST_F(SafeFileAsSecondUser, AWritableFileInAReadOnlyOrStickyFolderIsSaved)
+{
+    for (const auto &[name, mode] : {std::pair{"locked", mode_t(0555)}, std::pair{"sticky", mode_t(01777)}}) {
+        SCOPED_TRACE(name);
+        const QString file = Folder(name, mode, "type.lis", "\r\nold", 0666);
+        EXPECT_EQ(SaveAsUser(file, "\r\nnew"), "");
+        EXPECT_EQ(contents(file), "\r\nnew");
+        EXPECT_EQ(QDir(path(name)).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                  QStringList{"type.lis"});
+    }
+    // The read-only folder took no copy of the old bytes: it went to the
+    // cache folder, and is gone again.
+    QDirIterator it(cache, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    EXPECT_FALSE(it.hasNext()) << it.next().toStdString();
+    // A new file is still refused there.
+    EXPECT_NE(SaveAsUser(path("locked") + "/new.lis", "x"), "");
+}
+
+TEST_F(SafeFileAsSecondUser, AFailureInPlaceAtAnyBytePutsTheOldBytesBack)
+{
+    const QByteArray old = "<html>\r\n<head>\r\n<title>old</title>\r\n</head>\r\n</html>\r\n";
+    const QByteArray next = "<html>\r\n<head>\r\n<!--start insert tavrel-->\r\n</head>\r\n<body></body>\r\n</html>\r\n";
+    const QString page = Folder("shared", 0777, "page.htm", old, 0664, user.gid);
+    const std::string report = user.Run(cache, [&]() -> std::string {
+        for (qint64 offset = 0; offset < next.size(); ++offset) {
+            for (const bool putBackFails : {false, true}) {
+                const FileFault fault{.failAfterBytes = offset, .maxChunk = 5, .failPutBack = putBackFails};
+                if (SaveFile(page, next, &fault))
+                    return "saved despite a failure at byte " + std::to_string(offset);
+                QFile file(page);
+                const QByteArray now = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+                const QString copy = InPlaceCopyName(page, ::getpid());
+                if (!putBackFails && (now != old || QFileInfo::exists(copy)))
+                    return "not put back at byte " + std::to_string(offset);
+                if (putBackFails) {
+                    // The copy is the whole old file, kept for the user.
+                    QFile kept(copy);
+                    if (!kept.open(QIODevice::ReadOnly) || kept.readAll() != old)
+                        return "no whole copy kept at byte " + std::to_string(offset);
+                    QFile::remove(copy);
+                    QFile put(page);
+                    if (!put.open(QIODevice::WriteOnly) || put.write(old) != old.size())
+                        return "cannot restore the page";
+                }
+            }
+        }
+        return std::string();
+    });
+    EXPECT_EQ(report, "");
+    EXPECT_EQ(contents(page), old);
+}
+
+// --- Left-over files of killed saves -----------------------------------------
+
+// Runs a save in a child that stops in its writer, half-way, and kills it
+// there with SIGKILL.
+void KillSaveHalfWay(const QString &file, const QByteArray &bytes, const FileFault *fault)
+{
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(fds[0]);
+        SaveFileWith(
+            file,
+            [&](SaveSink &sink) {
+                sink.WriteAll(QByteArrayView(bytes).first(bytes.size() / 2));
+                [[maybe_unused]] const ssize_t n = ::write(fds[1], "x", 1);
+                ::pause();
+                return false;
+            },
+            fault);
+        ::_exit(0);
+    }
+    ::close(fds[1]);
+    char c;
+    ASSERT_EQ(::read(fds[0], &c, 1), 1);
+    ::close(fds[0]);
+    ::kill(pid, SIGKILL);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+}
+
+TEST_F(SafeFile, AKilledSaveLeavesNoTemporaryFileBehind)
+{
+    put(path("page.htm"), "old page");
+    KillSaveHalfWay(path("page.htm"), QByteArray(1 << 20, 'x'), nullptr);
+    EXPECT_EQ(names(), QStringList{"page.htm"});
+    EXPECT_EQ(contents(path("page.htm")), "old page");
+}
+
+TEST_F(SafeFile, TheCopyOfAKilledSaveInPlaceStaysUntilTheNextSave)
+{
+    const QByteArray old(300000, 'o');
+    put(path("page.htm"), old);
+    const FileFault inPlace{.inPlace = true};
+    KillSaveHalfWay(path("page.htm"), QByteArray(600000, 'n'), &inPlace);
+    // The page is half written; the marked copy, named with the dead
+    // process's id, holds all of its old bytes.
+    const QStringList left = names();
+    ASSERT_EQ(left.size(), 2) << left.join(' ').toStdString();
+    const QString copy = path(left.filter(".tavrel-").value(0));
+    EXPECT_TRUE(QFileInfo(copy).fileName().startsWith(".page.htm.tavrel-"));
+    EXPECT_EQ(contents(copy), old);
+    // A copy of a process that still runs is no leftover.
+    const QString live = InPlaceCopyName(path("page.htm"), 1);
+    put(live, old);
+
+    ASSERT_TRUE(SaveFile(path("page.htm"), "new page"));
+    EXPECT_EQ(contents(path("page.htm")), "new page");
+    EXPECT_FALSE(QFileInfo::exists(copy));
+    EXPECT_TRUE(QFileInfo::exists(live));
+}
+
+// --- Files that are read ------------------------------------------------------
+
+TEST_F(SafeFile, ReadsOnlyRegularFilesWithoutWaitingAndWithinTheirBound)
+{
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path("pipe")).constData(), 0644), 0);
+    ASSERT_EQ(::symlink("pipe", QFile::encodeName(path("link-to-pipe")).constData()), 0);
+    ASSERT_TRUE(QDir(dir.path()).mkdir("folder"));
+    put(path("ten"), "0123456789");
+    const struct {
+        QString file;
+        qint64 limit;
+        OpenProblem problem;
+    } cases[] = {
+        {path("pipe"), 100, OpenProblem::NotRegular}, // would wait for a writer
+        {path("link-to-pipe"), 100, OpenProblem::NotRegular},
+        {QStringLiteral("/dev/zero"), 100, OpenProblem::NotRegular}, // would never end
+        {path("folder"), 100, OpenProblem::CannotOpen},
+        {path("absent"), 100, OpenProblem::Missing},
+        {path("ten"), 9, OpenProblem::TooLarge},
+        {path("ten"), 10, OpenProblem::None},
+    };
+    for (const auto &c : cases) {
+        const ReadResult read = ReadRegularFile(c.file, c.limit);
+        EXPECT_EQ(read.problem, c.problem) << c.file.toStdString();
+        if (c.problem == OpenProblem::None)
+            EXPECT_EQ(read.bytes, "0123456789");
+    }
+    QString error;
+    EXPECT_FALSE(ReadContentsForUpdate(path("pipe"), &error).has_value());
+    EXPECT_EQ(error, "Not a regular file");
 }
 
 } // namespace

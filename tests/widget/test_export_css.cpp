@@ -8,6 +8,7 @@
 #include "platform/Platform.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 namespace {
@@ -129,6 +130,25 @@ TEST_F(ExportCss, FailedWriteReportsThePathAndLeavesEverythingAsItWas)
     }
     EXPECT_EQ(Read(QStringLiteral("locked.css")), Old);
     EXPECT_EQ(Read(QStringLiteral("plain")), "not a folder");
+}
+
+} // namespace
+
+namespace {
+
+// A link that points nowhere is still a name in the folder: the user is
+// asked, and No writes nothing at the place it points to.
+TEST_F(ExportCss, ALinkToNothingBringsTheQuestion)
+{
+    ASSERT_TRUE(QFile::link(Path(QStringLiteral("elsewhere/made.css")), Path(QStringLiteral("style.css"))));
+    ModalAnswers answers;
+    SeenBox question;
+    answers.Then(ChooseFile(Path(QStringLiteral("style")))).Then(PressInBox(QStringLiteral("否(&N)"), &question));
+    main.ToolButton2Click();
+    EXPECT_EQ(question.text, QStringLiteral("文件已存在，是否替换？"));
+    EXPECT_TRUE(QFileInfo(Path(QStringLiteral("style.css"))).isSymLink());
+    EXPECT_FALSE(QFileInfo::exists(Path(QStringLiteral("style.css.css"))));
+    EXPECT_FALSE(QFileInfo::exists(Path(QStringLiteral("elsewhere"))));
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 // absent), nothing else in its folder changed, the error is the one the
 // program names for that file, and no success is shown.
 #include "ModalScript.h"
+#include "WindowFault.h"
 #include "TempProgramFolder.h"
 
 #include "app/Forms.h"
@@ -20,6 +21,7 @@
 #include "output/PageInsertion.h"
 #include "output/Stylesheet.h"
 #include "base/Gbk.h"
+#include "schemes/SaveTarget.h"
 #include "schemes/SchemeFile.h"
 #include "schemes/SchemeListFile.h"
 #include "tests/PrintBytes.h"
@@ -122,13 +124,6 @@ const Place Places[] = {
     {"read_only_file",
      [](const QString &folder, const QString &file, const QByteArray &old) {
          PutFile(folder + "/" + file, old, 0444);
-         return folder + "/" + file;
-     },
-     true, true},
-    {"read_only_folder",
-     [](const QString &folder, const QString &file, const QByteArray &old) {
-         PutFile(folder + "/" + file, old);
-         ::chmod(QFile::encodeName(folder).constData(), 0555);
          return folder + "/" + file;
      },
      true, true},
@@ -255,7 +250,8 @@ QList<ModalScript::Answer> DialogAnswers(const DialogWriter &w, const QString &p
         return {TypeFileName(path)};
     const QString chosen = path.left(path.size() - 4);
     QList<ModalScript::Answer> answers{TypeFileName(chosen)};
-    if (QFileInfo::exists(path))
+    // Any entry of the name brings the question, a link to nothing too.
+    if (NameExists(path))
         answers << ModalScript::Yes();
     return answers;
 }
@@ -275,7 +271,7 @@ TEST_F(FailedWritesWindows, DialogCommandsKeepTheOldFileWhereverTheWriteFails)
         faults.push_back({.failSync = true, .error = EIO});
         faults.push_back({.failRename = true, .error = EXDEV});
         for (const FileFault &f : faults) {
-            ScopedFileFault fault(f);
+            WindowFault fault(f, {&main.SaveFault, &manual.SaveFault});
             ExpectFailure([&] { w.command(main); }, DialogAnswers(w, path), CannotCreate + path,
                           std::string(w.name) + " at byte " + std::to_string(f.failAfterBytes));
             ASSERT_EQ(Everything(user.path()), before) << w.name;
@@ -304,9 +300,10 @@ TEST_F(FailedWritesWindows, DialogCommandsKeepEverythingInPlacesThatCannotBeWrit
     }
 }
 
-// The insert command writes the page from memory, or (a large page) in
-// ranges copied from the file around the block; a failure at any byte of
-// either write leaves the page.
+// The insert command writes the page from memory, or (a large page, read
+// only as far as its head) in ranges copied from the file around the block;
+// through a new file or in place, where the old bytes are put back. A
+// failure at any byte of any of these writes leaves the page.
 TEST_F(FailedWritesWindows, PageWriteFailsAtEveryByteAndKeepsThePage)
 {
     const QString path = user.filePath(QStringLiteral("page.htm"));
@@ -317,37 +314,42 @@ TEST_F(FailedWritesWindows, PageWriteFailsAtEveryByteAndKeepsThePage)
     const qint64 size = PlainPage.size() - 6 + block.size();
     struct Way {
         const char *name;
-        qint64 mapFrom;
+        qint64 readWholeUpTo;
         bool kernelCopy;
+        bool inPlace;
     };
-    for (const Way way : {Way{"read", PageFile::MapFrom, true}, Way{"mapped", 0, true},
-                          Way{"mapped, no copy in the kernel", 0, false}}) {
+    const Way ways[] = {
+        {"read whole", PageFile::ReadWholeUpTo, true, false},
+        {"rest copied", 0, true, false},
+        {"rest copied, no copy in the kernel", 0, false, false},
+        {"read whole, in place", PageFile::ReadWholeUpTo, true, true},
+        {"rest copied, in place", 0, true, true},
+        {"rest copied, in place, no copy in the kernel", 0, false, true},
+    };
+    for (const Way way : ways) {
         SCOPED_TRACE(way.name);
         for (qint64 at = 0; at < size; ++at) {
             ++FaultCases;
-            ScopedFileFault fault({.failAfterBytes = at, .noKernelCopy = !way.kernelCopy});
-            PageFile page(path, way.mapFrom);
-            try {
-                page.ReplaceRange(head, 6, block);
-                ADD_FAILURE() << "no failure at byte " << at;
-            } catch (const EPlatformError &error) {
-                EXPECT_EQ(QString::fromUtf8(error.what()), CannotCreate + path);
-            }
+            const FileFault fault{.failAfterBytes = at, .noKernelCopy = !way.kernelCopy, .inPlace = way.inPlace};
+            PageFile page(way.readWholeUpTo, head + 10);
+            ASSERT_EQ(page.Open(path), OpenProblem::None);
+            const FileResult result = page.ReplaceRange(head, 6, block, &fault);
+            EXPECT_FALSE(result) << "no failure at byte " << at;
+            EXPECT_EQ(result.errorText, qt_error_string(ENOSPC)) << "at byte " << at;
             ASSERT_EQ(Everything(user.path()), before) << "at byte " << at;
         }
     }
     // With room for it all, the same write goes through, every way.
     const QByteArray after = QByteArray(PlainPage).replace(head, 6, block);
-    for (const bool kernelCopy : {true, false}) {
-        {
-            ScopedFileFault fault({.failAfterBytes = size, .noKernelCopy = !kernelCopy});
-            PageFile(path, 0).ReplaceRange(head, 6, block);
-        }
-        EXPECT_EQ(TempProgramFolder::Read(path), after);
+    for (const Way way : ways) {
+        const FileFault fault{.failAfterBytes = size, .noKernelCopy = !way.kernelCopy, .inPlace = way.inPlace};
+        PageFile page(way.readWholeUpTo, head + 10);
+        ASSERT_EQ(page.Open(path), OpenProblem::None);
+        EXPECT_TRUE(page.ReplaceRange(head, 6, block, &fault)) << way.name;
+        EXPECT_EQ(TempProgramFolder::Read(path), after) << way.name;
+        EXPECT_EQ(Everything(user.path()).size(), 1) << way.name;
         PutFile(path, PlainPage);
     }
-    PageFile(path).ReplaceRange(head, 6, block);
-    EXPECT_EQ(TempProgramFolder::Read(path), after);
 }
 
 TEST_F(FailedWritesWindows, ManualWindowKeepsThePageAndStaysOpen)
@@ -368,7 +370,7 @@ TEST_F(FailedWritesWindows, ManualWindowKeepsThePageAndStaysOpen)
         faults.push_back({.failRename = true, .error = EXDEV});
         for (const FileFault &f : faults) {
             ++FaultCases;
-            ScopedFileFault fault(f);
+            WindowFault fault(f, {&main.SaveFault, &manual.SaveFault});
             try {
                 manual.Button2Click();
                 ADD_FAILURE() << "no failure at byte " << f.failAfterBytes;
@@ -399,7 +401,7 @@ TEST_F(FailedWritesWindows, PreviewPageIsNotWrittenAndTheWindowNotShown)
     const auto before = Everything(user.path());
     const qint64 size = ToGbk(JoinLines(PreviewLines(main.FieldTexts()))).size();
     for (qint64 at = 0; at < size; at += 3) {
-        ScopedFileFault fault({.failAfterBytes = at});
+        WindowFault fault({.failAfterBytes = at}, {&main.SaveFault, &manual.SaveFault});
         ExpectFailure([&] { main.ToolButton3Click(); }, {}, CannotCreate + path, "at byte " + std::to_string(at));
         ASSERT_EQ(Everything(user.path()), before) << at;
     }
@@ -425,7 +427,7 @@ TEST_F(FailedWritesWindows, SettingsFileAtClosingKeepsEveryKey)
     // The first key's write is as long as the old file; past that it would
     // go through, and the keys after it meet the fault instead.
     for (qint64 at = 0; at < old.size(); ++at) {
-        ScopedFileFault fault({.failAfterBytes = at});
+        WindowFault fault({.failAfterBytes = at}, {&main.SaveFault, &manual.SaveFault});
         ExpectFailure([&] { main.FormClose(); }, {}, UnableToWrite + ini, "at byte " + std::to_string(at));
         ASSERT_EQ(Everything(ProgramFolder()), before) << at;
     }
@@ -501,7 +503,7 @@ TEST_F(FailedListWrites, AnyByteFlushOrRename)
     faults.push_back({.failSync = true, .error = EIO});
     faults.push_back({.failRename = true, .error = EXDEV});
     for (const FileFault &f : faults) {
-        ScopedFileFault fault(f);
+        WindowFault fault(f, {&main.SaveFault, &manual.SaveFault});
         ExpectBothFail("at byte " + std::to_string(f.failAfterBytes));
     }
 }

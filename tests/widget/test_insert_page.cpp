@@ -2,6 +2,7 @@
 // the three cases on real files, failures that leave the page as it was, and
 // what the manual window shows and writes.
 #include "ModalAnswers.h"
+#include "WindowFault.h"
 #include "ScratchFolder.h"
 
 #include "app/Forms.h"
@@ -23,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <sys/stat.h>
 
 namespace {
 
@@ -141,9 +143,9 @@ TEST_F(InsertPage, FailedWriteLeavesThePageAndShowsNoSuccess)
     for (const Case &c : cases) {
         const QString page = Path(QString::fromLatin1(c.page));
         const QFile::Permissions permissions = QFile::permissions(page);
-        std::optional<ScopedFileFault> fault;
+        std::optional<WindowFault> fault;
         if (c.fault)
-            fault.emplace(*c.fault);
+            fault.emplace(*c.fault, std::initializer_list<const FileFault **>{&main.SaveFault, &manual.SaveFault});
         ModalAnswers answers; // any message box would be a failure
         answers.Then(ChooseFile(page));
         try {
@@ -299,6 +301,96 @@ TEST_F(InsertPage, ManualWindowLayout)
     EXPECT_EQ(manual.Button2->text(), QStringLiteral("确定"));
     EXPECT_TRUE(manual.FontDialog1.Font.bold());
     EXPECT_EQ(manual.FontDialog1.Font.pixelSize(), 12);
+}
+
+} // namespace
+
+namespace {
+
+// A stray start marker before the head tag: the second insert must replace
+// only the block of the first, not everything from the stray marker on.
+TEST_F(InsertPage, AStrayStartMarkerKeepsThePageWholeOverTwoInserts)
+{
+    const QByteArray page = "<!--start insert tavrel-->\r\n<html lang=\"zh\">\r\n<HEAD>\r\n<title>t</title>\r\n</HEAD>\r\n";
+    Write(QStringLiteral("stray.htm"), page);
+    Insert(QStringLiteral("stray.htm"), [&](ModalAnswers &a) { a.Then(Success(nullptr)); });
+    const QByteArray once = Read(QStringLiteral("stray.htm"));
+    EXPECT_EQ(once, "<!--start insert tavrel-->\r\n<html lang=\"zh\">\r\n" + HeadBlock + "\r\n<title>t</title>\r\n</HEAD>\r\n");
+    main.Edit4->SetText(QStringLiteral("ABCDEF"));
+    Insert(QStringLiteral("stray.htm"), [&](ModalAnswers &a) { a.Then(Success(nullptr)); });
+    QByteArray newBlock = Block;
+    newBlock.replace("3366CC", "ABCDEF");
+    EXPECT_EQ(Read(QStringLiteral("stray.htm")), "<!--start insert tavrel-->\r\n<html lang=\"zh\">\r\n<head>\r\n" + newBlock
+                                                     + "\r\n\r\n<title>t</title>\r\n</HEAD>\r\n");
+}
+
+// Markers that are the page's own text (here in a script) are never the
+// ends of a block to replace: the user places the block by hand.
+TEST_F(InsertPage, MarkersAroundThePagesOwnTextOpenTheManualWindow)
+{
+    const QByteArray page = "<html><head><script>var a = '<!--start insert tavrel-->'; run();\r\n"
+                            "var b = '<!--end insert tavrel-->';</script></head></html>";
+    Write(QStringLiteral("script.htm"), page);
+    bool opened = false;
+    Insert(QStringLiteral("script.htm"), [&](ModalAnswers &a) {
+        a.Then([&](QWidget *modal) {
+            opened = modal == &manual;
+            manual.close();
+        });
+    });
+    EXPECT_TRUE(opened);
+    EXPECT_EQ(Read(QStringLiteral("script.htm")), page);
+}
+
+TEST_F(InsertPage, AUtf16PageIsRefusedWithAMessageAndLeftAlone)
+{
+    QByteArray page("\xFF\xFE", 2);
+    for (const char c : QByteArray("<html><head></head></html>"))
+        page += QByteArray(1, c) + '\0';
+    Write(QStringLiteral("wide.htm"), page);
+    SeenBox box;
+    Insert(QStringLiteral("wide.htm"), [&](ModalAnswers &a) { a.Then(PressInBox(QStringLiteral("确定"), &box)); });
+    EXPECT_TRUE(box.text.contains(QStringLiteral("UTF-16"))) << box.text.toStdString();
+    EXPECT_TRUE(box.text.contains(Path(QStringLiteral("wide.htm"))));
+    EXPECT_EQ(box.icon, QMessageBox::Warning);
+    EXPECT_EQ(Read(QStringLiteral("wide.htm")), page);
+}
+
+// Another program changes the page while the manual window is open: 确定
+// says so and writes nothing, rather than put the old copy back.
+TEST_F(InsertPage, ManualWindowWritesNothingOverAPageChangedMeanwhile)
+{
+    Write(QStringLiteral("styled.htm"), StyledPage);
+    const QByteArray theirs = QByteArray(StyledPage).replace("red", "blue"); // same size
+    SeenBox box;
+    Insert(QStringLiteral("styled.htm"), [&](ModalAnswers &a) {
+        a.Then([&](QWidget *) {
+            Write(QStringLiteral("styled.htm"), theirs);
+            manual.Button1Click();
+            QTest::mouseClick(manual.Button2, Qt::LeftButton);
+            EXPECT_TRUE(manual.isVisible());
+            manual.close();
+        });
+        a.Then(PressInBox(QStringLiteral("确定"), &box));
+    });
+    EXPECT_TRUE(box.text.contains(QStringLiteral("已被其他程序改动"))) << box.text.toStdString();
+    EXPECT_EQ(Read(QStringLiteral("styled.htm")), theirs);
+}
+
+TEST_F(InsertPage, APipeOrADeviceIsRefusedWithoutWaiting)
+{
+    const QString pipe = Path(QStringLiteral("pipe.htm"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0644), 0);
+    for (const QString &path : {pipe, QStringLiteral("/dev/zero")}) {
+        ModalAnswers answers;
+        answers.Then(ChooseFile(path));
+        try {
+            main.ToolButton13Click();
+            ADD_FAILURE() << "no failure for " << path.toStdString();
+        } catch (const std::exception &error) {
+            EXPECT_EQ(QString::fromUtf8(error.what()), QStringLiteral("“%1”不是普通文件，无法打开。").arg(path));
+        }
+    }
 }
 
 } // namespace

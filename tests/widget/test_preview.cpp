@@ -15,6 +15,8 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QSignalSpy>
@@ -253,6 +255,22 @@ TEST_F(PreviewCommand, WithoutAPathTheDefaultPageInTheProgramFolderIsUsed)
     ExpectPageAtShowing(folder.Path(QStringLiteral("preview/preview.htm")));
     main.ToolButton3Click();
     EXPECT_EQ(answers.Seen(), 1);
+}
+
+// A relative path in the settings file belongs to the program folder, as
+// the default page does, whatever the current directory.
+TEST_F(PreviewCommand, ARelativePathIsTheProgramFolders)
+{
+    const QString current = QDir::currentPath();
+    QTemporaryDir elsewhere;
+    QDir::setCurrent(elsewhere.path());
+    QDir().mkpath(folder.Path(QStringLiteral("pages")));
+    main.SetPreviewPath(QStringLiteral("pages/mine.htm"));
+    ExpectPageAtShowing(folder.Path(QStringLiteral("pages/mine.htm")));
+    main.ToolButton3Click();
+    QDir::setCurrent(current);
+    EXPECT_EQ(answers.Seen(), 1);
+    EXPECT_FALSE(QFileInfo::exists(elsewhere.filePath(QStringLiteral("pages/mine.htm"))));
 }
 
 TEST_F(PreviewCommand, APathThatCannotBeWrittenIsReportedAndNoWindowShows)

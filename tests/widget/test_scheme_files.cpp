@@ -17,6 +17,8 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 namespace {
 
 const QStringList ExampleTexts{"FFFFFF", "", "000000", "D4D0C8", "D4D0C8", "808080", "C0C0C0"};
@@ -307,6 +309,36 @@ TEST_F(SchemeFiles, NewEmptiesTheFieldsAndShowsThePlaceholderWithoutAChoice)
     EXPECT_EQ(window.CurrentSchemeIndex(), 6);
     EXPECT_TRUE(window.SpeedButton9->isEnabled());
     EXPECT_EQ(window.Edit8->Text(), QStringLiteral("ABCDEF"));
+}
+
+} // namespace
+
+namespace {
+
+// A pipe would block the window until someone wrote to it, a device would be
+// read without end, and a huge file is no scheme file: each gets a message.
+TEST_F(SchemeFiles, OpenRefusesPipesDevicesAndHugeFilesWithAMessage)
+{
+    const QString pipe = Path("pipe.tvf");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0644), 0);
+    TempProgramFolder::Write(Path("huge.tvf"), "FFFFFF\r\n" + QByteArray(1 << 20, ' '));
+    const struct {
+        QString path;
+        QString message;
+    } cases[] = {
+        {pipe, QStringLiteral("“%1”不是普通文件，无法打开。").arg(pipe)},
+        {QStringLiteral("/dev/zero"), QStringLiteral("“/dev/zero”不是普通文件，无法打开。")},
+        {Path("huge.tvf"), QStringLiteral("“%1”超过 1 MB，不是方案文件（方案文件只有七行颜色）。").arg(Path("huge.tvf"))},
+    };
+    for (const auto &c : cases) {
+        errors.clear();
+        ModalScript script;
+        script.Then(ModalScript::ChooseFile(c.path)).Then(ModalScript::Ok());
+        ClickOpen();
+        ASSERT_EQ(errors.count(), 1) << c.path.toStdString();
+        EXPECT_EQ(errors[0][0].toString(), c.message);
+        EXPECT_EQ(FieldTexts(), QStringList(7, QString()));
+    }
 }
 
 } // namespace

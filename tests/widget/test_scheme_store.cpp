@@ -497,3 +497,41 @@ TEST_F(UnwritableList, DeleteIsReportedAndChangesNothing)
 }
 
 } // namespace
+
+namespace {
+
+// A deletion writes every other record back as it was read: a name with
+// bytes that are not GBK, or with a lone CR, comes back unchanged.
+TEST_F(SchemeStore, DeletingKeepsTheOtherRecordsByteForByte)
+{
+    const auto record = [](const QByteArray &name, const QByteArray &colour) {
+        QByteArray bytes = "\r\n" + name;
+        for (int k = 0; k < 7; ++k)
+            bytes += "\r\n" + colour;
+        return bytes;
+    };
+    QList<QByteArray> records;
+    for (int i = 1; i <= 5; ++i)
+        records << record("s" + QByteArray::number(i), "FFFFFF");
+    records << record("\x80\xFF\xA1", "(NULL)") << record("a\rb", "fff") << record("gone", "000000");
+    Start(records.join());
+    Choose(8);
+    ModalScript script;
+    script.Then(ModalScript::Yes());
+    ClickDelete();
+    records.removeLast();
+    EXPECT_EQ(TempProgramFolder::Read(folder.ListPath()), records.join());
+}
+
+TEST_F(SchemeStore, AListThatIsNoListFileIsReportedAndOffersNothing)
+{
+    TempProgramFolder::Write(folder.ListPath(), QByteArray(MaxSchemeListBytes + 1, '\n'));
+    ModalScript script;
+    script.Then(ModalScript::Ok());
+    Start();
+    ASSERT_EQ(script.seen().size(), 1);
+    EXPECT_TRUE(script.seen()[0].text.contains(QStringLiteral("超过"))) << script.seen()[0].text.toStdString();
+    EXPECT_EQ(window.ComboBox1->count(), 1);
+}
+
+} // namespace
