@@ -3,6 +3,7 @@
 #include "platform/Fonts.h"
 #include "platform/Form.h"
 #include "platform/MessageBox.h"
+#include "platform/UserStore.h"
 
 #include <QLibraryInfo>
 #include <QPalette>
@@ -93,6 +94,8 @@ TApplication::~TApplication()
 
 void TApplication::Initialize()
 {
+    // Where the program's own files live is settled before any window reads one.
+    UseUserStoreWhereNeeded();
     InstallFontSubstitutes();
     setFont(SongFont());
     setStyle(QStyleFactory::create(QStringLiteral("Fusion")));

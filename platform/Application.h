@@ -16,7 +16,7 @@ public:
     TApplication(int &argc, char **argv);
     ~TApplication() override;
 
-    // Fonts, translations and the palette of the platform.
+    // The files folder (platform/UserStore), fonts, translations and the palette of the platform.
     void Initialize();
 
     // The title is also the title of the hidden top-level window.
