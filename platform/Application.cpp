@@ -76,6 +76,29 @@ private:
 
 } // namespace
 
+QPalette ClassicPalette(QPalette palette)
+{
+    // The surfaces are the same in every state; the texts are black, except
+    // that a disabled control's text is grey (COLOR_GRAYTEXT), so an inert
+    // control looks inert.
+    const QColor face(0xD4, 0xD0, 0xC8);
+    palette.setColor(QPalette::Button, face);
+    palette.setColor(QPalette::Window, face);
+    palette.setColor(QPalette::Base, Qt::white);
+    palette.setColor(QPalette::ToolTipBase, QColor(0xFF, 0xFF, 0xE1));
+    palette.setColor(QPalette::ToolTipText, Qt::black);
+    for (const QPalette::ColorRole text : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        palette.setColor(text, Qt::black);
+    // A disabled control keeps its bevels and surfaces; only its text turns grey.
+    for (int role = 0; role < QPalette::NColorRoles; ++role) {
+        const auto r = QPalette::ColorRole(role);
+        palette.setColor(QPalette::Disabled, r, palette.color(QPalette::Active, r));
+    }
+    for (const QPalette::ColorRole text : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        palette.setColor(QPalette::Disabled, text, GrayText);
+    return palette;
+}
+
 TApplication::TApplication(int &argc, char **argv)
     : QApplication(argc, argv)
 {
@@ -100,18 +123,7 @@ void TApplication::Initialize()
     setFont(SongFont());
     setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
 
-    // A classic light palette, so that the system colours the editor uses
-    // (window, button face, window text) are the familiar ones.
-    QPalette palette = style()->standardPalette();
-    palette.setColor(QPalette::Button, QColor(0xD4, 0xD0, 0xC8));
-    palette.setColor(QPalette::Window, QColor(0xD4, 0xD0, 0xC8));
-    palette.setColor(QPalette::Base, Qt::white);
-    palette.setColor(QPalette::WindowText, Qt::black);
-    palette.setColor(QPalette::Text, Qt::black);
-    palette.setColor(QPalette::ButtonText, Qt::black);
-    palette.setColor(QPalette::ToolTipBase, QColor(0xFF, 0xFF, 0xE1));
-    palette.setColor(QPalette::ToolTipText, Qt::black);
-    setPalette(palette);
+    setPalette(ClassicPalette(style()->standardPalette()));
 
     m_caretFlashTime = cursorFlashTime() > 0 ? cursorFlashTime() : 1000;
     m_caretRest = new QTimer(this);
