@@ -1,18 +1,49 @@
 #include "platform/Application.h"
 
+#include "platform/DialogPlace.h"
 #include "platform/Fonts.h"
 #include "platform/Form.h"
 #include "platform/MessageBox.h"
 #include "platform/UserStore.h"
 
+#include <QDialog>
 #include <QLibraryInfo>
+#include <QLocale>
 #include <QPalette>
 #include <QStyle>
 #include <QStyleFactory>
 #include <QTranslator>
 #include <QWindow>
 
+#include <clocale>
+#include <optional>
+
 TApplication *Application = nullptr;
+
+namespace {
+// Texts of Qt's file dialogs that its Chinese translation lacks (the type
+// column's "Folder" and its kin, which moved to a class of their own).
+class MissingQtTexts : public QTranslator {
+public:
+    using QTranslator::QTranslator;
+    bool isEmpty() const override { return false; }
+    QString translate(const char *context, const char *source, const char *, int) const override
+    {
+        struct Text {
+            const char *source;
+            const char *chinese;
+        };
+        static constexpr Text texts[] = {
+            {"Folder", "文件夹"}, {"Drive", "驱动器"}, {"Shortcut", "快捷方式"}, {"Unknown", "未知"}};
+        if (qstrcmp(context, "QAbstractFileIconProvider") != 0)
+            return QString();
+        for (const Text &text : texts)
+            if (qstrcmp(source, text.source) == 0)
+                return QString::fromUtf8(text.chinese);
+        return QString();
+    }
+};
+} // namespace
 
 namespace {
 // How long the caret blinks after the last key or click.
@@ -99,9 +130,56 @@ QPalette ClassicPalette(QPalette palette)
     return palette;
 }
 
-TApplication::TApplication(int &argc, char **argv)
-    : QApplication(argc, argv)
+namespace {
+
+// Qt takes its system locale from the environment once, when it is first
+// asked, and its file dialogs write dates and sizes in that locale rather
+// than in the default one. The interface is Chinese whatever the session's
+// locale, so Qt is shown a Chinese environment while the application starts,
+// and the environment is put back at once: the programs it starts (a
+// browser, the help viewer) see the user's locale, and so does the C library.
+constexpr const char *LocaleVariables[] = {"LC_ALL",      "LC_TIME", "LC_NUMERIC",     "LC_MONETARY",
+                                           "LC_MESSAGES", "LANG",    "LC_MEASUREMENT", "LC_COLLATE"};
+
+QList<std::optional<QByteArray>> &SavedLocaleVariables()
 {
+    static QList<std::optional<QByteArray>> saved;
+    return saved;
+}
+
+int &WithChineseLocaleEnvironment(int &argc)
+{
+    auto &saved = SavedLocaleVariables();
+    saved.clear();
+    for (const char *name : LocaleVariables) {
+        saved.append(qEnvironmentVariableIsSet(name) ? std::optional(qgetenv(name)) : std::nullopt);
+        qunsetenv(name);
+    }
+    qputenv("LANG", "zh_CN.UTF-8");
+    return argc;
+}
+
+void RestoreLocaleEnvironment()
+{
+    const auto &saved = SavedLocaleVariables();
+    for (qsizetype i = 0; i < saved.size(); ++i) {
+        if (saved[i])
+            qputenv(LocaleVariables[i], *saved[i]);
+        else
+            qunsetenv(LocaleVariables[i]);
+    }
+    std::setlocale(LC_ALL, "");
+}
+
+} // namespace
+
+TApplication::TApplication(int &argc, char **argv)
+    : QApplication(WithChineseLocaleEnvironment(argc), argv)
+{
+    (void)QLocale::system(); // read now, while the environment says Chinese
+    RestoreLocaleEnvironment();
+    // Qt's own texts, dates and month names follow the Chinese interface.
+    QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
     Application = this;
     // Windows are hidden and shown again all the time; only closing the main
     // window ends the program.
@@ -137,6 +215,7 @@ void TApplication::Initialize()
     auto *qtbase = new QTranslator(this);
     if (qtbase->load(QStringLiteral("qtbase_zh_CN"), dir))
         installTranslator(qtbase);
+    installTranslator(new MissingQtTexts(this));
 }
 
 void TApplication::SetTitle(const QString &title)
@@ -233,7 +312,15 @@ bool TApplication::notify(QObject *receiver, QEvent *event)
     // A failure that escapes an event handler stops that command only: it is
     // reported and the program carries on.
     try {
-        return QApplication::notify(receiver, event);
+        const bool handled = QApplication::notify(receiver, event);
+        // After the dialog's own show handling has given it its final size,
+        // and before it is mapped.
+        if (event->type() == QEvent::Show && receiver->isWidgetType()) {
+            auto *dialog = qobject_cast<QDialog *>(receiver);
+            if (dialog && dialog->isWindow())
+                CentreOverOwner(dialog);
+        }
+        return handled;
     } catch (const std::exception &error) {
         ShowException(error);
     } catch (...) {
