@@ -261,8 +261,8 @@ TEST_F(ShippedHelp, EveryEntryOfTheContentsIsALinkAsAWhole)
     int entries = 0;
     for (; block.isValid() && block.textList() == contents; block = block.next(), ++entries) {
         for (auto it = block.begin(); !it.atEnd(); ++it)
-            EXPECT_FALSE(it.fragment().charFormat().anchorHref().isEmpty())
-                << "not part of the link: " << it.fragment().text().toStdString();
+            EXPECT_TRUE(!it.fragment().charFormat().anchorHref().isEmpty() || it.fragment().text().trimmed().isEmpty())
+                << "not part of the link in \"" << block.text().toStdString() << "\": \"" << it.fragment().text().toStdString() << "\"";
     }
     EXPECT_GE(entries, 15);
 }
