@@ -17,6 +17,7 @@ install(CODE "
   set(TAVREL_DESKTOP_TEMPLATE \"${CMAKE_SOURCE_DIR}/app/install/tavrel.desktop.in\")
   set(TAVREL_LAUNCHER_TEMPLATE \"${CMAKE_SOURCE_DIR}/app/install/tavrel.sh.in\")
   set(TAVREL_INSTALL_SCRATCH \"${CMAKE_BINARY_DIR}/install-scratch\")
+  set(TAVREL_STRIP \"${CMAKE_STRIP}\")
 ")
 install(SCRIPT app/install/InstallProgram.cmake)
 

@@ -14,6 +14,8 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xauth xdotool xclip x11-utils imagemagick
   clang libclang-rt-14-dev
+  # the Debian package and its check: shlibdeps, lintian, the ELF probe CPack uses
+  dpkg-dev lintian file
 )
 
 missing=()
