@@ -1,8 +1,9 @@
 # Installation: `cmake --install <build> --prefix <P>` puts the self-contained
 # program folder at <P>/lib/tavrel, a launcher on PATH at <P>/bin/tavrel, and
 # a desktop entry and icons under <P>/share, after the freedesktop.org
-# conventions. The program keeps its settings file beside itself, so the
-# program folder must stay writable by its user.
+# conventions. A program folder that its user cannot write makes the program
+# keep its settings, list and preview page in the user's store instead
+# (platform/UserStore); app/package.cmake packs the same layout for Debian.
 set(TAVREL_INSTALL_PROGRAM_DIR lib/tavrel CACHE STRING
     "The program folder, relative to the installation prefix or absolute")
 
