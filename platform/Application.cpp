@@ -53,6 +53,8 @@ constexpr int CaretBlinkMs = 5000;
 namespace {
 
 bool WindowManagerRunning();
+// Whether the window manager has marked the window iconic (its WM_STATE).
+bool IconicForWindowManager(WId window);
 // Maps `window` iconified: the window manager gives it a taskbar entry only.
 void ShowIconified(QWidget *window);
 
@@ -78,9 +80,22 @@ public:
         // state change does not come through: Qt reads the state property
         // when it gets to the notice, and a restore that follows the
         // minimise quickly leaves it two notices of the same normal state.
+        // A window manager that maps the entry as normal before it honours
+        // the request to iconify it exposes it for a moment; what counts is
+        // whether it is still on the screen, and not iconic, once the notice
+        // is handled.
         if (auto *native = qobject_cast<QWindow *>(watched)) {
-            if (event->type() == QEvent::Expose && native->isExposed())
-                QMetaObject::invokeMethod(m_application, &TApplication::Restore, Qt::QueuedConnection);
+            if (event->type() == QEvent::Expose && native->isExposed()) {
+                const QPointer<QWindow> window(native);
+                TApplication *application = m_application;
+                QMetaObject::invokeMethod(
+                    application,
+                    [window, application] {
+                        if (window && window->isExposed() && !IconicForWindowManager(window->winId()))
+                            application->Restore();
+                    },
+                    Qt::QueuedConnection);
+            }
             return false;
         }
         auto *handle = static_cast<QWidget *>(watched);
@@ -382,6 +397,25 @@ bool WindowManagerRunning()
     XWindowAttributes root{};
     return XGetWindowAttributes(display, RootWindow(display, screen), &root)
         && (root.all_event_masks & SubstructureRedirectMask);
+}
+
+bool IconicForWindowManager(WId window)
+{
+    Display *display = X11Display();
+    if (!display)
+        return false;
+    const Atom wmState = XInternAtom(display, "WM_STATE", False);
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char *data = nullptr;
+    const bool iconic = XGetWindowProperty(display, Window(window), wmState, 0, 2, False, wmState, &type, &format,
+                                           &count, &after, &data) == Success
+        && data && format == 32 && count >= 1 && reinterpret_cast<long *>(data)[0] == IconicState;
+    if (data)
+        XFree(data);
+    return iconic;
 }
 
 void ShowIconified(QWidget *window)
