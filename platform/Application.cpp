@@ -212,6 +212,7 @@ void TApplication::Initialize()
 {
     // Where the program's own files live is settled before any window reads one.
     UseUserStoreWhereNeeded();
+    FinishFontWarmUp();
     InstallFontSubstitutes();
     setFont(SongFont());
     setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
