@@ -41,10 +41,20 @@ QFont SansSerifFont(int pixelHeight)
 }
 
 namespace {
+// Joined at the latest when the program ends, also on a path that never
+// makes a window (a second copy refused at start).
+struct WarmUpThread {
+    std::thread thread;
+    ~WarmUpThread()
+    {
+        if (thread.joinable())
+            thread.join();
+    }
+};
 std::thread &WarmUp()
 {
-    static std::thread thread;
-    return thread;
+    static WarmUpThread warmUp;
+    return warmUp.thread;
 }
 } // namespace
 

@@ -10,7 +10,11 @@
 //   idle                  CPU and wake-ups over 5 s, from 1 s after the main
 //                         window (or the anchor window) showed
 //
-//   measure_startup [runs, default 5]
+//   measure_startup [runs, default 5] [another build's tavrel]
+//
+// With a second executable (an earlier build, say), it is run in the same
+// rounds from a copy of the program folder, so before and after stand beside
+// the same anchor.
 //
 // Runs alternate between the two programs so that both meet the same cache
 // and load; the figures are the medians.
@@ -24,6 +28,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <optional>
 #include <thread>
 
 using namespace std::chrono_literals;
@@ -171,6 +176,12 @@ int main(int argc, char **argv)
         return 1;
     }
     const fs::path program = measure::CopyProgram(TAVREL_PROGRAM_DIR, temp / "program");
+    std::optional<fs::path> other;
+    if (argc > 2) {
+        other = measure::CopyProgram(TAVREL_PROGRAM_DIR, temp / "other");
+        fs::copy_file(argv[2], *other / "tavrel", fs::copy_options::overwrite_existing);
+    }
+    std::vector<double> otherPainted, otherMainWindow;
     const std::string self = fs::canonical("/proc/self/exe").string();
 
     std::vector<double> painted[2], cpu[2], mainWindow, rss[2], pss[2], idleCpu[2], idleWakeups[2];
@@ -196,6 +207,14 @@ int main(int argc, char **argv)
             idleWakeups[k].push_back(r.idleWakeups);
         }
         mainWindow.push_back(tavrel.mainWindow);
+        if (other) {
+            const Run run = Measure(x, {(*other / "tavrel").string()},
+                                    measure::RunEnvironment(server->display, temp / ("other" + std::to_string(i))),
+                                    *other, true);
+            std::printf("        the other build: painted %.1f ms\n", run.painted);
+            otherPainted.push_back(run.painted);
+            otherMainWindow.push_back(run.mainWindow);
+        }
     }
 
     const double p0 = Median(painted[0]), p1 = Median(painted[1]);
@@ -204,6 +223,10 @@ int main(int argc, char **argv)
     const double m0 = Median(pss[0]), m1 = Median(pss[1]);
     std::printf("\nmedians of %d runs        program     anchor    ratio\n", runs);
     std::printf("start to painted       %8.1f ms %8.1f ms %7.2f\n", p0, p1, p0 / p1);
+    if (other) {
+        const double p2 = Median(otherPainted);
+        std::printf("  the other build      %8.1f ms %8.1f ms %7.2f\n", p2, p1, p2 / p1);
+    }
     std::printf("CPU while waiting      %8.1f ms %8.1f ms\n", c0, c1);
     std::printf("start to main window   %8.0f ms\n", Median(mainWindow));
     std::printf("memory, idle (Rss)     %8.0f KiB %7.0f KiB %6.2f\n", r0, r1, r0 / r1);
