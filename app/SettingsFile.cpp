@@ -10,6 +10,8 @@
 
 namespace {
 const QString FormSection = QStringLiteral("Form");
+const QString OutputSection = QStringLiteral("Output");
+const QString ModernKey = QStringLiteral("Modern");
 QString ColourKey(int slot)
 {
     return QStringLiteral("Edit%1").arg(slot);
@@ -25,6 +27,9 @@ void TForm1::FormCreate()
     FieldWrites writes;
     for (int k = 1; k <= 7; ++k)
         writes.Run([&] { Field(k)->SetText(GetProfileString(settings, FormSection, ColourKey(k), QString())); });
+    // Anything but "1" (a missing key, an older file, a hand-edited value)
+    // leaves the modern form off.
+    N18->setChecked(GetProfileString(settings, OutputSection, ModernKey, QString()).trimmed() == QLatin1String("1"));
     ReadSchemeList();
     // A hand-edited colour that the field refuses is reported, but it must
     // not stop the program from starting, as a failure of creation would.
@@ -45,4 +50,11 @@ void TForm1::FormClose()
     const QString settings = SettingsFilePath();
     for (int k = 1; k <= 7; ++k)
         SetProfileString(settings, FormSection, ColourKey(k), Field(k)->Text());
+    // A file that never had the modern form on stays as it always was;
+    // once the key is there, it follows the item both ways.
+    const QString absent = QStringLiteral("\n"); // no value read holds a line break
+    if (N18->isChecked())
+        SetProfileString(settings, OutputSection, ModernKey, QStringLiteral("1"));
+    else if (GetProfileString(settings, OutputSection, ModernKey, absent) != absent)
+        SetProfileString(settings, OutputSection, ModernKey, QStringLiteral("0"));
 }

@@ -1,5 +1,7 @@
 # Installation: `cmake --install <build> --prefix <P>` puts the self-contained
 # program folder at <P>/lib/tavrel, a launcher on PATH at <P>/bin/tavrel, and
+# tavrel-css on PATH at <P>/bin/tavrel-css (a link into the program folder,
+# so that it finds the program's scheme list beside itself), its manual page,
 # a desktop entry and icons under <P>/share, after the freedesktop.org
 # conventions. A program folder that its user cannot write makes the program
 # keep its settings, list and preview page in the user's store instead
@@ -7,7 +9,7 @@
 set(TAVREL_INSTALL_PROGRAM_DIR lib/tavrel CACHE STRING
     "The program folder, relative to the installation prefix or absolute")
 
-install(TARGETS tavrel RUNTIME DESTINATION ${TAVREL_INSTALL_PROGRAM_DIR})
+install(TARGETS tavrel tavrel-css RUNTIME DESTINATION ${TAVREL_INSTALL_PROGRAM_DIR})
 
 # Every other file of the program folder, as the build's manifest lists it
 # when the installation runs, so files that any part of the build adds

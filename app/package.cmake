@@ -12,11 +12,13 @@ function(tavrel_gzip source output)
     DEPENDS ${CMAKE_SOURCE_DIR}/${source} VERBATIM)
 endfunction()
 tavrel_gzip(app/package/tavrel.1 ${TAVREL_PACKAGE_FILES}/tavrel.1.gz)
+tavrel_gzip(cli/tavrel-css.1 ${TAVREL_PACKAGE_FILES}/tavrel-css.1.gz)
 tavrel_gzip(app/package/changelog ${TAVREL_PACKAGE_FILES}/changelog.gz)
 add_custom_target(tavrel_package_files ALL
-  DEPENDS ${TAVREL_PACKAGE_FILES}/tavrel.1.gz ${TAVREL_PACKAGE_FILES}/changelog.gz)
+  DEPENDS ${TAVREL_PACKAGE_FILES}/tavrel.1.gz ${TAVREL_PACKAGE_FILES}/tavrel-css.1.gz
+          ${TAVREL_PACKAGE_FILES}/changelog.gz)
 
-install(FILES ${TAVREL_PACKAGE_FILES}/tavrel.1.gz DESTINATION share/man/man1)
+install(FILES ${TAVREL_PACKAGE_FILES}/tavrel.1.gz ${TAVREL_PACKAGE_FILES}/tavrel-css.1.gz DESTINATION share/man/man1)
 install(FILES app/package/copyright ${TAVREL_PACKAGE_FILES}/changelog.gz DESTINATION share/doc/tavrel)
 
 set(CPACK_GENERATOR DEB)

@@ -135,6 +135,10 @@ void TForm1::CreateMenus()
     PopupMenu2 = new QMenu(this);
     N4 = PopupMenu2->addAction(QStringLiteral("查看代码"));
     N5 = PopupMenu2->addAction(QStringLiteral("预览效果"));
+    PopupMenu2->addSeparator();
+    N18 = PopupMenu2->addAction(QStringLiteral("兼容现代浏览器(&M)"));
+    N18->setCheckable(true);
+    N19 = PopupMenu2->addAction(QStringLiteral("在浏览器中预览(&B)"));
 
     PopupMenu3 = new QMenu(this);
     N8 = PopupMenu3->addAction(QStringLiteral("帮助文件"));
@@ -336,6 +340,7 @@ void TForm1::BindEvents()
         {ToolButton3, N5, &TForm1::ToolButton3Click},   {ToolButton5, N4, &TForm1::ToolButton5Click},
         {ToolButton11, N8, &TForm1::N8Click},           {ToolButton12, N9, &TForm1::ToolButton12Click},
         {nullptr, N10, &TForm1::N10Click},              {nullptr, N16, &TForm1::N16Click},
+        {nullptr, N19, &TForm1::N19Click},
     };
     for (const Command &command : commands) {
         if (command.button)
@@ -370,6 +375,11 @@ SlotTexts TForm1::FieldTexts() const
     for (int k = 1; k <= 8; ++k)
         texts[k] = Field(k)->Text();
     return texts;
+}
+
+StylesheetForm TForm1::OutputForm() const
+{
+    return N18->isChecked() ? StylesheetForm::Modern : StylesheetForm::Classic;
 }
 
 void TForm1::mouseMoveEvent(QMouseEvent *event)

@@ -5,6 +5,7 @@
 
 #include "editor/HexColour.h"
 #include "editor/SlotTexts.h"
+#include "output/Stylesheet.h"
 #include "frame/NeoWin.h"
 #include "platform/ComboBox.h"
 
@@ -60,6 +61,8 @@ public:
     QAction *N16 = nullptr;      // 退出
     QAction *N4 = nullptr;       // 查看代码
     QAction *N5 = nullptr;       // 预览效果
+    QAction *N18 = nullptr;      // 兼容现代浏览器(&M), checkable
+    QAction *N19 = nullptr;      // 在浏览器中预览(&B)
     QAction *N8 = nullptr;       // 帮助文件
     QAction *N9 = nullptr;       // 我的网站
     QAction *N10 = nullptr;      // 关于...
@@ -119,6 +122,8 @@ public:
     QToolButton *DialogButton(int slot) const; // SpeedButton1 ... SpeedButton8
     QLabel *Caption(int slot) const;    // Label1 ... Label7
     SlotTexts FieldTexts() const;
+    // The stylesheet form the outputs carry: modern while N18 is checked.
+    StylesheetForm OutputForm() const;
 
     // --- Handlers: creation and closing (the settings file) ----------------
     void FormCreate() override;
@@ -181,6 +186,7 @@ public:
     void ToolButton2Click();   // export CSS
     void ToolButton3Click();   // preview
     void ToolButton13Click();  // insert into a page
+    void N19Click();           // preview in the desktop's web browser
 
     // --- Handlers: help, website, about, exit -------------------------------
     void N8Click();            // help file

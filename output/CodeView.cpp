@@ -1,6 +1,7 @@
 // The view-code command.
 #include "app/Forms.h"
 #include "editor/Unit1.h"
+#include "output/Contrast.h"
 #include "output/Stylesheet.h"
 #include "output/Unit3.h"
 
@@ -10,6 +11,11 @@ void TForm1::ToolButton5Click()
 {
     // Every showing starts from the fields as they stand; what the user typed
     // into the box last time is gone.
-    Form3->RichEdit1->setPlainText(CodeViewLines(FieldTexts()).join(u'\n'));
+    const SlotTexts texts = FieldTexts();
+    const StylesheetForm form = OutputForm();
+    Form3->RichEdit1->setPlainText(CodeViewLines(texts, form).join(u'\n'));
+    Form3->ShowNotes(form, form == StylesheetForm::Modern && ThumbContrastTooLow(texts)
+                               ? std::optional<double>(DrawingContrastPairs(texts).last().ratio)
+                               : std::nullopt);
     Form3->ShowModal();
 }

@@ -15,7 +15,7 @@ void TForm1::ToolButton2Click()
     // The buffer is left empty however the command ends: cancel, No, a
     // write or a failure.
     const auto emptyBuffer = qScopeGuard([this] { RichEdit1.clear(); });
-    RichEdit1 = ExportLines(FieldTexts());
+    RichEdit1 = ExportLines(FieldTexts(), OutputForm());
 
     SaveDialog1->Filter = QStringLiteral("Styls Sheet Files (*.css)|*.css");
     if (!SaveDialog1->Execute())

@@ -31,7 +31,7 @@ void TForm1::ToolButton13Click()
     PageInsertion plan;
     {
         PageFile page(path);
-        plan = PlanInsertion(page.Bytes(), FieldTexts());
+        plan = PlanInsertion(page.Bytes(), FieldTexts(), OutputForm());
         if (plan.insertionCase != InsertionCase::Manual) {
             page.ReplaceRange(plan.replaceFrom, plan.replaceLength, plan.blockBytes);
             ShowInsertionSuccess(this);
@@ -40,6 +40,7 @@ void TForm1::ToolButton13Click()
         manualPage = page.Bytes().toByteArray();
     }
 
+    Form5->ShowNote(OutputForm());
     Form5->LoadPage(manualPage, *plan.codec);
     Form5->MarkHeadTags(plan.headAt, plan.headEndAt);
     Form5->Label3->setText(path);

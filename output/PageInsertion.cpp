@@ -188,7 +188,7 @@ bool IsAscii(QStringView text)
 
 } // namespace
 
-PageInsertion PlanInsertion(QByteArrayView page, const SlotTexts &texts)
+PageInsertion PlanInsertion(QByteArrayView page, const SlotTexts &texts, StylesheetForm form)
 {
     PageInsertion result;
     const Found found = Search(page);
@@ -225,7 +225,7 @@ PageInsertion PlanInsertion(QByteArrayView page, const SlotTexts &texts)
 
     const bool withHeadTag = result.insertionCase == InsertionCase::HeadTag
         || (start < 0 && end < 0);
-    result.block = JoinLines(InsertionLines(texts, withHeadTag));
+    result.block = JoinLines(InsertionLines(texts, withHeadTag, form));
     // The block goes in the page's own encoding. It is ASCII unless a field
     // holds something odd, and ASCII is the same bytes in both.
     if (result.insertionCase != InsertionCase::Manual)
@@ -233,9 +233,9 @@ PageInsertion PlanInsertion(QByteArrayView page, const SlotTexts &texts)
     return result;
 }
 
-PageInsertion InsertIntoPage(QByteArray page, const SlotTexts &texts)
+PageInsertion InsertIntoPage(QByteArray page, const SlotTexts &texts, StylesheetForm form)
 {
-    PageInsertion result = PlanInsertion(page, texts);
+    PageInsertion result = PlanInsertion(page, texts, form);
     if (result.insertionCase != InsertionCase::Manual)
         ReplaceRange(page, result.replaceFrom, result.replaceLength, result.blockBytes);
     result.page = std::move(page);

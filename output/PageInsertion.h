@@ -5,6 +5,7 @@
 
 #include "editor/SlotTexts.h"
 #include "output/PageEncoding.h"
+#include "output/Stylesheet.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -45,8 +46,10 @@ struct PageInsertion {
 
 // The decision alone; the page is not touched. For a writer that copies the
 // unchanged parts of a large page straight from its file.
-PageInsertion PlanInsertion(QByteArrayView page, const SlotTexts &texts);
+PageInsertion PlanInsertion(QByteArrayView page, const SlotTexts &texts,
+                            StylesheetForm form = StylesheetForm::Classic);
 
 // The decision and the edit. Pass the page by std::move to edit it in place,
 // without a copy.
-PageInsertion InsertIntoPage(QByteArray page, const SlotTexts &texts);
+PageInsertion InsertIntoPage(QByteArray page, const SlotTexts &texts,
+                             StylesheetForm form = StylesheetForm::Classic);

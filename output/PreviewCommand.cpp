@@ -14,7 +14,7 @@ void TForm1::ToolButton3Click()
     // A failed write ends the command before the window shows; the buffer
     // is left empty either way.
     const auto emptyBuffer = qScopeGuard([this] { RichEdit1.clear(); });
-    RichEdit1 = PreviewLines(FieldTexts());
+    RichEdit1 = PreviewLines(FieldTexts(), OutputForm());
     // The page declares gb2312; the whole former content goes.
     ReplaceWholeFile(PreviewPagePath(PreviewPath), ToGbk(JoinLines(RichEdit1)));
     RichEdit1.clear();

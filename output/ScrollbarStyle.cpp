@@ -6,22 +6,32 @@
 
 namespace {
 
-// A bar is 16 pixels thick and each arrow button 16 x 16.
+// A bar is 16 pixels thick and each arrow button 16 x 16 (the rules below
+// write it out); the shortest thumb the classic bar draws is 8 pixels.
 constexpr int BarThickness = 16;
-// The shortest thumb the classic bar draws.
-constexpr int MinimumThumbLength = 8;
 // Pages and stylesheets larger than this are not read for colours.
 constexpr qint64 MaxReadBytes = 8 * 1024 * 1024;
 
+// Six upper-case digits after `prefix`; built by hand, as the stylesheet
+// holds some thirty of them and is made at every command.
+QString HexAfter(QLatin1String prefix, Rgb colour)
+{
+    static constexpr char Digits[] = "0123456789ABCDEF";
+    char text[6];
+    for (int i = 0; i < 6; ++i)
+        text[i] = Digits[(colour >> (20 - 4 * i)) & 0xF];
+    return prefix + QLatin1String(text, 6);
+}
+
 QString Hex(Rgb colour)
 {
-    return QStringLiteral("#%1").arg(colour & 0xFFFFFF, 6, 16, QLatin1Char('0')).toUpper();
+    return HexAfter(QLatin1String("#"), colour);
 }
 
 // Inside a data address "#" would start the fragment.
 QString SvgHex(Rgb colour)
 {
-    return Hex(colour).replace(QLatin1Char('#'), QLatin1String("%23"));
+    return HexAfter(QLatin1String("%23"), colour);
 }
 
 QString SvgImage(int width, int height, const QString &body)
@@ -45,11 +55,17 @@ constexpr Row DownArrow[] = {{4, 7, 7, 1}, {5, 8, 5, 1}, {6, 9, 3, 1}, {7, 10, 1
 constexpr Row LeftArrow[] = {{5, 7, 1, 1}, {6, 6, 1, 3}, {7, 5, 1, 5}, {8, 4, 1, 7}};
 constexpr Row RightArrow[] = {{7, 4, 1, 7}, {8, 5, 1, 5}, {9, 6, 1, 3}, {10, 7, 1, 1}};
 
-QString ArrowImage(const Row (&rows)[4], Rgb colour)
+// The path of one arrow's rows, the same for every colour.
+QString ArrowPath(const Row (&rows)[4])
 {
     QString path;
     for (const Row &r : rows)
         path += QStringLiteral("M%1 %2h%3v%4h-%3z").arg(r.x).arg(r.y).arg(r.w).arg(r.h);
+    return path;
+}
+
+QString ArrowImage(const QString &path, Rgb colour)
+{
     return SvgImage(BarThickness, BarThickness,
                     QLatin1String("%3Cpath fill='") + SvgHex(colour) + QLatin1String("' d='") + path
                         + QLatin1String("'/%3E"));
@@ -71,68 +87,91 @@ QString CheckerImage(Rgb highlight, Rgb face)
 // inner top-left in highlight.
 QString Bevel(const ClassicScrollbarColours &c)
 {
-    return QStringLiteral("inset -1px -1px %1,inset 1px 1px %2,inset -2px -2px %3,inset 2px 2px %4")
-        .arg(Hex(c.darkShadow), Hex(c.light3d), Hex(c.shadow), Hex(c.highlight));
-}
-
-QString Selectors(const QStringList &selectors, const QString &pseudo)
-{
-    QStringList out;
-    for (const QString &s : selectors)
-        out << s + pseudo;
-    return out.join(u',');
+    return QLatin1String("inset -1px -1px ") + Hex(c.darkShadow) + QLatin1String(",inset 1px 1px ") + Hex(c.light3d)
+           + QLatin1String(",inset -2px -2px ") + Hex(c.shadow) + QLatin1String(",inset 2px 2px ") + Hex(c.highlight);
 }
 
 } // namespace
 
-QString ScrollbarStyleRules(const QStringList &selectors, const ClassicScrollbarColours &c)
+QStringList ScrollbarStyleRuleLines(const QStringList &selectors, const ClassicScrollbarColours &c)
 {
     const QString face = Hex(c.face);
-    const QString bevel = Bevel(c);
     const QString track = c.track ? Hex(*c.track) : CheckerImage(c.highlight, c.face) + QLatin1String(" repeat");
-    auto rule = [&selectors](const QString &pseudo, const QString &declarations) {
-        return Selectors(selectors, pseudo) + u'{' + declarations + QLatin1String("}\n");
+    const QLatin1String button("::-webkit-scrollbar-button:single-button");
+    auto rule = [&selectors](std::initializer_list<QString> pseudos, const QString &declarations) {
+        QString text;
+        for (const QString &pseudo : pseudos) {
+            for (const QString &selector : selectors) {
+                if (!text.isEmpty())
+                    text += u',';
+                text += selector + pseudo;
+            }
+        }
+        return text + u'{' + declarations + u'}';
     };
-    auto arrow = [&](const char *direction, const Row(&rows)[4]) {
-        return rule(QLatin1String("::-webkit-scrollbar-button:single-button") + QLatin1String(direction),
-                    QLatin1String("background-image:") + ArrowImage(rows, c.arrow));
+    static const QString upPath = ArrowPath(UpArrow), downPath = ArrowPath(DownArrow), leftPath = ArrowPath(LeftArrow),
+                         rightPath = ArrowPath(RightArrow);
+    auto arrow = [&](const char *direction, const QString &path) {
+        return rule({button + QLatin1String(direction)}, QLatin1String("background-image:") + ArrowImage(path, c.arrow));
     };
 
+    return {
+        rule({QStringLiteral("::-webkit-scrollbar")}, QLatin1String("width:16px;height:16px;background-color:") + face),
+        rule({QStringLiteral("::-webkit-scrollbar-track")}, QLatin1String("background:") + track),
+        rule({QStringLiteral("::-webkit-scrollbar-track-piece")}, QStringLiteral("background:transparent")),
+        // The classic bar darkens the piece of track held down; the dark
+        // shadow stands in for its inverted pattern.
+        rule({QStringLiteral("::-webkit-scrollbar-track-piece:active")}, QLatin1String("background:") + Hex(c.darkShadow)),
+        // Thumb and buttons are the same raised box.
+        rule({QStringLiteral("::-webkit-scrollbar-thumb"), button},
+             QLatin1String("background-color:") + face + QLatin1String(";box-shadow:") + Bevel(c)),
+        rule({QStringLiteral("::-webkit-scrollbar-thumb")}, QStringLiteral("min-width:8px;min-height:8px")),
+        rule({button}, QStringLiteral("display:block;width:16px;height:16px;background-repeat:no-repeat")),
+        arrow(":vertical:decrement", upPath),
+        arrow(":vertical:increment", downPath),
+        arrow(":horizontal:decrement", leftPath),
+        arrow(":horizontal:increment", rightPath),
+        // A pressed button goes flat: a one-pixel frame in the shadow colour
+        // and the arrow one pixel to the right and down.
+        rule({button + QLatin1String(":active")},
+             QLatin1String("box-shadow:inset 0 0 0 1px ") + Hex(c.shadow) + QLatin1String(";background-position:1px 1px")),
+        rule({QStringLiteral("::-webkit-scrollbar-button:double-button")}, QStringLiteral("display:none")),
+        rule({QStringLiteral("::-webkit-scrollbar-corner")}, QLatin1String("background:") + face),
+    };
+}
+
+QString ScrollbarStyleRules(const QStringList &selectors, const ClassicScrollbarColours &colours)
+{
     QString css;
-    css += rule(QStringLiteral("::-webkit-scrollbar"),
-                QStringLiteral("width:%1px;height:%1px;background-color:%2").arg(BarThickness).arg(face));
-    css += rule(QStringLiteral("::-webkit-scrollbar-track"), QLatin1String("background:") + track);
-    css += rule(QStringLiteral("::-webkit-scrollbar-track-piece"), QStringLiteral("background:transparent"));
-    // The classic bar darkens the piece of track held down; the dark shadow
-    // stands in for its inverted pattern.
-    css += rule(QStringLiteral("::-webkit-scrollbar-track-piece:active"), QStringLiteral("background:%1").arg(Hex(c.darkShadow)));
-    css += rule(QStringLiteral("::-webkit-scrollbar-thumb"), QStringLiteral("background-color:%1;box-shadow:%2;"
-                                                            "min-width:%3px;min-height:%3px")
-                                                 .arg(face, bevel)
-                                                 .arg(MinimumThumbLength));
-    css += rule(QStringLiteral("::-webkit-scrollbar-button:single-button"),
-                QStringLiteral("display:block;width:%1px;height:%1px;background-color:%2;box-shadow:%3;"
-                               "background-repeat:no-repeat;background-position:0 0")
-                    .arg(BarThickness)
-                    .arg(face, bevel));
-    css += arrow(":vertical:decrement", UpArrow);
-    css += arrow(":vertical:increment", DownArrow);
-    css += arrow(":horizontal:decrement", LeftArrow);
-    css += arrow(":horizontal:increment", RightArrow);
-    // A pressed button goes flat: a one-pixel frame in the shadow colour and
-    // the arrow one pixel to the right and down.
-    css += rule(QStringLiteral("::-webkit-scrollbar-button:single-button:active"),
-                QStringLiteral("box-shadow:inset 0 0 0 1px %1;background-position:1px 1px").arg(Hex(c.shadow)));
-    css += rule(QStringLiteral("::-webkit-scrollbar-button:double-button"), QStringLiteral("display:none"));
-    css += rule(QStringLiteral("::-webkit-scrollbar-corner"), QStringLiteral("background:%1").arg(face));
+    for (const QString &line : ScrollbarStyleRuleLines(selectors, colours))
+        css += line + u'\n';
     return css;
+}
+
+QString HexColourText(Rgb colour)
+{
+    return Hex(colour);
 }
 
 QString PageScrollbarStyle(const QByteArray &page, const QUrl &address, const StylesheetReader &readLinked)
 {
     const QString html = DecodePage(page, DetectPageCodec(page));
+    const QList<PageStylesheet> sheets = FindPageStylesheets(html);
+    // A page that draws its bars through the pseudo-elements itself (our
+    // modern stylesheet does) is shown as today's engines show it.
+    const QLatin1String pseudo("::-webkit-scrollbar");
+    for (const PageStylesheet &sheet : sheets) {
+        if (sheet.href.isEmpty()) {
+            if (sheet.text.contains(pseudo, Qt::CaseInsensitive))
+                return QString();
+        } else if (readLinked) {
+            const std::optional<QByteArray> linked = readLinked(address.resolved(QUrl(sheet.href)));
+            if (linked && linked->contains(pseudo.data()))
+                return QString();
+        }
+    }
     ScrollbarCascade cascade(readLinked);
-    for (const PageStylesheet &sheet : FindPageStylesheets(html)) {
+    for (const PageStylesheet &sheet : sheets) {
         if (sheet.href.isEmpty())
             cascade.AddStylesheet(sheet.text, address);
         else

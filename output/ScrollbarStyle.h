@@ -11,14 +11,24 @@
 #include <QStringList>
 
 // The rules that draw the scroll bars of the elements `selectors` match
-// ("html", "body *" ...) in `colours`.
+// ("html", "body *" ...; an empty selector for every element) in `colours`,
+// one rule a line. Only colours go into them, so they are valid CSS
+// whatever the colours came from.
+QStringList ScrollbarStyleRuleLines(const QStringList &selectors, const ClassicScrollbarColours &colours);
+
+// The same rules as one text, each ended by a line feed.
 QString ScrollbarStyleRules(const QStringList &selectors, const ClassicScrollbarColours &colours);
+
+// "#RRGGBB", upper case.
+QString HexColourText(Rgb colour);
 
 // The extra stylesheet for a page (its bytes, and the address that its
 // relative links start from): the page's own scroll bars in the colours of
 // the ruling element (BODY in quirks mode, HTML otherwise), and the bars
 // inside the body in the body's colours. Empty when the page sets none of
-// the properties, so that it keeps the engine's ordinary scroll bars.
+// the properties, so that it keeps the engine's ordinary scroll bars, and
+// empty when one of its own stylesheets (inline or linked) already draws the
+// bars through the pseudo-elements.
 QString PageScrollbarStyle(const QByteArray &page, const QUrl &address, const StylesheetReader &readLinked);
 
 // The same for the page file at `path`; linked stylesheets are read when

@@ -1,6 +1,8 @@
 #include "output/Stylesheet.h"
 
 #include "editor/HexColour.h"
+#include "output/Contrast.h"
+#include "output/ScrollbarStyle.h"
 
 #include <array>
 
@@ -75,12 +77,14 @@ QString Repeated(const char *piece, int times)
     return QString::fromLatin1(piece).repeated(times);
 }
 
-QString PreviewBodyLine()
+QString PreviewBodyLine(StylesheetForm form)
 {
+    const QString note = form == StylesheetForm::Classic
+                             ? QStringLiteral("注意：只有IE5.5以上版本浏览器才能看到效果！")
+                             : QStringLiteral("注意：IE5.5及现代浏览器都能看到效果（Firefox只有两色）！");
     return QStringLiteral("</head><body bgcolor='#FFFFFF' text='#000000'>")
         + Repeated("<br>", 1)
-        + QStringLiteral("<font color='#FF0000' size='+2'>"
-                         "注意：只有IE5.5以上版本浏览器才能看到效果！</font>")
+        + QStringLiteral("<font color='#FF0000' size='+2'>") + note + QStringLiteral("</font>")
         + Repeated("<br>", 4)
         + Repeated("&nbsp;", 16)
         + QStringLiteral("<img src='1.GIF' width='170' height='40'>")
@@ -90,6 +94,12 @@ QString PreviewBodyLine()
         + QStringLiteral("' target='_blank'><img src='ad.GIF' border='0' alt='Pelowa'></a>")
         + Repeated("<br>", 13)
         + QStringLiteral("</body></html>");
+}
+
+// The modern part as a STYLE element of its own.
+QStringList ModernStyleElement(const SlotTexts &texts, const QString &openTag)
+{
+    return QStringList{openTag} + ModernRuleLines(texts) + QStringList{QStringLiteral("</STYLE>")};
 }
 
 } // namespace
@@ -130,7 +140,7 @@ QStringList PreviewLines(const SlotTexts &texts)
         QStringLiteral("<STYLE>"), QStringLiteral("BODY {")};
     AppendColourRows(lines, texts, Presence::NonEmpty, Target::Page);
     AppendBaseRow(lines, texts, Presence::NonEmpty, Target::Page, "");
-    lines << QStringLiteral("}</STYLE>") << PreviewBodyLine();
+    lines << QStringLiteral("}</STYLE>") << PreviewBodyLine(StylesheetForm::Classic);
     return lines;
 }
 
@@ -158,4 +168,99 @@ QString JoinLines(const QStringList &lines)
         text += QLatin1String("\r\n");
     }
     return text;
+}
+
+namespace {
+
+QString ContrastComment(const ClassicScrollbarColours &colours)
+{
+    const Rgb track = FlatTrackColour(colours);
+    const double ratio = ContrastRatio(colours.face, track);
+    QString line = QLatin1String("/* Thumb against track, two-colour form: ") + ContrastText(ratio);
+    if (ratio < MinimumNonTextContrast) {
+        line += QLatin1String(", under 3:1: the thumb is hard to see in Firefox");
+        if (const auto edge = PassingEdgeColour(colours))
+            line += QLatin1String("; the ") + QLatin1String(edge->name) + u' ' + HexColourText(edge->colour)
+                    + QLatin1String(" would pass (") + ContrastText(edge->ratio) + u')';
+        else
+            line += QLatin1String("; none of the four edge colours would pass");
+    }
+    return line + QLatin1String(" */");
+}
+
+} // namespace
+
+QStringList ModernRuleLines(const SlotTexts &texts)
+{
+    const ClassicScrollbarColours colours = ResolveSlotColours(texts);
+    // No element before the pseudo-elements: they match every scrolling
+    // element, the root (the page's own bars) included, as the inherited
+    // classic properties reached every bar of the page.
+    QStringList lines = ScrollbarStyleRuleLines({QString()}, colours);
+    // Engines that draw the pseudo-elements know the thumb's selector, and a
+    // scrollbar-color other than auto would switch their drawing off; only
+    // on the root does the value reach the page's own bar.
+    lines << QLatin1String("@supports not selector(::-webkit-scrollbar-thumb){:root{scrollbar-color:")
+                 + HexColourText(colours.face) + u' ' + HexColourText(FlatTrackColour(colours)) + QLatin1String("}}");
+    lines << ContrastComment(colours);
+    return lines;
+}
+
+QString ContrastCommentLine(const SlotTexts &texts)
+{
+    return ContrastComment(ResolveSlotColours(texts));
+}
+
+bool ThumbContrastTooLow(const SlotTexts &texts)
+{
+    const ClassicScrollbarColours colours = ResolveSlotColours(texts);
+    return ContrastRatio(colours.face, FlatTrackColour(colours)) < MinimumNonTextContrast;
+}
+
+QStringList CodeViewLines(const SlotTexts &texts, StylesheetForm form)
+{
+    QStringList lines = CodeViewLines(texts);
+    if (form == StylesheetForm::Modern)
+        lines += ModernStyleElement(texts, QStringLiteral("<STYLE type=text/css>"));
+    return lines;
+}
+
+QStringList ExportLines(const SlotTexts &texts, StylesheetForm form)
+{
+    QStringList lines = ExportLines(texts);
+    if (form == StylesheetForm::Modern) {
+        // The classic file ends in an HTML comment line, which a CSS parser
+        // reads as the start of a rule's selector; without a block of its
+        // own that rule would swallow the first modern one.
+        lines << QStringLiteral("{}/* ends the rule that CSS reads in the line above */");
+        lines += ModernRuleLines(texts);
+    }
+    return lines;
+}
+
+QStringList PreviewLines(const SlotTexts &texts, StylesheetForm form)
+{
+    QStringList lines = PreviewLines(texts);
+    if (form == StylesheetForm::Modern) {
+        // The second element goes into the head, before the body line, whose
+        // note says what today's browsers show.
+        lines.removeLast();
+        lines += ModernStyleElement(texts, QStringLiteral("<STYLE>"));
+        lines << PreviewBodyLine(form);
+    }
+    return lines;
+}
+
+QStringList InsertionLines(const SlotTexts &texts, bool withHeadTag, StylesheetForm form)
+{
+    QStringList lines = InsertionLines(texts, withHeadTag);
+    if (form == StylesheetForm::Modern) {
+        // Inside the markers, before the comment line, so that the next
+        // insertion replaces both elements.
+        const QStringList modern = ModernStyleElement(texts, QStringLiteral("<STYLE>"));
+        const qsizetype at = lines.size() - 2;
+        for (qsizetype i = 0; i < modern.size(); ++i)
+            lines.insert(at + i, modern[i]);
+    }
+    return lines;
 }

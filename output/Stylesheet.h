@@ -36,5 +36,38 @@ QStringList PreviewLines(const SlotTexts &texts);
 // withHeadTag puts a "<head>" line first.
 QStringList InsertionLines(const SlotTexts &texts, bool withHeadTag);
 
+// Which stylesheet the variants carry. Classic is the one BODY rule of the
+// eight colour properties alone. Modern adds, after that classic text, the
+// rules that today's engines draw: the classic bar itself through the
+// "::-webkit-scrollbar" pseudo-elements, and for engines that draw only the
+// standard properties the two colours of "scrollbar-color" on the root,
+// guarded so that it never switches the pseudo-elements off; then one
+// comment line with the contrast of the two-colour thumb.
+enum class StylesheetForm { Classic, Modern };
+
+// The modern part's CSS lines, the same in every variant: the colours come
+// from ResolveSlotColours (base colour and system colours included), so no
+// field text reaches them as it stands.
+QStringList ModernRuleLines(const SlotTexts &texts);
+
+// The comment line below the modern rules.
+QString ContrastCommentLine(const SlotTexts &texts);
+
+// Whether the two-colour thumb fails the contrast rule against the track.
+bool ThumbContrastTooLow(const SlotTexts &texts);
+
+// The variants in either form; Classic gives exactly the one-argument
+// forms above. In the code view and the insertion the modern part is a
+// second STYLE element after the first (in the insertion, inside the
+// markers); the stylesheet file carries its rules after the classic rule
+// and an empty block that ends the rule a CSS parser reads in the file's
+// comment line;
+// the preview page carries the second STYLE element before its body, whose
+// note then says what today's browsers show.
+QStringList CodeViewLines(const SlotTexts &texts, StylesheetForm form);
+QStringList ExportLines(const SlotTexts &texts, StylesheetForm form);
+QStringList PreviewLines(const SlotTexts &texts, StylesheetForm form);
+QStringList InsertionLines(const SlotTexts &texts, bool withHeadTag, StylesheetForm form);
+
 // Every line followed by CR LF, the last one too.
 QString JoinLines(const QStringList &lines);

@@ -1,5 +1,6 @@
 #include "output/Unit3.h"
 
+#include "output/Contrast.h"
 #include "platform/Clipboard.h"
 #include "platform/Fonts.h"
 #include "platform/Panel.h"
@@ -17,6 +18,10 @@ const FormDesign design{QStringLiteral("查看代码"), QPoint(257, 156), QSize(
 const QRect panelBounds(10, 50, 385, 49);
 const QRect label1Bounds(22, 9, 336, 13); // on the panel
 const QRect label2Bounds(22, 24, 307, 13);
+// With a third line the three move up to fit the panel.
+const QRect label1Raised(22, 3, 336, 13);
+const QRect label2Raised(22, 18, 307, 13);
+const QRect label3Bounds(22, 33, 336, 13);
 const QRect codeBounds(8, 104, 393, 177);
 const QRect copyBounds(88, 290, 75, 25);
 const QRect closeBounds(240, 290, 75, 25);
@@ -38,6 +43,13 @@ TForm3::TForm3(QWidget *owner)
     Label2 = new QLabel(QStringLiteral("注意只有IE5.5以上浏览器才能看到效果！"), Panel1);
     Label2->setTextFormat(Qt::PlainText);
     Label2->setGeometry(label2Bounds);
+    Label3 = new QLabel(Panel1);
+    Label3->setTextFormat(Qt::PlainText);
+    Label3->setGeometry(label3Bounds);
+    QPalette red = Label3->palette();
+    red.setColor(QPalette::WindowText, Qt::red);
+    Label3->setPalette(red);
+    Label3->hide();
 
     RichEdit1 = new QPlainTextEdit(this);
     RichEdit1->setGeometry(codeBounds);
@@ -54,6 +66,17 @@ TForm3::TForm3(QWidget *owner)
 
     connect(Button1, &QPushButton::clicked, this, &TForm3::Button1Click);
     connect(Button2, &QPushButton::clicked, this, &TForm3::Button2Click);
+}
+
+void TForm3::ShowNotes(StylesheetForm form, std::optional<double> lowThumbContrast)
+{
+    Label2->setText(form == StylesheetForm::Classic ? QStringLiteral("注意只有IE5.5以上浏览器才能看到效果！")
+                                                    : QStringLiteral("注意：现代浏览器都能看到效果，Firefox只显示两色。"));
+    Label1->setGeometry(lowThumbContrast ? label1Raised : label1Bounds);
+    Label2->setGeometry(lowThumbContrast ? label2Raised : label2Bounds);
+    Label3->setVisible(bool(lowThumbContrast));
+    if (lowThumbContrast)
+        Label3->setText(QStringLiteral("滑块与轨道对比度仅%1，在Firefox中难以看清。").arg(ContrastText(*lowThumbContrast)));
 }
 
 QString TForm3::Code() const

@@ -2,6 +2,9 @@
 // The code window: the stylesheet to copy into a page.
 
 #include "frame/NeoWin.h"
+#include "output/Stylesheet.h"
+
+#include <optional>
 
 class QLabel;
 class QPlainTextEdit;
@@ -16,12 +19,17 @@ public:
     TPanel *Panel1 = nullptr;
     QLabel *Label1 = nullptr;
     QLabel *Label2 = nullptr;
+    QLabel *Label3 = nullptr; // the thumb's contrast, shown only when it is too low
     QPlainTextEdit *RichEdit1 = nullptr; // the code, editable
     QPushButton *Button1 = nullptr;      // 拷贝
     QPushButton *Button2 = nullptr;      // 关闭
 
     // The box's current text, each line followed by CR LF, the last one too.
     QString Code() const;
+
+    // The notes for the form shown; with a ratio, a third line says the
+    // two-colour thumb is hard to see.
+    void ShowNotes(StylesheetForm form, std::optional<double> lowThumbContrast);
 
     void Button1Click(); // copy the whole text and leave it selected
     void Button2Click(); // close

@@ -87,6 +87,12 @@ TForm5::TForm5(QWidget *owner)
     connect(Button2, &QPushButton::clicked, this, &TForm5::Button2Click);
 }
 
+void TForm5::ShowNote(StylesheetForm form)
+{
+    Label2->setText(form == StylesheetForm::Classic ? QStringLiteral("注意只有IE5.5以上浏览器才能看到效果！")
+                                                    : QStringLiteral("注意：现代浏览器都能看到效果，Firefox只显示两色。"));
+}
+
 void TForm5::LoadPage(const QByteArray &page, PageCodec codec)
 {
     m_page = PageText(page, codec);

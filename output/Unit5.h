@@ -3,6 +3,7 @@
 // user to paste the block where it belongs and save the page.
 
 #include "frame/NeoWin.h"
+#include "output/Stylesheet.h"
 #include "output/PageText.h"
 
 #include <QFont>
@@ -32,6 +33,8 @@ public:
         QFont Font;
     } FontDialog1;
 
+    // The note under the red line, for the form of the block being placed.
+    void ShowNote(StylesheetForm form);
     // Shows the page's text in the box, replacing what it held.
     void LoadPage(const QByteArray &page, PageCodec codec);
     // Sets the highlight font on the tags at these byte offsets of the page

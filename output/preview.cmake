@@ -1,9 +1,7 @@
-# The preview: the scroll-bar colours of a page (pure), the browser control,
+# The preview: the page's path, the browser control,
 # and the pictures that the default preview page shows.
 list(APPEND TAVREL_CORE_SOURCES
   output/PreviewPage.cpp
-  output/ScrollbarColours.cpp
-  output/ScrollbarStyle.cpp
 )
 list(APPEND TAVREL_UI_SOURCES
   platform/BrowserControl.cpp

@@ -1,9 +1,16 @@
 # Sources of output/
 list(APPEND TAVREL_CORE_SOURCES
   output/Stylesheet.cpp
+  output/Contrast.cpp
+  # The classic bar's colours and drawing in today's engines: the modern
+  # stylesheet's rules and the preview's.
+  output/ScrollbarColours.cpp
+  output/ScrollbarStyle.cpp
   output/PageEncoding.cpp
   output/PageInsertion.cpp
   output/PageText.cpp
+  output/PageFile.cpp
+  output/OutputFile.cpp
 )
 list(APPEND TAVREL_UI_SOURCES
 )

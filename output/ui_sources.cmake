@@ -6,9 +6,8 @@ list(APPEND TAVREL_UI_SOURCES
   output/CodeView.cpp
   output/ExportCss.cpp
   output/InsertPage.cpp
-  output/OutputFile.cpp
-  output/PageFile.cpp
   output/PreviewCommand.cpp
+  output/BrowserPreview.cpp
   # Platform pieces that only the output windows use so far.
   platform/Clipboard.cpp
   platform/Panel.cpp

@@ -1,6 +1,9 @@
 #include "platform/ShellOpen.h"
 
+#include <QCoreApplication>
 #include <QDesktopServices>
+#include <QFileInfo>
+#include <QProcess>
 #include <QUrl>
 
 namespace {
@@ -21,4 +24,54 @@ void ShellOpen(const QString &address)
 void SetShellOpenFunction(ShellOpenFunction function)
 {
     shellOpenFunction = std::move(function);
+}
+
+namespace {
+
+// xdg-open's exit codes.
+QString OpenerFailure(int code)
+{
+    switch (code) {
+    case 2:
+        return QStringLiteral("要打开的文件不存在。");
+    case 3:
+        return QStringLiteral("找不到可以打开网页的浏览器。");
+    default:
+        return QStringLiteral("浏览器未能启动（xdg-open 返回 %1）。").arg(code);
+    }
+}
+
+} // namespace
+
+void ShellOpenFile(const QString &path, std::function<void(const QString &reason)> failed)
+{
+    const QString address = QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toString(QUrl::FullyEncoded);
+    if (shellOpenFunction) {
+        shellOpenFunction(address);
+        return;
+    }
+    // Not QDesktopServices: it tells only whether the opener started, and
+    // the opener's own failure (no browser set up, say) would go unseen.
+    // Without a desktop of its own the opener runs the browser in the
+    // foreground, so the answer is awaited, never waited for.
+    auto *opener = new QProcess(QCoreApplication::instance());
+    opener->setProgram(QStringLiteral("xdg-open"));
+    opener->setArguments({address});
+    opener->setStandardInputFile(QProcess::nullDevice());
+    opener->setStandardOutputFile(QProcess::nullDevice());
+    opener->setStandardErrorFile(QProcess::nullDevice());
+    QObject::connect(opener, &QProcess::errorOccurred, opener, [opener, failed](QProcess::ProcessError error) {
+        if (error != QProcess::FailedToStart)
+            return;
+        failed(QStringLiteral("找不到打开网页的程序 xdg-open。"));
+        opener->deleteLater();
+    });
+    QObject::connect(opener, &QProcess::finished, opener, [opener, failed](int code, QProcess::ExitStatus status) {
+        if (status == QProcess::CrashExit)
+            failed(QStringLiteral("打开网页的程序 xdg-open 意外退出。"));
+        else if (code != 0)
+            failed(OpenerFailure(code));
+        opener->deleteLater();
+    });
+    opener->start();
 }

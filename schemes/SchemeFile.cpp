@@ -2,9 +2,35 @@
 
 #include "editor/HexColour.h"
 #include "platform/Gbk.h"
+#include "platform/PlatformError.h"
 #include "schemes/SchemeListFile.h"
 
+#include <QFile>
+#include <QFileInfo>
+
 namespace {
+
+// The start of a file up to the end of its seventh line: the rest is never
+// used, and a large file picked by mistake is not read whole.
+QByteArray ReadFirstLines(QFile &file, int lines)
+{
+    constexpr qint64 Chunk = 4096;
+    QByteArray bytes;
+    int seen = 0;
+    while (seen < lines) {
+        const QByteArray chunk = file.read(Chunk);
+        if (chunk.isEmpty())
+            break;
+        for (qsizetype i = 0; i < chunk.size(); ++i) {
+            if (chunk[i] == '\n' && ++seen == lines) {
+                bytes += chunk.left(i + 1);
+                return bytes;
+            }
+        }
+        bytes += chunk;
+    }
+    return bytes;
+}
 
 // Spaces and control characters: everything up to and including " ".
 bool IsTrimmed(QChar c) { return c.unicode() <= 0x20; }
@@ -50,4 +76,12 @@ std::array<QString, 7> ParseSchemeFile(const QByteArray &bytes)
         text = FromGbk(line).left(CompleteLength);
     }
     return texts;
+}
+
+std::array<QString, 7> ReadSchemeFile(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || QFileInfo(path).isDir())
+        throw EPlatformError::WithPath("Cannot open file %s", path);
+    return ParseSchemeFile(ReadFirstLines(file, 7));
 }

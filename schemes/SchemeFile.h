@@ -19,3 +19,9 @@ QByteArray SchemeFileBytes(const SlotTexts &texts); // slots 1 to 7
 // first six characters; lines after the seventh are ignored and slots that
 // the file does not reach are empty. Lines end in CR LF or LF.
 std::array<QString, 7> ParseSchemeFile(const QByteArray &bytes);
+
+// The scheme file at `path` as the open command reads it: only its start, up
+// to the end of the seventh line, so that a large file picked by mistake is
+// not read whole. EPlatformError "Cannot open file %s" when it cannot be read
+// (a folder included).
+std::array<QString, 7> ReadSchemeFile(const QString &path);

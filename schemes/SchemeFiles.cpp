@@ -12,7 +12,6 @@
 #include "schemes/SchemeFile.h"
 
 #include <QComboBox>
-#include <QFile>
 #include <QFileInfo>
 
 namespace {
@@ -20,28 +19,6 @@ namespace {
 const QString SchemeFileFilter = QStringLiteral("Tavrel Files (*.tvf)|*.tvf");
 const QString SchemeFileExtension = QStringLiteral(".tvf");
 constexpr int SchemeFileLines = 7;
-
-// The start of a file up to the end of its seventh line: the rest is never
-// used, and a large file picked by mistake is not read whole.
-QByteArray ReadFirstLines(QFile &file, int lines)
-{
-    constexpr qint64 Chunk = 4096;
-    QByteArray bytes;
-    int seen = 0;
-    while (seen < lines) {
-        const QByteArray chunk = file.read(Chunk);
-        if (chunk.isEmpty())
-            break;
-        for (qsizetype i = 0; i < chunk.size(); ++i) {
-            if (chunk[i] == '\n' && ++seen == lines) {
-                bytes += chunk.left(i + 1);
-                return bytes;
-            }
-        }
-        bytes += chunk;
-    }
-    return bytes;
-}
 
 // The line buffer is emptied however the save ends.
 struct ClearOnExit {
@@ -96,10 +73,7 @@ void TForm1::ToolButton8Click()
     for (int k = 1; k <= 7; ++k)
         Field(k)->SetText(QString());
 
-    QFile file(OpenDialog1->FileName);
-    if (!file.open(QIODevice::ReadOnly) || QFileInfo(file.fileName()).isDir())
-        throw EPlatformError::WithPath("Cannot open file %s", OpenDialog1->FileName);
-    const std::array<QString, 7> texts = ParseSchemeFile(ReadFirstLines(file, SchemeFileLines));
+    const std::array<QString, 7> texts = ReadSchemeFile(OpenDialog1->FileName);
     // An invalid colour of a hand-made file is reported after every line is in.
     FieldWrites writes;
     for (int k = 1; k <= 7; ++k)

@@ -3,6 +3,8 @@
 #include "editor/HexColour.h"
 #include "platform/Gbk.h"
 
+#include <QFile>
+
 #include <cstring>
 
 namespace {
@@ -123,4 +125,12 @@ QByteArray AppendRecord(const QByteArray &list, const QString &name, const std::
 QByteArray AppendRecord(const QByteArray &list, const QString &name, const SlotTexts &texts)
 {
     return AppendRecord(list, name, SevenColours(texts));
+}
+
+std::optional<QList<SchemeRecord>> ReadSchemeListFile(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    return ParseSchemeList(file.readAll());
 }

@@ -11,6 +11,7 @@
 #include <QList>
 #include <QString>
 #include <array>
+#include <optional>
 
 // The colour of an empty field in the list file.
 inline constexpr char NullColour[] = "(null)";
@@ -40,6 +41,10 @@ private:
 // eight lines still gives a scheme, the colours it does not reach empty.
 // Invalid GBK reads as U+FFFD; NUL bytes are kept as U+0000.
 QList<SchemeRecord> ParseSchemeList(const QByteArray &bytes);
+
+// The schemes of the list file at `path`; nothing when it cannot be read
+// (the program then shows an empty list).
+std::optional<QList<SchemeRecord>> ReadSchemeListFile(const QString &path);
 
 // One record as the list file holds it: CR LF before each of its eight lines;
 // the name exactly as typed; each colour cut to six characters, "(null)"

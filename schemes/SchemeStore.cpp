@@ -8,7 +8,6 @@
 #include "schemes/SchemeListFile.h"
 
 #include <QComboBox>
-#include <QFile>
 #include <QToolButton>
 
 namespace {
@@ -19,10 +18,10 @@ constexpr int LastProtectedItem = 5;
 void TForm1::ReadSchemeList()
 {
     // A list file that cannot be read is an empty list, without a message.
-    QFile file(SchemeListPath());
-    if (!file.open(QIODevice::ReadOnly))
+    const std::optional<QList<SchemeRecord>> read = ReadSchemeListFile(SchemeListPath());
+    if (!read)
         return;
-    const QList<SchemeRecord> records = ParseSchemeList(file.readAll());
+    const QList<SchemeRecord> &records = *read;
     // Schemes past the table's room stay in the file (a deletion keeps
     // them) but are not offered.
     // Record 0 belongs to the placeholder.

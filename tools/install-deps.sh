@@ -14,6 +14,8 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xauth xdotool xclip x11-utils imagemagick
   clang libclang-rt-14-dev
+  # tests: the browsers that the exported stylesheet is proven in, headless
+  chromium firefox-esr
   # the Debian package and its check: shlibdeps, lintian, the ELF probe CPack uses
   dpkg-dev lintian file
 )

@@ -22,8 +22,8 @@ if(NOT EXISTS "${manifest}")
 endif()
 file(STRINGS "${manifest}" program_files)
 foreach(file IN LISTS program_files)
-  if(file STREQUAL "" OR file STREQUAL "tavrel")
-    continue() # the executable is installed as a target
+  if(file STREQUAL "" OR file STREQUAL "tavrel" OR file STREQUAL "tavrel-css")
+    continue() # the executables are installed as targets
   endif()
   set(source "${TAVREL_BUILT_PROGRAM_DIR}/${file}")
   if(NOT EXISTS "${source}")
@@ -62,6 +62,17 @@ endif()
 file(MAKE_DIRECTORY "${TAVREL_INSTALL_SCRATCH}")
 configure_file("${TAVREL_LAUNCHER_TEMPLATE}" "${TAVREL_INSTALL_SCRATCH}/tavrel" @ONLY)
 file(INSTALL DESTINATION "${bin_dir}" TYPE PROGRAM FILES "${TAVREL_INSTALL_SCRATCH}/tavrel")
+
+# tavrel-css is run from the PATH as it is: a link to the program folder's
+# copy, which the system resolves, so the tool finds its folder's scheme list.
+if(IS_ABSOLUTE "${TAVREL_INSTALL_PROGRAM_DIR}")
+  set(tool_target "${program_dir}/tavrel-css")
+else()
+  set(tool_target "${relative}/tavrel-css")
+endif()
+file(REMOVE "${TAVREL_INSTALL_SCRATCH}/tavrel-css")
+file(CREATE_LINK "${tool_target}" "${TAVREL_INSTALL_SCRATCH}/tavrel-css" SYMBOLIC)
+file(INSTALL DESTINATION "${bin_dir}" TYPE PROGRAM FILES "${TAVREL_INSTALL_SCRATCH}/tavrel-css")
 
 # The desktop entry names the launcher by its full path, since the prefix's
 # bin folder need not be on the PATH of the desktop session. A path with

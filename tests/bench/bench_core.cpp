@@ -130,6 +130,53 @@ void BM_Insertion(benchmark::State &state)
 }
 BENCHMARK(BM_Insertion)->Unit(benchmark::kMicrosecond);
 
+// The same four in the modern form: the classic text and the rules that
+// today's engines draw. The sizes go with the figures as counters.
+template <typename Make>
+void ModernVariant(benchmark::State &state, Make make)
+{
+    const SlotTexts texts = Colours();
+    qsizetype bytes = 0;
+    for (auto _ : state) {
+        const QByteArray text = make(texts);
+        bytes = text.size();
+        benchmark::DoNotOptimize(text);
+    }
+    state.counters["bytes"] = double(bytes);
+}
+void BM_CodeViewModern(benchmark::State &state)
+{
+    ModernVariant(state, [](const SlotTexts &t) { return JoinLines(CodeViewLines(t, StylesheetForm::Modern)).toLatin1(); });
+}
+BENCHMARK(BM_CodeViewModern)->Unit(benchmark::kMicrosecond);
+void BM_ExportModern(benchmark::State &state)
+{
+    ModernVariant(state, [](const SlotTexts &t) { return ToGbk(JoinLines(ExportLines(t, StylesheetForm::Modern))); });
+}
+BENCHMARK(BM_ExportModern)->Unit(benchmark::kMicrosecond);
+void BM_PreviewModern(benchmark::State &state)
+{
+    ModernVariant(state, [](const SlotTexts &t) { return ToGbk(JoinLines(PreviewLines(t, StylesheetForm::Modern))); });
+}
+BENCHMARK(BM_PreviewModern)->Unit(benchmark::kMicrosecond);
+void BM_InsertionModern(benchmark::State &state)
+{
+    ModernVariant(state, [](const SlotTexts &t) { return JoinLines(InsertionLines(t, true, StylesheetForm::Modern)).toLatin1(); });
+}
+BENCHMARK(BM_InsertionModern)->Unit(benchmark::kMicrosecond);
+// The classic sizes, for the table.
+void BM_ClassicSizes(benchmark::State &state)
+{
+    const SlotTexts t = Colours();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(t);
+    state.counters["code_view"] = double(JoinLines(CodeViewLines(t)).toLatin1().size());
+    state.counters["export"] = double(ToGbk(JoinLines(ExportLines(t))).size());
+    state.counters["preview"] = double(ToGbk(JoinLines(PreviewLines(t))).size());
+    state.counters["insertion"] = double(JoinLines(InsertionLines(t, true)).toLatin1().size());
+}
+BENCHMARK(BM_ClassicSizes)->Iterations(1);
+
 // Anchor: a list of as many lines as the code window's joined the same way.
 void BM_JoinLinesAnchor(benchmark::State &state)
 {

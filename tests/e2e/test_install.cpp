@@ -144,6 +144,38 @@ TEST_F(InstallTest, DesktopCommandStartsTheInstalledProgramWhichKeepsItsFilesInI
     EXPECT_FALSE(fs::exists(elsewhere / "tavrel.INI"));
 }
 
+TEST_F(InstallTest, TheStylesheetToolOnThePathReadsTheProgramsSchemeList)
+{
+    install();
+    const fs::path tool = m_prefix / "bin" / "tavrel-css";
+    ASSERT_TRUE(fs::is_symlink(tool));
+    EXPECT_EQ(fs::canonical(tool), fs::canonical(programFolder() / "tavrel-css"));
+    EXPECT_TRUE((fs::status(tool).permissions() & fs::perms::others_exec) != fs::perms::none);
+    // The manual pages, compressed as Debian asks.
+    for (const char *page : {"tavrel", "tavrel-css"}) {
+        const fs::path text = scratch() / (std::string(page) + ".1");
+        ProcessSpec unzip;
+        unzip.argv = {findInPath("gzip").string(), "-dc", (m_prefix / "share/man/man1" / (std::string(page) + ".1.gz")).string()};
+        unzip.outputFile = text;
+        ChildProcess gzip(unzip);
+        EXPECT_EQ(gzip.wait(10s), std::optional<int>(0)) << page;
+        EXPECT_EQ(ReadText(text).rfind(".TH " + std::string(page == std::string("tavrel") ? "TAVREL" : "TAVREL-CSS") + " 1", 0), 0u)
+            << page;
+    }
+
+    // Started by name from elsewhere, without a display.
+    std::ofstream(programFolder() / "type.lis", std::ios::binary) << "\r\nmine\r\n3366CC";
+    const fs::path output = scratch() / "tool.log";
+    ProcessSpec request;
+    request.argv = {"/bin/sh", "-c", "exec tavrel-css --list-schemes"};
+    request.workingDirectory = scratch();
+    request.outputFile = output;
+    request.environment = {{"PATH", (m_prefix / "bin").string() + ":/usr/bin:/bin"}, {"DISPLAY", std::nullopt}};
+    ChildProcess run(request);
+    EXPECT_EQ(run.wait(30s), std::optional<int>(0)) << ReadText(output);
+    EXPECT_EQ(ReadText(output), "mine\n");
+}
+
 TEST_F(InstallTest, InstallingAgainKeepsTheUsersSchemeList)
 {
     install();

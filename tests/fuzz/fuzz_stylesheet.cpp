@@ -5,6 +5,7 @@
 // no text adds markup), and joins every line with CR LF.
 #include "FuzzSupport.h"
 
+#include "output/Contrast.h"
 #include "output/Stylesheet.h"
 
 #include <array>
@@ -82,6 +83,38 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         CheckFramed("insertion", InsertionLines(texts, head), before, Properties(texts, false, false, "", Into::Page),
                     {QStringLiteral("}"), QStringLiteral("</STYLE>"), comment, QLatin1String(EndMarker)});
     }
+
+    // The modern form: the classic text unchanged in front, and a modern part
+    // that no unusable field text changes at all (the same as with those
+    // fields empty), printable ASCII with balanced brackets and no "<".
+    FUZZ_CHECK(CodeViewLines(texts, StylesheetForm::Classic) == CodeViewLines(texts), "classic code view");
+    FUZZ_CHECK(ExportLines(texts, StylesheetForm::Classic) == ExportLines(texts), "classic export");
+    FUZZ_CHECK(PreviewLines(texts, StylesheetForm::Classic) == PreviewLines(texts), "classic preview");
+    const QStringList modern = ModernRuleLines(texts);
+    SlotTexts usable;
+    for (int slot = 1; slot <= 8; ++slot)
+        usable[slot] = SlotColour(texts[slot]) ? texts[slot] : QString();
+    FUZZ_CHECK(modern == ModernRuleLines(usable), Describe(modern));
+    for (const QString &line : modern) {
+        int braces = 0, parens = 0;
+        for (QChar c : line) {
+            FUZZ_CHECK(c.unicode() >= 0x20 && c.unicode() < 0x7F && c != u'<' && c != u'\\', Describe(modern));
+            braces += c == u'{' ? 1 : c == u'}' ? -1 : 0;
+            parens += c == u'(' ? 1 : c == u')' ? -1 : 0;
+            FUZZ_CHECK(braces >= 0 && parens >= 0, fuzz::Shown(line));
+        }
+        FUZZ_CHECK(braces == 0 && parens == 0 && line.count(u'"') % 2 == 0 && line.count(u'\'') % 2 == 0, fuzz::Shown(line));
+    }
+    const QStringList classicCode = CodeViewLines(texts);
+    FUZZ_CHECK(CodeViewLines(texts, StylesheetForm::Modern)
+                   == classicCode + QStringList{QStringLiteral("<STYLE type=text/css>")} + modern
+                          + QStringList{QStringLiteral("</STYLE>")},
+               "modern code view");
+    const QStringList classicInsert = InsertionLines(texts, true);
+    FUZZ_CHECK(InsertionLines(texts, true, StylesheetForm::Modern)
+                   == classicInsert.mid(0, classicInsert.size() - 2) + QStringList{QStringLiteral("<STYLE>")} + modern
+                          + QStringList{QStringLiteral("</STYLE>")} + classicInsert.mid(classicInsert.size() - 2),
+               "modern insertion");
 
     // Joined: every line followed by CR LF, the last one too.
     const QStringList lines = CodeViewLines(texts);

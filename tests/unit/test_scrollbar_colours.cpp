@@ -302,7 +302,10 @@ TEST(ScrollbarStyleRules, BevelTrackArrowsAndPressedStatesCarryTheirColours)
     // shadow over highlight.
     const QString bevel = QStringLiteral("inset -1px -1px #000080,inset 1px 1px #00FFFF,"
                                          "inset -2px -2px #008000,inset 2px 2px #FFFF00");
-    EXPECT_EQ(css.count(bevel), 2) << "thumb and buttons";
+    EXPECT_TRUE(css.contains(QLatin1String("html::-webkit-scrollbar-thumb,html::-webkit-scrollbar-button:single-button{"
+                                           "background-color:#3366CC;box-shadow:")
+                             + bevel + u'}'))
+        << "thumb and buttons share the raised box";
     EXPECT_TRUE(css.contains(QStringLiteral("html::-webkit-scrollbar-track{background:#FF00FF}")));
     EXPECT_TRUE(css.contains(QStringLiteral("html::-webkit-scrollbar-track-piece:active{background:#000080}")));
     EXPECT_TRUE(css.contains(QStringLiteral("box-shadow:inset 0 0 0 1px #008000;background-position:1px 1px")));

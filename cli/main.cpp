@@ -1,0 +1,44 @@
+// tavrel-css: the stylesheet from the command line (see CssTool.h).
+#include "cli/CssTool.h"
+
+#include "platform/UserStore.h"
+
+#include <QCoreApplication>
+
+#include <cerrno>
+#include <unistd.h>
+
+namespace {
+
+bool WriteAll(int fd, QByteArrayView bytes)
+{
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, size_t(bytes.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        done += n;
+    }
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    // The application object gives the arguments in the terminal's encoding
+    // and the executable's own place, beside which the list file lies.
+    const QCoreApplication application(argc, argv);
+    // The program's own rule: a program folder its user cannot write keeps
+    // the user's list in the user's store.
+    UseUserStoreWhereNeeded();
+    QStringList arguments = QCoreApplication::arguments();
+    arguments.removeFirst();
+    const CssToolOutput output{
+        [](QByteArrayView bytes) { return WriteAll(STDOUT_FILENO, bytes); },
+        [](QByteArrayView bytes) { return WriteAll(STDERR_FILENO, bytes); },
+    };
+    return RunCssTool(arguments, output);
+}

@@ -1,0 +1,65 @@
+#pragma once
+// The colours that meet in the drawn scroll bar once the field texts are
+// resolved (base-colour derivation, then the classic system colours for
+// what is still missing), and how well each pair stands apart by the
+// non-text contrast rule of the web's accessibility guidelines.
+
+#include "editor/SlotTexts.h"
+#include "output/ScrollbarColours.h"
+
+#include <QList>
+#include <QString>
+
+// A colour as 0xRRGGBB. It is the type of a QRgb; an alpha byte is ignored.
+using QRgb = Rgb;
+
+// The ratio (L1 + 0.05) / (L2 + 0.05) of the relative luminances, the
+// lighter first: 1 for equal colours, 21 for black on white.
+double ContrastRatio(QRgb a, QRgb b);
+
+// The least contrast that a component's edge needs. It is not rounded:
+// 2.99:1 fails.
+inline constexpr double MinimumNonTextContrast = 3.0;
+
+// The ratio rounded down to two decimals, as "1.18:1", so that a pair
+// never shows as passing when it fails.
+QString ContrastText(double ratio);
+
+// The colours a field text stands for in today's engines: exactly six
+// hexadecimal digits, either case. Anything else (a partly typed colour, a
+// longer text a file put there) counts as not given.
+std::optional<Rgb> SlotColour(const QString &text);
+
+// The colours of the drawing for the field texts: slots 1 to 7 where they
+// hold a colour, the rest from the base colour (slot 8) or the system colours.
+ClassicScrollbarColours ResolveSlotColours(const SlotTexts &texts);
+
+// The one colour a two-colour scroll bar gets for the track: the track
+// colour, or for the checkerboard of highlight and face their even mix.
+Rgb FlatTrackColour(const ClassicScrollbarColours &colours);
+
+struct ContrastPair {
+    QString name;      // short, ASCII: "thumb-edge", "arrow", "thumb"
+    QRgb first = 0;    // the part's colour
+    QRgb second = 0;   // what it stands against
+    double ratio = 1;
+    bool Passes() const { return ratio >= MinimumNonTextContrast; }
+};
+
+// Each pair that meets in the drawing, in this order:
+//   thumb-edge  the thumb's dark-shadow outline against the track
+//   arrow       the arrow against the button face
+//   thumb       the thumb (face) against the track in the two-colour form
+QList<ContrastPair> DrawingContrastPairs(const SlotTexts &texts);
+QList<ContrastPair> DrawingContrastPairs(const ClassicScrollbarColours &colours);
+
+// For a two-colour thumb that fails against the track: the one of the four
+// edge colours with the most contrast against the track, when that passes
+// (on a tie the first of dark shadow, shadow, 3D light, highlight). Its name
+// is "dark shadow", "shadow", "3D light" or "highlight".
+struct EdgeSuggestion {
+    const char *name = nullptr;
+    Rgb colour = 0;
+    double ratio = 1;
+};
+std::optional<EdgeSuggestion> PassingEdgeColour(const ClassicScrollbarColours &colours);

@@ -1,0 +1,237 @@
+// The modern stylesheet in today's browsers: every rule and declaration is
+// accepted by a real CSS parser, and the bars are drawn as the classic model
+// says (Chromium) or in the two guarded colours (Firefox), for schemes with
+// given, missing, unusable and derived colours.
+#include "HeadlessBrowser.h"
+#include "ScrollbarPage.h"
+
+#include "output/Contrast.h"
+#include "output/Stylesheet.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+void PrintTo(const QString &text, std::ostream *out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
+
+namespace {
+
+using headless::Browser;
+
+SlotTexts Fields(std::initializer_list<const char *> texts)
+{
+    SlotTexts fields;
+    int slot = 1;
+    for (const char *text : texts)
+        fields[slot++] = QString::fromUtf8(text);
+    return fields;
+}
+
+struct Scheme {
+    const char *name;
+    SlotTexts fields;
+};
+
+const Scheme Schemes[] = {
+    {"complete", Fields({"FFFF00", "FF0000", "000080", "3366CC", "00FFFF", "008000", "FF00FF", ""})},
+    {"partial", Fields({"", "00FF0", "", "993300", "", "", "C0C0C0FF", ""})},
+    {"invalid_text", Fields({"GG0000", "</STYLE><b>", "", "12 456", "", "-->*/}{", "", "\\3C "})},
+    {"base_only", Fields({"", "", "", "", "", "", "", "808080"})},
+    {"base_and_colours", Fields({"", "FF0000", "", "", "", "", "00FF00", "3366CC"})},
+    {"all_empty", Fields({"", "", "", "", "", "", "", ""})},
+};
+
+void PrintTo(const Scheme &scheme, std::ostream *out)
+{
+    *out << scheme.name;
+}
+
+bool WriteFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// What each modern rule line says: its selector and the properties it sets.
+QJsonArray ExpectedRules(const SlotTexts &fields)
+{
+    QJsonArray rules;
+    for (const QString &line : ModernRuleLines(fields)) {
+        if (line.startsWith(QLatin1String("/*")))
+            continue;
+        QJsonObject rule;
+        if (line.startsWith(u'@')) {
+            rule[QStringLiteral("condition")] = line.mid(10, line.indexOf(u'{') - 10);
+        } else {
+            rule[QStringLiteral("selector")] = line.left(line.indexOf(u'{'));
+            QJsonArray properties;
+            const QString block = line.mid(line.indexOf(u'{') + 1).chopped(1);
+            for (const QString &declaration : block.split(u';'))
+                properties.append(declaration.section(u':', 0, 0));
+            rule[QStringLiteral("properties")] = properties;
+        }
+        rules.append(rule);
+    }
+    return rules;
+}
+
+// Checks every style sheet of the page that holds modern rules against the
+// expected ones, in order, and writes the verdict into the element
+// #verdict: "VALID n" for n sheets, or one line per fault.
+const char CheckScript[] = R"(
+<script>
+(function () {
+  var expected = EXPECTED;
+  var faults = [], checked = 0, next = 0;
+  function norm(s) { return s.replace(/,\s+/g, ','); }
+  for (var s = 0; s < document.styleSheets.length; ++s) {
+    var rules;
+    try { rules = document.styleSheets[s].cssRules; } catch (e) { faults.push('sheet ' + s + ': ' + e); continue; }
+    var modern = [];
+    for (var i = 0; i < rules.length; ++i) {
+      var r = rules[i];
+      if ((r.selectorText && r.selectorText.indexOf('-webkit-scrollbar') >= 0) || r.conditionText !== undefined)
+        modern.push(r);
+    }
+    if (!modern.length) continue;
+    var want = expected[next++] || [];
+    ++checked;
+    if (modern.length !== want.length)
+      faults.push('sheet ' + s + ': ' + modern.length + ' rules parsed, ' + want.length + ' written');
+    for (var k = 0; k < Math.min(modern.length, want.length); ++k) {
+      var got = modern[k], w = want[k];
+      if (w.condition !== undefined) {
+        if (got.conditionText !== w.condition) faults.push('sheet ' + s + ': condition ' + got.conditionText);
+        var inner = got.cssRules[0];
+        if (!inner || inner.selectorText !== ':root' || !inner.style.getPropertyValue('scrollbar-color'))
+          faults.push('sheet ' + s + ': guarded rule ' + (inner ? inner.cssText : 'missing'));
+        continue;
+      }
+      if (norm(got.selectorText) !== w.selector)
+        faults.push('sheet ' + s + ': selector ' + got.selectorText + ' for ' + w.selector);
+      for (var p = 0; p < w.properties.length; ++p)
+        if (!got.style.getPropertyValue(w.properties[p]))
+          faults.push('sheet ' + s + ': ' + w.selector + ' dropped ' + w.properties[p]);
+    }
+  }
+  if (next !== expected.length) faults.push(next + ' sheets with modern rules, ' + expected.length + ' expected');
+  if (getComputedStyle(document.documentElement).scrollbarColor !== 'auto')
+    faults.push('the guard let scrollbar-color through: ' + getComputedStyle(document.documentElement).scrollbarColor);
+  document.getElementById('verdict').textContent = faults.length ? faults.join('\n') : 'VALID ' + checked;
+})();
+</script>
+)";
+
+TEST(ModernCss, EveryRuleAndDeclarationParsesInChromium)
+{
+    SKIP_WITHOUT_BROWSER(Browser::Chromium);
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    // For each scheme, as a web author would use them: the code window's
+    // text pasted into the head, an inserted block, and the exported file.
+    QString head;
+    QJsonArray expected;
+    int index = 0;
+    for (const Scheme &scheme : Schemes) {
+        const QString css = QStringLiteral("export-%1.css").arg(index++);
+        ASSERT_TRUE(WriteFile(folder.filePath(css), JoinLines(ExportLines(scheme.fields, StylesheetForm::Modern)).toLatin1()));
+        head += JoinLines(CodeViewLines(scheme.fields, StylesheetForm::Modern));
+        head += JoinLines(InsertionLines(scheme.fields, false, StylesheetForm::Modern));
+        head += QStringLiteral("<link rel='stylesheet' href='%1'>\n").arg(css);
+        for (int i = 0; i < 3; ++i)
+            expected.append(ExpectedRules(scheme.fields));
+    }
+    const QString page = folder.filePath(QStringLiteral("parse.html"));
+    QString script = QString::fromLatin1(CheckScript);
+    script.replace(QLatin1String("EXPECTED"), QString::fromUtf8(QJsonDocument(expected).toJson(QJsonDocument::Compact)));
+    ASSERT_TRUE(WriteFile(page, ("<!DOCTYPE html><html><head>" + head + "</head><body><pre id='verdict'>not run</pre>"
+                                 + script + "</body></html>")
+                                    .toUtf8()));
+
+    std::string log;
+    const QString dom = headless::DumpDom(page, &log);
+    ASSERT_FALSE(dom.isEmpty()) << log;
+    const QRegularExpressionMatch verdict =
+        QRegularExpression(QStringLiteral("<pre id=\"verdict\">(.*?)</pre>"), QRegularExpression::DotMatchesEverythingOption)
+            .match(dom);
+    ASSERT_TRUE(verdict.hasMatch()) << dom.toStdString();
+    EXPECT_EQ(verdict.captured(1), QStringLiteral("VALID %1").arg(expected.size()));
+}
+
+struct Rendered {
+    QImage chromium, firefox;
+};
+
+class ModernCssDrawing : public testing::TestWithParam<Scheme> {
+protected:
+    // The scheme's exported file, linked from the scrolling page.
+    QString writePage()
+    {
+        EXPECT_TRUE(m_folder.isValid());
+        const SlotTexts &fields = GetParam().fields;
+        EXPECT_TRUE(WriteFile(m_folder.filePath(QStringLiteral("tavrel.css")),
+                              JoinLines(ExportLines(fields, StylesheetForm::Modern)).toLatin1()));
+        const QString page = m_folder.filePath(QStringLiteral("page.html"));
+        EXPECT_TRUE(WriteFile(page, headless::ScrollbarPage(QStringLiteral("tavrel.css")).toUtf8()));
+        return page;
+    }
+    void keep(const QImage &shot, const char *browser)
+    {
+        const QString dir = QDir::tempPath() + QStringLiteral("/tavrel-browser-shots");
+        QDir().mkpath(dir);
+        shot.save(QStringLiteral("%1/%2-%3.png").arg(dir, QLatin1String(GetParam().name), QLatin1String(browser)));
+    }
+    static headless::BarColours Expected(const SlotTexts &fields)
+    {
+        const ClassicScrollbarColours c = ResolveSlotColours(fields);
+        return {c.face, c.highlight, c.shadow, c.light3d, c.arrow, c.darkShadow, c.track};
+    }
+
+    QTemporaryDir m_folder;
+};
+
+TEST_P(ModernCssDrawing, ChromiumDrawsTheClassicBarOnThePageAndInABox)
+{
+    SKIP_WITHOUT_BROWSER(Browser::Chromium);
+    const QString page = writePage();
+    std::string log;
+    const QImage shot = headless::Screenshot(Browser::Chromium, page, {400, 300}, &log);
+    ASSERT_FALSE(shot.isNull()) << log;
+    keep(shot, "chromium");
+    const headless::BarColours colours = Expected(GetParam().fields);
+    // The page's own bar at the right edge, and the box's vertical bar.
+    EXPECT_EQ(headless::ClassicBarMismatches(shot, {shot.width() - 16, 0}, shot.height(), colours).join(u'\n'), QString());
+    const QRect box = headless::ScrollBox;
+    EXPECT_EQ(headless::ClassicBarMismatches(shot, {box.right() - 15, box.top()}, box.bottom() + 1 - 16, colours).join(u'\n'),
+              QString());
+}
+
+TEST_P(ModernCssDrawing, FirefoxDrawsThumbAndTrackInTheTwoColours)
+{
+    SKIP_WITHOUT_BROWSER(Browser::Firefox);
+    const QString page = writePage();
+    std::string log;
+    const QImage shot = headless::Screenshot(Browser::Firefox, page, {400, 300}, &log);
+    ASSERT_FALSE(shot.isNull()) << log;
+    keep(shot, "firefox");
+    const ClassicScrollbarColours c = ResolveSlotColours(GetParam().fields);
+    const QRect box = headless::ScrollBox;
+    // The box's vertical bar, above the corner.
+    const headless::TwoColourCount count = headless::CountTwoColours(
+        shot, QRect(box.right() - 15, box.top(), 16, box.height() - 16), c.face, FlatTrackColour(c));
+    EXPECT_GE(count.thumb, 40) << "thumb in " << headless::HexText(c.face).toStdString();
+    EXPECT_GE(count.track, 400) << "track in " << headless::HexText(FlatTrackColour(c)).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Schemes, ModernCssDrawing, testing::ValuesIn(Schemes),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+} // namespace

@@ -1,0 +1,457 @@
+// The built tavrel-css run as a process: every way in, every way out, every
+// error, with its exit status, standard output and standard error.
+#include "../PrintBytes.h"
+#include "output/Stylesheet.h"
+#include "platform/Gbk.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+namespace {
+
+const QString Tool = QStringLiteral(TAVREL_CSS_TOOL);
+const QByteArray Comment = "<!--" TAVREL_WEBSITE_ADDRESS "-->\r\n";
+
+struct Result {
+    int status = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+Result RunTool(const QStringList &arguments, const QString &program = Tool, const QString &stdoutFile = {})
+{
+    QProcess process;
+    process.setProgram(program);
+    process.setArguments(arguments);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("LANG"), QStringLiteral("C.UTF-8"));
+    environment.remove(QStringLiteral("DISPLAY")); // no display is needed
+    environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    process.setProcessEnvironment(environment);
+    process.setStandardInputFile(QProcess::nullDevice());
+    if (!stdoutFile.isEmpty())
+        process.setStandardOutputFile(stdoutFile);
+    process.start();
+    // A guard against a hang, not a figure.
+    EXPECT_TRUE(process.waitForFinished(60000)) << program.toStdString();
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+    return {process.exitCode(), process.readAllStandardOutput(), process.readAllStandardError()};
+}
+
+QByteArray Read(const QString &path)
+{
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+    return file.readAll();
+}
+
+void Write(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
+    file.write(bytes);
+}
+
+// The export file: "BODY {", the property lines as given, "}", the comment.
+QByteArray Css(std::initializer_list<const char *> properties)
+{
+    QByteArray css = "BODY {\r\n";
+    for (const char *property : properties)
+        css += QByteArray("SCROLLBAR-") + property + ";\r\n";
+    return css + "}\r\n" + Comment;
+}
+
+const QByteArray ClassicGrey =
+    Css({"FACE-COLOR:#D4D0C8", "HIGHLIGHT-COLOR:#FFFFFF", "SHADOW-COLOR:#808080", "3DLIGHT-COLOR:#D4D0C8",
+         "ARROW-COLOR:#000000", "TRACK-COLOR:#C0C0C0", "DARKSHADOW-COLOR:#000000"});
+const QString ClassicGreyColours = QStringLiteral("FFFFFF,000000,000000,D4D0C8,D4D0C8,808080,C0C0C0");
+
+// A hand-made list file: two schemes, the second with a GBK name ("蓝色"),
+// lower case, "(null)" slots in both cases, a line longer than a colour and
+// a line break at the end.
+const QByteArray List = "\r\ngrey\r\nFFFFFF\r\n000000\r\n000000\r\nD4D0C8\r\nD4D0C8\r\n808080\r\nC0C0C0"
+                        "\r\n\xC0\xB6\xC9\xAB\r\nffffff\r\n(NULL)\r\n000000\r\n3366CCDD\r\n(null)\r\n(null)\r\n";
+
+class TavrelCss : public testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(m_dir.isValid()); }
+    QString path(const QString &name) const { return m_dir.filePath(name); }
+    QTemporaryDir m_dir;
+};
+
+// --- Where the colours come from, and the export text -------------------------
+
+struct SourceCase {
+    const char *label;
+    QByteArray schemeFile; // written to scheme.tvf when the arguments name it
+    QStringList arguments; // "@" stands for the test folder
+    QByteArray css;
+};
+
+class Sources : public TavrelCss, public testing::WithParamInterface<SourceCase> {};
+
+TEST_P(Sources, PrintTheExportFileOfTheColours)
+{
+    Write(path("scheme.tvf"), GetParam().schemeFile);
+    Write(path("type.lis"), List);
+    QStringList arguments = GetParam().arguments;
+    arguments.replaceInStrings(QStringLiteral("@"), m_dir.path());
+    const Result result = RunTool(arguments);
+    EXPECT_EQ(result.status, 0) << result.err.constData();
+    EXPECT_EQ(result.out, GetParam().css);
+    EXPECT_EQ(result.err, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Sources,
+    testing::Values(
+        SourceCase{"scheme_file", "FFFFFF\r\n000000\r\n000000\r\nD4D0C8\r\nD4D0C8\r\n808080\r\nC0C0C0\r\n",
+                   {"@/scheme.tvf"}, ClassicGrey},
+        // As the program opens one: upper-cased, cut to six characters,
+        // short and partial slots unset, lines after the seventh ignored.
+        SourceCase{"odd_scheme_file", "3366ccFFFF\nfff\n\n\r\n  \r\nabcdef\r\n000000\r\nGGGGGG\r\n",
+                   {"@/scheme.tvf"}, Css({"HIGHLIGHT-COLOR:#3366CC", "SHADOW-COLOR:#ABCDEF", "TRACK-COLOR:#000000"})},
+        SourceCase{"short_scheme_file", "FFFFFF", {"@/scheme.tvf"}, Css({"HIGHLIGHT-COLOR:#FFFFFF"})},
+        SourceCase{"empty_scheme_file", "", {"--", "@/scheme.tvf"}, Css({})},
+        SourceCase{"scheme_by_name", "", {"--scheme", "grey", "--list", "@/type.lis"}, ClassicGrey},
+        // "(null)" empties its slot; a longer line gives six characters.
+        SourceCase{"gbk_scheme_name", "", {"--scheme=蓝色", "--list=@/type.lis"},
+                   Css({"FACE-COLOR:#3366CC", "HIGHLIGHT-COLOR:#FFFFFF", "DARKSHADOW-COLOR:#000000"})},
+        SourceCase{"colours", "", {"--colours", ClassicGreyColours}, ClassicGrey},
+        SourceCase{"colours_with_unset_slots", "", {"--colours=,,,3366cc,,,"}, Css({"FACE-COLOR:#3366CC"})},
+        // The export never carries the base colour.
+        SourceCase{"base_colour", "", {"--base", "3366CC"}, Css({})}),
+    [](const auto &info) { return std::string(info.param.label); });
+
+TEST_F(TavrelCss, TheDefaultListLiesBesideTheExecutableWhereverItIsStartedFrom)
+{
+    // A copy of the program folder: the tool and its list. A link to it
+    // elsewhere, as an installation puts on the PATH, finds the same list.
+    QDir().mkpath(path("program"));
+    QDir().mkpath(path("bin"));
+    ASSERT_TRUE(QFile::copy(Tool, path("program/tavrel-css")));
+    Write(path("program/type.lis"), List);
+    ASSERT_TRUE(QFile::link(path("program/tavrel-css"), path("bin/tavrel-css")));
+    Write(path("bin/type.lis"), "\r\ngrey\r\n111111\r\n");
+
+    for (const QString &program : {path("program/tavrel-css"), path("bin/tavrel-css")}) {
+        const Result names = RunTool({"--list-schemes"}, program);
+        EXPECT_EQ(names.status, 0) << names.err.constData();
+        EXPECT_EQ(names.out, "grey\n蓝色\n") << program.toStdString();
+        EXPECT_EQ(RunTool({"--scheme", "grey"}, program).out, ClassicGrey) << program.toStdString();
+    }
+}
+
+TEST_F(TavrelCss, AReadOnlyProgramFolderGivesTheUsersStoreListAsTheProgramDoes)
+{
+    QDir().mkpath(path("program"));
+    ASSERT_TRUE(QFile::copy(Tool, path("program/tavrel-css")));
+    Write(path("program/type.lis"), List);
+    const QString store = path("data/tavrel");
+    QDir().mkpath(store);
+    Write(store + "/type.lis", "\r\nmine\r\n123456");
+    const QFile::Permissions writable = QFile::permissions(path("program"));
+    QFile::setPermissions(path("program"), QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup);
+    const QByteArray savedData = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", path("data").toUtf8());
+
+    const Result mine = RunTool({"--list-schemes"}, path("program/tavrel-css"));
+    EXPECT_EQ(mine.out, "mine\n") << mine.err.constData();
+    // A new store is seeded from the program folder's list, as at the program's first start.
+    QFile::remove(store + "/type.lis");
+    const Result seeded = RunTool({"--list-schemes"}, path("program/tavrel-css"));
+    EXPECT_EQ(seeded.out, "grey\n蓝色\n") << seeded.err.constData();
+    EXPECT_TRUE(QFile::exists(store + "/type.lis"));
+
+    if (savedData.isNull())
+        qunsetenv("XDG_DATA_HOME");
+    else
+        qputenv("XDG_DATA_HOME", savedData);
+    QFile::setPermissions(path("program"), writable);
+}
+
+TEST_F(TavrelCss, LinksQtCoreAloneAndRunsWithoutADisplay)
+{
+    // RunTool has taken DISPLAY and WAYLAND_DISPLAY away already; this is
+    // about what the executable would load.
+    const Result libraries = RunTool({Tool}, QStringLiteral("ldd"));
+    ASSERT_EQ(libraries.status, 0) << libraries.err.constData();
+    EXPECT_TRUE(libraries.out.contains("libQt6Core.so"));
+    for (const char *library : {"libQt6Gui", "libQt6Widgets", "libX11", "libxcb", "libQt6WebEngine"})
+        EXPECT_FALSE(libraries.out.contains(library)) << library;
+}
+
+// --- Where the text goes ------------------------------------------------------
+
+TEST_F(TavrelCss, OutputFileIsReplacedWithTheBytesOfStandardOutput)
+{
+    Write(path("style.css"), "old contents, longer than the new ones ... ... ... ... ... ... ... ... ... ... "
+                             "... ... ... ... ... ... ... ... ... ... ... ... ... ... ... ... ... ... ... ...");
+    ::chmod(path("style.css").toLocal8Bit().constData(), 0640);
+    for (const QStringList &arguments : {QStringList{"-o", path("style.css"), "--colours", ClassicGreyColours},
+                                         QStringList{"--colours", ClassicGreyColours, "-o" + path("new.css")}}) {
+        const Result result = RunTool(arguments);
+        EXPECT_EQ(result.status, 0) << result.err.constData();
+        EXPECT_EQ(result.out, "");
+        EXPECT_EQ(result.err, "");
+    }
+    EXPECT_EQ(Read(path("style.css")), ClassicGrey);
+    EXPECT_EQ(Read(path("new.css")), ClassicGrey);
+    // The replaced file keeps its permissions; nothing else is left behind.
+    struct stat info {};
+    ASSERT_EQ(::stat(path("style.css").toLocal8Bit().constData(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0640u);
+    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 2);
+}
+
+const QByteArray Block = "<!--start insert tavrel-->\r\n<STYLE>\r\nBODY {\r\n"
+                         "SCROLLBAR-FACE-COLOR:#3366CC;\r\nSCROLLBAR-HIGHLIGHT-COLOR:#FFFFFF;\r\n}\r\n"
+                         "</STYLE>\r\n" + Comment + "<!--end insert tavrel-->\r\n";
+const QString BlockColours = QStringLiteral("FFFFFF,,,3366CC,,,");
+
+TEST_F(TavrelCss, InsertPutsTheBlockInPlaceOfTheHeadTagThenOfTheOldBlock)
+{
+    // A GBK page with a lone LF: only the replaced range changes.
+    const QByteArray before = "<html>\n<Head>";
+    const QByteArray after = "\r\n<title>\xC0\xB6</title>\r\n</HEAD>\r\n</html>\r\n";
+    Write(path("page.htm"), before + after);
+
+    Result result = RunTool({"--insert", path("page.htm"), "--colours", BlockColours});
+    EXPECT_EQ(result.status, 0) << result.err.constData();
+    EXPECT_EQ(result.out + result.err, "");
+    EXPECT_EQ(Read(path("page.htm")), "<html>\n<head>\r\n" + Block + after);
+
+    // The old block's own line end stays after the new one.
+    result = RunTool({"--colours", BlockColours, "--insert=" + path("page.htm")});
+    EXPECT_EQ(result.status, 0) << result.err.constData();
+    EXPECT_EQ(Read(path("page.htm")), "<html>\n<head>\r\n" + Block + "\r\n" + after);
+}
+
+TEST_F(TavrelCss, AnUncertainPlaceLeavesThePageAsItWasAndSaysWhy)
+{
+    const struct {
+        const char *label;
+        QByteArray page;
+        const char *reason;
+    } cases[] = {
+        {"styled", "<html><HEAD><style>body{scrollbar-face-color:red}</style></HEAD></html>", "SCROLLBAR"},
+        {"head_with_attributes", "<html><head profile='x'></head></html>", "<HEAD>"},
+        {"lone_end_marker_and_scrollbar", "<!--end insert tavrel--><HEAD>SCROLLBAR", "SCROLLBAR"},
+    };
+    for (const auto &c : cases) {
+        Write(path("page.htm"), c.page);
+        const Result result = RunTool({"--insert", path("page.htm"), "--colours", BlockColours});
+        EXPECT_EQ(result.status, 1) << c.label;
+        EXPECT_EQ(result.out, "") << c.label;
+        EXPECT_TRUE(result.err.startsWith("tavrel-css: " + path("page.htm").toUtf8() + " is left unchanged")) << result.err.constData();
+        EXPECT_TRUE(result.err.contains(c.reason)) << result.err.constData();
+        EXPECT_EQ(result.err.count('\n'), 1) << c.label;
+        EXPECT_EQ(Read(path("page.htm")), c.page) << c.label;
+    }
+}
+
+TEST_F(TavrelCss, AReadOnlyPageIsLeftIntact)
+{
+    const QByteArray page = "<html><HEAD></HEAD></html>";
+    Write(path("page.htm"), page);
+    ::chmod(path("page.htm").toLocal8Bit().constData(), 0444);
+    const Result result = RunTool({"--insert", path("page.htm"), "--base", "3366CC"});
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.err, "tavrel-css: Cannot create file " + path("page.htm").toUtf8() + "\n");
+    EXPECT_EQ(Read(path("page.htm")), page);
+    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"page.htm"});
+}
+
+TEST_F(TavrelCss, ListsTheSchemeNamesInUtf8)
+{
+    Write(path("type.lis"), List);
+    const Result result = RunTool({"--list-schemes", "--list", path("type.lis")});
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.out, "grey\n蓝色\n");
+    Write(path("empty.lis"), "");
+    EXPECT_EQ(RunTool({"--list-schemes", "--list", path("empty.lis")}).out, "");
+}
+
+TEST_F(TavrelCss, HelpGivesEveryOptionALineAndVersionTheVersion)
+{
+    const Result help = RunTool({"--colours", "bad", "--help"});
+    EXPECT_EQ(help.status, 0);
+    for (const char *option : {"--modern", "--check", "-o FILE", "--insert PAGE", "SCHEME.tvf", "--scheme NAME",
+                               "--list FILE", "--colours C1,...,C7", "--base RRGGBB", "--list-schemes", "--help",
+                               "--version"})
+        EXPECT_TRUE(help.out.contains(QByteArray("\n  ") + option)) << option;
+    EXPECT_EQ(help.err, "");
+
+    const Result version = RunTool({"--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out, "tavrel-css " TAVREL_VERSION "\n");
+}
+
+// --- The modern form and the contrast check -----------------------------------
+
+SlotTexts Slots(const QString &colours, const QString &base = {})
+{
+    SlotTexts texts;
+    const QStringList parts = colours.split(QLatin1Char(','));
+    for (int k = 1; k <= 7; ++k)
+        texts[k] = parts.value(k - 1);
+    texts[8] = base;
+    return texts;
+}
+
+TEST_F(TavrelCss, ModernGivesTheProgramsModernTextAfterTheClassicOne)
+{
+    const struct {
+        QStringList arguments;
+        SlotTexts texts;
+    } cases[] = {
+        {{"--colours", ClassicGreyColours}, Slots(ClassicGreyColours)},
+        {{"--colours", ",,,3366CC,,,"}, Slots(",,,3366CC,,,")},
+        {{"--base", "3366cc"}, Slots({}, "3366CC")},
+    };
+    for (const auto &c : cases) {
+        const Result classic = RunTool(c.arguments);
+        const Result modern = RunTool(QStringList{"--modern"} + c.arguments);
+        EXPECT_EQ(modern.status, 0) << modern.err.constData();
+        EXPECT_EQ(modern.out, ToGbk(JoinLines(ExportLines(c.texts, StylesheetForm::Modern))));
+        EXPECT_TRUE(modern.out.startsWith(classic.out));
+        EXPECT_GT(modern.out.size(), classic.out.size() + 100);
+    }
+
+    // The modern block goes into a page; without --modern the classic one
+    // takes its place again.
+    Write(path("page.htm"), "<html><HEAD></HEAD></html>");
+    const SlotTexts texts = Slots(BlockColours);
+    ASSERT_EQ(RunTool({"--modern", "--insert", path("page.htm"), "--colours", BlockColours}).status, 0);
+    EXPECT_EQ(Read(path("page.htm")),
+              "<html>" + JoinLines(InsertionLines(texts, true, StylesheetForm::Modern)).toLatin1() + "</HEAD></html>");
+    ASSERT_EQ(RunTool({"--insert", path("page.htm"), "--colours", BlockColours}).status, 0);
+    EXPECT_EQ(Read(path("page.htm")), "<html><head>\r\n" + Block + "\r\n</HEAD></html>");
+}
+
+TEST_F(TavrelCss, CheckPrintsEveryPairWithItsRatioAndFailsUnderThreeToOne)
+{
+    const QByteArray grey = "thumb-edge: 11.54:1 (#000000 against #C0C0C0)\n"
+                            "arrow: 13.65:1 (#000000 against #D4D0C8)\n"
+                            "thumb: 1.18:1 (#D4D0C8 against #C0C0C0), under 3:1\n";
+    const QString navyColours = QStringLiteral("FFFFFF,FFFFFF,000000,000080,FFFFFF,808080,FFFFFF");
+    const QByteArray navy = "thumb-edge: 21.00:1 (#000000 against #FFFFFF)\n"
+                            "arrow: 16.00:1 (#FFFFFF against #000080)\n"
+                            "thumb: 16.00:1 (#000080 against #FFFFFF)\n";
+
+    // Alone, the check is the whole output.
+    Result result = RunTool({"--check", "--colours", ClassicGreyColours});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.out, grey);
+    EXPECT_EQ(result.err, "");
+    result = RunTool({"--colours", navyColours, "--check", "--modern"});
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.out, navy);
+
+    // With a file or a page the stylesheet is written all the same, and the
+    // check still decides the status.
+    result = RunTool({"--check", "-o", path("grey.css"), "--colours", ClassicGreyColours});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.out, grey);
+    EXPECT_EQ(Read(path("grey.css")), ClassicGrey);
+    Write(path("page.htm"), "<html><HEAD></HEAD></html>");
+    result = RunTool({"--check", "--insert", path("page.htm"), "--colours", navyColours});
+    EXPECT_EQ(result.status, 0) << result.err.constData();
+    EXPECT_EQ(result.out, navy);
+    EXPECT_TRUE(Read(path("page.htm")).contains("SCROLLBAR-FACE-COLOR:#000080;"));
+}
+
+// --- Errors: one line naming the value or the file, status 2, nothing written --
+
+struct ErrorCase {
+    const char *label;
+    QStringList arguments; // "@" stands for the test folder
+    const char *message;   // after "tavrel-css: ", "@" again the folder
+};
+
+class Errors : public TavrelCss, public testing::WithParamInterface<ErrorCase> {};
+
+TEST_P(Errors, NameTheFaultAndWriteNothing)
+{
+    Write(path("bad.tvf"), "FFFFFF\r\n00ZZ00\r\n");
+    Write(path("type.lis"), List + "\r\nbad\r\nXYZXYZ");
+    Write(path("page.htm"), "<html><HEAD></HEAD></html>");
+    QDir().mkpath(path("folder"));
+    const auto files = [&] {
+        QMap<QString, QByteArray> all;
+        for (const QString &name : QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden))
+            all[name] = Read(path(name));
+        return all;
+    };
+    const auto before = files();
+
+    QStringList arguments = GetParam().arguments;
+    arguments.replaceInStrings(QStringLiteral("@"), m_dir.path());
+    const Result result = RunTool(arguments);
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, "tavrel-css: " + QString::fromUtf8(GetParam().message).replace('@', m_dir.path()).toUtf8() + "\n");
+    EXPECT_EQ(files(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Errors,
+    testing::Values(
+        ErrorCase{"missing_scheme_file", {"@/none.tvf", "-o", "@/out.css"}, "Cannot open file @/none.tvf"},
+        ErrorCase{"folder_as_scheme_file", {"@/folder"}, "Cannot open file @/folder"},
+        ErrorCase{"bad_colour_in_scheme_file", {"@/bad.tvf", "-o", "@/out.css"},
+                  "@/bad.tvf: slot 2 (arrow): \"00ZZ00\" is not a colour"},
+        ErrorCase{"bad_colour_in_list", {"--scheme", "bad", "--list", "@/type.lis"},
+                  "scheme \"bad\" in @/type.lis: slot 1 (highlight): \"XYZXYZ\" is not a colour"},
+        ErrorCase{"unknown_scheme", {"--scheme", "蓝", "--list", "@/type.lis"}, "no scheme \"蓝\" in @/type.lis"},
+        ErrorCase{"missing_list", {"--scheme", "grey", "--list", "@/none.lis"}, "Cannot open file @/none.lis"},
+        ErrorCase{"missing_list_for_names", {"--list-schemes", "--list", "@/folder"}, "Cannot open file @/folder"},
+        ErrorCase{"bad_colour", {"--colours", "FFFFFF,,,GG0000,,,", "-o", "@/out.css"},
+                  "--colours, slot 4 (face): \"GG0000\" is not a colour; give six hexadecimal digits RRGGBB, "
+                  "without \"#\", or nothing"},
+        ErrorCase{"hash_colour", {"--colours", "#FFFFFF,,,,,,"},
+                  "--colours, slot 1 (highlight): \"#FFFFFF\" is not a colour; give six hexadecimal digits RRGGBB, "
+                  "without \"#\", or nothing"},
+        ErrorCase{"short_colour", {"--colours", ",FFF,,,,,"},
+                  "--colours, slot 2 (arrow): \"FFF\" is not a colour; give six hexadecimal digits RRGGBB, "
+                  "without \"#\", or nothing"},
+        ErrorCase{"too_few_colours", {"--colours", "FFFFFF,000000"},
+                  "--colours takes seven texts separated by commas, not 2: \"FFFFFF,000000\""},
+        ErrorCase{"bad_base", {"--base", "", "--insert", "@/page.htm"},
+                  "--base: \"\" is not a colour; give six hexadecimal digits RRGGBB, without \"#\""},
+        ErrorCase{"missing_page", {"--base", "3366CC", "--insert", "@/none.htm"}, "Cannot open file @/none.htm"},
+        ErrorCase{"folder_as_page", {"--base", "3366CC", "--insert", "@/folder"}, "Cannot open file @/folder"},
+        ErrorCase{"output_in_missing_folder", {"--base", "3366CC", "-o", "@/none/out.css"},
+                  "Cannot create file @/none/out.css"},
+        ErrorCase{"output_onto_folder", {"--base", "3366CC", "-o", "@/folder"}, "Cannot create file @/folder"},
+        ErrorCase{"unknown_option", {"--base", "3366CC", "--colour", "x"},
+                  "unknown option \"--colour\" (see tavrel-css --help)"},
+        ErrorCase{"missing_value", {"--base"}, "--base needs a value (see tavrel-css --help)"},
+        ErrorCase{"value_for_a_flag", {"--modern=1", "--base", "3366CC"}, "--modern takes no value"},
+        ErrorCase{"option_twice", {"--base", "3366CC", "--base", "3366CC"}, "--base given twice"},
+        ErrorCase{"no_colours", {"--modern"},
+                  "no colours: give a scheme file, --scheme, --colours or --base (see tavrel-css --help)"},
+        ErrorCase{"two_sources", {"@/bad.tvf", "--base", "3366CC"},
+                  "one source of colours only: a scheme file, --scheme, --colours or --base"},
+        ErrorCase{"two_scheme_files", {"@/a.tvf", "@/b.tvf"}, "one scheme file only: \"@/a.tvf\" and \"@/b.tvf\""},
+        ErrorCase{"output_and_insert", {"--base", "3366CC", "-o", "@/out.css", "--insert", "@/page.htm"},
+                  "-o and --insert cannot go together"},
+        ErrorCase{"list_without_scheme", {"--base", "3366CC", "--list", "@/type.lis"},
+                  "--list goes with --scheme or --list-schemes"},
+        ErrorCase{"list_schemes_with_colours", {"--list-schemes", "--base", "3366CC"},
+                  "--list-schemes takes no option but --list"}),
+    [](const auto &info) { return std::string(info.param.label); });
+
+TEST_F(TavrelCss, AFullStandardOutputIsAnError)
+{
+    const Result result = RunTool({"--base", "3366CC"}, Tool, QStringLiteral("/dev/full"));
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.err, "tavrel-css: cannot write to standard output\n");
+}
+
+} // namespace
