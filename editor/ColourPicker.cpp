@@ -1,24 +1,67 @@
 // The screen colour picker: press on the swatch and drag over the screen.
 // Every tick of Timer1 takes one sample of the pixel under the pointer into
-// the current slot's field, which repaints the drawn scroll bar.
+// the current slot's field, which repaints the drawn scroll bar. Where the
+// screen can be read, a loupe beside the pointer shows the pixels around it;
+// the arrow keys move the pointer pixel by pixel and Escape goes back. Where
+// it cannot (a Wayland session), the desktop's portal picks the colour.
 #include "editor/Unit1.h"
 
+#include "editor/Loupe.h"
+#include "platform/ColourPortal.h"
+#include "platform/CursorWarp.h"
 #include "platform/Edit.h"
+#include "platform/MessageBox.h"
+#include "platform/ScreenBlock.h"
 #include "platform/ScreenPixel.h"
+#include "platform/SessionType.h"
 #include "platform/Shape.h"
 
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QScreen>
 #include <QTimer>
 
 void TForm1::Shape1MouseDown(Qt::MouseButton button)
 {
+    if (IsWaylandSession()) {
+        // The desktop shows its own picking; a second press while it does starts nothing.
+        ColourPortal->Pick(winId());
+        return;
+    }
     PickButton = button;
+    if (!Timer1->isActive())
+        BeginPicking();
     Timer1->start();
 }
 
 // The swatch reports only releases that end the picking (see TShape).
 void TForm1::Shape1MouseUp(Qt::MouseButton)
 {
+    EndPicking();
+}
+
+void TForm1::BeginPicking()
+{
+    PickTarget = CurrentSlot == 0 ? 1 : CurrentSlot;
+    PickUndoText = Field(PickTarget)->Text();
+    PickUndoFill = Shape1->BrushColor();
+    Shape1->CaptureKeyboard(true);
+    const QScreen *screen = Shape1->screen();
+    const qreal rate = screen && screen->refreshRate() >= 1 ? screen->refreshRate() : 60;
+    LoupeFrameMilliseconds = std::max(1, int(1000 / rate));
+}
+
+void TForm1::EndPicking()
+{
     Timer1->stop();
+    LoupeTimer->stop();
+    Loupe->Hide();
+    Shape1->CaptureKeyboard(false);
+}
+
+bool TForm1::LoupeShown() const
+{
+    return UseLoupe && ScreenBlocksReadable();
 }
 
 void TForm1::Timer1Timer()
@@ -31,12 +74,99 @@ void TForm1::Timer1Timer()
         return;
     if (position == LastSamplePos)
         return;
-    LastSamplePos = position;
 
-    const std::optional<TColor> colour = ReadScreenPixel(position);
+    std::optional<TColor> colour;
+    if (LoupeShown()) {
+        // The pointer came where the loupe is or just was: the loupe moves
+        // away, and the pixel is read at the next tick, when the screen there
+        // shows its own pixels again.
+        if (!Loupe->Clear(ScreenBlock::Around(position))) {
+            Loupe->MoveBeside(position);
+            return;
+        }
+        LastSamplePos = position;
+        const std::optional<ScreenBlock> block = ReadScreenBlock(position);
+        if (block) {
+            Loupe->Show(position, *block);
+            LoupeClock.start();
+            colour = block->Centre();
+        }
+    } else {
+        LastSamplePos = position;
+        colour = ReadScreenPixel(position);
+    }
     if (!colour)
         return;
     Shape1->SetBrushColor(*colour);
     // No slot chosen yet (0) means the first one.
     Field(CurrentSlot == 0 ? 1 : CurrentSlot)->SetText(ColourToHex(*colour));
+}
+
+void TForm1::Shape1MouseMove(QPoint position)
+{
+    if (!Timer1->isActive() || !LoupeShown())
+        return;
+    // The move's own position: no round trip to ask the server again.
+    LoupePointer = position;
+    // At most one update a frame: moves within a frame wait for its end.
+    if (LoupeClock.isValid() && LoupeClock.elapsed() < LoupeFrameMilliseconds) {
+        if (!LoupeTimer->isActive())
+            LoupeTimer->start(int(LoupeFrameMilliseconds - LoupeClock.elapsed()));
+        return;
+    }
+    LoupeFollow();
+}
+
+void TForm1::LoupeFollow()
+{
+    if (!Timer1->isActive() || !LoupeShown())
+        return;
+    const QPoint position = LoupePointer;
+    if (Loupe->IsVisible() && Loupe->ShownAt() == position)
+        return;
+    LoupeClock.start();
+    if (!Loupe->Clear(ScreenBlock::Around(position))) {
+        Loupe->MoveBeside(position);
+        LoupeTimer->start(LoupeFrameMilliseconds);
+        return;
+    }
+    if (const std::optional<ScreenBlock> block = ReadScreenBlock(position))
+        Loupe->Show(position, *block);
+}
+
+void TForm1::Shape1KeyDown(QKeyEvent *event)
+{
+    if (!Timer1->isActive())
+        return;
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        EndPicking();
+        Shape1->SetBrushColor(PickUndoFill);
+        Field(PickTarget)->SetText(PickUndoText);
+        return;
+    }
+    const int step = event->modifiers() & Qt::ShiftModifier ? 10 : 1;
+    QPoint by;
+    switch (event->key()) {
+    case Qt::Key_Left: by = {-step, 0}; break;
+    case Qt::Key_Right: by = {step, 0}; break;
+    case Qt::Key_Up: by = {0, -step}; break;
+    case Qt::Key_Down: by = {0, step}; break;
+    default: return;
+    }
+    event->accept();
+    // A real move: the next tick samples it, the loupe follows it.
+    SetCursorPos(GetCursorPos() + by);
+}
+
+void TForm1::ColourPortalPicked(TColor colour)
+{
+    Shape1->SetBrushColor(colour);
+    Field(CurrentSlot == 0 ? 1 : CurrentSlot)->SetText(ColourToHex(colour));
+}
+
+void TForm1::ColourPortalFailed()
+{
+    MessageBox(QStringLiteral("此桌面不向程序提供屏幕取色，无法取色。"), QStringLiteral("屏幕取色"),
+               MB_OK | MB_ICONWARNING, this);
 }

@@ -1,5 +1,7 @@
 #include "editor/HexColour.h"
 
+#include <cmath>
+
 namespace {
 
 int DigitValue(const QString &text, qsizetype position, const QString &whole)
@@ -40,4 +42,22 @@ QString ColourToHex(TColor colour)
         text[2 * i + 1] = QLatin1Char(digits[channels[i] & 0xF]);
     }
     return text;
+}
+
+namespace {
+
+int UnitChannel(double value)
+{
+    if (!(value > 0)) // also NaN
+        return 0;
+    if (value >= 1)
+        return 255;
+    return int(std::lround(value * 255));
+}
+
+} // namespace
+
+TColor ColourFromUnitRgb(double red, double green, double blue)
+{
+    return RGBColour(UnitChannel(red), UnitChannel(green), UnitChannel(blue));
 }

@@ -35,3 +35,8 @@ TColor HexToColour(const QString &text);
 
 // Exactly six upper-case digits; bits 24-31 are ignored.
 QString ColourToHex(TColor colour);
+
+// A colour given as red, green and blue from 0 to 1 (as desktop services
+// report sRGB), each rounded to the nearest of 0..255. Values outside 0..1
+// are clamped; a value that is not a number counts as 0.
+TColor ColourFromUnitRgb(double red, double green, double blue);

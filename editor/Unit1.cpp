@@ -1,6 +1,8 @@
 #include "editor/Unit1.h"
 
+#include "editor/Loupe.h"
 #include "platform/Application.h"
+#include "platform/ColourPortal.h"
 #include "platform/ColourLabel.h"
 #include "platform/ComboBox.h"
 #include "platform/ColorDialog.h"
@@ -115,6 +117,7 @@ TForm1::~TForm1()
     delete ColorDialog1;
     delete SaveDialog1;
     delete OpenDialog1;
+    delete Loupe;
 }
 
 void TForm1::CreateMenus()
@@ -271,6 +274,10 @@ void TForm1::CreateSelectionBox()
     Shape1->setCursor(Qt::CrossCursor);
     Timer1 = new QTimer(this);
     Timer1->setInterval(100);
+    Loupe = new TLoupe;
+    LoupeTimer = new QTimer(this);
+    LoupeTimer->setSingleShot(true);
+    ColourPortal = new TColourPortal(this);
 }
 
 void TForm1::BindEvents()
@@ -323,6 +330,11 @@ void TForm1::BindEvents()
     connect(Shape1, &TShape::MouseDown, this, Guarded(this, &TForm1::Shape1MouseDown));
     connect(Shape1, &TShape::MouseUp, this, Guarded(this, &TForm1::Shape1MouseUp));
     connect(Timer1, &QTimer::timeout, this, Guarded(this, &TForm1::Timer1Timer));
+    connect(Shape1, &TShape::MouseMove, this, Guarded(this, &TForm1::Shape1MouseMove));
+    connect(Shape1, &TShape::KeyDown, this, Guarded(this, &TForm1::Shape1KeyDown));
+    connect(LoupeTimer, &QTimer::timeout, this, Guarded(this, &TForm1::LoupeFollow));
+    connect(ColourPortal, &TColourPortal::Picked, this, Guarded(this, &TForm1::ColourPortalPicked));
+    connect(ColourPortal, &TColourPortal::Failed, this, Guarded(this, &TForm1::ColourPortalFailed));
 
     connect(ComboBox1, &QComboBox::activated, this, Guarded(this, &TForm1::ComboBox1Click));
     connect(SpeedButton9, &QToolButton::clicked, this, Guarded(this, &TForm1::SpeedButton9Click));

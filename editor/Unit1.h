@@ -9,6 +9,7 @@
 #include "frame/NeoWin.h"
 #include "platform/ComboBox.h"
 
+#include <QElapsedTimer>
 #include <QPoint>
 #include <QStringList>
 #include <array>
@@ -20,10 +21,13 @@ class QGroupBox;
 class QLabel;
 class QMenu;
 class QAction;
+class QKeyEvent;
 class QTimer;
 class QToolBar;
 class QToolButton;
 class TColorDialog;
+class TColourPortal;
+class TLoupe;
 class TColourLabel;
 class TEdit;
 class TOpenDialog;
@@ -92,6 +96,11 @@ public:
     QLabel *Label8 = nullptr;
     TShape *Shape1 = nullptr;
     QTimer *Timer1 = nullptr;
+    // The picker's loupe, and its next update between samples (one a frame at most).
+    TLoupe *Loupe = nullptr;
+    QTimer *LoupeTimer = nullptr;
+    // Colour picking by the desktop, where the screen cannot be read.
+    TColourPortal *ColourPortal = nullptr;
 
     QLabel *Image1 = nullptr; // logo
 
@@ -108,6 +117,13 @@ public:
     bool BaseColourMode = false;
     QPoint LastSamplePos{0, 0};
     Qt::MouseButton PickButton = Qt::NoButton; // the button that started the picking
+    // Whether picking shows the loupe where the screen can be read; measurements switch it off.
+    bool UseLoupe = true;
+    // The way back from a picking (Escape): the target field's text and the
+    // swatch's fill from before the press.
+    int PickTarget = 1;
+    QString PickUndoText;
+    TColor PickUndoFill = 0xFFFFFF;
 
     // --- Scheme store: record 0 belongs to the placeholder and stays empty.
     // Each record is the name followed by colours 1 to 7.
@@ -171,6 +187,11 @@ public:
     void Shape1MouseDown(Qt::MouseButton button);
     void Shape1MouseUp(Qt::MouseButton button);
     void Timer1Timer();
+    void Shape1MouseMove(QPoint position);
+    void Shape1KeyDown(QKeyEvent *event);
+    void LoupeFollow();
+    void ColourPortalPicked(TColor colour);
+    void ColourPortalFailed();
 
     // --- Handlers: the scheme library --------------------------------------
     void ReadSchemeList();
@@ -204,4 +225,11 @@ private:
     void CreateColourSlots();
     void CreateSelectionBox();
     void BindEvents();
+    void BeginPicking();
+    void EndPicking();
+    bool LoupeShown() const;
+    void ShowLoupeAt(QPoint position);
+    int LoupeFrameMilliseconds = 16;
+    QPoint LoupePointer; // where the last move took the pointer
+    QElapsedTimer LoupeClock; // since the loupe's last update
 };

@@ -7,4 +7,5 @@ list(APPEND TAVREL_UI_SOURCES
   editor/ColourEntry.cpp
   editor/MockScrollBar.cpp
   editor/ColourPicker.cpp
+  editor/Loupe.cpp
 )

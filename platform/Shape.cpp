@@ -3,6 +3,7 @@
 #include "platform/SysColours.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -54,4 +55,36 @@ void TShape::mouseMoveEvent(QMouseEvent *event)
     // Moves while a button is held on the shape are the shape's own, as
     // under a capture; they go no further up to the group box and window.
     event->accept();
+    emit MouseMove((event->globalPosition() * devicePixelRatioF()).toPoint());
+}
+
+void TShape::CaptureKeyboard(bool capture)
+{
+    if (capture)
+        grabKeyboard();
+    else if (keyboardGrabber() == this)
+        releaseKeyboard();
+}
+
+bool TShape::PassOn(QKeyEvent *event)
+{
+    QWidget *focus = QApplication::focusWidget();
+    if (keyboardGrabber() != this || !focus || focus == this)
+        return false;
+    QApplication::sendEvent(focus, event);
+    return true;
+}
+
+void TShape::keyPressEvent(QKeyEvent *event)
+{
+    event->ignore();
+    emit KeyDown(event);
+    if (!event->isAccepted() && !PassOn(event))
+        QWidget::keyPressEvent(event);
+}
+
+void TShape::keyReleaseEvent(QKeyEvent *event)
+{
+    if (!PassOn(event))
+        QWidget::keyReleaseEvent(event);
 }

@@ -13,7 +13,13 @@ list(APPEND TAVREL_UI_SOURCES
   platform/HelpViewer.cpp
   platform/Image.cpp
   platform/MessageBox.cpp
+  platform/ColourPortal.cpp
+  platform/CursorWarp.cpp
+  platform/OverlayWindow.cpp
+  platform/ScreenBlock.cpp
+  platform/ScreenConnection.cpp
   platform/ScreenPixel.cpp
+  platform/SessionType.cpp
   platform/Shape.cpp
   platform/ShellOpen.cpp
   platform/SysColours.cpp

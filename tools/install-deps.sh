@@ -13,6 +13,8 @@ packages=(
   # tests: virtual X server, X tools, pictures, benchmarks, fuzzing and sanitizers
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xauth xdotool xclip x11-utils imagemagick
+  # tests: the private session bus of the desktop-portal picking tests
+  dbus
   clang libclang-rt-14-dev
   # tests: the browsers that the exported stylesheet is proven in, headless
   chromium firefox-esr

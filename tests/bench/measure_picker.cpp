@@ -1,15 +1,18 @@
 // Measures what the screen colour picker costs the program's own thread:
 // idle, picking with the pointer at rest, and picking while the pointer
-// moves. The main window runs on a real X server (the one in DISPLAY, or a
-// private Xvfb started here); a helper thread with its own X connection
+// moves, with the loupe and without it; and how far the loupe lags behind
+// the pointer. The main window runs on a real X server (the one in DISPLAY,
+// or a private Xvfb started here); a helper thread with its own X connection
 // presses on the swatch and moves the pointer with XTest, as a user would,
 // so only the window thread's CPU time is counted.
 //
 //   measure_picker [seconds per phase, default 10]
 #include "ProgramRun.h"
+#include "editor/Loupe.h"
 #include "editor/Unit1.h"
 #include "platform/Application.h"
 #include "platform/Edit.h"
+#include "platform/ScreenBlock.h"
 #include "platform/ScreenPixel.h"
 #include "platform/Shape.h"
 
@@ -18,6 +21,7 @@
 #include <QTimer>
 
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 
 #include <atomic>
@@ -29,6 +33,8 @@
 #include <string>
 #include <thread>
 #include <unistd.h>
+#include <vector>
+#include <algorithm>
 
 namespace {
 
@@ -59,6 +65,21 @@ public:
         XTestFakeButtonEvent(m_display, 1, down, CurrentTime);
         XFlush(m_display);
     }
+    // Moves and waits until the server has taken the move.
+    void MoveToNow(QPoint p)
+    {
+        XTestFakeMotionEvent(m_display, -1, p.x(), p.y(), CurrentTime);
+        XSync(m_display, False);
+    }
+    unsigned long Pixel(QPoint p)
+    {
+        XImage *image = XGetImage(m_display, DefaultRootWindow(m_display), p.x(), p.y(), 1, 1, AllPlanes, ZPixmap);
+        if (!image)
+            return 0;
+        const unsigned long pixel = XGetPixel(image, 0, 0) & 0xffffff;
+        XDestroyImage(image);
+        return pixel;
+    }
 
 private:
     Display *m_display = nullptr;
@@ -74,7 +95,7 @@ void RunEventLoopFor(std::chrono::milliseconds time)
 struct Phase {
     const char *name;
     double cpuPercent;
-    int reads;
+    int reads;      // screen reads of either kind
     int writes;
     double seconds;
 };
@@ -114,6 +135,10 @@ int main(int argc, char **argv)
         SetScreenPixelFunction([&](QPoint p) {
             ++reads;
             return RealScreenPixel(p);
+        });
+        SetScreenBlockFunction([&](QPoint p) {
+            ++reads;
+            return RealScreenBlock(p);
         });
         int writes = 0;
         for (int k = 1; k <= 8; ++k)
@@ -165,26 +190,67 @@ int main(int argc, char **argv)
             mover.join();
             return phase;
         };
-        const Phase dragging = dragFor("picking, pointer moving");
+        const Phase dragging = dragFor("moving, with the loupe");
+        window.UseLoupe = false;
+        window.Loupe->Hide();
+        const Phase draggingBare = dragFor("moving, without the loupe");
+        window.UseLoupe = true;
         // The same drag with the sampling switched off: what the pointer's
         // own motion events cost the window, picker or not.
         window.Timer1->stop();
         const Phase motionOnly = dragFor("same drag, no sampling");
         window.Timer1->start();
+
+        // The loupe's lag: the pointer jumps between two places 200 pixels
+        // apart over the bare screen; the helper thread reads the screen
+        // until the loupe's top left corner (its frame) stands beside the
+        // new place. The window thread runs its event loop meanwhile.
+        std::vector<double> lags;
+        {
+            std::atomic<bool> done{false};
+            std::thread watcher([&] {
+                Hand own;
+                const QPoint places[2] = {QPoint(900, 700), QPoint(700, 700)};
+                for (int i = 0; i < 40; ++i) {
+                    const QPoint place = places[i % 2];
+                    const QPoint corner = place + QPoint(TLoupe::Gap, TLoupe::Gap);
+                    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+                    const auto start = std::chrono::steady_clock::now();
+                    own.MoveToNow(place);
+                    while (own.Pixel(corner) != 0x404040
+                           && std::chrono::steady_clock::now() - start < std::chrono::seconds(1)) {
+                    }
+                    lags.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                                       .count());
+                }
+                done = true;
+            });
+            while (!done)
+                RunEventLoopFor(std::chrono::milliseconds(50));
+            watcher.join();
+        }
+
         hand.MoveTo(swatch);
         hand.Button(false);
         RunEventLoopFor(std::chrono::milliseconds(300));
         const bool stopped = !window.Timer1->isActive();
         SetScreenPixelFunction({});
+        SetScreenBlockFunction({});
 
         std::printf("%-28s %10s %12s %12s %14s\n", "phase", "CPU %", "screen reads", "field writes",
-                    "samples/s");
-        for (const Phase &p : {idle, resting, dragging, motionOnly})
+                    "reads/s");
+        for (const Phase &p : {idle, resting, dragging, draggingBare, motionOnly})
             std::printf("%-28s %10.3f %12d %12d %14.1f\n", p.name, p.cpuPercent, p.reads, p.writes,
                         p.reads / p.seconds);
-        std::printf("picker's own share while moving: %.3f %% of a core\n", dragging.cpuPercent - motionOnly.cpuPercent);
+        std::printf("with the loupe / without: %.2f\n", dragging.cpuPercent / draggingBare.cpuPercent);
+        std::printf("picker's own share while moving: %.3f %% of a core (%.3f %% without the loupe)\n",
+                    dragging.cpuPercent - motionOnly.cpuPercent, draggingBare.cpuPercent - motionOnly.cpuPercent);
+        std::sort(lags.begin(), lags.end());
+        if (!lags.empty())
+            std::printf("loupe lag behind the pointer over %zu jumps: median %.2f ms, 90th percentile %.2f ms, max %.2f ms\n",
+                        lags.size(), lags[lags.size() / 2], lags[lags.size() * 9 / 10], lags.back());
         std::printf("picking ended on release: %s\n", stopped ? "yes" : "NO");
-        if (resting.reads != 0 || !stopped || dragging.reads > int(dragging.seconds * 10) + 2)
+        if (resting.reads != 0 || !stopped || draggingBare.reads > int(draggingBare.seconds * 10) + 2)
             result = 2;
     }
     return result;

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 namespace {
 
 struct ConversionCase {
@@ -68,5 +71,42 @@ TEST(ColourToHex, RoundTripsEveryChannelValue)
         ASSERT_EQ(HexToColour(text), colour) << text.toStdString();
     }
 }
+
+struct UnitRgbCase {
+    const char *name;
+    double red, green, blue;
+    const char16_t *text;
+};
+
+constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double Infinity = std::numeric_limits<double>::infinity();
+
+// Channels from 0 to 1, as the desktop's colour picking reports them.
+const UnitRgbCase unitRgbCases[] = {
+    {"black", 0, 0, 0, u"000000"},
+    {"white", 1, 1, 1, u"FFFFFF"},
+    {"half_rounds_up_to_128", 0.5, 0.5, 0.5, u"808080"},
+    {"just_below_half_is_127", 0.4999, 0.4999, 0.4999, u"7F7F7F"},
+    {"just_below_the_first_step_is_0", 0.49 / 255, 0, 0, u"000000"},
+    {"just_above_the_first_step_is_1", 0.51 / 255, 0, 0, u"010000"},
+    {"just_below_the_last_step_is_254", 0, 254.49 / 255, 0, u"00FE00"},
+    {"just_above_the_last_step_is_255", 0, 254.51 / 255, 0, u"00FF00"},
+    {"exact_channel_values", 0x33 / 255.0, 0x66 / 255.0, 0xCC / 255.0, u"3366CC"},
+    {"below_zero_clamped", -0.25, -1e9, 0, u"000000"},
+    {"above_one_clamped", 1.0001, 7, 1e300, u"FFFFFF"},
+    {"not_a_number_is_zero", NaN, 1, NaN, u"00FF00"},
+    {"infinities_clamped", -Infinity, Infinity, 0, u"00FF00"},
+};
+
+class UnitRgbTest : public ::testing::TestWithParam<UnitRgbCase> {};
+
+TEST_P(UnitRgbTest, RoundsToTheNearestAndClamps)
+{
+    const UnitRgbCase &c = GetParam();
+    EXPECT_EQ(ColourToHex(ColourFromUnitRgb(c.red, c.green, c.blue)), QString::fromUtf16(c.text));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, UnitRgbTest, ::testing::ValuesIn(unitRgbCases),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace

@@ -1,6 +1,7 @@
 // Widget tests run the real windows inside one application object on Qt's
 // offscreen platform.
 #include "platform/Application.h"
+#include "platform/SessionType.h"
 
 #include <gtest/gtest.h>
 
@@ -11,5 +12,7 @@ int main(int argc, char **argv)
     TApplication application(argc, argv);
     application.Initialize();
     application.SetTitle(QStringLiteral("Tavrel"));
+    // The screen picker's tests read a stand-in screen, whatever desktop runs them.
+    SetWaylandSessionOverride(false);
     return RUN_ALL_TESTS();
 }

@@ -3,6 +3,7 @@
 #include "Clipboard.h"
 #include "FileDialog.h"
 #include "Input.h"
+#include "PatternWindow.h"
 #include "Printing.h"
 #include "Program.h"
 #include "ProgramCopy.h"

@@ -35,7 +35,7 @@ Program::Program(ProgramCopy& copy, const std::string& display, const StartOptio
     env["XDG_CACHE_HOME"] = (home / ".cache").string();
     env["XDG_RUNTIME_DIR"] = runtime.string();
     env["LANG"] = "C.UTF-8";
-    for (const char* name : {"LC_ALL", "LANGUAGE", "WAYLAND_DISPLAY", "QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS",
+    for (const char* name : {"LC_ALL", "LANGUAGE", "WAYLAND_DISPLAY", "XDG_SESSION_TYPE", "QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS",
                              "QT_ENABLE_HIGHDPI_SCALING", "QT_AUTO_SCREEN_SCALE_FACTOR", "QT_FONT_DPI",
                              "QT_STYLE_OVERRIDE", "QT_QPA_PLATFORMTHEME", "SESSION_MANAGER"})
         env[name] = std::nullopt;
