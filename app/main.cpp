@@ -52,6 +52,7 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "xcb");
 
+    StartFontWarmUp();
     TApplication application(argc, argv);
     try {
         if (FindWindowByTitle(applicationTitle)) {

@@ -7,5 +7,6 @@ list(APPEND TAVREL_CORE_SOURCES
   base/ProgramFiles.cpp
   base/SafeFile.cpp
   base/TickCount.cpp
+  base/UserStore.cpp
   base/Website.cpp
 )

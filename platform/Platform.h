@@ -14,6 +14,7 @@
 #include <QPoint>
 #include <QRect>
 #include <QString>
+#include <QWidget>
 #include <array>
 #include <functional>
 #include <optional>
@@ -194,6 +195,14 @@ inline TColor FromQColor(const QColor &c)
 
 void InstallFontSubstitutes();
 
+// Loads the system's font configuration on a thread of its own, so that the
+// first text the windows lay out does not wait for it: started first thing
+// in main, while the application object connects to the display, and
+// finished (joined) before the first window is made. Finishing without a
+// start does nothing.
+void StartFontWarmUp();
+void FinishFontWarmUp();
+
 // "宋体" at the given character height in pixels (12 for the interface).
 QFont SongFont(int pixelHeight = 12);
 // "MS Sans Serif" at the given height in pixels (11 for code boxes).
@@ -203,8 +212,9 @@ QFont SansSerifFont(int pixelHeight = 11);
 // True when a window manager runs (or the session is no X11 one, whose own
 // shell is one); without it an iconified window could never come back.
 bool WindowManagerRunning();
-// Shows `window` iconified, as a window manager reads it for a window that is
-// being mapped.
+// Whether the window manager has marked the window iconic (its WM_STATE).
+bool IconicForWindowManager(WId window);
+// Shows `window` iconified: the window manager gives it a taskbar entry only.
 void ShowIconified(QWidget *window);
 
 #include "platform/BrowserControl.h"

@@ -4,6 +4,7 @@ list(APPEND TAVREL_UI_SOURCES
   widgets/Application.cpp
   widgets/ColourLabel.cpp
   widgets/ComboBox.cpp
+  widgets/DialogPlace.cpp
   widgets/Edit.cpp
   widgets/Form.cpp
   widgets/Image.cpp
