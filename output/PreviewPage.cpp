@@ -5,20 +5,14 @@
 
 #include <QDir>
 
-namespace {
-QString DefaultPage()
-{
-    return ProgramFolder() + QStringLiteral("/preview/preview.htm");
-}
-} // namespace
-
 QString PreviewPagePath(const QString &configured)
 {
     if (configured.isEmpty())
-        return DefaultPage();
-    // A relative path belongs to the program folder, as the default does,
-    // not to whatever folder the program was started from.
-    return QDir::isRelativePath(configured) ? QDir(ProgramFolder()).filePath(configured) : configured;
+        return DefaultPreviewPagePath();
+    // A relative path belongs to the folder of the program's own files, as
+    // the default page does, not to whatever folder the program was started
+    // from.
+    return QDir::isRelativePath(configured) ? QDir(FilesFolder()).filePath(configured) : configured;
 }
 
 QString ReadPreviewPagePath(const QString &settingsFile)
