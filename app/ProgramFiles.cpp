@@ -1,6 +1,7 @@
 #include "app/ProgramFiles.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 
 namespace {
@@ -8,6 +9,11 @@ QString &TestProgramFile()
 {
     static QString path;
     return path;
+}
+QString &ChosenFilesFolder()
+{
+    static QString folder;
+    return folder;
 }
 } // namespace
 
@@ -33,17 +39,47 @@ QString ProgramFolder()
     return QFileInfo(ProgramFilePath()).absolutePath();
 }
 
+QString FilesFolder()
+{
+    return ChosenFilesFolder().isEmpty() ? ProgramFolder() : ChosenFilesFolder();
+}
+
+void SetFilesFolder(const QString &folder)
+{
+    ChosenFilesFolder() = folder;
+}
+
 QString SettingsFilePath()
 {
-    return SettingsPathFor(ProgramFilePath());
+    const QString besideProgram = SettingsPathFor(ProgramFilePath());
+    if (ChosenFilesFolder().isEmpty())
+        return besideProgram;
+    return ChosenFilesFolder() + QLatin1Char('/') + QFileInfo(besideProgram).fileName();
 }
 
 QString SchemeListPath()
 {
-    return ProgramFolder() + QStringLiteral("/type.lis");
+    return FilesFolder() + QStringLiteral("/type.lis");
+}
+
+QString DefaultPreviewPagePath()
+{
+    return FilesFolder() + QStringLiteral("/preview/preview.htm");
+}
+
+QString UserStoreFor(const QString &xdgDataHome, const QString &home)
+{
+    QString data = xdgDataHome;
+    if (data.isEmpty() || !QDir::isAbsolutePath(data)) {
+        if (home.isEmpty() || !QDir::isAbsolutePath(home))
+            return QString();
+        data = home + QStringLiteral("/.local/share");
+    }
+    return QDir::cleanPath(data + QStringLiteral("/tavrel"));
 }
 
 void SetProgramFilePathForTesting(const QString &executablePath)
 {
     TestProgramFile() = executablePath;
+    ChosenFilesFolder().clear();
 }

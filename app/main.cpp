@@ -9,6 +9,7 @@
 #include "output/Unit3.h"
 #include "output/Unit5.h"
 #include "platform/Application.h"
+#include "platform/Fonts.h"
 #include "platform/MessageBox.h"
 #include "platform/TickCount.h"
 #include "platform/WindowLookup.h"
@@ -53,6 +54,7 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "xcb");
 
+    StartFontWarmUp();
     TApplication application(argc, argv);
     try {
         if (FindWindowByTitle(applicationTitle)) {

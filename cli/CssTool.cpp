@@ -43,7 +43,7 @@ const char HelpText[] =
     "  --colours C1,...,C7  slots 1-7 as RRGGBB, empty for unset (see the manual)\n"
     "  --base RRGGBB        the base colour alone\n"
     "Options:\n"
-    "  --list FILE          the list file; default: type.lis beside tavrel-css\n"
+    "  --list FILE          the list file; default: the program's type.lis\n"
     "  --modern             the form that today's browsers draw as well\n"
     "  --check              print the contrast of the pairs that meet in the drawing\n"
     "  -o FILE              write FILE, replacing it, instead of standard output\n"

@@ -1,6 +1,8 @@
 // tavrel-css: the stylesheet from the command line (see CssTool.h).
 #include "cli/CssTool.h"
 
+#include "platform/UserStore.h"
+
 #include <QCoreApplication>
 
 #include <cerrno>
@@ -29,6 +31,9 @@ int main(int argc, char *argv[])
     // The application object gives the arguments in the terminal's encoding
     // and the executable's own place, beside which the list file lies.
     const QCoreApplication application(argc, argv);
+    // The program's own rule: a program folder its user cannot write keeps
+    // the user's list in the user's store.
+    UseUserStoreWhereNeeded();
     QStringList arguments = QCoreApplication::arguments();
     arguments.removeFirst();
     const CssToolOutput output{

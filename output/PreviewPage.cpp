@@ -3,16 +3,9 @@
 #include "app/ProgramFiles.h"
 #include "platform/ProfileText.h"
 
-namespace {
-QString DefaultPage()
-{
-    return ProgramFolder() + QStringLiteral("/preview/preview.htm");
-}
-} // namespace
-
 QString PreviewPagePath(const QString &configured)
 {
-    return configured.isEmpty() ? DefaultPage() : configured;
+    return configured.isEmpty() ? DefaultPreviewPagePath() : configured;
 }
 
 QString ReadPreviewPagePath(const QString &settingsFile)

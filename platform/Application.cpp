@@ -1,17 +1,49 @@
 #include "platform/Application.h"
 
+#include "platform/DialogPlace.h"
 #include "platform/Fonts.h"
 #include "platform/Form.h"
 #include "platform/MessageBox.h"
+#include "platform/UserStore.h"
 
+#include <QDialog>
 #include <QLibraryInfo>
+#include <QLocale>
 #include <QPalette>
 #include <QStyle>
 #include <QStyleFactory>
 #include <QTranslator>
 #include <QWindow>
 
+#include <clocale>
+#include <optional>
+
 TApplication *Application = nullptr;
+
+namespace {
+// Texts of Qt's file dialogs that its Chinese translation lacks (the type
+// column's "Folder" and its kin, which moved to a class of their own).
+class MissingQtTexts : public QTranslator {
+public:
+    using QTranslator::QTranslator;
+    bool isEmpty() const override { return false; }
+    QString translate(const char *context, const char *source, const char *, int) const override
+    {
+        struct Text {
+            const char *source;
+            const char *chinese;
+        };
+        static constexpr Text texts[] = {
+            {"Folder", "文件夹"}, {"Drive", "驱动器"}, {"Shortcut", "快捷方式"}, {"Unknown", "未知"}};
+        if (qstrcmp(context, "QAbstractFileIconProvider") != 0)
+            return QString();
+        for (const Text &text : texts)
+            if (qstrcmp(source, text.source) == 0)
+                return QString::fromUtf8(text.chinese);
+        return QString();
+    }
+};
+} // namespace
 
 namespace {
 // How long the caret blinks after the last key or click.
@@ -21,6 +53,8 @@ constexpr int CaretBlinkMs = 5000;
 namespace {
 
 bool WindowManagerRunning();
+// Whether the window manager has marked the window iconic (its WM_STATE).
+bool IconicForWindowManager(WId window);
 // Maps `window` iconified: the window manager gives it a taskbar entry only.
 void ShowIconified(QWidget *window);
 
@@ -46,9 +80,22 @@ public:
         // state change does not come through: Qt reads the state property
         // when it gets to the notice, and a restore that follows the
         // minimise quickly leaves it two notices of the same normal state.
+        // A window manager that maps the entry as normal before it honours
+        // the request to iconify it exposes it for a moment; what counts is
+        // whether it is still on the screen, and not iconic, once the notice
+        // is handled.
         if (auto *native = qobject_cast<QWindow *>(watched)) {
-            if (event->type() == QEvent::Expose && native->isExposed())
-                QMetaObject::invokeMethod(m_application, &TApplication::Restore, Qt::QueuedConnection);
+            if (event->type() == QEvent::Expose && native->isExposed()) {
+                const QPointer<QWindow> window(native);
+                TApplication *application = m_application;
+                QMetaObject::invokeMethod(
+                    application,
+                    [window, application] {
+                        if (window && window->isExposed() && !IconicForWindowManager(window->winId()))
+                            application->Restore();
+                    },
+                    Qt::QueuedConnection);
+            }
             return false;
         }
         auto *handle = static_cast<QWidget *>(watched);
@@ -75,9 +122,79 @@ private:
 
 } // namespace
 
-TApplication::TApplication(int &argc, char **argv)
-    : QApplication(argc, argv)
+QPalette ClassicPalette(QPalette palette)
 {
+    // The surfaces are the same in every state; the texts are black, except
+    // that a disabled control's text is grey (COLOR_GRAYTEXT), so an inert
+    // control looks inert.
+    const QColor face(0xD4, 0xD0, 0xC8);
+    palette.setColor(QPalette::Button, face);
+    palette.setColor(QPalette::Window, face);
+    palette.setColor(QPalette::Base, Qt::white);
+    palette.setColor(QPalette::ToolTipBase, QColor(0xFF, 0xFF, 0xE1));
+    palette.setColor(QPalette::ToolTipText, Qt::black);
+    for (const QPalette::ColorRole text : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        palette.setColor(text, Qt::black);
+    // A disabled control keeps its bevels and surfaces; only its text turns grey.
+    for (int role = 0; role < QPalette::NColorRoles; ++role) {
+        const auto r = QPalette::ColorRole(role);
+        palette.setColor(QPalette::Disabled, r, palette.color(QPalette::Active, r));
+    }
+    for (const QPalette::ColorRole text : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        palette.setColor(QPalette::Disabled, text, GrayText);
+    return palette;
+}
+
+namespace {
+
+// Qt takes its system locale from the environment once, when it is first
+// asked, and its file dialogs write dates and sizes in that locale rather
+// than in the default one. The interface is Chinese whatever the session's
+// locale, so Qt is shown a Chinese environment while the application starts,
+// and the environment is put back at once: the programs it starts (a
+// browser, the help viewer) see the user's locale, and so does the C library.
+constexpr const char *LocaleVariables[] = {"LC_ALL",      "LC_TIME", "LC_NUMERIC",     "LC_MONETARY",
+                                           "LC_MESSAGES", "LANG",    "LC_MEASUREMENT", "LC_COLLATE"};
+
+QList<std::optional<QByteArray>> &SavedLocaleVariables()
+{
+    static QList<std::optional<QByteArray>> saved;
+    return saved;
+}
+
+int &WithChineseLocaleEnvironment(int &argc)
+{
+    auto &saved = SavedLocaleVariables();
+    saved.clear();
+    for (const char *name : LocaleVariables) {
+        saved.append(qEnvironmentVariableIsSet(name) ? std::optional(qgetenv(name)) : std::nullopt);
+        qunsetenv(name);
+    }
+    qputenv("LANG", "zh_CN.UTF-8");
+    return argc;
+}
+
+void RestoreLocaleEnvironment()
+{
+    const auto &saved = SavedLocaleVariables();
+    for (qsizetype i = 0; i < saved.size(); ++i) {
+        if (saved[i])
+            qputenv(LocaleVariables[i], *saved[i]);
+        else
+            qunsetenv(LocaleVariables[i]);
+    }
+    std::setlocale(LC_ALL, "");
+}
+
+} // namespace
+
+TApplication::TApplication(int &argc, char **argv)
+    : QApplication(WithChineseLocaleEnvironment(argc), argv)
+{
+    (void)QLocale::system(); // read now, while the environment says Chinese
+    RestoreLocaleEnvironment();
+    // Qt's own texts, dates and month names follow the Chinese interface.
+    QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
     Application = this;
     // Windows are hidden and shown again all the time; only closing the main
     // window ends the program.
@@ -93,22 +210,14 @@ TApplication::~TApplication()
 
 void TApplication::Initialize()
 {
+    // Where the program's own files live is settled before any window reads one.
+    UseUserStoreWhereNeeded();
+    FinishFontWarmUp();
     InstallFontSubstitutes();
     setFont(SongFont());
     setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
 
-    // A classic light palette, so that the system colours the editor uses
-    // (window, button face, window text) are the familiar ones.
-    QPalette palette = style()->standardPalette();
-    palette.setColor(QPalette::Button, QColor(0xD4, 0xD0, 0xC8));
-    palette.setColor(QPalette::Window, QColor(0xD4, 0xD0, 0xC8));
-    palette.setColor(QPalette::Base, Qt::white);
-    palette.setColor(QPalette::WindowText, Qt::black);
-    palette.setColor(QPalette::Text, Qt::black);
-    palette.setColor(QPalette::ButtonText, Qt::black);
-    palette.setColor(QPalette::ToolTipBase, QColor(0xFF, 0xFF, 0xE1));
-    palette.setColor(QPalette::ToolTipText, Qt::black);
-    setPalette(palette);
+    setPalette(ClassicPalette(style()->standardPalette()));
 
     m_caretFlashTime = cursorFlashTime() > 0 ? cursorFlashTime() : 1000;
     m_caretRest = new QTimer(this);
@@ -122,6 +231,7 @@ void TApplication::Initialize()
     auto *qtbase = new QTranslator(this);
     if (qtbase->load(QStringLiteral("qtbase_zh_CN"), dir))
         installTranslator(qtbase);
+    installTranslator(new MissingQtTexts(this));
 }
 
 void TApplication::SetTitle(const QString &title)
@@ -218,7 +328,15 @@ bool TApplication::notify(QObject *receiver, QEvent *event)
     // A failure that escapes an event handler stops that command only: it is
     // reported and the program carries on.
     try {
-        return QApplication::notify(receiver, event);
+        const bool handled = QApplication::notify(receiver, event);
+        // After the dialog's own show handling has given it its final size,
+        // and before it is mapped.
+        if (event->type() == QEvent::Show && receiver->isWidgetType()) {
+            auto *dialog = qobject_cast<QDialog *>(receiver);
+            if (dialog && dialog->isWindow())
+                CentreOverOwner(dialog);
+        }
+        return handled;
     } catch (const std::exception &error) {
         ShowException(error);
     } catch (...) {
@@ -235,32 +353,70 @@ bool TApplication::notify(QObject *receiver, QEvent *event)
 
 namespace {
 
-// A window manager owns the WM_Sn selection of its screen, or names its
-// check window on the root window.
-bool WindowManagerRunning()
+Display *X11Display()
 {
     if (QGuiApplication::platformName() != QLatin1String("xcb"))
-        return true;
+        return nullptr;
     auto *x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
-    Display *display = x11 ? x11->display() : nullptr;
-    if (!display)
-        return false;
-    const int screen = DefaultScreen(display);
-    const QByteArray selection = "WM_S" + QByteArray::number(screen);
-    if (XGetSelectionOwner(display, XInternAtom(display, selection.constData(), False)) != None)
-        return true;
+    return x11 ? x11->display() : nullptr;
+}
+
+// A window manager that speaks the extended hints names its check window on
+// the root window.
+bool ExtendedHintsOffered(Display *display)
+{
     Atom type = None;
     int format = 0;
     unsigned long count = 0;
     unsigned long after = 0;
     unsigned char *data = nullptr;
     const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
-    const bool found = XGetWindowProperty(display, RootWindow(display, screen), check, 0, 1, False, XA_WINDOW,
-                                          &type, &format, &count, &after, &data) == Success
+    const bool found = XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, XA_WINDOW, &type,
+                                          &format, &count, &after, &data) == Success
         && data && count == 1 && format == 32;
     if (data)
         XFree(data);
     return found;
+}
+
+// A window manager owns the WM_Sn selection of its screen, or names its
+// check window; an older one that does neither still redirects the root
+// window's children, which the server reports among the root's event masks.
+bool WindowManagerRunning()
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        return true;
+    Display *display = X11Display();
+    if (!display)
+        return false;
+    const int screen = DefaultScreen(display);
+    const QByteArray selection = "WM_S" + QByteArray::number(screen);
+    if (XGetSelectionOwner(display, XInternAtom(display, selection.constData(), False)) != None)
+        return true;
+    if (ExtendedHintsOffered(display))
+        return true;
+    XWindowAttributes root{};
+    return XGetWindowAttributes(display, RootWindow(display, screen), &root)
+        && (root.all_event_masks & SubstructureRedirectMask);
+}
+
+bool IconicForWindowManager(WId window)
+{
+    Display *display = X11Display();
+    if (!display)
+        return false;
+    const Atom wmState = XInternAtom(display, "WM_STATE", False);
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char *data = nullptr;
+    const bool iconic = XGetWindowProperty(display, Window(window), wmState, 0, 2, False, wmState, &type, &format,
+                                           &count, &after, &data) == Success
+        && data && format == 32 && count >= 1 && reinterpret_cast<long *>(data)[0] == IconicState;
+    if (data)
+        XFree(data);
+    return iconic;
 }
 
 void ShowIconified(QWidget *window)
@@ -269,20 +425,36 @@ void ShowIconified(QWidget *window)
     // Qt announces the state only by a message meant for windows already on
     // the screen, which window managers ignore for one that is still being
     // mapped; the initial state in the hints is what they read then.
-    auto *x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (Display *display = x11 ? x11->display() : nullptr) {
-        const Window id = window->winId();
-        XWMHints *hints = XGetWMHints(display, id);
-        XWMHints fresh{};
-        XWMHints *use = hints ? hints : &fresh;
-        use->flags |= StateHint;
-        use->initial_state = IconicState;
-        XSetWMHints(display, id, use);
-        if (hints)
-            XFree(hints);
-        XFlush(display);
+    Display *display = X11Display();
+    if (!display) {
+        window->show();
+        return;
     }
+    const Window id = window->winId();
+    XWMHints *hints = XGetWMHints(display, id);
+    XWMHints fresh{};
+    XWMHints *use = hints ? hints : &fresh;
+    use->flags |= StateHint;
+    use->initial_state = IconicState;
+    XSetWMHints(display, id, use);
+    if (hints)
+        XFree(hints);
+    XFlush(display);
     window->show();
+    // A window manager without the extended hints is asked the ICCCM way as
+    // well, in case it mapped the window as normal after all; one that has
+    // already iconified it finds nothing to do.
+    if (!ExtendedHintsOffered(display)) {
+        XEvent request{};
+        request.xclient.type = ClientMessage;
+        request.xclient.window = id;
+        request.xclient.message_type = XInternAtom(display, "WM_CHANGE_STATE", False);
+        request.xclient.format = 32;
+        request.xclient.data.l[0] = IconicState;
+        XSendEvent(display, DefaultRootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask,
+                   &request);
+    }
+    XFlush(display);
 }
 
 } // namespace

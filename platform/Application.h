@@ -4,11 +4,20 @@
 // box for a failure that escapes an event handler, and application minimise.
 
 #include <QApplication>
+#include <QColor>
+#include <QPalette>
 #include <QPointer>
 #include <QTimer>
 #include <exception>
 
 class TForm;
+
+// The text colour of disabled controls (the classic COLOR_GRAYTEXT).
+inline const QColor GrayText{0x80, 0x80, 0x80};
+// The classic light palette that Initialize applies, so that the system
+// colours the editor uses (window, button face, window text) are the
+// familiar ones, built on `base`.
+QPalette ClassicPalette(QPalette base);
 
 class TApplication : public QApplication {
     Q_OBJECT
@@ -16,7 +25,7 @@ public:
     TApplication(int &argc, char **argv);
     ~TApplication() override;
 
-    // Fonts, translations and the palette of the platform.
+    // The files folder (platform/UserStore), fonts, translations and the palette of the platform.
     void Initialize();
 
     // The title is also the title of the hidden top-level window.

@@ -2,6 +2,10 @@
 
 #include <QStringList>
 
+#include <fontconfig/fontconfig.h>
+
+#include <thread>
+
 namespace {
 const QStringList songFaces = {QStringLiteral("AR PL UMing CN"), QStringLiteral("AR PL UMing TW"),
                                QStringLiteral("Noto Serif CJK SC"), QStringLiteral("DejaVu Sans")};
@@ -34,4 +38,50 @@ QFont SansSerifFont(int pixelHeight)
     font.setFamilies(families);
     font.setPixelSize(pixelHeight);
     return font;
+}
+
+namespace {
+// Joined at the latest when the program ends, also on a path that never
+// makes a window (a second copy refused at start).
+struct WarmUpThread {
+    std::thread thread;
+    ~WarmUpThread()
+    {
+        if (thread.joinable())
+            thread.join();
+    }
+};
+std::thread &WarmUp()
+{
+    static WarmUpThread warmUp;
+    return warmUp.thread;
+}
+} // namespace
+
+void StartFontWarmUp()
+{
+    if (WarmUp().joinable())
+        return;
+    WarmUp() = std::thread([] {
+        // The configuration and the font caches (the cost Qt would pay at the
+        // first label), then one match of the interface face for Chinese,
+        // which pages in what the first Chinese text needs.
+        if (!FcInit())
+            return;
+        FcPattern *pattern = FcNameParse(reinterpret_cast<const FcChar8 *>("AR PL UMing CN:lang=zh-cn"));
+        if (!pattern)
+            return;
+        FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+        FcDefaultSubstitute(pattern);
+        FcResult result = FcResultNoMatch;
+        if (FcFontSet *fonts = FcFontSort(nullptr, pattern, FcFalse, nullptr, &result))
+            FcFontSetDestroy(fonts);
+        FcPatternDestroy(pattern);
+    });
+}
+
+void FinishFontWarmUp()
+{
+    if (WarmUp().joinable())
+        WarmUp().join();
 }

@@ -10,3 +10,11 @@ void InstallFontSubstitutes();
 QFont SongFont(int pixelHeight = 12);
 // "MS Sans Serif" at the given height in pixels (11 for code boxes).
 QFont SansSerifFont(int pixelHeight = 11);
+
+// Loads the system's font configuration on a thread of its own, so that the
+// first text the windows lay out does not wait for it: started first thing
+// in main, while the application object connects to the display, and
+// finished (joined) before the first window is made. Finishing without a
+// start does nothing.
+void StartFontWarmUp();
+void FinishFontWarmUp();

@@ -4,6 +4,7 @@ list(APPEND TAVREL_CORE_SOURCES
   platform/ProfileText.cpp
   platform/SafeFile.cpp
   platform/TickCount.cpp
+  platform/UserStore.cpp
 )
 list(APPEND TAVREL_UI_SOURCES
 )

@@ -4,6 +4,7 @@ list(APPEND TAVREL_UI_SOURCES
   platform/ColourLabel.cpp
   platform/ColorDialog.cpp
   platform/ComboBox.cpp
+  platform/DialogPlace.cpp
   platform/FileDialogs.cpp
   platform/Edit.cpp
   platform/Fonts.cpp

@@ -39,6 +39,16 @@ foreach(file IN LISTS program_files)
     continue()
   endif()
   file(INSTALL DESTINATION "${destination}" TYPE FILE FILES "${source}")
+  # `cmake --install --strip` (and the package) strip the libraries the
+  # folder carries as install(TARGETS) strips the executable.
+  if(CMAKE_INSTALL_DO_STRIP AND TAVREL_STRIP AND file MATCHES "\\.so$")
+    get_filename_component(name "${file}" NAME)
+    execute_process(COMMAND "${TAVREL_STRIP}" --strip-unneeded "$ENV{DESTDIR}${destination}/${name}"
+                    RESULT_VARIABLE stripped)
+    if(NOT stripped EQUAL 0)
+      message(FATAL_ERROR "Cannot strip $ENV{DESTDIR}${destination}/${name}")
+    endif()
+  endif()
 endforeach()
 
 # The launcher finds the program folder from its own place, so the whole

@@ -2,6 +2,8 @@
 // same way in the same run, both on a private Xvfb:
 //   start to painted      fork until the splash (or the anchor window) shows
 //                         on the screen, read from the root window's pixels
+//   CPU to painted        all threads' CPU time until then (steadier than the
+//                         clock when other work loads the machine)
 //   CPU while waiting     all threads, over 2.9 s of the three-second splash
 //                         (the anchor: over 2.9 s of its idle window)
 //   start to main window  fork until the main window is viewable
@@ -10,7 +12,11 @@
 //   idle                  CPU and wake-ups over 5 s, from 1 s after the main
 //                         window (or the anchor window) showed
 //
-//   measure_startup [runs, default 5]
+//   measure_startup [runs, default 5] [another build's tavrel]
+//
+// With a second executable (an earlier build, say), it is run in the same
+// rounds from a copy of the program folder, so before and after stand beside
+// the same anchor.
 //
 // Runs alternate between the two programs so that both meet the same cache
 // and load; the figures are the medians.
@@ -24,6 +30,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <optional>
 #include <thread>
 
 using namespace std::chrono_literals;
@@ -98,6 +105,7 @@ double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(
 
 struct Run {
     double painted = -1;    // ms from start to painted
+    double paintCpu = -1;   // ms of CPU (all threads) from start to painted
     double waitCpu = -1;    // ms of CPU over 2.9 s after it
     double mainWindow = -1; // ms from start to the main window
     long rss = -1, pss = -1; // KiB, idle
@@ -122,6 +130,7 @@ Run Measure(Display *x, const std::vector<std::string> &argv, const std::vector<
     const auto painted = Clock::now();
     run.painted = Ms(painted - start);
     const double cpuAtPaint = measure::CpuSeconds(pid);
+    run.paintCpu = cpuAtPaint * 1e3;
     std::this_thread::sleep_until(painted + 2900ms);
     run.waitCpu = (measure::CpuSeconds(pid) - cpuAtPaint) * 1e3;
     if (program) {
@@ -171,6 +180,12 @@ int main(int argc, char **argv)
         return 1;
     }
     const fs::path program = measure::CopyProgram(TAVREL_PROGRAM_DIR, temp / "program");
+    std::optional<fs::path> other;
+    if (argc > 2) {
+        other = measure::CopyProgram(TAVREL_PROGRAM_DIR, temp / "other");
+        fs::copy_file(argv[2], *other / "tavrel", fs::copy_options::overwrite_existing);
+    }
+    std::vector<double> otherPainted, otherPaintCpu, otherMainWindow, paintCpu[2];
     const std::string self = fs::canonical("/proc/self/exe").string();
 
     std::vector<double> painted[2], cpu[2], mainWindow, rss[2], pss[2], idleCpu[2], idleWakeups[2];
@@ -189,6 +204,7 @@ int main(int argc, char **argv)
         for (int k = 0; k < 2; ++k) {
             const Run &r = k == 0 ? tavrel : anchor;
             painted[k].push_back(r.painted);
+            paintCpu[k].push_back(r.paintCpu);
             cpu[k].push_back(r.waitCpu);
             rss[k].push_back(double(r.rss));
             pss[k].push_back(double(r.pss));
@@ -196,6 +212,15 @@ int main(int argc, char **argv)
             idleWakeups[k].push_back(r.idleWakeups);
         }
         mainWindow.push_back(tavrel.mainWindow);
+        if (other) {
+            const Run run = Measure(x, {(*other / "tavrel").string()},
+                                    measure::RunEnvironment(server->display, temp / ("other" + std::to_string(i))),
+                                    *other, true);
+            std::printf("        the other build: painted %.1f ms, CPU to painted %.1f ms\n", run.painted, run.paintCpu);
+            otherPainted.push_back(run.painted);
+            otherPaintCpu.push_back(run.paintCpu);
+            otherMainWindow.push_back(run.mainWindow);
+        }
     }
 
     const double p0 = Median(painted[0]), p1 = Median(painted[1]);
@@ -204,6 +229,17 @@ int main(int argc, char **argv)
     const double m0 = Median(pss[0]), m1 = Median(pss[1]);
     std::printf("\nmedians of %d runs        program     anchor    ratio\n", runs);
     std::printf("start to painted       %8.1f ms %8.1f ms %7.2f\n", p0, p1, p0 / p1);
+    if (other) {
+        const double p2 = Median(otherPainted);
+        std::printf("  the other build      %8.1f ms %8.1f ms %7.2f\n", p2, p1, p2 / p1);
+    }
+    // CPU time says more than the clock on a machine busy with other work.
+    const double q0 = Median(paintCpu[0]), q1 = Median(paintCpu[1]);
+    std::printf("CPU to painted         %8.1f ms %8.1f ms %7.2f\n", q0, q1, q0 / q1);
+    if (other) {
+        const double q2 = Median(otherPaintCpu);
+        std::printf("  the other build      %8.1f ms %8.1f ms %7.2f\n", q2, q1, q2 / q1);
+    }
     std::printf("CPU while waiting      %8.1f ms %8.1f ms\n", c0, c1);
     std::printf("start to main window   %8.0f ms\n", Median(mainWindow));
     std::printf("memory, idle (Rss)     %8.0f KiB %7.0f KiB %6.2f\n", r0, r1, r0 / r1);

@@ -147,6 +147,34 @@ TEST_F(TavrelCss, TheDefaultListLiesBesideTheExecutableWhereverItIsStartedFrom)
     }
 }
 
+TEST_F(TavrelCss, AReadOnlyProgramFolderGivesTheUsersStoreListAsTheProgramDoes)
+{
+    QDir().mkpath(path("program"));
+    ASSERT_TRUE(QFile::copy(Tool, path("program/tavrel-css")));
+    Write(path("program/type.lis"), List);
+    const QString store = path("data/tavrel");
+    QDir().mkpath(store);
+    Write(store + "/type.lis", "\r\nmine\r\n123456");
+    const QFile::Permissions writable = QFile::permissions(path("program"));
+    QFile::setPermissions(path("program"), QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup);
+    const QByteArray savedData = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", path("data").toUtf8());
+
+    const Result mine = RunTool({"--list-schemes"}, path("program/tavrel-css"));
+    EXPECT_EQ(mine.out, "mine\n") << mine.err.constData();
+    // A new store is seeded from the program folder's list, as at the program's first start.
+    QFile::remove(store + "/type.lis");
+    const Result seeded = RunTool({"--list-schemes"}, path("program/tavrel-css"));
+    EXPECT_EQ(seeded.out, "grey\n蓝色\n") << seeded.err.constData();
+    EXPECT_TRUE(QFile::exists(store + "/type.lis"));
+
+    if (savedData.isNull())
+        qunsetenv("XDG_DATA_HOME");
+    else
+        qputenv("XDG_DATA_HOME", savedData);
+    QFile::setPermissions(path("program"), writable);
+}
+
 TEST_F(TavrelCss, LinksQtCoreAloneAndRunsWithoutADisplay)
 {
     // RunTool has taken DISPLAY and WAYLAND_DISPLAY away already; this is

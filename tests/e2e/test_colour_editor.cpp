@@ -258,4 +258,100 @@ TEST_F(ColourEditorTest, BaseColourPaintsTheFacesAndTheTrack)
     saveScreenshot("colour-editor-base-colour");
 }
 
+// Dark text ink and grey (disabled) text ink in a picture.
+struct Ink {
+    int black = 0;
+    int grey = 0;
+};
+Ink InkOf(const QImage &picture)
+{
+    Ink ink;
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            const QColor c(picture.pixel(x, y));
+            const int high = std::max({c.red(), c.green(), c.blue()});
+            const int low = std::min({c.red(), c.green(), c.blue()});
+            ink.black += high < 0x50;
+            // Grey text on the light surfaces, smoothed.
+            ink.grey += high - low < 16 && low >= 0x60 && high <= 0xC0;
+        }
+    }
+    return ink;
+}
+
+// The text rows of a menu picture, top to bottom: bands of rows with ink.
+std::vector<QRect> TextRows(const QImage &menu)
+{
+    std::vector<QRect> rows;
+    int start = -1;
+    for (int y = 0; y <= menu.height(); ++y) {
+        bool ink = false;
+        for (int x = 4; y < menu.height() && x < menu.width() - 4 && !ink; ++x) {
+            const QColor c(menu.pixel(x, y));
+            ink = std::max({c.red(), c.green(), c.blue()}) < 0xE0; // grey text too
+        }
+        if (ink && start < 0)
+            start = y;
+        if (!ink && start >= 0) {
+            if (y - start >= 5) // separators are thinner
+                rows.push_back(QRect(0, start, menu.width(), y - start));
+            start = -1;
+        }
+    }
+    return rows;
+}
+
+TEST_F(ColourEditorTest, DisabledMenuItemAndComboBoxAreDrawnGreyInBaseColourMode)
+{
+    const QPoint checkBox{156 + 8 + 6, 272 + 6 + 8};
+    const QRect comboText = QRect(144 + 48 + 3, 320 + 16 + 3, 80, 14).translated(kOrigin);
+    // The File menu's fifth item is the save-as command.
+    auto saveAsInk = [&] {
+        const QPoint menuAt = at({81, 25 + 16 + 2});
+        std::optional<WindowInfo> menu;
+        auto opened = [&] {
+            for (const WindowInfo &info : windows().all())
+                if (info.viewable && info.geometry.topLeft() == menuAt && info.geometry.height() > 100)
+                    menu = info;
+            return menu.has_value();
+        };
+        // A button left down by the last menu takes one click to come up.
+        for (int click = 0; click < 2 && !menu; ++click) {
+            input().click(at({81 + 26, 25 + 8}));
+            waitUntil(opened, 2s);
+        }
+        if (!menu) {
+            ADD_FAILURE() << "the File menu did not open\n" << windows().describe();
+            return Ink{};
+        }
+        screen().waitUntilSteady(menu->geometry);
+        const QImage picture = screen().grab(menu->geometry);
+        input().key("Escape");
+        windows().waitUntilNotViewable(menu->id);
+        input().moveTo(at(kBareSurface));
+        const std::vector<QRect> rows = TextRows(picture);
+        EXPECT_EQ(rows.size(), 7u) << "seven items with text";
+        return rows.size() == 7 ? InkOf(picture.copy(rows[4])) : Ink{};
+    };
+
+    const Ink enabled = saveAsInk();
+    EXPECT_GT(enabled.black, 10) << "the command is available: black text";
+
+    input().click(at(checkBox));
+    settle();
+    const Ink inert = saveAsInk();
+    EXPECT_EQ(inert.black, 0) << "an unavailable command is not drawn as an available one";
+    EXPECT_GT(inert.grey, 10);
+    screen().waitUntilSteady(kMainWindowRect);
+    const Ink comboInert = InkOf(screen().grab(comboText));
+    EXPECT_EQ(comboInert.black, 0) << "the disabled combo box keeps black text";
+    EXPECT_GT(comboInert.grey, 10) << "it shows its placeholder in grey";
+    saveScreenshot("colour-editor-base-colour-disabled-combo");
+
+    input().click(at(checkBox));
+    settle();
+    EXPECT_GT(InkOf(screen().grab(comboText)).black, 10) << "enabled again, the placeholder is black";
+    EXPECT_GT(saveAsInk().black, 10);
+}
+
 } // namespace

@@ -143,14 +143,25 @@ bool sameInk(const QImage &a, const QImage &b)
     return differing * 20 <= a.width() * a.height();
 }
 
-// A stand-in window manager for one test: it takes the screen's WM_S0
-// selection and the redirection of the root's children, maps windows as they
-// ask (iconic ones stay unmapped with WM_STATE Iconic, as a taskbar entry),
-// and honours configure requests. The program's own connection cannot tell
-// it from a real one.
+// What a stand-in window manager speaks: a present-day one takes the
+// screen's WM_S0 selection; an old one that speaks only ICCCM merely
+// redirects the root's children, and may even map an iconic window as
+// normal, leaving the client's WM_CHANGE_STATE request to iconify it.
+struct ManagerKind {
+    const char *label;
+    bool takesSelection = true;
+    bool readsInitialState = true;
+};
+
+// A stand-in window manager for one test: it takes the redirection of the
+// root's children, maps windows as they ask (iconic ones stay unmapped with
+// WM_STATE Iconic, as a taskbar entry), iconifies on WM_CHANGE_STATE and
+// honours configure requests. The program's own connection cannot tell it
+// from a real one.
 class StandInWindowManager {
 public:
-    explicit StandInWindowManager(const std::string &displayName)
+    explicit StandInWindowManager(const std::string &displayName, ManagerKind kind = {"selection owner"})
+        : m_kind(kind)
     {
         m_display = XOpenDisplay(displayName.c_str());
         if (!m_display)
@@ -159,7 +170,8 @@ public:
         m_wmState = XInternAtom(m_display, "WM_STATE", False);
         m_changeState = XInternAtom(m_display, "WM_CHANGE_STATE", False);
         m_owner = XCreateSimpleWindow(m_display, m_root, -10, -10, 1, 1, 0, 0, 0);
-        XSetSelectionOwner(m_display, XInternAtom(m_display, "WM_S0", False), m_owner, CurrentTime);
+        if (m_kind.takesSelection)
+            XSetSelectionOwner(m_display, XInternAtom(m_display, "WM_S0", False), m_owner, CurrentTime);
         XSelectInput(m_display, m_root, SubstructureRedirectMask | SubstructureNotifyMask);
         XSync(m_display, False);
     }
@@ -219,7 +231,8 @@ private:
         case MapRequest: {
             const Window window = event.xmaprequest.window;
             XWMHints *hints = XGetWMHints(m_display, window);
-            const bool iconic = hints && (hints->flags & StateHint) && hints->initial_state == IconicState;
+            const bool iconic = m_kind.readsInitialState && hints && (hints->flags & StateHint)
+                && hints->initial_state == IconicState;
             if (hints)
                 XFree(hints);
             if (iconic) {
@@ -255,6 +268,7 @@ private:
         XFlush(m_display);
     }
 
+    ManagerKind m_kind;
     Display *m_display = nullptr;
     Window m_root = 0;
     Window m_owner = 0;
@@ -458,11 +472,13 @@ TEST_F(FrameTest, TitleShowsWhetherTheWindowIsActive)
     EXPECT_TRUE(waitUntil([&] { return isBluish(screen().color(onMain(kMenuStripPoint))); }, 2s));
 }
 
-TEST_F(FrameTest, MinimiseHidesTheProgramBehindOneTaskbarEntryAndRestoringBringsItBack)
+class MinimiseTest : public FrameTest, public testing::WithParamInterface<ManagerKind> {};
+
+TEST_P(MinimiseTest, HidesTheProgramBehindOneTaskbarEntryAndRestoringBringsItBack)
 {
     Program &program = startToMainWindow();
     const WindowId main = mainWindow();
-    StandInWindowManager manager(server().display());
+    StandInWindowManager manager(server().display(), GetParam());
 
     // Windows, not the button's tooltip, which may come and go.
     auto programWindowsViewable = [&] {
@@ -489,6 +505,14 @@ TEST_F(FrameTest, MinimiseHidesTheProgramBehindOneTaskbarEntryAndRestoringBrings
     EXPECT_EQ(windows().geometry(main), kMainWindowRect);
     EXPECT_EQ(programWindowsViewable(), 1);
 }
+
+const ManagerKind kManagerKinds[] = {
+    {"SelectionOwner", true, true},
+    {"IcccmOnly", false, true},
+    {"IcccmOnlyMappingIconicWindowsAsNormal", false, false},
+};
+INSTANTIATE_TEST_SUITE_P(WindowManagers, MinimiseTest, testing::ValuesIn(kManagerKinds),
+                         [](const auto &info) { return std::string(info.param.label); });
 
 TEST_F(FrameTest, WithoutAWindowManagerMinimiseLeavesTheWindowsWhereTheyAre)
 {

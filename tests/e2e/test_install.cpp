@@ -151,7 +151,17 @@ TEST_F(InstallTest, TheStylesheetToolOnThePathReadsTheProgramsSchemeList)
     ASSERT_TRUE(fs::is_symlink(tool));
     EXPECT_EQ(fs::canonical(tool), fs::canonical(programFolder() / "tavrel-css"));
     EXPECT_TRUE((fs::status(tool).permissions() & fs::perms::others_exec) != fs::perms::none);
-    EXPECT_EQ(ReadText(m_prefix / "share/man/man1/tavrel-css.1").rfind(".TH TAVREL-CSS 1", 0), 0u);
+    // The manual pages, compressed as Debian asks.
+    for (const char *page : {"tavrel", "tavrel-css"}) {
+        const fs::path text = scratch() / (std::string(page) + ".1");
+        ProcessSpec unzip;
+        unzip.argv = {findInPath("gzip").string(), "-dc", (m_prefix / "share/man/man1" / (std::string(page) + ".1.gz")).string()};
+        unzip.outputFile = text;
+        ChildProcess gzip(unzip);
+        EXPECT_EQ(gzip.wait(10s), std::optional<int>(0)) << page;
+        EXPECT_EQ(ReadText(text).rfind(".TH " + std::string(page == std::string("tavrel") ? "TAVREL" : "TAVREL-CSS") + " 1", 0), 0u)
+            << page;
+    }
 
     // Started by name from elsewhere, without a display.
     std::ofstream(programFolder() / "type.lis", std::ios::binary) << "\r\nmine\r\n3366CC";

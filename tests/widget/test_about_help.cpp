@@ -22,6 +22,7 @@
 #include <QTextBlock>
 #include <QTextBrowser>
 #include <QTextDocument>
+#include <QTextList>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -246,6 +247,24 @@ TEST_F(ShippedHelp, HasATitleAndNamesEveryCommandAndFile)
     };
     for (const char16_t *term : mentioned)
         EXPECT_TRUE(text.contains(QString::fromUtf16(term))) << QString::fromUtf16(term).toStdString();
+}
+
+TEST_F(ShippedHelp, EveryEntryOfTheContentsIsALinkAsAWhole)
+{
+    QTextBlock block = document.begin();
+    while (block.isValid() && block.text() != QStringLiteral("目录"))
+        block = block.next();
+    ASSERT_TRUE(block.isValid()) << "the contents heading";
+    block = block.next();
+    const QTextList *contents = block.textList();
+    ASSERT_TRUE(contents);
+    int entries = 0;
+    for (; block.isValid() && block.textList() == contents; block = block.next(), ++entries) {
+        for (auto it = block.begin(); !it.atEnd(); ++it)
+            EXPECT_TRUE(!it.fragment().charFormat().anchorHref().isEmpty() || it.fragment().text().trimmed().isEmpty())
+                << "not part of the link in \"" << block.text().toStdString() << "\": \"" << it.fragment().text().toStdString() << "\"";
+    }
+    EXPECT_GE(entries, 15);
 }
 
 TEST_F(ShippedHelp, EveryLinkInsideTheDocumentHasItsAnchor)

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
+#include <grp.h>
 #include <stdexcept>
 #include <sys/prctl.h>
 #include <sys/wait.h>
@@ -109,6 +110,10 @@ ChildProcess::ChildProcess(const ProcessSpec& request)
             ::close_range(4, ~0U, 0);
         } else {
             ::close_range(3, ~0U, 0);
+        }
+        if (request.user) {
+            if (::setgroups(0, nullptr) != 0 || ::setgid(request.user->second) != 0 || ::setuid(request.user->first) != 0)
+                ::_exit(125);
         }
         if (!cwd.empty() && ::chdir(cwd.c_str()) != 0)
             ::_exit(126);

@@ -5,6 +5,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace e2e {
@@ -18,6 +19,9 @@ struct ProcessSpec {
     std::filesystem::path stdinFile;         // empty: /dev/null
     std::filesystem::path outputFile;        // stdout and stderr, appended; empty: /dev/null
     int passFd = -1;                         // handed to the child as fd 3
+    // The user (uid, gid) the child becomes before it starts, without
+    // supplementary groups; needs the privilege to switch. nullopt: ours.
+    std::optional<std::pair<unsigned, unsigned>> user;
 };
 
 // A child process in its own process group. It dies with the test process

@@ -4,6 +4,8 @@
 #include "ProgramCopy.h"
 
 #include <fstream>
+#include <stdexcept>
+#include <unistd.h>
 #include <sstream>
 
 namespace e2e {
@@ -21,7 +23,7 @@ Program::Program(ProgramCopy& copy, const std::string& display, const StartOptio
     fs::permissions(runtime, fs::perms::owner_all, fs::perm_options::replace);
 
     ProcessSpec request;
-    request.argv.push_back(copy.executable().string());
+    request.argv.push_back(options.executable.empty() ? copy.executable().string() : options.executable.string());
     request.argv.insert(request.argv.end(), options.arguments.begin(), options.arguments.end());
     request.workingDirectory = options.workingDirectory.empty() ? copy.folder() : options.workingDirectory;
     request.outputFile = m_run / "output.txt";
@@ -39,6 +41,18 @@ Program::Program(ProgramCopy& copy, const std::string& display, const StartOptio
         env[name] = std::nullopt;
     for (const auto& [name, value] : options.environment)
         env[name] = value;
+
+    if (options.user) {
+        request.user = options.user;
+        const auto [uid, gid] = *options.user;
+        auto own = [&](const fs::path &path) {
+            if (::chown(path.c_str(), uid, gid) != 0)
+                throw std::runtime_error("cannot give " + path.string() + " to uid " + std::to_string(uid));
+        };
+        own(m_run);
+        for (const auto &entry : fs::recursive_directory_iterator(m_run))
+            own(entry.path());
+    }
 
     m_started = std::chrono::steady_clock::now();
     m_process = std::make_unique<ChildProcess>(request);

@@ -20,6 +20,11 @@ struct StartOptions {
     std::vector<std::string> arguments;
     // Changes to the environment below; nullopt removes a variable.
     std::map<std::string, std::optional<std::string>> environment;
+    // What to start instead of the copy's `tavrel` (a launcher, say).
+    std::filesystem::path executable;
+    // The user (uid, gid) to run as; the run folder (HOME and the rest) is
+    // given to that user. nullopt: the test's own.
+    std::optional<std::pair<unsigned, unsigned>> user;
 };
 
 // One run of a copy's `tavrel` on an X display. It gets DISPLAY,
