@@ -44,6 +44,10 @@ void TForm1::BeginPicking()
     const QScreen *screen = Shape1->screen();
     const qreal rate = screen && screen->refreshRate() >= 1 ? screen->refreshRate() : 60;
     m_loupeFrameMilliseconds = std::max(1, int(1000 / rate));
+    // The loupe passes over this window at every move; the server can put
+    // back what it covered without asking the program to repaint it.
+    if (LoupeShown())
+        KeepWindowContentsOnServer(window(), true);
 }
 
 void TForm1::EndPicking()
@@ -51,6 +55,7 @@ void TForm1::EndPicking()
     Timer1->stop();
     LoupeTimer->stop();
     Loupe->Hide();
+    KeepWindowContentsOnServer(window(), false);
     Shape1->CaptureKeyboard(false);
 }
 

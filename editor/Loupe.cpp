@@ -72,11 +72,12 @@ void TLoupe::Place(QPoint pointer, bool newPicture)
     std::erase_if(m_vacated, [now](const Vacated &v) { return now - v.at > VacatedMilliseconds; });
     if (IsVisible() && Geometry() != place)
         m_vacated.push_back({Geometry(), now});
-    m_window.Show(place, newPicture ? m_picture : QImage());
+    m_window.Show(place, newPicture ? m_picture : QImage(), newPicture && m_changesValid ? &m_changes : nullptr);
 }
 
 void TLoupe::Hide()
 {
+    m_changesValid = false; // the next picture is drawn whole
     if (IsVisible())
         m_vacated.push_back({Geometry(), m_clock.elapsed()});
     m_window.Hide();
@@ -100,6 +101,8 @@ bool TLoupe::Clear(const QRect &area) const
 void TLoupe::Paint()
 {
     m_picture.fill(frameColour);
+    m_changes.fills.clear();
+    m_changes.copies.clear();
     bool offScreen = false;
     for (int row = 0; row < ScreenBlock::Size; ++row)
         for (int column = 0; column < ScreenBlock::Size; ++column) {
@@ -110,7 +113,10 @@ void TLoupe::Paint()
                 auto *line = reinterpret_cast<QRgb *>(m_picture.scanLine(1 + row * Zoom + y)) + 1 + column * Zoom;
                 std::fill(line, line + Zoom, value);
             }
+            m_changes.fills.push_back({QRect(1 + column * Zoom, 1 + row * Zoom, Zoom, Zoom), value});
         }
+    // Everything else (the frame around the cells) is the same in every picture.
+    m_changesValid = !offScreen;
 
     if (offScreen) {
         // Hatched where the block leaves the screen.
@@ -127,6 +133,7 @@ void TLoupe::Paint()
     const std::optional<TColor> centre = m_block.Centre();
     const QRgb ring = (centre ? Contrasting(*centre) : QColor(Qt::black)).rgb();
     const QRect frame = CentreCell().adjusted(-1, -1, 1, 1);
+    m_changes.copies.push_back(frame);
     for (int y = frame.top(); y <= frame.bottom(); ++y) {
         auto *line = reinterpret_cast<QRgb *>(m_picture.scanLine(y));
         if (y == frame.top() || y == frame.bottom()) {
@@ -138,6 +145,7 @@ void TLoupe::Paint()
     }
 
     const QRect textRow(1, 1 + Grid + 1, Grid, TextHeight);
+    m_changes.copies.push_back(textRow);
     for (int y = textRow.top(); y <= textRow.bottom(); ++y) {
         auto *line = reinterpret_cast<QRgb *>(m_picture.scanLine(y));
         std::fill(line + textRow.left(), line + textRow.right() + 1, qRgb(255, 255, 255));

@@ -61,5 +61,7 @@ private:
     ScreenBlock m_block;
     std::optional<QPoint> m_shownAt;
     std::vector<Vacated> m_vacated;
+    TOverlayWindow::Changes m_changes; // the last Paint's, for a window that holds the one before
+    bool m_changesValid = false;
     QElapsedTimer m_clock;
 };

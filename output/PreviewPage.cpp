@@ -9,8 +9,9 @@ QString PreviewPagePath(const QString &configured)
 {
     if (configured.isEmpty())
         return DefaultPreviewPagePath();
-    // A relative path belongs to the folder of the program's files, as the
-    // default does, not to whatever folder the program was started from.
+    // A relative path belongs to the folder of the program's own files, as
+    // the default page does, not to whatever folder the program was started
+    // from.
     return QDir::isRelativePath(configured) ? QDir(FilesFolder()).filePath(configured) : configured;
 }
 

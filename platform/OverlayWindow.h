@@ -9,8 +9,17 @@
 #include <QRect>
 #include <QString>
 #include <memory>
+#include <utility>
+#include <vector>
 
 class QWidget;
+
+// Whether the X server keeps the pixels of our own top-level window `window`
+// while it is covered, and repaints it itself when the cover goes, instead of
+// asking the program to (the loupe passes over the main window at every
+// move). A hint: a server without backing store ignores it. Off by default,
+// and nothing at all where there is no X display of our own.
+void KeepWindowContentsOnServer(QWidget *window, bool keep);
 
 class TOverlayWindow {
 public:
@@ -19,9 +28,20 @@ public:
     TOverlayWindow(const TOverlayWindow &) = delete;
     TOverlayWindow &operator=(const TOverlayWindow &) = delete;
 
+    // What changed in a picture since the one shown, as the X server can
+    // draw it from a few bytes: solid rectangles, then parts of the picture
+    // sent as they are (drawn after the fills, which must not overlap one
+    // another: they are drawn grouped by colour). Sending a whole picture for each move of the pointer
+    // costs the program more than the rest of the loupe's update.
+    struct Changes {
+        std::vector<std::pair<QRect, QRgb>> fills;
+        std::vector<QRect> copies;
+    };
+
     // Shows `picture` at `geometry` (screen pixels, the picture's size);
-    // a null picture keeps the one shown.
-    void Show(const QRect &geometry, const QImage &picture = {});
+    // a null picture keeps the one shown. With `changes`, only those are
+    // drawn over the picture shown before; `picture` must be what they make.
+    void Show(const QRect &geometry, const QImage &picture = {}, const Changes *changes = nullptr);
     void Hide();
     bool IsVisible() const { return m_visible; }
     QRect Geometry() const { return m_geometry; }

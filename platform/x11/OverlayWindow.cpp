@@ -9,6 +9,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
 
+#include <algorithm>
 #include <bit>
 
 namespace {
@@ -97,7 +98,46 @@ struct TOverlayWindow::X11Window {
                         reinterpret_cast<const unsigned char *>(name.constData()), int(name.size()));
     }
 
+    bool drawn = false;
+
+    // Only the changes, when the server holds the picture they apply to.
+    bool DrawChanges(const QImage &picture, const Changes &changes)
+    {
+        if (!drawn || !gc)
+            return false;
+        Visual *visual = DefaultVisual(display, screen);
+        const PixelEncoder encode(visual);
+        std::vector<std::pair<QRgb, XRectangle>> fills;
+        for (const auto &[rect, colour] : changes.fills)
+            fills.push_back({colour, XRectangle{short(rect.x()), short(rect.y()), (unsigned short)(rect.width()),
+                                                (unsigned short)(rect.height())}});
+        // One request for all rectangles of a colour.
+        std::stable_sort(fills.begin(), fills.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+        std::vector<XRectangle> run;
+        for (size_t i = 0; i < fills.size();) {
+            const QRgb colour = fills[i].first;
+            run.clear();
+            for (; i < fills.size() && fills[i].first == colour; ++i)
+                run.push_back(fills[i].second);
+            XSetForeground(display, gc, encode(colour));
+            XFillRectangles(display, pixmap, gc, run.data(), int(run.size()));
+        }
+        for (const QRect &part : changes.copies)
+            Put(picture.copy(part), part.topLeft());
+        XClearWindow(display, window);
+        return true;
+    }
+
     void Draw(const QImage &picture)
+    {
+        if (!gc)
+            gc = XCreateGC(display, pixmap, 0, nullptr);
+        Put(picture, QPoint(0, 0));
+        drawn = true;
+        XClearWindow(display, window);
+    }
+
+    void Put(const QImage &picture, QPoint at)
     {
         const QImage rgb = picture.convertToFormat(QImage::Format_RGB32);
         Visual *visual = DefaultVisual(display, screen);
@@ -121,14 +161,22 @@ struct TOverlayWindow::X11Window {
                     XPutPixel(image, x, y, encode(line[x]));
             }
         }
-        if (!gc)
-            gc = XCreateGC(display, pixmap, 0, nullptr);
-        XPutImage(display, pixmap, gc, image, 0, 0, 0, 0, unsigned(rgb.width()), unsigned(rgb.height()));
+        XPutImage(display, pixmap, gc, image, 0, 0, at.x(), at.y(), unsigned(rgb.width()), unsigned(rgb.height()));
         image->data = nullptr; // not Xlib's to free
         XDestroyImage(image);
-        XClearWindow(display, window);
     }
 };
+
+void KeepWindowContentsOnServer(QWidget *window, bool keep)
+{
+    Display *display = ScreenDisplay();
+    if (!display || !window || !window->isWindow() || !window->testAttribute(Qt::WA_WState_Created))
+        return;
+    XSetWindowAttributes attributes{};
+    attributes.backing_store = keep ? WhenMapped : NotUseful;
+    XChangeWindowAttributes(display, Window(window->winId()), CWBackingStore, &attributes);
+    XFlush(display);
+}
 
 TOverlayWindow::TOverlayWindow(const QString &title)
     : m_title(title)
@@ -137,7 +185,7 @@ TOverlayWindow::TOverlayWindow(const QString &title)
 
 TOverlayWindow::~TOverlayWindow() = default;
 
-void TOverlayWindow::Show(const QRect &geometry, const QImage &picture)
+void TOverlayWindow::Show(const QRect &geometry, const QImage &picture, const Changes *changes)
 {
     const bool wasVisible = m_visible;
     m_visible = true;
@@ -162,7 +210,7 @@ void TOverlayWindow::Show(const QRect &geometry, const QImage &picture)
         widget->show();
         return;
     }
-    if (!picture.isNull())
+    if (!picture.isNull() && !(changes && m_x11->DrawChanges(picture, *changes)))
         m_x11->Draw(picture);
     XMoveWindow(m_x11->display, m_x11->window, geometry.x(), geometry.y());
     if (!wasVisible)
