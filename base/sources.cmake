@@ -6,6 +6,7 @@ list(APPEND TAVREL_CORE_SOURCES
   base/ProfileText.cpp
   base/ProgramFiles.cpp
   base/SafeFile.cpp
+  base/SaveOrThrow.cpp
   base/TickCount.cpp
   base/UserStore.cpp
   base/Website.cpp

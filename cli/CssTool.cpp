@@ -4,7 +4,7 @@
 #include "base/HexColour.h"
 #include "base/SlotTexts.h"
 #include "output/Contrast.h"
-#include "output/OutputFile.h"
+#include "base/SaveOrThrow.h"
 #include "base/PageFile.h"
 #include "output/PageInsertion.h"
 #include "output/ScrollbarStyle.h"

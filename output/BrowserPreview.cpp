@@ -1,7 +1,7 @@
 // The browser-preview command: the preview page in the desktop's own web
 // browser, so that the author can check it in the browsers they use.
 #include "editor/Unit1.h"
-#include "output/OutputFile.h"
+#include "base/SaveOrThrow.h"
 #include "output/PreviewPage.h"
 #include "output/Stylesheet.h"
 #include "base/Gbk.h"

@@ -1,6 +1,6 @@
 // The export command: the stylesheet as a .css file.
 #include "editor/Unit1.h"
-#include "output/OutputFile.h"
+#include "base/SaveOrThrow.h"
 #include "output/Stylesheet.h"
 #include "platform/Platform.h"
 #include "base/Gbk.h"

@@ -1,7 +1,7 @@
 // The insert command: the stylesheet into a web page.
 #include "app/Forms.h"
 #include "editor/Unit1.h"
-#include "output/OutputFile.h"
+#include "base/SaveOrThrow.h"
 #include "base/PageFile.h"
 #include "output/PageInsertion.h"
 #include "output/Unit5.h"

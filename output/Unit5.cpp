@@ -1,6 +1,6 @@
 #include "output/Unit5.h"
 
-#include "output/OutputFile.h"
+#include "base/SaveOrThrow.h"
 #include "platform/Platform.h"
 #include "widgets/Panel.h"
 

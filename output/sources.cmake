@@ -11,7 +11,6 @@ list(APPEND TAVREL_CORE_SOURCES
   output/PageInsertion.cpp
   output/PageText.cpp
   output/PreviewPage.cpp
-  output/OutputFile.cpp
 )
 list(APPEND TAVREL_UI_SOURCES
 )

@@ -7,7 +7,7 @@
 #include "widgets/Edit.h"
 #include "platform/Platform.h"
 #include "base/Errors.h"
-#include "output/OutputFile.h"
+#include "base/SaveOrThrow.h"
 #include "base/SafeFile.h"
 #include "schemes/SchemeListFile.h"
 

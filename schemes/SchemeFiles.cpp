@@ -5,7 +5,7 @@
 #include "widgets/Edit.h"
 #include "platform/Platform.h"
 #include "base/Errors.h"
-#include "output/OutputFile.h"
+#include "base/SaveOrThrow.h"
 #include "base/FieldWrites.h"
 #include "schemes/SaveTarget.h"
 #include "schemes/SchemeFile.h"

@@ -1,4 +1,4 @@
-#include "output/OutputFile.h"
+#include "base/SaveOrThrow.h"
 
 #include "base/Errors.h"
 
