@@ -121,8 +121,10 @@ TEST_F(PickerLoupeTest, LoupeBesideThePointerShowsTheSampledPixelsAndGoesAtTheRe
     const QPoint corner(1275, 1018);
     input().moveTo(corner);
     std::optional<QRect> flipped;
-    ASSERT_TRUE(waitUntil([&] { return (flipped = loupe()) && flipped->bottom() < corner.y(); }, 3s));
-    EXPECT_EQ(flipped->bottomRight(), corner - QPoint(25, 25));
+    // Waits for the loupe to reach the corner: until then it still stands at its old place, also above the corner.
+    waitUntil([&] { return (flipped = loupe()) && flipped->bottomRight() == corner - QPoint(25, 25); }, 3s);
+    ASSERT_TRUE(flipped) << windows().describe();
+    EXPECT_EQ(flipped->bottomRight(), corner - QPoint(25, 25)) << "above left of the pointer";
     EXPECT_TRUE(screen().rect().contains(*flipped));
 
     input().release(Button::Left);
