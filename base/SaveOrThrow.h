@@ -1,5 +1,5 @@
 #pragma once
-// The window layer's saving: SaveFile, failing the way the program reports
+// Saving for the windows and the command-line tool: SaveFile, failing the way the program reports
 // file failures, as an EPlatformError with the path.
 
 #include "base/SafeFile.h"
