@@ -2,11 +2,11 @@
 // INI file beside the executable.
 #include "editor/Unit1.h"
 
+#include "base/FieldWrites.h"
+#include "base/ProfileText.h"
 #include "base/ProgramFiles.h"
 #include "widgets/Application.h"
 #include "widgets/Edit.h"
-#include "base/ProfileText.h"
-#include "base/FieldWrites.h"
 
 namespace {
 const QString FormSection = QStringLiteral("Form");

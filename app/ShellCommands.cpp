@@ -3,8 +3,8 @@
 
 #include "app/Forms.h"
 #include "app/Unit6.h"
-#include "editor/Unit1.h"
 #include "base/Website.h"
+#include "editor/Unit1.h"
 #include "platform/Platform.h"
 
 namespace {

@@ -12,5 +12,4 @@ inline bool SecondsPassed(std::uint32_t start, std::uint32_t now, std::uint32_t 
 }
 
 // Sleeps in short steps through `pause` so that the wait costs no CPU.
-void WaitSeconds(std::uint32_t seconds, const std::function<std::uint32_t()> &tick,
-                 const std::function<void()> &pause);
+void WaitSeconds(std::uint32_t seconds, const std::function<std::uint32_t()> &tick, const std::function<void()> &pause);

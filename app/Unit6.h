@@ -13,9 +13,9 @@ class TForm6 : public TForm {
 public:
     explicit TForm6(QWidget *owner = nullptr);
 
-    TImage *Image1 = nullptr;       // the splash picture
+    TImage *Image1 = nullptr; // the splash picture
     TPaintBox *PaintBox1 = nullptr; // the hot spot over the address
 
-    void Image1Click();    // closes the about box
+    void Image1Click(); // closes the about box
     void PaintBox1Click(); // opens the website; the box stays
 };

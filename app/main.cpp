@@ -4,13 +4,13 @@
 #include "app/Forms.h"
 #include "app/StartupWait.h"
 #include "app/Unit6.h"
+#include "base/TickCount.h"
 #include "editor/Unit1.h"
 #include "output/Unit2.h"
 #include "output/Unit3.h"
 #include "output/Unit5.h"
-#include "widgets/Application.h"
 #include "platform/Platform.h"
-#include "base/TickCount.h"
+#include "widgets/Application.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>

@@ -18,8 +18,7 @@ public:
     // The message is kept as UTF-8, the form what() is shown in.
     explicit EPlatformError(const QString &message)
         : std::runtime_error(message.toStdString())
-    {
-    }
+    {}
 
     // One of the platform's file messages ("Cannot create file %s" and its
     // sisters) with the path in place of %s.

@@ -3,11 +3,11 @@
 #include <QCryptographicHash>
 
 #include <chrono>
-#include <limits>
 #include <condition_variable>
+#include <fcntl.h>
+#include <limits>
 #include <mutex>
 #include <thread>
-#include <fcntl.h>
 #include <unistd.h>
 
 namespace {
@@ -21,8 +21,7 @@ public:
     explicit WriteBehind(int target)
         : m_target(target)
         , m_thread([this] { Run(); })
-    {
-    }
+    {}
     ~WriteBehind()
     {
         {
@@ -103,7 +102,10 @@ bool PageFile::ReadUpTo(qint64 size)
     return true;
 }
 
-bool PageFile::ReadRest() { return ReadUpTo(m_size); }
+bool PageFile::ReadRest()
+{
+    return ReadUpTo(m_size);
+}
 
 PageStamp PageFile::Stamp() const
 {

@@ -33,8 +33,7 @@ public:
     explicit PageFile(qint64 readWholeUpTo = ReadWholeUpTo, qint64 headBytes = HeadBytes)
         : m_readWholeUpTo(readWholeUpTo)
         , m_headBytes(headBytes)
-    {
-    }
+    {}
     PageFile(const PageFile &) = delete;
     PageFile &operator=(const PageFile &) = delete;
 

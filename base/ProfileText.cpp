@@ -1,7 +1,7 @@
 #include "base/ProfileText.h"
 
-#include "base/Gbk.h"
 #include "base/Errors.h"
+#include "base/Gbk.h"
 #include "base/SafeFile.h"
 
 #include <QFile>
@@ -23,7 +23,9 @@ struct Line {
 
 class LineScanner {
 public:
-    explicit LineScanner(const QByteArray &bytes) : m_bytes(bytes) {}
+    explicit LineScanner(const QByteArray &bytes)
+        : m_bytes(bytes)
+    {}
 
     bool next(Line *line)
     {
@@ -49,8 +51,14 @@ private:
 
 // Blank bytes lie below 0x40, where no GBK trail byte does, so trimming the
 // bytes never cuts a character in two.
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f' || c == '\r' || c == '\n'; }
-bool IsQuote(char c) { return c == '"' || c == '\''; }
+bool IsBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\v' || c == '\f' || c == '\r' || c == '\n';
+}
+bool IsQuote(char c)
+{
+    return c == '"' || c == '\'';
+}
 
 void Trim(const QByteArray &bytes, qsizetype *start, qsizetype *end)
 {
@@ -108,7 +116,8 @@ Parsed Parse(const QByteArray &bytes, const Line &line)
         ++p.valueStart;
     p.valueEnd = std::max(end, p.valueStart);
     p.rawValueStart = p.valueStart;
-    if (p.valueEnd - p.valueStart >= 2 && IsQuote(bytes[p.valueStart]) && bytes[p.valueStart] == bytes[p.valueEnd - 1]) {
+    if (p.valueEnd - p.valueStart >= 2 && IsQuote(bytes[p.valueStart])
+        && bytes[p.valueStart] == bytes[p.valueEnd - 1]) {
         ++p.valueStart;
         --p.valueEnd;
     }
@@ -122,7 +131,7 @@ bool SameName(const QByteArray &bytes, qsizetype start, qsizetype end, const QSt
 
 // Where section/key stands in the file.
 struct Location {
-    std::optional<Line> keyLine;       // the key's first line in its section
+    std::optional<Line> keyLine; // the key's first line in its section
     Parsed key;
     std::optional<qsizetype> sectionEnd; // after the last non-blank line of the section
 };
@@ -172,7 +181,10 @@ QByteArray ValueBytes(const QString &value)
     return bytes;
 }
 
-bool EndsInLineBreak(const QByteArray &bytes) { return bytes.endsWith('\n') || bytes.endsWith('\r'); }
+bool EndsInLineBreak(const QByteArray &bytes)
+{
+    return bytes.endsWith('\n') || bytes.endsWith('\r');
+}
 
 } // namespace
 

@@ -27,7 +27,10 @@ constexpr qsizetype MaxMarkedNameBytes = 255 - 40;
 const char CopyMark[] = ".tavrel-";
 const char CopySuffix[] = ".bak";
 
-QByteArray Native(const QString &path) { return QFile::encodeName(path); }
+QByteArray Native(const QString &path)
+{
+    return QFile::encodeName(path);
+}
 
 // The file that a write to `path` really changes: the end of its chain of
 // symbolic links, which need not exist yet.
@@ -56,7 +59,10 @@ bool ResolveLinks(const QString &path, QString *target, int *error)
     return true;
 }
 
-bool HasWriteBit(mode_t mode) { return (mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0; }
+bool HasWriteBit(mode_t mode)
+{
+    return (mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0;
+}
 
 void SyncFolder(const QString &folder)
 {
@@ -156,13 +162,15 @@ bool ReadAttributes(int fd, std::vector<Attribute> *attributes)
     return true;
 }
 
-bool ProcessRuns(qint64 pid) { return pid > 0 && (::kill(pid_t(pid), 0) == 0 || errno != ESRCH); }
+bool ProcessRuns(qint64 pid)
+{
+    return pid > 0 && (::kill(pid_t(pid), 0) == 0 || errno != ESRCH);
+}
 
 QString CacheFolder()
 {
     const QString cache = qEnvironmentVariable("XDG_CACHE_HOME");
-    return (cache.startsWith(u'/') ? cache : QDir::homePath() + QStringLiteral("/.cache"))
-           + QStringLiteral("/tavrel");
+    return (cache.startsWith(u'/') ? cache : QDir::homePath() + QStringLiteral("/.cache")) + QStringLiteral("/tavrel");
 }
 
 // The file's name in the name of its copy; a name too long for the marks
@@ -198,9 +206,9 @@ void RemoveStaleCopies(const QString &target)
             if (!candidate.startsWith(prefix))
                 continue;
             bool isNumber = false;
-            const qint64 pid = candidate.mid(prefix.size(), candidate.size() - prefix.size()
-                                                                 - qsizetype(sizeof CopySuffix - 1))
-                                   .toLongLong(&isNumber);
+            const qint64 pid =
+                candidate.mid(prefix.size(), candidate.size() - prefix.size() - qsizetype(sizeof CopySuffix - 1))
+                    .toLongLong(&isNumber);
             if (isNumber && pid != ::getpid() && !ProcessRuns(pid))
                 QFile::remove(folder.filePath(candidate));
         }
@@ -209,9 +217,15 @@ void RemoveStaleCopies(const QString &target)
 
 } // namespace
 
-FileResult FileResult::Failed(int error) { return {false, qt_error_string(error)}; }
+FileResult FileResult::Failed(int error)
+{
+    return {false, qt_error_string(error)};
+}
 
-FileResult FileResult::Failed(const QString &text) { return {false, text}; }
+FileResult FileResult::Failed(const QString &text)
+{
+    return {false, text};
+}
 
 SaveSink::SaveSink(int fd, int oldFd, qint64 oldSize, const FileFault *fault)
     : m_fd(fd)
@@ -308,9 +322,8 @@ QString InPlaceCacheCopyName(const QString &path, qint64 pid)
 {
     const QFileInfo info(path);
     // The folder's path in the name keeps copies of same-named files apart.
-    const QByteArray tag = QCryptographicHash::hash(Native(info.absoluteFilePath()), QCryptographicHash::Sha1)
-                               .toHex()
-                               .left(16);
+    const QByteArray tag =
+        QCryptographicHash::hash(Native(info.absoluteFilePath()), QCryptographicHash::Sha1).toHex().left(16);
     return CacheFolder() + u'/' + QString::fromLatin1(tag) + u'-' + MarkedBase(info.fileName())
            + QLatin1String(CopyMark) + QString::number(pid) + QLatin1String(CopySuffix);
 }
@@ -322,8 +335,7 @@ public:
         : m_target(target)
         , m_write(write)
         , m_fault(fault)
-    {
-    }
+    {}
 
     FileResult Run();
 
@@ -527,7 +539,8 @@ FileResult SaveRun::InPlace()
         putBackError = errno;
     if (putBackError) {
         // The copy is then the only whole one: it stays, and the report says where.
-        return FileResult::Failed(qt_error_string(error) + QStringLiteral(" (the old contents are in %1)").arg(copyPath));
+        return FileResult::Failed(qt_error_string(error)
+                                  + QStringLiteral(" (the old contents are in %1)").arg(copyPath));
     }
     dropCopy();
     return FileResult::Failed(error);
@@ -659,7 +672,7 @@ std::optional<QByteArray> ReadContentsForUpdate(const QString &path, QString *er
         return QByteArray(); // also a link that points nowhere yet
     if (!read) {
         if (errorText)
-            *errorText = read.problem == OpenProblem::TooLarge ? QStringLiteral("File too large")
+            *errorText = read.problem == OpenProblem::TooLarge     ? QStringLiteral("File too large")
                          : read.problem == OpenProblem::NotRegular ? QStringLiteral("Not a regular file")
                                                                    : qt_error_string(read.error);
         return std::nullopt;

@@ -37,13 +37,13 @@ struct FileResult {
 // failure loses the old file. Passed in by the caller; null in the program.
 struct FileFault {
     qint64 failAfterBytes = -1; // bytes from this offset on cannot be written (`error`), by any writer; -1: no limit
-    qint64 maxChunk = -1;       // each write takes at most this many bytes, as a short write does
-    bool failSync = false;      // flushing the new contents to the disk fails
-    bool failRename = false;    // the final rename fails
-    bool noKernelCopy = false;  // the system offers no copying between files in the kernel, as on older ones
-    bool inPlace = false;       // take the in-place path even where a new file could keep everything
-    bool failBackup = false;    // the copy of the old bytes cannot be written (in place)
-    bool failPutBack = false;   // putting the old bytes back fails too (in place)
+    qint64 maxChunk = -1; // each write takes at most this many bytes, as a short write does
+    bool failSync = false; // flushing the new contents to the disk fails
+    bool failRename = false; // the final rename fails
+    bool noKernelCopy = false; // the system offers no copying between files in the kernel, as on older ones
+    bool inPlace = false; // take the in-place path even where a new file could keep everything
+    bool failBackup = false; // the copy of the old bytes cannot be written (in place)
+    bool failPutBack = false; // putting the old bytes back fails too (in place)
     int error = ENOSPC;
 };
 

@@ -12,7 +12,8 @@
 
 QStringList SeededFiles(const QString &settingsName)
 {
-    return {QStringLiteral("type.lis"), QStringLiteral("preview/1.GIF"), QStringLiteral("preview/ad.GIF"), settingsName};
+    return {QStringLiteral("type.lis"), QStringLiteral("preview/1.GIF"), QStringLiteral("preview/ad.GIF"),
+            settingsName};
 }
 
 bool FolderWritable(const QString &folder)

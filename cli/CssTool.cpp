@@ -1,16 +1,16 @@
 #include "cli/CssTool.h"
 
-#include "base/ProgramFiles.h"
+#include "base/Errors.h"
+#include "base/Gbk.h"
 #include "base/HexColour.h"
+#include "base/PageFile.h"
+#include "base/ProgramFiles.h"
+#include "base/SaveOrThrow.h"
 #include "base/SlotTexts.h"
 #include "output/Contrast.h"
-#include "base/SaveOrThrow.h"
-#include "base/PageFile.h"
 #include "output/PageInsertion.h"
 #include "output/ScrollbarStyle.h"
 #include "output/Stylesheet.h"
-#include "base/Gbk.h"
-#include "base/Errors.h"
 #include "schemes/SchemeFile.h"
 #include "schemes/SchemeListFile.h"
 
@@ -31,50 +31,51 @@ const QString ToolName = QStringLiteral("tavrel-css");
 // Slot k's name, as the help and the messages give it.
 const char *const SlotNames[8] = {"highlight", "arrow", "dark shadow", "face", "3D light", "shadow", "track", "base"};
 
-const char HelpText[] =
-    "Usage: tavrel-css [--modern] [--check] [-o FILE | --insert PAGE] COLOURS\n"
-    "       tavrel-css --list-schemes [--list FILE]\n"
-    "       tavrel-css --help | --version\n"
-    "Prints the stylesheet file that Tavrel's export writes for the colours.\n"
-    "\n"
-    "COLOURS, one of:\n"
-    "  SCHEME.tvf           a scheme file, read as the program opens one\n"
-    "  --scheme NAME        the scheme NAME of the list file\n"
-    "  --colours C1,...,C7  slots 1-7 as RRGGBB, empty for unset (see the manual)\n"
-    "  --base RRGGBB        the base colour alone\n"
-    "Options:\n"
-    "  --list FILE          the list file; default: the program's type.lis\n"
-    "  --modern             the form that today's browsers draw as well\n"
-    "  --check              print the contrast of the pairs that meet in the drawing\n"
-    "  -o FILE              write FILE, replacing it, instead of standard output\n"
-    "  --insert PAGE        put the block into the web page PAGE, as Tavrel's insert\n"
-    "  --list-schemes       print the names of the list file's schemes\n"
-    "  --help               print this help\n"
-    "  --version            print the version\n"
-    "Exit status: 0 done; 1 a --check pair under 3:1, or PAGE left unchanged;\n"
-    "2 an error, and nothing written.\n";
+const char HelpText[] = "Usage: tavrel-css [--modern] [--check] [-o FILE | --insert PAGE] COLOURS\n"
+                        "       tavrel-css --list-schemes [--list FILE]\n"
+                        "       tavrel-css --help | --version\n"
+                        "Prints the stylesheet file that Tavrel's export writes for the colours.\n"
+                        "\n"
+                        "COLOURS, one of:\n"
+                        "  SCHEME.tvf           a scheme file, read as the program opens one\n"
+                        "  --scheme NAME        the scheme NAME of the list file\n"
+                        "  --colours C1,...,C7  slots 1-7 as RRGGBB, empty for unset (see the manual)\n"
+                        "  --base RRGGBB        the base colour alone\n"
+                        "Options:\n"
+                        "  --list FILE          the list file; default: the program's type.lis\n"
+                        "  --modern             the form that today's browsers draw as well\n"
+                        "  --check              print the contrast of the pairs that meet in the drawing\n"
+                        "  -o FILE              write FILE, replacing it, instead of standard output\n"
+                        "  --insert PAGE        put the block into the web page PAGE, as Tavrel's insert\n"
+                        "  --list-schemes       print the names of the list file's schemes\n"
+                        "  --help               print this help\n"
+                        "  --version            print the version\n"
+                        "Exit status: 0 done; 1 a --check pair under 3:1, or PAGE left unchanged;\n"
+                        "2 an error, and nothing written.\n";
 
 // An error in what the tool was asked: one line on standard error, status 2.
 class ToolError : public std::runtime_error {
 public:
     explicit ToolError(const QString &message)
         : std::runtime_error(message.toStdString())
-    {
-    }
+    {}
 };
 
-QString Quoted(const QString &text) { return QLatin1Char('"') + text + QLatin1Char('"'); }
+QString Quoted(const QString &text)
+{
+    return QLatin1Char('"') + text + QLatin1Char('"');
+}
 
 struct Options {
     bool modern = false;
     bool check = false;
     bool listSchemes = false;
-    std::optional<QString> output;     // -o
-    std::optional<QString> insert;     // --insert
-    std::optional<QString> scheme;     // --scheme
-    std::optional<QString> list;       // --list
-    std::optional<QString> colours;    // --colours
-    std::optional<QString> base;       // --base
+    std::optional<QString> output; // -o
+    std::optional<QString> insert; // --insert
+    std::optional<QString> scheme; // --scheme
+    std::optional<QString> list; // --list
+    std::optional<QString> colours; // --colours
+    std::optional<QString> base; // --base
     std::optional<QString> schemeFile; // the one argument that is not an option
 };
 
@@ -102,7 +103,8 @@ Options Parse(const QStringList &arguments)
         const QString &argument = arguments[i];
         if (optionsEnded || !argument.startsWith(QLatin1Char('-')) || argument == QLatin1String("-")) {
             if (options.schemeFile)
-                throw ToolError(QStringLiteral("one scheme file only: %1 and %2").arg(Quoted(*options.schemeFile), Quoted(argument)));
+                throw ToolError(QStringLiteral("one scheme file only: %1 and %2")
+                                    .arg(Quoted(*options.schemeFile), Quoted(argument)));
             options.schemeFile = argument;
             continue;
         }
@@ -168,14 +170,15 @@ Options Parse(const QStringList &arguments)
             throw ToolError(QStringLiteral("an empty file name"));
     }
     const int sources = int(options.schemeFile.has_value()) + int(options.scheme.has_value())
-        + int(options.colours.has_value()) + int(options.base.has_value());
+                        + int(options.colours.has_value()) + int(options.base.has_value());
     if (options.listSchemes) {
         if (sources > 0 || options.output || options.insert || options.modern || options.check)
             throw ToolError(QStringLiteral("--list-schemes takes no option but --list"));
         return options;
     }
     if (sources == 0)
-        throw ToolError(QStringLiteral("no colours: give a scheme file, --scheme, --colours or --base (see tavrel-css --help)"));
+        throw ToolError(
+            QStringLiteral("no colours: give a scheme file, --scheme, --colours or --base (see tavrel-css --help)"));
     if (sources > 1)
         throw ToolError(QStringLiteral("one source of colours only: a scheme file, --scheme, --colours or --base"));
     if (options.list && !options.scheme)
@@ -187,7 +190,10 @@ Options Parse(const QStringList &arguments)
 
 // A text that a field takes from a file: upper-cased, as the field does with
 // every text the program writes into it.
-QString FieldText(const QString &text) { return text.toUpper(); }
+QString FieldText(const QString &text)
+{
+    return text.toUpper();
+}
 
 // The program reports a complete text that does not convert; so does the tool.
 void CheckConverts(const SlotTexts &texts, const QString &where)
@@ -222,7 +228,10 @@ QString ArgumentColour(const QString &text, bool mayBeEmpty, const QString &what
     return upper;
 }
 
-QString ListPath(const Options &options) { return options.list ? *options.list : SchemeListPath(); }
+QString ListPath(const Options &options)
+{
+    return options.list ? *options.list : SchemeListPath();
+}
 
 QList<SchemeRecord> ReadList(const QString &path)
 {
@@ -261,8 +270,9 @@ SlotTexts Colours(const Options &options)
                                 .arg(parts.size())
                                 .arg(Quoted(*options.colours)));
         for (int k = 1; k <= 7; ++k)
-            texts[k] = ArgumentColour(parts[k - 1], true,
-                                      QStringLiteral("--colours, slot %1 (%2)").arg(k).arg(QLatin1String(SlotNames[k - 1])));
+            texts[k] =
+                ArgumentColour(parts[k - 1], true,
+                               QStringLiteral("--colours, slot %1 (%2)").arg(k).arg(QLatin1String(SlotNames[k - 1])));
     } else {
         // Base-colour mode: slots 1 to 7 empty.
         texts[8] = ArgumentColour(*options.base, false, QStringLiteral("--base"));
@@ -286,9 +296,9 @@ QByteArray CheckReport(const SlotTexts &texts, bool *allPass)
     QByteArray report;
     *allPass = true;
     for (const ContrastPair &pair : DrawingContrastPairs(texts)) {
-        QString line = QStringLiteral("%1: %2 (%3 against %4)")
-                           .arg(pair.name, ContrastText(pair.ratio), HexColourText(pair.first),
-                                HexColourText(pair.second));
+        QString line =
+            QStringLiteral("%1: %2 (%3 against %4)")
+                .arg(pair.name, ContrastText(pair.ratio), HexColourText(pair.first), HexColourText(pair.second));
         if (!pair.Passes()) {
             line += QStringLiteral(", under 3:1");
             *allPass = false;
@@ -303,18 +313,15 @@ public:
     Run(const CssToolOutput &output, const FileFault *fault)
         : m_output(output)
         , m_fault(fault)
-    {
-    }
+    {}
 
     int operator()(const QStringList &arguments)
     {
         switch (Asked(arguments)) {
-        case Request::Help:
-            return Out(QByteArray(HelpText)) ? CssToolDone : CssToolError;
+        case Request::Help: return Out(QByteArray(HelpText)) ? CssToolDone : CssToolError;
         case Request::Version:
             return Out(QByteArrayLiteral("tavrel-css " TAVREL_VERSION "\n")) ? CssToolDone : CssToolError;
-        case Request::Run:
-            break;
+        case Request::Run: break;
         }
         try {
             return Work(Parse(arguments));
@@ -374,26 +381,25 @@ private:
     {
         PageFile page;
         switch (page.Open(path)) {
-        case OpenProblem::None:
-            break;
-        case OpenProblem::NotRegular:
-            throw ToolError(QStringLiteral("%1 is not a regular file").arg(path));
-        default:
-            throw EPlatformError::WithPath("Cannot open file %s", path);
+        case OpenProblem::None: break;
+        case OpenProblem::NotRegular: throw ToolError(QStringLiteral("%1 is not a regular file").arg(path));
+        default: throw EPlatformError::WithPath("Cannot open file %s", path);
         }
         const std::optional<PageInsertion> planned = PlanPageInsertion(page, texts, form);
         if (!planned)
             throw EPlatformError::WithPath("Cannot open file %s", path);
         const PageInsertion &plan = *planned;
         if (plan.insertionCase == InsertionCase::Refused) {
-            const QString why = QStringLiteral("%1 is left unchanged: it is %2, and the block goes only into UTF-8 or GBK pages")
-                                    .arg(path, QLatin1String(plan.refusedEncoding));
+            const QString why =
+                QStringLiteral("%1 is left unchanged: it is %2, and the block goes only into UTF-8 or GBK pages")
+                    .arg(path, QLatin1String(plan.refusedEncoding));
             m_output.err((ToolName + QStringLiteral(": ") + why + QLatin1Char('\n')).toUtf8());
             return CssToolFailedCheckOrPageUnchanged;
         }
         if (plan.insertionCase == InsertionCase::Manual) {
-            const QString why = QStringLiteral("%1 is left unchanged: %2; put the block between <HEAD> and </HEAD> by hand")
-                                    .arg(path, ManualReason(plan));
+            const QString why =
+                QStringLiteral("%1 is left unchanged: %2; put the block between <HEAD> and </HEAD> by hand")
+                    .arg(path, ManualReason(plan));
             m_output.err((ToolName + QStringLiteral(": ") + why + QLatin1Char('\n')).toUtf8());
             return CssToolFailedCheckOrPageUnchanged;
         }

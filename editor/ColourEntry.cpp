@@ -11,8 +11,8 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QToolButton>
 #include <QToolBar>
+#include <QToolButton>
 
 void TForm1::HandleChange(int slot)
 {
@@ -104,31 +104,107 @@ void TForm1::Edit1KeyPress(TEdit *, QChar &key)
         key = QChar();
 }
 
-void TForm1::Edit1Click() { m_currentSlot = 1; Edit1->selectAll(); }
-void TForm1::Edit2Click() { m_currentSlot = 2; Edit2->selectAll(); }
-void TForm1::Edit3Click() { m_currentSlot = 3; Edit3->selectAll(); }
-void TForm1::Edit4Click() { m_currentSlot = 4; Edit4->selectAll(); }
-void TForm1::Edit5Click() { m_currentSlot = 5; Edit5->selectAll(); }
-void TForm1::Edit6Click() { m_currentSlot = 6; Edit6->selectAll(); }
-void TForm1::Edit7Click() { m_currentSlot = 7; Edit7->selectAll(); }
+void TForm1::Edit1Click()
+{
+    m_currentSlot = 1;
+    Edit1->selectAll();
+}
+void TForm1::Edit2Click()
+{
+    m_currentSlot = 2;
+    Edit2->selectAll();
+}
+void TForm1::Edit3Click()
+{
+    m_currentSlot = 3;
+    Edit3->selectAll();
+}
+void TForm1::Edit4Click()
+{
+    m_currentSlot = 4;
+    Edit4->selectAll();
+}
+void TForm1::Edit5Click()
+{
+    m_currentSlot = 5;
+    Edit5->selectAll();
+}
+void TForm1::Edit6Click()
+{
+    m_currentSlot = 6;
+    Edit6->selectAll();
+}
+void TForm1::Edit7Click()
+{
+    m_currentSlot = 7;
+    Edit7->selectAll();
+}
 
-void TForm1::Edit1Change() { HandleChange(1); }
-void TForm1::Edit2Change() { HandleChange(2); }
-void TForm1::Edit3Change() { HandleChange(3); }
-void TForm1::Edit4Change() { HandleChange(4); }
-void TForm1::Edit5Change() { HandleChange(5); }
-void TForm1::Edit6Change() { HandleChange(6); }
-void TForm1::Edit7Change() { HandleChange(7); }
-void TForm1::Edit8Change() { HandleChange(8); }
+void TForm1::Edit1Change()
+{
+    HandleChange(1);
+}
+void TForm1::Edit2Change()
+{
+    HandleChange(2);
+}
+void TForm1::Edit3Change()
+{
+    HandleChange(3);
+}
+void TForm1::Edit4Change()
+{
+    HandleChange(4);
+}
+void TForm1::Edit5Change()
+{
+    HandleChange(5);
+}
+void TForm1::Edit6Change()
+{
+    HandleChange(6);
+}
+void TForm1::Edit7Change()
+{
+    HandleChange(7);
+}
+void TForm1::Edit8Change()
+{
+    HandleChange(8);
+}
 
-void TForm1::SpeedButton1Click() { ChooseColour(1); }
-void TForm1::SpeedButton2Click() { ChooseColour(2); }
-void TForm1::SpeedButton3Click() { ChooseColour(3); }
-void TForm1::SpeedButton4Click() { ChooseColour(4); }
-void TForm1::SpeedButton5Click() { ChooseColour(5); }
-void TForm1::SpeedButton6Click() { ChooseColour(6); }
-void TForm1::SpeedButton7Click() { ChooseColour(7); }
-void TForm1::SpeedButton8Click() { ChooseColour(8); }
+void TForm1::SpeedButton1Click()
+{
+    ChooseColour(1);
+}
+void TForm1::SpeedButton2Click()
+{
+    ChooseColour(2);
+}
+void TForm1::SpeedButton3Click()
+{
+    ChooseColour(3);
+}
+void TForm1::SpeedButton4Click()
+{
+    ChooseColour(4);
+}
+void TForm1::SpeedButton5Click()
+{
+    ChooseColour(5);
+}
+void TForm1::SpeedButton6Click()
+{
+    ChooseColour(6);
+}
+void TForm1::SpeedButton7Click()
+{
+    ChooseColour(7);
+}
+void TForm1::SpeedButton8Click()
+{
+    ChooseColour(8);
+}
 
 void TForm1::CheckBox1Click()
 {

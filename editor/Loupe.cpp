@@ -2,8 +2,8 @@
 
 #include "platform/Platform.h"
 
-#include <QGuiApplication>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QPainter>
 #include <QScreen>
 

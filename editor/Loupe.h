@@ -13,9 +13,9 @@
 
 class TLoupe {
 public:
-    static constexpr int Zoom = 11;           // screen pixels per pixel shown
-    static constexpr int Gap = 24;            // from the pointer, clear of its cursor
-    static constexpr int TextHeight = 18;     // the row of the centre's digits
+    static constexpr int Zoom = 11; // screen pixels per pixel shown
+    static constexpr int Gap = 24; // from the pointer, clear of its cursor
+    static constexpr int TextHeight = 18; // the row of the centre's digits
     static constexpr int Grid = ScreenBlock::Size * Zoom;
     static constexpr QSize WindowSize{1 + Grid + 1, 1 + Grid + 1 + TextHeight + 1};
     // How long the place that the loupe left may still show it: the window

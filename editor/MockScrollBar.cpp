@@ -2,8 +2,8 @@
 // and, outside base-colour mode, takes the keyboard to the slot's field.
 #include "editor/Unit1.h"
 
-#include "widgets/Edit.h"
 #include "platform/Platform.h"
+#include "widgets/Edit.h"
 
 #include <QLabel>
 
@@ -44,12 +44,36 @@ void TForm1::PointAtSlot(int slot)
         field->selectAll();
 }
 
-void TForm1::Label13MouseMove() { PointAtSlot(1); }
-void TForm1::Label15MouseMove() { PointAtSlot(2); }
-void TForm1::Label10MouseMove() { PointAtSlot(3); }
-void TForm1::Label14MouseMove() { PointAtSlot(4); }
-void TForm1::Label11MouseMove() { PointAtSlot(5); }
-void TForm1::Label12MouseMove() { PointAtSlot(6); }
-void TForm1::Label22MouseMove() { PointAtSlot(7); }
+void TForm1::Label13MouseMove()
+{
+    PointAtSlot(1);
+}
+void TForm1::Label15MouseMove()
+{
+    PointAtSlot(2);
+}
+void TForm1::Label10MouseMove()
+{
+    PointAtSlot(3);
+}
+void TForm1::Label14MouseMove()
+{
+    PointAtSlot(4);
+}
+void TForm1::Label11MouseMove()
+{
+    PointAtSlot(5);
+}
+void TForm1::Label12MouseMove()
+{
+    PointAtSlot(6);
+}
+void TForm1::Label22MouseMove()
+{
+    PointAtSlot(7);
+}
 
-void TForm1::FormMouseMove() { MarkSlot(0); }
+void TForm1::FormMouseMove()
+{
+    MarkSlot(0);
+}

@@ -24,8 +24,8 @@
 
 namespace {
 
-const FormDesign mainWindowDesign{
-    QStringLiteral("              Tavrel 1.5"), QPoint(238, 88), QSize(409, 438), biSystemMenu | biMinimize};
+const FormDesign mainWindowDesign{QStringLiteral("              Tavrel 1.5"), QPoint(238, 88), QSize(409, 438),
+                                  biSystemMenu | biMinimize};
 
 // The parts of the drawn scroll bar, in stacking order.
 struct ScrollBarPart {
@@ -67,10 +67,9 @@ QToolButton *MakeFlatButton(QWidget *parent, const QRect &bounds, const QString 
 // so the controls keep their places inside the box.
 void StyleGroupBox(QGroupBox *box)
 {
-    box->setStyleSheet(QStringLiteral(
-        "QGroupBox { border: 2px groove #f4f4f4; margin-top: 6px; }"
-        "QGroupBox::title { subcontrol-origin: margin; subcontrol-position: top left;"
-        " left: 8px; top: 0px; padding: 0px 2px; }"));
+    box->setStyleSheet(QStringLiteral("QGroupBox { border: 2px groove #f4f4f4; margin-top: 6px; }"
+                                      "QGroupBox::title { subcontrol-origin: margin; subcontrol-position: top left;"
+                                      " left: 8px; top: 0px; padding: 0px 2px; }"));
 }
 
 } // namespace
@@ -319,12 +318,18 @@ void TForm1::BindEvents()
         void (TForm1::*handler)();
     };
     const Command commands[] = {
-        {ToolButton9, N13, &TForm1::ToolButton9Click},  {ToolButton8, N12, &TForm1::ToolButton8Click},
-        {ToolButton6, S3, &TForm1::ToolButton6Click},   {ToolButton2, N14, &TForm1::ToolButton2Click},
-        {ToolButton1, N15, &TForm1::N3Click},           {ToolButton13, N17, &TForm1::ToolButton13Click},
-        {ToolButton3, N5, &TForm1::ToolButton3Click},   {ToolButton5, N4, &TForm1::ToolButton5Click},
-        {ToolButton11, N8, &TForm1::N8Click},           {ToolButton12, N9, &TForm1::ToolButton12Click},
-        {nullptr, N10, &TForm1::N10Click},              {nullptr, N16, &TForm1::N16Click},
+        {ToolButton9, N13, &TForm1::ToolButton9Click},
+        {ToolButton8, N12, &TForm1::ToolButton8Click},
+        {ToolButton6, S3, &TForm1::ToolButton6Click},
+        {ToolButton2, N14, &TForm1::ToolButton2Click},
+        {ToolButton1, N15, &TForm1::N3Click},
+        {ToolButton13, N17, &TForm1::ToolButton13Click},
+        {ToolButton3, N5, &TForm1::ToolButton3Click},
+        {ToolButton5, N4, &TForm1::ToolButton5Click},
+        {ToolButton11, N8, &TForm1::N8Click},
+        {ToolButton12, N9, &TForm1::ToolButton12Click},
+        {nullptr, N10, &TForm1::N10Click},
+        {nullptr, N16, &TForm1::N16Click},
         {nullptr, N19, &TForm1::N19Click},
     };
     for (const Command &command : commands) {

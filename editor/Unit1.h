@@ -5,8 +5,8 @@
 
 #include "base/HexColour.h"
 #include "base/SlotTexts.h"
-#include "output/Stylesheet.h"
 #include "frame/NeoWin.h"
+#include "output/Stylesheet.h"
 #include "widgets/ComboBox.h"
 
 #include <QElapsedTimer>
@@ -43,49 +43,47 @@ public:
 
     // --- Controls, by their designer names -------------------------------
     QToolBar *ToolBar1 = nullptr;
-    QToolButton *ToolButton9 = nullptr;  // 新建
-    QToolButton *ToolButton8 = nullptr;  // 打开
-    QToolButton *ToolButton6 = nullptr;  // 保存
-    QToolButton *ToolButton2 = nullptr;  // 导出CSS
-    QToolButton *ToolButton1 = nullptr;  // 另存为方案
+    QToolButton *ToolButton9 = nullptr; // 新建
+    QToolButton *ToolButton8 = nullptr; // 打开
+    QToolButton *ToolButton6 = nullptr; // 保存
+    QToolButton *ToolButton2 = nullptr; // 导出CSS
+    QToolButton *ToolButton1 = nullptr; // 另存为方案
     QToolButton *ToolButton13 = nullptr; // 将代码插入到文件
-    QToolButton *ToolButton3 = nullptr;  // 预览
-    QToolButton *ToolButton5 = nullptr;  // 查看代码
+    QToolButton *ToolButton3 = nullptr; // 预览
+    QToolButton *ToolButton5 = nullptr; // 查看代码
     QToolButton *ToolButton11 = nullptr; // 帮助
     QToolButton *ToolButton12 = nullptr; // 我的网站
 
     QMenu *PopupMenu1 = nullptr; // 文件(&F)
     QMenu *PopupMenu2 = nullptr; // 查看(&V)
     QMenu *PopupMenu3 = nullptr; // 帮助(&H)
-    QAction *N13 = nullptr;      // 新建(&N)
-    QAction *N12 = nullptr;      // 打开(&O)
-    QAction *S3 = nullptr;       // 保存(&S)
-    QAction *N14 = nullptr;      // 导出CSS(&I)
-    QAction *N15 = nullptr;      // 另存为方案
-    QAction *N17 = nullptr;      // 插入文件
-    QAction *N16 = nullptr;      // 退出
-    QAction *N4 = nullptr;       // 查看代码
-    QAction *N5 = nullptr;       // 预览效果
-    QAction *N18 = nullptr;      // 兼容现代浏览器(&M), checkable
-    QAction *N19 = nullptr;      // 在浏览器中预览(&B)
-    QAction *N8 = nullptr;       // 帮助文件
-    QAction *N9 = nullptr;       // 我的网站
-    QAction *N10 = nullptr;      // 关于...
+    QAction *N13 = nullptr; // 新建(&N)
+    QAction *N12 = nullptr; // 打开(&O)
+    QAction *S3 = nullptr; // 保存(&S)
+    QAction *N14 = nullptr; // 导出CSS(&I)
+    QAction *N15 = nullptr; // 另存为方案
+    QAction *N17 = nullptr; // 插入文件
+    QAction *N16 = nullptr; // 退出
+    QAction *N4 = nullptr; // 查看代码
+    QAction *N5 = nullptr; // 预览效果
+    QAction *N18 = nullptr; // 兼容现代浏览器(&M), checkable
+    QAction *N19 = nullptr; // 在浏览器中预览(&B)
+    QAction *N8 = nullptr; // 帮助文件
+    QAction *N9 = nullptr; // 我的网站
+    QAction *N10 = nullptr; // 关于...
 
     // The drawn scroll bar, in stacking order (later ones lie on top).
-    TColourLabel *Label23 = nullptr, *Label10 = nullptr, *Label11 = nullptr, *Label12 = nullptr,
-                 *Label13 = nullptr, *Label14 = nullptr, *Label15 = nullptr, *Label16 = nullptr,
-                 *Label17 = nullptr, *Label18 = nullptr, *Label19 = nullptr, *Label20 = nullptr,
-                 *Label21 = nullptr, *Label22 = nullptr;
+    TColourLabel *Label23 = nullptr, *Label10 = nullptr, *Label11 = nullptr, *Label12 = nullptr, *Label13 = nullptr,
+                 *Label14 = nullptr, *Label15 = nullptr, *Label16 = nullptr, *Label17 = nullptr, *Label18 = nullptr,
+                 *Label19 = nullptr, *Label20 = nullptr, *Label21 = nullptr, *Label22 = nullptr;
 
     QGroupBox *GroupBox1 = nullptr;
     QLabel *Label1 = nullptr, *Label2 = nullptr, *Label3 = nullptr, *Label4 = nullptr, *Label5 = nullptr,
            *Label6 = nullptr, *Label7 = nullptr;
-    TEdit *Edit1 = nullptr, *Edit2 = nullptr, *Edit3 = nullptr, *Edit4 = nullptr, *Edit5 = nullptr,
-          *Edit6 = nullptr, *Edit7 = nullptr, *Edit8 = nullptr;
-    QToolButton *SpeedButton1 = nullptr, *SpeedButton2 = nullptr, *SpeedButton3 = nullptr,
-                *SpeedButton4 = nullptr, *SpeedButton5 = nullptr, *SpeedButton6 = nullptr,
-                *SpeedButton7 = nullptr, *SpeedButton8 = nullptr;
+    TEdit *Edit1 = nullptr, *Edit2 = nullptr, *Edit3 = nullptr, *Edit4 = nullptr, *Edit5 = nullptr, *Edit6 = nullptr,
+          *Edit7 = nullptr, *Edit8 = nullptr;
+    QToolButton *SpeedButton1 = nullptr, *SpeedButton2 = nullptr, *SpeedButton3 = nullptr, *SpeedButton4 = nullptr,
+                *SpeedButton5 = nullptr, *SpeedButton6 = nullptr, *SpeedButton7 = nullptr, *SpeedButton8 = nullptr;
 
     QFrame *Panel1 = nullptr;
     QCheckBox *CheckBox1 = nullptr;
@@ -133,9 +131,9 @@ public:
     const FileFault *SaveFault = nullptr;
 
     // --- Slot access -------------------------------------------------------
-    TEdit *Field(int slot) const;       // Edit1 ... Edit8
+    TEdit *Field(int slot) const; // Edit1 ... Edit8
     QToolButton *DialogButton(int slot) const; // SpeedButton1 ... SpeedButton8
-    QLabel *Caption(int slot) const;    // Label1 ... Label7
+    QLabel *Caption(int slot) const; // Label1 ... Label7
     SlotTexts FieldTexts() const;
     // The stylesheet form the outputs carry: modern while N18 is checked.
     StylesheetForm OutputForm() const;
@@ -195,24 +193,24 @@ public:
     // --- Handlers: the scheme library --------------------------------------
     void ReadSchemeList();
     void ComboBox1Click();
-    void N3Click();            // save as scheme
-    void SpeedButton9Click();  // delete scheme
-    void ToolButton9Click();   // new
-    void ToolButton8Click();   // open a scheme file
-    void ToolButton6Click();   // save a scheme file
+    void N3Click(); // save as scheme
+    void SpeedButton9Click(); // delete scheme
+    void ToolButton9Click(); // new
+    void ToolButton8Click(); // open a scheme file
+    void ToolButton6Click(); // save a scheme file
 
     // --- Handlers: stylesheet output ---------------------------------------
-    void ToolButton5Click();   // view code
-    void ToolButton2Click();   // export CSS
-    void ToolButton3Click();   // preview
-    void ToolButton13Click();  // insert into a page
-    void N19Click();           // preview in the desktop's web browser
+    void ToolButton5Click(); // view code
+    void ToolButton2Click(); // export CSS
+    void ToolButton3Click(); // preview
+    void ToolButton13Click(); // insert into a page
+    void N19Click(); // preview in the desktop's web browser
 
     // --- Handlers: help, website, about, exit -------------------------------
-    void N8Click();            // help file
-    void ToolButton12Click();  // my website
-    void N10Click();           // about
-    void N16Click();           // exit
+    void N8Click(); // help file
+    void ToolButton12Click(); // my website
+    void N10Click(); // about
+    void N16Click(); // exit
 
 protected:
     void mouseMoveEvent(QMouseEvent *event) override;

@@ -24,18 +24,10 @@ QRect DraggedBounds(BorderPart part, const QRect &bounds, QPoint cursor, QPoint 
     const int pictureLeft = cursor.x() - down.x();
     const int pictureTop = cursor.y() - down.y();
     switch (part) {
-    case BorderPart::Left:
-        left = pictureLeft;
-        break;
-    case BorderPart::Right:
-        right = pictureLeft + picture.width();
-        break;
-    case BorderPart::Top:
-        top = pictureTop;
-        break;
-    case BorderPart::BottomCenter:
-        bottom = pictureTop + picture.height();
-        break;
+    case BorderPart::Left: left = pictureLeft; break;
+    case BorderPart::Right: right = pictureLeft + picture.width(); break;
+    case BorderPart::Top: top = pictureTop; break;
+    case BorderPart::BottomCenter: bottom = pictureTop + picture.height(); break;
     case BorderPart::BottomLeft:
         left = pictureLeft;
         bottom = pictureTop + picture.height();

@@ -5,8 +5,7 @@
 
 TFrameImage::TFrameImage(QWidget *parent)
     : QWidget(parent)
-{
-}
+{}
 
 void TFrameImage::SetPicture(const QPixmap &picture)
 {
@@ -39,7 +38,7 @@ void TFrameImage::mouseMoveEvent(QMouseEvent *event)
 void TFrameImage::mouseReleaseEvent(QMouseEvent *event)
 {
     const bool click = event->button() == Qt::LeftButton && m_clickPending
-        && rect().contains(event->position().toPoint());
+                       && rect().contains(event->position().toPoint());
     if (event->button() == Qt::LeftButton)
         m_clickPending = false;
     emit MouseUp(event->button(), event->position().toPoint());

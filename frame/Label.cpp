@@ -4,8 +4,7 @@
 
 TLabel::TLabel(QWidget *parent)
     : QLabel(parent)
-{
-}
+{}
 
 void TLabel::mousePressEvent(QMouseEvent *event)
 {

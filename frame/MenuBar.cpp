@@ -67,8 +67,8 @@ void TNeoForm::CreateMenuBar()
         button->Tag = k - 1;
         button->GroupIndex = k;
         button->AllowAllUp = true;
-        button->setGeometry(QRect(QPoint(FirstMenuButtonLeft + MenuButtonSize.width() * (k - 1), MenuButtonTop),
-                                  MenuButtonSize));
+        button->setGeometry(
+            QRect(QPoint(FirstMenuButtonLeft + MenuButtonSize.width() * (k - 1), MenuButtonTop), MenuButtonSize));
         button->hide();
         connect(button, &TSpeedButton::clicked, this, [this, button] { MenuButtonClick(button); });
         MenuButtons[k - 1] = button;

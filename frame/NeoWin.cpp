@@ -4,8 +4,8 @@
 #include "frame/FrameImage.h"
 #include "frame/Label.h"
 #include "frame/SpeedButton.h"
-#include "widgets/Application.h"
 #include "platform/Platform.h"
+#include "widgets/Application.h"
 
 #include <QGuiApplication>
 #include <QPalette>
@@ -99,12 +99,9 @@ void TNeoForm::CreateParts()
         const char *picture;
     };
     const Hidden titleSets[] = {
-        {&TNeoForm::LostFTopLeftImage, "LostFTopLeftImage"},
-        {&TNeoForm::LostFTopCenterImage, "LostFTopCenterImage"},
-        {&TNeoForm::LostFTopRightImage, "LostFTopRightImage"},
-        {&TNeoForm::GetFTopLeftImage, "GetFTopLeftImage"},
-        {&TNeoForm::GetFTopCenterImage, "GetFTopCenterImage"},
-        {&TNeoForm::GetFTopRightImage, "GetFTopRightImage"},
+        {&TNeoForm::LostFTopLeftImage, "LostFTopLeftImage"},   {&TNeoForm::LostFTopCenterImage, "LostFTopCenterImage"},
+        {&TNeoForm::LostFTopRightImage, "LostFTopRightImage"}, {&TNeoForm::GetFTopLeftImage, "GetFTopLeftImage"},
+        {&TNeoForm::GetFTopCenterImage, "GetFTopCenterImage"}, {&TNeoForm::GetFTopRightImage, "GetFTopRightImage"},
     };
     for (const Hidden &set : titleSets) {
         TFrameImage *image = MakePicture(this, {}, set.picture);
@@ -156,8 +153,7 @@ void TNeoForm::BindParts()
     };
     const Border borders[] = {
         {LeftImage, &TNeoForm::LeftImageMouseDown, &TNeoForm::LeftImageMouseMove, &TNeoForm::LeftImageMouseUp},
-        {RightImage, &TNeoForm::RightImageMouseDown, &TNeoForm::RightImageMouseMove,
-         &TNeoForm::RightImageMouseUp},
+        {RightImage, &TNeoForm::RightImageMouseDown, &TNeoForm::RightImageMouseMove, &TNeoForm::RightImageMouseUp},
         {TopImage, &TNeoForm::TopImageMouseDown, &TNeoForm::TopImageMouseMove, &TNeoForm::TopImageMouseUp},
         {BottomLeftImage, &TNeoForm::BottomLeftImageMouseDown, &TNeoForm::BottomLeftImageMouseMove,
          &TNeoForm::BottomLeftImageMouseUp},
@@ -168,12 +164,10 @@ void TNeoForm::BindParts()
     };
     for (const Border &border : borders) {
         connect(border.image, &TFrameImage::MouseDown, this, border.down);
-        connect(border.image, &TFrameImage::MouseMove, this, [this, move = border.move](QPoint, QPoint screen) {
-            (this->*move)(screen);
-        });
-        connect(border.image, &TFrameImage::MouseUp, this, [this, up = border.up](Qt::MouseButton button, QPoint) {
-            (this->*up)(button);
-        });
+        connect(border.image, &TFrameImage::MouseMove, this,
+                [this, move = border.move](QPoint, QPoint screen) { (this->*move)(screen); });
+        connect(border.image, &TFrameImage::MouseUp, this,
+                [this, up = border.up](Qt::MouseButton button, QPoint) { (this->*up)(button); });
     }
     connect(CaptionLabel, &TLabel::MouseDown, this, &TNeoForm::CaptionLabelMouseDown);
     connect(CaptionLabel, &TLabel::MouseMove, this, [this](QPoint, QPoint screen) { CaptionLabelMouseMove(screen); });
@@ -292,8 +286,8 @@ void TNeoForm::SetSizeable(bool on)
 void TNeoForm::SetBorderCursors(bool on)
 {
     const std::pair<TFrameImage *, Qt::CursorShape> shapes[] = {
-        {TopImage, Qt::SizeVerCursor},        {BottomCenterImage, Qt::SizeVerCursor},
-        {LeftImage, Qt::SizeHorCursor},       {RightImage, Qt::SizeHorCursor},
+        {TopImage, Qt::SizeVerCursor},          {BottomCenterImage, Qt::SizeVerCursor},
+        {LeftImage, Qt::SizeHorCursor},         {RightImage, Qt::SizeHorCursor},
         {BottomLeftImage, Qt::SizeBDiagCursor}, {BottomRightImage, Qt::SizeFDiagCursor},
     };
     for (const auto &[image, shape] : shapes) {
@@ -323,33 +317,78 @@ void TNeoForm::DragBorder(frame::BorderPart part, const TFrameImage *picture, QP
     SetBounds(frame::DraggedBounds(part, geometry(), screen, QPoint(DownX, DownY), picture->size()));
 }
 
-void TNeoForm::LeftImageMouseDown(Qt::MouseButton, QPoint position) { BorderImageMouseDown(position); }
-void TNeoForm::LeftImageMouseMove(QPoint screen) { DragBorder(frame::BorderPart::Left, LeftImage, screen); }
-void TNeoForm::LeftImageMouseUp(Qt::MouseButton) { BorderImageMouseUp(); }
-void TNeoForm::RightImageMouseDown(Qt::MouseButton, QPoint position) { BorderImageMouseDown(position); }
-void TNeoForm::RightImageMouseMove(QPoint screen) { DragBorder(frame::BorderPart::Right, RightImage, screen); }
-void TNeoForm::RightImageMouseUp(Qt::MouseButton) { BorderImageMouseUp(); }
-void TNeoForm::TopImageMouseDown(Qt::MouseButton, QPoint position) { BorderImageMouseDown(position); }
-void TNeoForm::TopImageMouseMove(QPoint screen) { DragBorder(frame::BorderPart::Top, TopImage, screen); }
-void TNeoForm::TopImageMouseUp(Qt::MouseButton) { BorderImageMouseUp(); }
-void TNeoForm::BottomLeftImageMouseDown(Qt::MouseButton, QPoint position) { BorderImageMouseDown(position); }
+void TNeoForm::LeftImageMouseDown(Qt::MouseButton, QPoint position)
+{
+    BorderImageMouseDown(position);
+}
+void TNeoForm::LeftImageMouseMove(QPoint screen)
+{
+    DragBorder(frame::BorderPart::Left, LeftImage, screen);
+}
+void TNeoForm::LeftImageMouseUp(Qt::MouseButton)
+{
+    BorderImageMouseUp();
+}
+void TNeoForm::RightImageMouseDown(Qt::MouseButton, QPoint position)
+{
+    BorderImageMouseDown(position);
+}
+void TNeoForm::RightImageMouseMove(QPoint screen)
+{
+    DragBorder(frame::BorderPart::Right, RightImage, screen);
+}
+void TNeoForm::RightImageMouseUp(Qt::MouseButton)
+{
+    BorderImageMouseUp();
+}
+void TNeoForm::TopImageMouseDown(Qt::MouseButton, QPoint position)
+{
+    BorderImageMouseDown(position);
+}
+void TNeoForm::TopImageMouseMove(QPoint screen)
+{
+    DragBorder(frame::BorderPart::Top, TopImage, screen);
+}
+void TNeoForm::TopImageMouseUp(Qt::MouseButton)
+{
+    BorderImageMouseUp();
+}
+void TNeoForm::BottomLeftImageMouseDown(Qt::MouseButton, QPoint position)
+{
+    BorderImageMouseDown(position);
+}
 void TNeoForm::BottomLeftImageMouseMove(QPoint screen)
 {
     DragBorder(frame::BorderPart::BottomLeft, BottomLeftImage, screen);
 }
-void TNeoForm::BottomLeftImageMouseUp(Qt::MouseButton) { BorderImageMouseUp(); }
-void TNeoForm::BottomCenterImageMouseDown(Qt::MouseButton, QPoint position) { BorderImageMouseDown(position); }
+void TNeoForm::BottomLeftImageMouseUp(Qt::MouseButton)
+{
+    BorderImageMouseUp();
+}
+void TNeoForm::BottomCenterImageMouseDown(Qt::MouseButton, QPoint position)
+{
+    BorderImageMouseDown(position);
+}
 void TNeoForm::BottomCenterImageMouseMove(QPoint screen)
 {
     DragBorder(frame::BorderPart::BottomCenter, BottomCenterImage, screen);
 }
-void TNeoForm::BottomCenterImageMouseUp(Qt::MouseButton) { BorderImageMouseUp(); }
-void TNeoForm::BottomRightImageMouseDown(Qt::MouseButton, QPoint position) { BorderImageMouseDown(position); }
+void TNeoForm::BottomCenterImageMouseUp(Qt::MouseButton)
+{
+    BorderImageMouseUp();
+}
+void TNeoForm::BottomRightImageMouseDown(Qt::MouseButton, QPoint position)
+{
+    BorderImageMouseDown(position);
+}
 void TNeoForm::BottomRightImageMouseMove(QPoint screen)
 {
     DragBorder(frame::BorderPart::BottomRight, BottomRightImage, screen);
 }
-void TNeoForm::BottomRightImageMouseUp(Qt::MouseButton) { BorderImageMouseUp(); }
+void TNeoForm::BottomRightImageMouseUp(Qt::MouseButton)
+{
+    BorderImageMouseUp();
+}
 
 // --- Moving by the caption ------------------------------------------------------------
 
@@ -420,9 +459,7 @@ bool TNeoForm::event(QEvent *event)
         if (!event->spontaneous())
             activateWindow();
         break;
-    case QEvent::WindowStateChange:
-        WindowStateChanged();
-        break;
+    case QEvent::WindowStateChange: WindowStateChanged(); break;
     case QEvent::WindowDeactivate:
         MenuTimer->stop();
         ShowTitleSet(LostFTopLeftImage, LostFTopCenterImage, LostFTopRightImage);
@@ -432,8 +469,7 @@ bool TNeoForm::event(QEvent *event)
         if (TopPanel->isVisible())
             TopPanel->repaint();
         break;
-    default:
-        break;
+    default: break;
     }
     return handled;
 }

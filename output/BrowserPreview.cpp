@@ -1,10 +1,10 @@
 // The browser-preview command: the preview page in the desktop's own web
 // browser, so that the author can check it in the browsers they use.
-#include "editor/Unit1.h"
+#include "base/Gbk.h"
 #include "base/SaveOrThrow.h"
+#include "editor/Unit1.h"
 #include "output/PreviewPage.h"
 #include "output/Stylesheet.h"
-#include "base/Gbk.h"
 #include "platform/Platform.h"
 
 #include <QPointer>

@@ -75,7 +75,9 @@ Rgb FlatTrackColour(const ClassicScrollbarColours &c)
 {
     if (c.track)
         return *c.track;
-    auto mix = [&c](int shift) { return Rgb((((c.highlight >> shift) & 0xFF) + ((c.face >> shift) & 0xFF) + 1) / 2) << shift; };
+    auto mix = [&c](int shift) {
+        return Rgb((((c.highlight >> shift) & 0xFF) + ((c.face >> shift) & 0xFF) + 1) / 2) << shift;
+    };
     return mix(16) | mix(8) | mix(0);
 }
 
@@ -93,8 +95,10 @@ QList<ContrastPair> DrawingContrastPairs(const SlotTexts &texts)
 std::optional<EdgeSuggestion> PassingEdgeColour(const ClassicScrollbarColours &c)
 {
     const Rgb track = FlatTrackColour(c);
-    const EdgeSuggestion edges[] = {{"dark shadow", c.darkShadow, 0}, {"shadow", c.shadow, 0},
-                                    {"3D light", c.light3d, 0}, {"highlight", c.highlight, 0}};
+    const EdgeSuggestion edges[] = {{"dark shadow", c.darkShadow, 0},
+                                    {"shadow", c.shadow, 0},
+                                    {"3D light", c.light3d, 0},
+                                    {"highlight", c.highlight, 0}};
     std::optional<EdgeSuggestion> best;
     for (EdgeSuggestion edge : edges) {
         edge.ratio = ContrastRatio(edge.colour, track);

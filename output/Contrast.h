@@ -39,9 +39,9 @@ ClassicScrollbarColours ResolveSlotColours(const SlotTexts &texts);
 Rgb FlatTrackColour(const ClassicScrollbarColours &colours);
 
 struct ContrastPair {
-    QString name;      // short, ASCII: "thumb-edge", "arrow", "thumb"
-    QRgb first = 0;    // the part's colour
-    QRgb second = 0;   // what it stands against
+    QString name; // short, ASCII: "thumb-edge", "arrow", "thumb"
+    QRgb first = 0; // the part's colour
+    QRgb second = 0; // what it stands against
     double ratio = 1;
     bool Passes() const { return ratio >= MinimumNonTextContrast; }
 };

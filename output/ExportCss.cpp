@@ -1,9 +1,9 @@
 // The export command: the stylesheet as a .css file.
-#include "editor/Unit1.h"
+#include "base/Gbk.h"
 #include "base/SaveOrThrow.h"
+#include "editor/Unit1.h"
 #include "output/Stylesheet.h"
 #include "platform/Platform.h"
-#include "base/Gbk.h"
 #include "schemes/SaveTarget.h"
 
 #include <QFileInfo>
@@ -20,10 +20,8 @@ void TForm1::ToolButton2Click()
     if (!SaveDialog1->Execute())
         return;
 
-    const SaveTarget target = ChooseSaveTarget(
-        SaveDialog1->FileName, QStringLiteral(".css"),
-        NameExists,
-        [this](const QString &) {
+    const SaveTarget target =
+        ChooseSaveTarget(SaveDialog1->FileName, QStringLiteral(".css"), NameExists, [this](const QString &) {
             return MessageBox(QStringLiteral("文件已存在，是否替换？"), QStringLiteral("文件已存在"), MB_YESNO, this)
                    == IDYES;
         });

@@ -1,12 +1,12 @@
 // The insert command: the stylesheet into a web page.
 #include "app/Forms.h"
-#include "editor/Unit1.h"
-#include "base/SaveOrThrow.h"
+#include "base/Errors.h"
 #include "base/PageFile.h"
+#include "base/SaveOrThrow.h"
+#include "editor/Unit1.h"
 #include "output/PageInsertion.h"
 #include "output/Unit5.h"
 #include "platform/Platform.h"
-#include "base/Errors.h"
 
 #include <QLabel>
 #include <QScopeGuard>
@@ -21,8 +21,7 @@ void TForm1::ToolButton13Click()
         RichEdit2.clear();
     });
 
-    OpenDialog1->Filter =
-        QStringLiteral("所有文件|*.*|HTML文件|*.htm;*.html|ASP文件|*.asp|JSP文件|*.jsp|PHP文件|*php");
+    OpenDialog1->Filter = QStringLiteral("所有文件|*.*|HTML文件|*.htm;*.html|ASP文件|*.asp|JSP文件|*.jsp|PHP文件|*php");
     OpenDialog1->FilterIndex = 1;
     if (!OpenDialog1->Execute())
         return;
@@ -30,12 +29,9 @@ void TForm1::ToolButton13Click()
     const QString path = OpenDialog1->FileName;
     PageFile page;
     switch (page.Open(path)) {
-    case OpenProblem::None:
-        break;
-    case OpenProblem::NotRegular:
-        throw EPlatformError::NotRegularFile(path);
-    default:
-        throw EPlatformError::WithPath("Cannot open file %s", path);
+    case OpenProblem::None: break;
+    case OpenProblem::NotRegular: throw EPlatformError::NotRegularFile(path);
+    default: throw EPlatformError::WithPath("Cannot open file %s", path);
     }
     const std::optional<PageInsertion> planned = PlanPageInsertion(page, FieldTexts(), OutputForm());
     if (!planned)
@@ -54,8 +50,7 @@ void TForm1::ToolButton13Click()
                       CannotCreateFile, path);
         ShowInsertionSuccess(this);
         return;
-    case InsertionCase::Manual:
-        break;
+    case InsertionCase::Manual: break;
     }
 
     Form5->ShowNote(OutputForm());

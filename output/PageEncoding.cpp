@@ -44,7 +44,9 @@ public:
 private:
     static constexpr int TrailCount = 0xFE - 0x40 + 1;
 
-    GbkTables() : m_pair((0xFE - 0x81 + 1) * TrailCount), m_encode(0x10000)
+    GbkTables()
+        : m_pair((0xFE - 0x81 + 1) * TrailCount)
+        , m_encode(0x10000)
     {
         iconv_t cd = iconv_open("UTF-16LE", "GBK");
         // Without the converter every non-ASCII byte is escaped: pages still
@@ -62,8 +64,7 @@ private:
             for (int trail = 0x40; trail <= 0xFE; ++trail) {
                 if (!IsGbkTrail(trail))
                     continue;
-                const unsigned char in[2] = {static_cast<unsigned char>(lead),
-                                             static_cast<unsigned char>(trail)};
+                const unsigned char in[2] = {static_cast<unsigned char>(lead), static_cast<unsigned char>(trail)};
                 char16_t c = Convert(cd, in, 2);
                 // Keep a mapping only if it is the sole way to write its
                 // character, so decoding then encoding gives the bytes back.
@@ -147,8 +148,7 @@ QByteArray EncodeGbk(QStringView text, qsizetype *unencodable)
         const char16_t c = text[i].unicode();
         if (c < 0x80) {
             bytes += char(c);
-        } else if (QChar::isHighSurrogate(c) && i + 1 < text.size()
-                   && QChar::isLowSurrogate(text[i + 1].unicode())) {
+        } else if (QChar::isHighSurrogate(c) && i + 1 < text.size() && QChar::isLowSurrogate(text[i + 1].unicode())) {
             // Outside the BMP: GBK has nothing there.
             bytes += '?';
             ++missing;
@@ -176,8 +176,7 @@ QByteArray EncodeUtf8(QStringView text, qsizetype *unencodable)
         qsizetype missing = 0;
         for (qsizetype i = 0; i < text.size(); ++i) {
             const char16_t c = text[i].unicode();
-            if (QChar::isHighSurrogate(c) && i + 1 < text.size()
-                && QChar::isLowSurrogate(text[i + 1].unicode()))
+            if (QChar::isHighSurrogate(c) && i + 1 < text.size() && QChar::isLowSurrogate(text[i + 1].unicode()))
                 ++i;
             else if (QChar::isSurrogate(c))
                 ++missing;
@@ -204,8 +203,9 @@ const char *WideUnicodeEncoding(QByteArrayView page)
 {
     const unsigned char *p = Bytes(page);
     const qsizetype n = page.size();
-    if (n >= 4 && ((p[0] == 0xFF && p[1] == 0xFE && p[2] == 0 && p[3] == 0)
-                   || (p[0] == 0 && p[1] == 0 && p[2] == 0xFE && p[3] == 0xFF)))
+    if (n >= 4
+        && ((p[0] == 0xFF && p[1] == 0xFE && p[2] == 0 && p[3] == 0)
+            || (p[0] == 0 && p[1] == 0 && p[2] == 0xFE && p[3] == 0xFF)))
         return "UTF-32";
     if (n >= 2 && ((p[0] == 0xFF && p[1] == 0xFE) || (p[0] == 0xFE && p[1] == 0xFF)))
         return "UTF-16";
@@ -219,7 +219,9 @@ const char *WideUnicodeEncoding(QByteArrayView page)
     for (qsizetype i = 0; i < look; i += 4) {
         evenNul = evenNul && p[i] == 0 && p[i + 2] == 0;
         oddNul = oddNul && p[i + 1] == 0 && p[i + 3] == 0;
-        wideNul = wideNul && ((p[i] == 0 && p[i + 1] == 0 && p[i + 2] == 0) || (p[i + 1] == 0 && p[i + 2] == 0 && p[i + 3] == 0));
+        wideNul =
+            wideNul
+            && ((p[i] == 0 && p[i + 1] == 0 && p[i + 2] == 0) || (p[i + 1] == 0 && p[i + 2] == 0 && p[i + 3] == 0));
     }
     if (wideNul)
         return "UTF-32";
@@ -237,8 +239,7 @@ QString DecodePage(QByteArrayView bytes, PageCodec codec)
 
 QByteArray EncodePage(QStringView text, PageCodec codec, qsizetype *unencodable)
 {
-    return codec == PageCodec::Utf8 ? EncodeUtf8(text, unencodable)
-                                    : EncodeGbk(text, unencodable);
+    return codec == PageCodec::Utf8 ? EncodeUtf8(text, unencodable) : EncodeGbk(text, unencodable);
 }
 
 qsizetype TextPosition(QByteArrayView page, PageCodec codec, qsizetype byteOffset)

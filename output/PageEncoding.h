@@ -36,5 +36,11 @@ qsizetype TextPosition(QByteArrayView page, PageCodec codec, qsizetype byteOffse
 
 // GBK structure, shared with the page search: a lead byte followed by a
 // trail byte is one double-byte character.
-constexpr bool IsGbkLead(unsigned char b) { return b >= 0x81 && b <= 0xFE; }
-constexpr bool IsGbkTrail(unsigned char b) { return b >= 0x40 && b <= 0xFE && b != 0x7F; }
+constexpr bool IsGbkLead(unsigned char b)
+{
+    return b >= 0x81 && b <= 0xFE;
+}
+constexpr bool IsGbkTrail(unsigned char b)
+{
+    return b >= 0x40 && b <= 0xFE && b != 0x7F;
+}

@@ -53,9 +53,7 @@ static_assert(Patterns[End].front() == '<' && Patterns[End].back() == '>');
 using Bytes16 = unsigned char __attribute__((vector_size(16)));
 constexpr qsizetype Step = 16;
 // Bytes read from the first window position of a step.
-constexpr qsizetype Reach = std::max({Last(Scrollbar), Last(Head), Last(HeadEnd), Last(Start),
-                                      Last(End)})
-    + Step;
+constexpr qsizetype Reach = std::max({Last(Scrollbar), Last(Head), Last(HeadEnd), Last(Start), Last(End)}) + Step;
 
 Bytes16 Load16(const unsigned char *p)
 {
@@ -80,8 +78,7 @@ Bytes16 EqualFolded(Bytes16 v, unsigned char b)
 
 // Offsets of the flagged bytes, lowest address first. Candidates are rare,
 // so a plain loop over a non-zero mask costs nothing that shows.
-template <typename Visit>
-void ForEachFlagged(Bytes16 mask, Visit visit)
+template <typename Visit> void ForEachFlagged(Bytes16 mask, Visit visit)
 {
     std::uint64_t halves[2];
     std::memcpy(halves, &mask, sizeof halves);
@@ -148,11 +145,10 @@ Found Search(QByteArrayView page)
     for (; i + Reach <= n && missing > 0; i += Step) {
         const unsigned char *q = p + i;
         const Bytes16 first = Load16(q);
-        const Bytes16 candidates =
-            (Equal(first, '<')
-             & (Equal(Load16(q + Last(Head)), '>') | Equal(Load16(q + Last(HeadEnd)), '>')
-                | Equal(Load16(q + Last(Start)), '>') | Equal(Load16(q + Last(End)), '>')))
-            | (EqualFolded(first, 's') & EqualFolded(Load16(q + Last(Scrollbar)), 'r'));
+        const Bytes16 candidates = (Equal(first, '<')
+                                    & (Equal(Load16(q + Last(Head)), '>') | Equal(Load16(q + Last(HeadEnd)), '>')
+                                       | Equal(Load16(q + Last(Start)), '>') | Equal(Load16(q + Last(End)), '>')))
+                                   | (EqualFolded(first, 's') & EqualFolded(Load16(q + Last(Scrollbar)), 'r'));
         ForEachFlagged(candidates, [&](int offset) { check(i + offset); });
     }
     for (; i < n && missing > 0; ++i) {
@@ -198,8 +194,7 @@ qsizetype FindFolded(QByteArrayView page, std::string_view pattern, qsizetype fr
 qsizetype FindLastFolded(QByteArrayView page, std::string_view pattern, qsizetype from, qsizetype to)
 {
     qsizetype last = -1;
-    for (qsizetype at = FindFolded(page, pattern, from, to); at >= 0;
-         at = FindFolded(page, pattern, at + 1, to))
+    for (qsizetype at = FindFolded(page, pattern, from, to); at >= 0; at = FindFolded(page, pattern, at + 1, to))
         last = at;
     return last;
 }
@@ -286,7 +281,8 @@ PageInsertion PlanInsertion(QByteArrayView page, const SlotTexts &texts, Stylesh
         if (pairEnd >= 0)
             pairStart = FindLastFolded(page, Patterns[Start], start, pairEnd);
     }
-    const bool ours = pairStart >= 0 && CouldBeOurBlock(page.sliced(pairStart + startLength, pairEnd - pairStart - startLength));
+    const bool ours = pairStart >= 0
+                      && CouldBeOurBlock(page.sliced(pairStart + startLength, pairEnd - pairStart - startLength));
 
     if (ours) {
         result.insertionCase = InsertionCase::Replace;
@@ -303,7 +299,7 @@ PageInsertion PlanInsertion(QByteArrayView page, const SlotTexts &texts, Stylesh
         // In a GBK page a "SCROLLBAR" whose "S" is the second half of a
         // character does not count.
         const bool scrollbar = found.scrollbarAtGbkStart >= 0
-            || (found.at[Scrollbar] >= 0 && codec() == PageCodec::Utf8);
+                               || (found.at[Scrollbar] >= 0 && codec() == PageCodec::Utf8);
         if (!scrollbar && found.at[Head] >= 0) {
             result.insertionCase = InsertionCase::HeadTag;
             result.replaceFrom = found.at[Head];
@@ -316,8 +312,7 @@ PageInsertion PlanInsertion(QByteArrayView page, const SlotTexts &texts, Stylesh
         }
     }
 
-    const bool withHeadTag = result.insertionCase == InsertionCase::HeadTag
-        || (start < 0 && end < 0);
+    const bool withHeadTag = result.insertionCase == InsertionCase::HeadTag || (start < 0 && end < 0);
     result.block = JoinLines(InsertionLines(texts, withHeadTag, form));
     // The block goes in the page's own encoding. It is ASCII unless a field
     // holds something odd, and ASCII is the same bytes in both.

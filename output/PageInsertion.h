@@ -3,8 +3,8 @@
 // as bytes and never re-encoded: only the replaced range changes, whatever
 // the page's encoding or line ends.
 
-#include "base/SlotTexts.h"
 #include "base/PageFile.h"
+#include "base/SlotTexts.h"
 #include "output/PageEncoding.h"
 #include "output/Stylesheet.h"
 
@@ -17,7 +17,7 @@
 enum class InsertionCase {
     Replace, // an earlier block, start marker through end marker, is replaced
     HeadTag, // the page's "<HEAD>" is replaced by the block, which opens with "<head>"
-    Manual,  // no safe place: the user pastes the block by hand
+    Manual, // no safe place: the user pastes the block by hand
     Refused, // the page is UTF-16 or UTF-32, which the program cannot edit
 };
 
@@ -54,13 +54,11 @@ struct PageInsertion {
 
 // The decision alone; the page is not touched. For a writer that copies the
 // unchanged parts of a large page straight from its file.
-PageInsertion PlanInsertion(QByteArrayView page, const SlotTexts &texts,
-                            StylesheetForm form = StylesheetForm::Classic);
+PageInsertion PlanInsertion(QByteArrayView page, const SlotTexts &texts, StylesheetForm form = StylesheetForm::Classic);
 
 // The decision and the edit. Pass the page by std::move to edit it in place,
 // without a copy.
-PageInsertion InsertIntoPage(QByteArray page, const SlotTexts &texts,
-                             StylesheetForm form = StylesheetForm::Classic);
+PageInsertion InsertIntoPage(QByteArray page, const SlotTexts &texts, StylesheetForm form = StylesheetForm::Classic);
 
 // The insert command's decision on a page file, reading further into a large
 // page whenever its start does not settle the case (only an earlier block

@@ -88,8 +88,7 @@ QByteArray PageText::Edited(const QString &edited, qsizetype *unencodable) const
 
     const qsizetype keepBefore = BytePosition(TextPosition(prefix));
     const qsizetype afterText = TextPosition(old.size() - suffix);
-    const qsizetype keepAfter =
-        EncodePage(QStringView(m_text).sliced(afterText), m_codec).size();
+    const qsizetype keepAfter = EncodePage(QStringView(m_text).sliced(afterText), m_codec).size();
 
     QString changed = edited.mid(prefix, edited.size() - suffix - prefix);
     if (m_lineEnd != "\n")

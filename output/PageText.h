@@ -43,7 +43,7 @@ private:
 
     QByteArray m_page;
     PageCodec m_codec = PageCodec::Utf8;
-    QString m_text;  // the page decoded, line ends as they are
+    QString m_text; // the page decoded, line ends as they are
     QString m_shown; // m_text with every line end as "\n"
     // Positions in m_shown of the "\n"s that stand for a CR LF, ascending.
     std::vector<qsizetype> m_crlf;

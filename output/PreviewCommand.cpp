@@ -1,11 +1,11 @@
 // The preview command: the current colours on a real page in the preview window.
 #include "app/Forms.h"
-#include "editor/Unit1.h"
+#include "base/Gbk.h"
 #include "base/SaveOrThrow.h"
+#include "editor/Unit1.h"
 #include "output/PreviewPage.h"
 #include "output/Stylesheet.h"
 #include "output/Unit2.h"
-#include "base/Gbk.h"
 
 #include <QScopeGuard>
 

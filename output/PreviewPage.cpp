@@ -1,7 +1,7 @@
 #include "output/PreviewPage.h"
 
-#include "base/ProgramFiles.h"
 #include "base/ProfileText.h"
+#include "base/ProgramFiles.h"
 
 #include <QDir>
 

@@ -10,9 +10,8 @@
 namespace {
 
 constexpr std::array<const char *, ScrollbarPropertyCount> PropertyNames{
-    "scrollbar-face-color",   "scrollbar-highlight-color", "scrollbar-shadow-color",
-    "scrollbar-3dlight-color", "scrollbar-arrow-color",    "scrollbar-track-color",
-    "scrollbar-darkshadow-color", "scrollbar-base-color",
+    "scrollbar-face-color",  "scrollbar-highlight-color", "scrollbar-shadow-color",     "scrollbar-3dlight-color",
+    "scrollbar-arrow-color", "scrollbar-track-color",     "scrollbar-darkshadow-color", "scrollbar-base-color",
 };
 
 // Nested @import and @media end here; a real page never comes near.
@@ -29,8 +28,7 @@ std::optional<ScrollbarProperty> PropertyNamed(QStringView name)
 
 bool StartsWithAt(QStringView text, qsizetype at, QLatin1String what)
 {
-    return text.size() - at >= what.size()
-           && text.mid(at, what.size()).compare(what, Qt::CaseInsensitive) == 0;
+    return text.size() - at >= what.size() && text.mid(at, what.size()).compare(what, Qt::CaseInsensitive) == 0;
 }
 
 // --- CSS text --------------------------------------------------------------
@@ -395,8 +393,8 @@ ScrollbarProperties Inherit(const ScrollbarProperties &own, const ScrollbarPrope
 
 QList<PageStylesheet> FindPageStylesheets(QStringView html)
 {
-    static const QString rawTextElements[] = {QStringLiteral("script"), QStringLiteral("textarea"),
-                                              QStringLiteral("title"), QStringLiteral("xmp"),
+    static const QString rawTextElements[] = {QStringLiteral("script"),   QStringLiteral("textarea"),
+                                              QStringLiteral("title"),    QStringLiteral("xmp"),
                                               QStringLiteral("noscript"), QStringLiteral("iframe")};
     QList<PageStylesheet> sheets;
     qsizetype i = 0;
@@ -494,8 +492,7 @@ bool IsQuirksMode(QStringView html)
 
 ScrollbarCascade::ScrollbarCascade(StylesheetReader reader)
     : m_reader(std::move(reader))
-{
-}
+{}
 
 void ScrollbarCascade::AddStylesheet(QStringView css, const QUrl &base)
 {

@@ -112,7 +112,8 @@ QStringList ScrollbarStyleRuleLines(const QStringList &selectors, const ClassicS
     static const QString upPath = ArrowPath(UpArrow), downPath = ArrowPath(DownArrow), leftPath = ArrowPath(LeftArrow),
                          rightPath = ArrowPath(RightArrow);
     auto arrow = [&](const char *direction, const QString &path) {
-        return rule({button + QLatin1String(direction)}, QLatin1String("background-image:") + ArrowImage(path, c.arrow));
+        return rule({button + QLatin1String(direction)},
+                    QLatin1String("background-image:") + ArrowImage(path, c.arrow));
     };
 
     return {
@@ -121,7 +122,8 @@ QStringList ScrollbarStyleRuleLines(const QStringList &selectors, const ClassicS
         rule({QStringLiteral("::-webkit-scrollbar-track-piece")}, QStringLiteral("background:transparent")),
         // The classic bar darkens the piece of track held down; the dark
         // shadow stands in for its inverted pattern.
-        rule({QStringLiteral("::-webkit-scrollbar-track-piece:active")}, QLatin1String("background:") + Hex(c.darkShadow)),
+        rule({QStringLiteral("::-webkit-scrollbar-track-piece:active")},
+             QLatin1String("background:") + Hex(c.darkShadow)),
         // Thumb and buttons are the same raised box.
         rule({QStringLiteral("::-webkit-scrollbar-thumb"), button},
              QLatin1String("background-color:") + face + QLatin1String(";box-shadow:") + Bevel(c)),
@@ -133,8 +135,8 @@ QStringList ScrollbarStyleRuleLines(const QStringList &selectors, const ClassicS
         arrow(":horizontal:increment", rightPath),
         // A pressed button goes flat: a one-pixel frame in the shadow colour
         // and the arrow one pixel to the right and down.
-        rule({button + QLatin1String(":active")},
-             QLatin1String("box-shadow:inset 0 0 0 1px ") + Hex(c.shadow) + QLatin1String(";background-position:1px 1px")),
+        rule({button + QLatin1String(":active")}, QLatin1String("box-shadow:inset 0 0 0 1px ") + Hex(c.shadow)
+                                                      + QLatin1String(";background-position:1px 1px")),
         rule({QStringLiteral("::-webkit-scrollbar-button:double-button")}, QStringLiteral("display:none")),
         rule({QStringLiteral("::-webkit-scrollbar-corner")}, QLatin1String("background:") + face),
     };

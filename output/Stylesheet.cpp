@@ -64,8 +64,7 @@ void AppendColourRows(QStringList &lines, const SlotTexts &texts, Presence prese
     }
 }
 
-void AppendBaseRow(QStringList &lines, const SlotTexts &texts, Presence presence, Target target,
-                   const char *terminator)
+void AppendBaseRow(QStringList &lines, const SlotTexts &texts, Presence presence, Target target, const char *terminator)
 {
     const PropertyRow &row = PropertyRows[BaseRow];
     if (Present(texts[row.slot], presence))
@@ -82,18 +81,12 @@ QString PreviewBodyLine(StylesheetForm form)
     const QString note = form == StylesheetForm::Classic
                              ? QStringLiteral("注意：只有IE5.5以上版本浏览器才能看到效果！")
                              : QStringLiteral("注意：IE5.5及现代浏览器都能看到效果（Firefox只有两色）！");
-    return QStringLiteral("</head><body bgcolor='#FFFFFF' text='#000000'>")
-        + Repeated("<br>", 1)
-        + QStringLiteral("<font color='#FF0000' size='+2'>") + note + QStringLiteral("</font>")
-        + Repeated("<br>", 4)
-        + Repeated("&nbsp;", 16)
-        + QStringLiteral("<img src='1.GIF' width='170' height='40'>")
-        + Repeated("<br>", 2)
-        + Repeated("&nbsp;", 19)
-        + QStringLiteral("<a href='") + WebsiteAddress()
-        + QStringLiteral("' target='_blank'><img src='ad.GIF' border='0' alt='Pelowa'></a>")
-        + Repeated("<br>", 13)
-        + QStringLiteral("</body></html>");
+    return QStringLiteral("</head><body bgcolor='#FFFFFF' text='#000000'>") + Repeated("<br>", 1)
+           + QStringLiteral("<font color='#FF0000' size='+2'>") + note + QStringLiteral("</font>") + Repeated("<br>", 4)
+           + Repeated("&nbsp;", 16) + QStringLiteral("<img src='1.GIF' width='170' height='40'>") + Repeated("<br>", 2)
+           + Repeated("&nbsp;", 19) + QStringLiteral("<a href='") + WebsiteAddress()
+           + QStringLiteral("' target='_blank'><img src='ad.GIF' border='0' alt='Pelowa'></a>") + Repeated("<br>", 13)
+           + QStringLiteral("</body></html>");
 }
 
 // The modern part as a STYLE element of its own.
@@ -111,8 +104,8 @@ QString WebsiteCommentLine()
 
 QStringList CodeViewLines(const SlotTexts &texts)
 {
-    QStringList lines{WebsiteCommentLine(), QStringLiteral("<STYLE type=text/css>"),
-                      QStringLiteral("<!--"), QStringLiteral("BODY {")};
+    QStringList lines{WebsiteCommentLine(), QStringLiteral("<STYLE type=text/css>"), QStringLiteral("<!--"),
+                      QStringLiteral("BODY {")};
     AppendColourRows(lines, texts, Presence::Complete, Target::Stylesheet);
     AppendBaseRow(lines, texts, Presence::Complete, Target::Stylesheet, ";");
     lines << QStringLiteral("}") << QStringLiteral("-->") << QStringLiteral("</STYLE>");
@@ -129,10 +122,9 @@ QStringList ExportLines(const SlotTexts &texts)
 
 QStringList PreviewLines(const SlotTexts &texts)
 {
-    QStringList lines{
-        QStringLiteral("<html><head><meta http-equiv='Content-Type' "
-                       "content='text/html; charset=gb2312'>"),
-        QStringLiteral("<STYLE>"), QStringLiteral("BODY {")};
+    QStringList lines{QStringLiteral("<html><head><meta http-equiv='Content-Type' "
+                                     "content='text/html; charset=gb2312'>"),
+                      QStringLiteral("<STYLE>"), QStringLiteral("BODY {")};
     AppendColourRows(lines, texts, Presence::NonEmpty, Target::Page);
     AppendBaseRow(lines, texts, Presence::NonEmpty, Target::Page, "");
     lines << QStringLiteral("}</STYLE>") << PreviewBodyLine(StylesheetForm::Classic);
@@ -146,8 +138,7 @@ QStringList InsertionLines(const SlotTexts &texts, bool withHeadTag)
         lines << QStringLiteral("<head>");
     lines << QLatin1String(StartMarker) << QStringLiteral("<STYLE>") << QStringLiteral("BODY {");
     AppendColourRows(lines, texts, Presence::Complete, Target::Page);
-    lines << QStringLiteral("}") << QStringLiteral("</STYLE>") << WebsiteCommentLine()
-          << QLatin1String(EndMarker);
+    lines << QStringLiteral("}") << QStringLiteral("</STYLE>") << WebsiteCommentLine() << QLatin1String(EndMarker);
     return lines;
 }
 

@@ -69,13 +69,15 @@ TForm3::TForm3(QWidget *owner)
 
 void TForm3::ShowNotes(StylesheetForm form, std::optional<double> lowThumbContrast)
 {
-    Label2->setText(form == StylesheetForm::Classic ? QStringLiteral("注意只有IE5.5以上浏览器才能看到效果！")
-                                                    : QStringLiteral("注意：现代浏览器都能看到效果，Firefox只显示两色。"));
+    Label2->setText(form == StylesheetForm::Classic
+                        ? QStringLiteral("注意只有IE5.5以上浏览器才能看到效果！")
+                        : QStringLiteral("注意：现代浏览器都能看到效果，Firefox只显示两色。"));
     Label1->setGeometry(lowThumbContrast ? label1Raised : label1Bounds);
     Label2->setGeometry(lowThumbContrast ? label2Raised : label2Bounds);
     Label3->setVisible(bool(lowThumbContrast));
     if (lowThumbContrast)
-        Label3->setText(QStringLiteral("滑块与轨道对比度仅%1，在Firefox中难以看清。").arg(ContrastText(*lowThumbContrast)));
+        Label3->setText(
+            QStringLiteral("滑块与轨道对比度仅%1，在Firefox中难以看清。").arg(ContrastText(*lowThumbContrast)));
 }
 
 QString TForm3::Code() const

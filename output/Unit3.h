@@ -21,8 +21,8 @@ public:
     QLabel *Label2 = nullptr;
     QLabel *Label3 = nullptr; // the thumb's contrast, shown only when it is too low
     QPlainTextEdit *RichEdit1 = nullptr; // the code, editable
-    QPushButton *Button1 = nullptr;      // 拷贝
-    QPushButton *Button2 = nullptr;      // 关闭
+    QPushButton *Button1 = nullptr; // 拷贝
+    QPushButton *Button2 = nullptr; // 关闭
 
     // The box's current text, each line followed by CR LF, the last one too.
     QString Code() const;

@@ -25,7 +25,7 @@ const QRect pageBounds(8, 104, 393, 177);
 const QRect insertBounds(88, 288, 75, 25);
 const QRect okBounds(248, 288, 75, 25);
 
-constexpr int HeadTagLength = 6;    // "<HEAD>"
+constexpr int HeadTagLength = 6; // "<HEAD>"
 constexpr int HeadEndTagLength = 7; // "</HEAD>"
 
 QFont HighlightFont()
@@ -39,7 +39,8 @@ QFont HighlightFont()
 
 void ShowInsertionSuccess(QWidget *owner)
 {
-    MessageBox(QStringLiteral("代码已成功插入到文件中。"), QStringLiteral("插入成功"), MB_OK | MB_ICONINFORMATION, owner);
+    MessageBox(QStringLiteral("代码已成功插入到文件中。"), QStringLiteral("插入成功"), MB_OK | MB_ICONINFORMATION,
+               owner);
 }
 
 TForm5::TForm5(QWidget *owner)
@@ -87,8 +88,9 @@ TForm5::TForm5(QWidget *owner)
 
 void TForm5::ShowNote(StylesheetForm form)
 {
-    Label2->setText(form == StylesheetForm::Classic ? QStringLiteral("注意只有IE5.5以上浏览器才能看到效果！")
-                                                    : QStringLiteral("注意：现代浏览器都能看到效果，Firefox只显示两色。"));
+    Label2->setText(form == StylesheetForm::Classic
+                        ? QStringLiteral("注意只有IE5.5以上浏览器才能看到效果！")
+                        : QStringLiteral("注意：现代浏览器都能看到效果，Firefox只显示两色。"));
 }
 
 void TForm5::LoadPage(const QByteArray &page, PageCodec codec)
@@ -149,9 +151,9 @@ void TForm5::Button2Click()
     qsizetype unencodable = 0;
     const QByteArray page = EditedPage(&unencodable);
     if (unencodable > 0
-        && MessageBox(QStringLiteral("有 %1 个字符无法按网页原有的编码保存，将被保存为“?”。\n是否仍然保存？")
-                          .arg(unencodable),
-                      QStringLiteral("插入代码"), MB_YESNO | MB_ICONWARNING, this)
+        && MessageBox(
+               QStringLiteral("有 %1 个字符无法按网页原有的编码保存，将被保存为“?”。\n是否仍然保存？").arg(unencodable),
+               QStringLiteral("插入代码"), MB_YESNO | MB_ICONWARNING, this)
                != IDYES)
         return;
     // Another program may have changed the page since it was read; writing

@@ -2,10 +2,10 @@
 // The manual insertion window: the page with its head tags marked, for the
 // user to paste the block where it belongs and save the page.
 
-#include "frame/NeoWin.h"
 #include "base/PageFile.h"
-#include "output/Stylesheet.h"
+#include "frame/NeoWin.h"
 #include "output/PageText.h"
+#include "output/Stylesheet.h"
 
 #include <QFont>
 
@@ -25,7 +25,7 @@ public:
     TPanel *Panel1 = nullptr;
     QLabel *Label1 = nullptr;
     QLabel *Label2 = nullptr;
-    QLabel *Label3 = nullptr;     // hidden: the full path of the page
+    QLabel *Label3 = nullptr; // hidden: the full path of the page
     QTextEdit *RichEdit1 = nullptr; // the page, edited as plain text
     QPushButton *Button1 = nullptr; // 插入
     QPushButton *Button2 = nullptr; // 确定

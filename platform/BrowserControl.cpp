@@ -1,7 +1,7 @@
 #include "platform/BrowserControl.h"
 
-#include "platform/BrowserEngine.h"
 #include "base/Errors.h"
+#include "platform/BrowserEngine.h"
 #include "platform/Platform.h"
 
 #include <QCoreApplication>
@@ -155,8 +155,8 @@ void TBrowserControl::StartEngine()
     QLibrary *library = EngineLibrary(&error);
     if (!library)
         fail(error);
-    const auto create = reinterpret_cast<browser::CreateEngineViewFunction>(
-        library->resolve(browser::CreateEngineViewSymbol));
+    const auto create =
+        reinterpret_cast<browser::CreateEngineViewFunction>(library->resolve(browser::CreateEngineViewSymbol));
     if (!create)
         fail(library->errorString());
     browser::EngineView *view = create(browser::InterfaceVersion, this, m_host.get());

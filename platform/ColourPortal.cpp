@@ -47,8 +47,7 @@ std::optional<TColor> ColourOf(const QVariantMap &results)
 
 TColourPortal::TColourPortal(QObject *parent)
     : QObject(parent)
-{
-}
+{}
 
 void TColourPortal::Pick(quintptr parentWindow)
 {
@@ -71,8 +70,8 @@ void TColourPortal::Pick(quintptr parentWindow)
 
     const QString token = QStringLiteral("tavrel%1").arg(++m_requests);
     Listen(RequestPath(bus, token));
-    QDBusMessage call = QDBusMessage::createMethodCall(service, objectPath, screenshotInterface,
-                                                       QStringLiteral("PickColor"));
+    QDBusMessage call =
+        QDBusMessage::createMethodCall(service, objectPath, screenshotInterface, QStringLiteral("PickColor"));
     const QString parent = parentWindow ? QStringLiteral("x11:%1").arg(parentWindow, 0, 16) : QString();
     call << parent << QVariantMap{{QStringLiteral("handle_token"), token}};
     auto *watcher = new QDBusPendingCallWatcher(bus.asyncCall(call), this);
@@ -100,16 +99,16 @@ void TColourPortal::Listen(const QString &requestPath)
     StopListening();
     m_requestPath = requestPath;
     // QtDBus binds signals of the bus only by the slot's signature.
-    QDBusConnection::sessionBus().connect(service, m_requestPath, requestInterface, QStringLiteral("Response"),
-                                          this, SLOT(Response(uint, QVariantMap)));
+    QDBusConnection::sessionBus().connect(service, m_requestPath, requestInterface, QStringLiteral("Response"), this,
+                                          SLOT(Response(uint, QVariantMap)));
 }
 
 void TColourPortal::StopListening()
 {
     if (m_requestPath.isEmpty())
         return;
-    QDBusConnection::sessionBus().disconnect(service, m_requestPath, requestInterface, QStringLiteral("Response"),
-                                             this, SLOT(Response(uint, QVariantMap)));
+    QDBusConnection::sessionBus().disconnect(service, m_requestPath, requestInterface, QStringLiteral("Response"), this,
+                                             SLOT(Response(uint, QVariantMap)));
     m_requestPath.clear();
 }
 

@@ -13,7 +13,9 @@ class QWidget;
 
 class TFileDialog {
 public:
-    explicit TFileDialog(QWidget *owner) : m_owner(owner) {}
+    explicit TFileDialog(QWidget *owner)
+        : m_owner(owner)
+    {}
     // "description|pattern|description|pattern...", patterns of one entry
     // separated by ";"; patterns are taken as given ("*php" stays "*php").
     QString Filter;

@@ -218,8 +218,8 @@ bool IconicForWindowManager(WId window);
 void ShowIconified(QWidget *window);
 
 #include "platform/BrowserControl.h"
-#include "platform/ColourPortal.h"
 #include "platform/ColorDialog.h"
+#include "platform/ColourPortal.h"
 #include "platform/FileDialogs.h"
 #include "platform/InputBox.h"
 #include "platform/OverlayWindow.h"

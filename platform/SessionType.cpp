@@ -16,7 +16,7 @@ bool IsWaylandSession()
     // What a Wayland session offers its programs: the compositor's socket,
     // and the session type that the login manager sets.
     return !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
-        || qgetenv("XDG_SESSION_TYPE").compare("wayland", Qt::CaseInsensitive) == 0;
+           || qgetenv("XDG_SESSION_TYPE").compare("wayland", Qt::CaseInsensitive) == 0;
 }
 
 void SetWaylandSessionOverride(std::optional<bool> wayland)

@@ -32,12 +32,9 @@ namespace {
 QString OpenerFailure(int code)
 {
     switch (code) {
-    case 2:
-        return QStringLiteral("要打开的文件不存在。");
-    case 3:
-        return QStringLiteral("找不到可以打开网页的浏览器。");
-    default:
-        return QStringLiteral("浏览器未能启动（xdg-open 返回 %1）。").arg(code);
+    case 2: return QStringLiteral("要打开的文件不存在。");
+    case 3: return QStringLiteral("找不到可以打开网页的浏览器。");
+    default: return QStringLiteral("浏览器未能启动（xdg-open 返回 %1）。").arg(code);
     }
 }
 

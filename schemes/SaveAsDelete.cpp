@@ -3,13 +3,13 @@
 // show the same list; a file that cannot be written changes none of them.
 #include "editor/Unit1.h"
 
-#include "base/ProgramFiles.h"
-#include "widgets/Edit.h"
-#include "platform/Platform.h"
 #include "base/Errors.h"
-#include "base/SaveOrThrow.h"
+#include "base/ProgramFiles.h"
 #include "base/SafeFile.h"
+#include "base/SaveOrThrow.h"
+#include "platform/Platform.h"
 #include "schemes/SchemeListFile.h"
+#include "widgets/Edit.h"
 
 #include <QComboBox>
 #include <QToolButton>
@@ -66,14 +66,9 @@ void TForm1::N3Click()
     // A line of the list file holds ten bytes, so longer names would not
     // read back in every copy of the program.
     switch (CheckSchemeName(name)) {
-    case NameProblem::TooLong:
-        Note(this, QStringLiteral("名称太长！名称最多 5 个汉字或 10 个字母。"));
-        return;
-    case NameProblem::NotEncodable:
-        Note(this, QStringLiteral("名称中有不能保存的字符！"));
-        return;
-    case NameProblem::None:
-        break;
+    case NameProblem::TooLong: Note(this, QStringLiteral("名称太长！名称最多 5 个汉字或 10 个字母。")); return;
+    case NameProblem::NotEncodable: Note(this, QStringLiteral("名称中有不能保存的字符！")); return;
+    case NameProblem::None: break;
     }
 
     const int items = ComboBox1->count();

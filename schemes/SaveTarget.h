@@ -12,7 +12,7 @@
 
 struct SaveTarget {
     std::optional<QString> path; // the file to write; none: write nothing
-    bool asked = false;          // whether the replace question was put
+    bool asked = false; // whether the replace question was put
 };
 
 // `exists` tells whether a file of the given path exists; `replace` puts the

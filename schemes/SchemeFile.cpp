@@ -1,8 +1,8 @@
 #include "schemes/SchemeFile.h"
 
-#include "base/HexColour.h"
-#include "base/Gbk.h"
 #include "base/Errors.h"
+#include "base/Gbk.h"
+#include "base/HexColour.h"
 #include "base/SafeFile.h"
 #include "schemes/SchemeListFile.h"
 
@@ -12,7 +12,10 @@
 namespace {
 
 // Spaces and control characters: everything up to and including " ".
-bool IsTrimmed(QChar c) { return c.unicode() <= 0x20; }
+bool IsTrimmed(QChar c)
+{
+    return c.unicode() <= 0x20;
+}
 
 QString FileLine(const QString &text)
 {

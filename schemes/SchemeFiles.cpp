@@ -2,13 +2,13 @@
 // whole.
 #include "editor/Unit1.h"
 
-#include "widgets/Edit.h"
-#include "platform/Platform.h"
 #include "base/Errors.h"
-#include "base/SaveOrThrow.h"
 #include "base/FieldWrites.h"
+#include "base/SaveOrThrow.h"
+#include "platform/Platform.h"
 #include "schemes/SaveTarget.h"
 #include "schemes/SchemeFile.h"
+#include "widgets/Edit.h"
 
 #include <QComboBox>
 #include <QFileInfo>
@@ -47,11 +47,10 @@ void TForm1::ToolButton6Click()
     if (!SaveDialog1->Execute())
         return;
 
-    const SaveTarget target = ChooseSaveTarget(
-        SaveDialog1->FileName, SchemeFileExtension, NameExists,
-        [this](const QString &) {
-            return MessageBox(QStringLiteral("文件已存在，是否替换？"), QStringLiteral("文件已存在"), MB_YESNO, this) ==
-                   IDYES;
+    const SaveTarget target =
+        ChooseSaveTarget(SaveDialog1->FileName, SchemeFileExtension, NameExists, [this](const QString &) {
+            return MessageBox(QStringLiteral("文件已存在，是否替换？"), QStringLiteral("文件已存在"), MB_YESNO, this)
+                   == IDYES;
         });
     if (!target.path)
         return;

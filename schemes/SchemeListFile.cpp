@@ -1,7 +1,7 @@
 #include "schemes/SchemeListFile.h"
 
-#include "base/HexColour.h"
 #include "base/Gbk.h"
+#include "base/HexColour.h"
 
 #include <QFile>
 
@@ -99,8 +99,9 @@ QByteArray RecordBytes(const SchemeRecord &record)
         const QByteArray &line = record.lineBytes[k + 1];
         const qsizetype characters = FromGbk(line).size();
         bytes += LineBreak
-                 + (characters >= 1 && characters <= 6 && !line.contains('\r') ? line
-                                                                              : LineBytes(ListColour(record.colour[k])));
+                 + (characters >= 1 && characters <= 6 && !line.contains('\r')
+                        ? line
+                        : LineBytes(ListColour(record.colour[k])));
     }
     return bytes;
 }

@@ -5,8 +5,8 @@
 // program writes begins with CR LF, so a written file starts with an empty
 // line and ends without a line break. Text is GBK.
 
-#include "base/SlotTexts.h"
 #include "base/SafeFile.h"
+#include "base/SlotTexts.h"
 
 #include <QByteArray>
 #include <QList>
@@ -39,7 +39,9 @@ inline constexpr qint64 MaxSchemeListBytes = qint64(16) << 20;
 // at the very end adds no empty line. A line of any length is read whole.
 class TextLineReader {
 public:
-    explicit TextLineReader(const QByteArray &bytes) : m_bytes(bytes) {}
+    explicit TextLineReader(const QByteArray &bytes)
+        : m_bytes(bytes)
+    {}
     bool next(QByteArray *line);
 
 private:

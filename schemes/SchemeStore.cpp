@@ -2,12 +2,12 @@
 // a chosen scheme put into the colour fields.
 #include "editor/Unit1.h"
 
-#include "base/ProgramFiles.h"
-#include "widgets/Edit.h"
-#include "platform/Platform.h"
-#include "base/SafeFile.h"
 #include "base/FieldWrites.h"
+#include "base/ProgramFiles.h"
+#include "base/SafeFile.h"
+#include "platform/Platform.h"
 #include "schemes/SchemeListFile.h"
+#include "widgets/Edit.h"
 
 #include <QComboBox>
 #include <QToolButton>

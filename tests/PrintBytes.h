@@ -16,7 +16,8 @@ inline void PrintTo(const QByteArray &bytes, std::ostream *out)
         else if (b == '\n')
             *out << "\\n";
         else if (b < 0x20 || b >= 0x7F)
-            *out << "\\x" << "0123456789ABCDEF"[b >> 4] << "0123456789ABCDEF"[b & 15];
+            *out << "\\x"
+                 << "0123456789ABCDEF"[b >> 4] << "0123456789ABCDEF"[b & 15];
         else
             *out << c;
     }

@@ -1,9 +1,9 @@
 #include "widgets/Application.h"
 
+#include "base/UserStore.h"
 #include "platform/Platform.h"
 #include "widgets/DialogPlace.h"
 #include "widgets/Form.h"
-#include "base/UserStore.h"
 
 #include <QDialog>
 #include <QLibraryInfo>
@@ -104,8 +104,7 @@ public:
             if (TForm *main = m_application->MainForm())
                 main->Close();
             return true;
-        default:
-            return false;
+        default: return false;
         }
     }
 
@@ -321,8 +320,9 @@ void TApplication::WakeCaret()
 
 bool TApplication::notify(QObject *receiver, QEvent *event)
 {
-    if (m_caretRest && (event->type() == QEvent::KeyPress || event->type() == QEvent::MouseButtonPress
-                        || event->type() == QEvent::FocusIn))
+    if (m_caretRest
+        && (event->type() == QEvent::KeyPress || event->type() == QEvent::MouseButtonPress
+            || event->type() == QEvent::FocusIn))
         WakeCaret();
     // A failure that escapes an event handler stops that command only: it is
     // reported and the program carries on.
@@ -343,4 +343,3 @@ bool TApplication::notify(QObject *receiver, QEvent *event)
     }
     return true;
 }
-

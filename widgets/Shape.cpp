@@ -43,7 +43,7 @@ void TShape::mouseReleaseEvent(QMouseEvent *event)
     // the pointer, not covered by another window.
     if (event->button() != Qt::LeftButton) {
         const bool over = rect().contains(event->position().toPoint())
-            && QApplication::widgetAt(event->globalPosition().toPoint()) == this;
+                          && QApplication::widgetAt(event->globalPosition().toPoint()) == this;
         if (!over)
             return;
     }

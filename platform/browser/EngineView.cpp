@@ -120,9 +120,8 @@ public:
     {
         // The script put in place before the load may lose the race with the
         // new document in the renderer; once loaded, the sheet is set again.
-        connect(this, &QWebEnginePage::loadFinished, this, [this](bool) {
-            runJavaScript(StyleSource(m_css), QWebEngineScript::ApplicationWorld);
-        });
+        connect(this, &QWebEnginePage::loadFinished, this,
+                [this](bool) { runJavaScript(StyleSource(m_css), QWebEngineScript::ApplicationWorld); });
     }
 
 protected:
@@ -135,10 +134,7 @@ protected:
         return true;
     }
 
-    QWebEnginePage *createWindow(WebWindowType) override
-    {
-        return new NewWindowCatcher(profile(), m_host, this);
-    }
+    QWebEnginePage *createWindow(WebWindowType) override { return new NewWindowCatcher(profile(), m_host, this); }
 
     // The page's console is not the user's concern.
     void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString &, int, const QString &) override {}
@@ -235,7 +231,7 @@ private:
 } // namespace
 
 extern "C" Q_DECL_EXPORT browser::EngineView *TavrelCreateEngineView(int version, QWidget *parent,
-                                                                      const browser::EngineHost *host)
+                                                                     const browser::EngineHost *host)
 {
     if (version != browser::InterfaceVersion || !host)
         return nullptr;

@@ -15,16 +15,28 @@ TBrowserControl::TBrowserControl(QWidget *parent)
 
 TBrowserControl::~TBrowserControl() = default;
 
-QString TBrowserControl::EngineLibraryPath() { return QString(); }
+QString TBrowserControl::EngineLibraryPath()
+{
+    return QString();
+}
 void TBrowserControl::SetEngineLibraryPath(const QString &) {}
-void TBrowserControl::Navigate(const QString &path) { m_path = path; }
+void TBrowserControl::Navigate(const QString &path)
+{
+    m_path = path;
+}
 void TBrowserControl::Refresh() {}
 void TBrowserControl::SetPageStyle(PageStyle) {}
 void TBrowserControl::Request(Pending) {}
 void TBrowserControl::StartEngine() {}
 void TBrowserControl::StopEngine() {}
-void TBrowserControl::showEvent(QShowEvent *event) { QWidget::showEvent(event); }
-void TBrowserControl::resizeEvent(QResizeEvent *event) { QWidget::resizeEvent(event); }
+void TBrowserControl::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+}
+void TBrowserControl::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+}
 
 void TBrowserControl::paintEvent(QPaintEvent *)
 {

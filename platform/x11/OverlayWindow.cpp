@@ -18,8 +18,8 @@ namespace {
 class PictureWidget : public QWidget {
 public:
     PictureWidget()
-        : QWidget(nullptr, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint
-                               | Qt::WindowDoesNotAcceptFocus)
+        : QWidget(nullptr,
+                  Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus)
     {
         setAttribute(Qt::WA_ShowWithoutActivating);
         setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -38,8 +38,7 @@ public:
         : m_red(visual->red_mask)
         , m_green(visual->green_mask)
         , m_blue(visual->blue_mask)
-    {
-    }
+    {}
     unsigned long operator()(QRgb c) const
     {
         return Scale(qRed(c), m_red) | Scale(qGreen(c), m_green) | Scale(qBlue(c), m_blue);
@@ -52,7 +51,7 @@ private:
             return 0;
         const int shift = std::countr_zero(mask);
         const unsigned long maximum = mask >> shift;
-        return ((unsigned long)(value) * maximum / 255) << shift;
+        return ((unsigned long)(value)*maximum / 255) << shift;
     }
     unsigned long m_red, m_green, m_blue;
 };
@@ -146,7 +145,8 @@ struct TOverlayWindow::X11Window {
         if (!image)
             return;
         const bool sameLayout = image->bits_per_pixel == 32 && image->byte_order == LSBFirst
-            && visual->red_mask == 0xff0000 && visual->green_mask == 0xff00 && visual->blue_mask == 0xff;
+                                && visual->red_mask == 0xff0000 && visual->green_mask == 0xff00
+                                && visual->blue_mask == 0xff;
         std::unique_ptr<char[]> converted;
         if (sameLayout) {
             // Sent straight from the picture's own pixels.
@@ -180,8 +180,7 @@ void KeepWindowContentsOnServer(QWidget *window, bool keep)
 
 TOverlayWindow::TOverlayWindow(const QString &title)
     : m_title(title)
-{
-}
+{}
 
 TOverlayWindow::~TOverlayWindow() = default;
 

@@ -35,7 +35,10 @@ private:
 
 Window pointerRoot = 0;
 
-int IgnoreErrors(Display *, XErrorEvent *) { return 0; }
+int IgnoreErrors(Display *, XErrorEvent *)
+{
+    return 0;
+}
 
 // One channel of a true-colour pixel, scaled to 0..255 whatever its width.
 int Channel(unsigned long pixel, unsigned long mask)
@@ -98,8 +101,7 @@ PixelDecoder::PixelDecoder(Display *display, int screen)
     , m_screen(screen)
     , m_visual(DefaultVisual(display, screen))
     , m_trueColour(m_visual->c_class == TrueColor || m_visual->c_class == DirectColor)
-{
-}
+{}
 
 TColor PixelDecoder::Colour(unsigned long pixel) const
 {
@@ -114,8 +116,7 @@ TColor PixelDecoder::Colour(unsigned long pixel) const
 
 IgnoredXErrors::IgnoredXErrors()
     : m_previous(XSetErrorHandler(IgnoreErrors))
-{
-}
+{}
 
 IgnoredXErrors::~IgnoredXErrors()
 {

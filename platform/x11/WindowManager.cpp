@@ -6,8 +6,8 @@
 
 // Xlib comes last: its macros (None, Bool, Status...) would clash with Qt.
 #include <QtGui/qguiapplication_platform.h>
-#include <X11/Xlib.h>
 #include <X11/Xatom.h>
+#include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
 namespace {
@@ -31,8 +31,9 @@ bool ExtendedHintsOffered(Display *display)
     unsigned char *data = nullptr;
     const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
     const bool found = XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, XA_WINDOW, &type,
-                                          &format, &count, &after, &data) == Success
-        && data && count == 1 && format == 32;
+                                          &format, &count, &after, &data)
+                           == Success
+                       && data && count == 1 && format == 32;
     if (data)
         XFree(data);
     return found;
@@ -58,7 +59,7 @@ bool WindowManagerRunning()
         return true;
     XWindowAttributes root{};
     return XGetWindowAttributes(display, RootWindow(display, screen), &root)
-        && (root.all_event_masks & SubstructureRedirectMask);
+           && (root.all_event_masks & SubstructureRedirectMask);
 }
 
 bool IconicForWindowManager(WId window)
@@ -73,8 +74,9 @@ bool IconicForWindowManager(WId window)
     unsigned long after = 0;
     unsigned char *data = nullptr;
     const bool iconic = XGetWindowProperty(display, Window(window), wmState, 0, 2, False, wmState, &type, &format,
-                                           &count, &after, &data) == Success
-        && data && format == 32 && count >= 1 && reinterpret_cast<long *>(data)[0] == IconicState;
+                                           &count, &after, &data)
+                            == Success
+                        && data && format == 32 && count >= 1 && reinterpret_cast<long *>(data)[0] == IconicState;
     if (data)
         XFree(data);
     return iconic;

@@ -45,7 +45,7 @@ inline const QColor BodyShade(160, 160, 160); // raised edge of the body, right 
 // These pictures do not change with activation, so the steel blue sits between
 // the active and the inactive title colours.
 inline const QColor Edge[4] = {QColor(0x2b, 0x3a, 0x57), QColor(0x9a, 0xaa, 0xca), QColor(0x73, 0x86, 0xa9),
-                                QColor(0x51, 0x65, 0x8a)};
+                               QColor(0x51, 0x65, 0x8a)};
 
 // The title band, 49 rows: a glossy title strip (rows 0-24) that carries the
 // caption and the window buttons, a matte menu strip (rows 25-43) under the
@@ -61,14 +61,14 @@ struct BandColours {
 };
 
 inline const BandColours Active{QColor(0x14, 0x30, 0x63), QColor(0x9c, 0xc0, 0xf2), QColor(0x5a, 0x8d, 0xdb),
-                                 QColor(0x30, 0x66, 0xc2), QColor(0x41, 0x78, 0xd2), QColor(0x1b, 0x3f, 0x82),
-                                 QColor(0x5d, 0x84, 0xc6), QColor(0x2c, 0x58, 0xa8), QColor(0x22, 0x48, 0x8e),
-                                 QColor(0x1c, 0x3c, 0x78)};
+                                QColor(0x30, 0x66, 0xc2), QColor(0x41, 0x78, 0xd2), QColor(0x1b, 0x3f, 0x82),
+                                QColor(0x5d, 0x84, 0xc6), QColor(0x2c, 0x58, 0xa8), QColor(0x22, 0x48, 0x8e),
+                                QColor(0x1c, 0x3c, 0x78)};
 
 inline const BandColours Inactive{QColor(0x46, 0x4f, 0x5e), QColor(0xc0, 0xc7, 0xd2), QColor(0x8e, 0x99, 0xab),
-                                   QColor(0x7a, 0x85, 0x98), QColor(0x84, 0x8f, 0xa2), QColor(0x5e, 0x68, 0x78),
-                                   QColor(0x93, 0x9c, 0xab), QColor(0x76, 0x80, 0x8f), QColor(0x6a, 0x74, 0x83),
-                                   QColor(0x5b, 0x64, 0x73)};
+                                  QColor(0x7a, 0x85, 0x98), QColor(0x84, 0x8f, 0xa2), QColor(0x5e, 0x68, 0x78),
+                                  QColor(0x93, 0x9c, 0xab), QColor(0x76, 0x80, 0x8f), QColor(0x6a, 0x74, 0x83),
+                                  QColor(0x5b, 0x64, 0x73)};
 
 inline constexpr int BandHeight = 49;
 inline constexpr int HeaderBottom = 44; // the outline row under the menu strip
@@ -113,9 +113,9 @@ public:
         }
         auto ch = [&](double s, double dd) { return (s * sa + dd * da * (1 - sa)) / oa; };
         m_image.setPixel(x, y,
-                      QColor::fromRgbF(float(ch(c.redF(), d.redF())), float(ch(c.greenF(), d.greenF())),
-                                       float(ch(c.blueF(), d.blueF())), float(oa))
-                          .rgba());
+                         QColor::fromRgbF(float(ch(c.redF(), d.redF())), float(ch(c.greenF(), d.greenF())),
+                                          float(ch(c.blueF(), d.blueF())), float(oa))
+                             .rgba());
     }
 
     void fill(int x0, int y0, int x1, int y1, const QColor &c)

@@ -104,7 +104,7 @@ class CodeWriter {
 public:
     explicit CodeWriter(QByteArray &out)
         : m_out(out)
-    { }
+    {}
     void put(int code, int width)
     {
         m_acc |= uint32_t(code) << m_bits;

@@ -10,7 +10,7 @@ class Mock {
 public:
     explicit Mock(const QString &root)
         : m_root(root)
-    { }
+    {}
     QImage load(const QString &rel) const { return QImage(m_root + QLatin1Char('/') + rel); }
 
     // A frame window the way the frame lays out its pictures.

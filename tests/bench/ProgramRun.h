@@ -65,8 +65,8 @@ inline std::optional<Xvfb> StartXvfb()
     if (pipe(fds) != 0)
         return std::nullopt;
     Xvfb server;
-    server.pid = Spawn({"Xvfb", "-displayfd", "3", "-screen", "0", "1280x1024x24", "-nolisten", "tcp", "-br"}, {},
-                       {}, fds[1]);
+    server.pid =
+        Spawn({"Xvfb", "-displayfd", "3", "-screen", "0", "1280x1024x24", "-nolisten", "tcp", "-br"}, {}, {}, fds[1]);
     close(fds[1]);
     char number[16] = {};
     const ssize_t got = read(fds[0], number, sizeof number - 1);

@@ -22,7 +22,7 @@
 namespace {
 
 // The parts each slot paints, as in the change table.
-const std::vector<TColourLabel *TForm1::*> slotParts[8] = {
+const std::vector<TColourLabel * TForm1::*> slotParts[8] = {
     {&TForm1::Label13, &TForm1::Label20},
     {&TForm1::Label15, &TForm1::Label16, &TForm1::Label17},
     {&TForm1::Label10},
@@ -86,12 +86,16 @@ TForm1 &Window()
 }
 
 // Runs the posted updates, which is where the window repaints.
-void Repaint() { QCoreApplication::processEvents(); }
+void Repaint()
+{
+    QCoreApplication::processEvents();
+}
 
 void RecordExtent(benchmark::State &state, TForm1 &window, int slot, const std::function<void()> &change)
 {
     Repaint();
-    QRegion expected(window.Field(slot)->geometry().translated(window.Field(slot)->parentWidget()->mapTo(&window, QPoint())));
+    QRegion expected(
+        window.Field(slot)->geometry().translated(window.Field(slot)->parentWidget()->mapTo(&window, QPoint())));
     for (auto part : slotParts[slot - 1])
         expected += (window.*part)->geometry();
     PaintRecorder recorder(&window);

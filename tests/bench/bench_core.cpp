@@ -5,10 +5,10 @@
 // The insertion runs on two pages: one with an earlier block at the top (the
 // search stops once every pattern is found) and one in which nothing is
 // found, so that the whole page is searched.
+#include "base/Gbk.h"
 #include "base/SlotTexts.h"
 #include "output/PageInsertion.h"
 #include "output/Stylesheet.h"
-#include "base/Gbk.h"
 #include "schemes/SchemeListFile.h"
 
 #include <QByteArray>
@@ -132,8 +132,7 @@ BENCHMARK(BM_Insertion)->Unit(benchmark::kMicrosecond);
 
 // The same four in the modern form: the classic text and the rules that
 // today's engines draw. The sizes go with the figures as counters.
-template <typename Make>
-void ModernVariant(benchmark::State &state, Make make)
+template <typename Make> void ModernVariant(benchmark::State &state, Make make)
 {
     const SlotTexts texts = Colours();
     qsizetype bytes = 0;
@@ -146,7 +145,8 @@ void ModernVariant(benchmark::State &state, Make make)
 }
 void BM_CodeViewModern(benchmark::State &state)
 {
-    ModernVariant(state, [](const SlotTexts &t) { return JoinLines(CodeViewLines(t, StylesheetForm::Modern)).toLatin1(); });
+    ModernVariant(state,
+                  [](const SlotTexts &t) { return JoinLines(CodeViewLines(t, StylesheetForm::Modern)).toLatin1(); });
 }
 BENCHMARK(BM_CodeViewModern)->Unit(benchmark::kMicrosecond);
 void BM_ExportModern(benchmark::State &state)
@@ -161,7 +161,9 @@ void BM_PreviewModern(benchmark::State &state)
 BENCHMARK(BM_PreviewModern)->Unit(benchmark::kMicrosecond);
 void BM_InsertionModern(benchmark::State &state)
 {
-    ModernVariant(state, [](const SlotTexts &t) { return JoinLines(InsertionLines(t, true, StylesheetForm::Modern)).toLatin1(); });
+    ModernVariant(state, [](const SlotTexts &t) {
+        return JoinLines(InsertionLines(t, true, StylesheetForm::Modern)).toLatin1();
+    });
 }
 BENCHMARK(BM_InsertionModern)->Unit(benchmark::kMicrosecond);
 // The classic sizes, for the table.
@@ -191,11 +193,11 @@ BENCHMARK(BM_JoinLinesAnchor)->Unit(benchmark::kMicrosecond);
 // without, it has no head tag and no marker, so nothing is found.
 QByteArray Page(qsizetype size, bool earlierBlock)
 {
-    const QByteArray head = earlierBlock
-        ? QByteArray("<html>\r\n<head>\r\n<!--start insert tavrel-->\r\n<STYLE>\r\nBODY {\r\n"
-                     "SCROLLBAR-FACE-COLOR:#000000;\r\n}\r\n</STYLE>\r\n<!--end insert tavrel-->\r\n"
-                     "<title>A long page</title>\r\n</head>\r\n<body>\r\n")
-        : QByteArray("<html>\r\n<body>\r\n");
+    const QByteArray head =
+        earlierBlock ? QByteArray("<html>\r\n<head>\r\n<!--start insert tavrel-->\r\n<STYLE>\r\nBODY {\r\n"
+                                  "SCROLLBAR-FACE-COLOR:#000000;\r\n}\r\n</STYLE>\r\n<!--end insert tavrel-->\r\n"
+                                  "<title>A long page</title>\r\n</head>\r\n<body>\r\n")
+                     : QByteArray("<html>\r\n<body>\r\n");
     const QByteArray line = QStringLiteral("<p class=\"note\">Ordinary text of a long page, with a link "
                                            "<a href=\"next.htm\">onwards</a> and 一些中文文字。</p>\r\n")
                                 .toUtf8();

@@ -56,7 +56,8 @@ int main(int argc, char **argv)
         texts[k] = QString::fromLatin1(colours[k - 1]);
     const QString with = folder.filePath(QStringLiteral("with.html"));
     const QString without = folder.filePath(QStringLiteral("without.html"));
-    if (!Write(folder.filePath(QStringLiteral("tavrel.css")), JoinLines(ExportLines(texts, StylesheetForm::Modern)).toLatin1())
+    if (!Write(folder.filePath(QStringLiteral("tavrel.css")),
+               JoinLines(ExportLines(texts, StylesheetForm::Modern)).toLatin1())
         || !Write(with, Page(QStringLiteral("<link rel='stylesheet' href='tavrel.css'>")).toUtf8())
         || !Write(without, Page(QString()).toUtf8())) {
         std::fprintf(stderr, "cannot write the pages\n");

@@ -10,8 +10,8 @@
 // file before the rename), and for the insert, with the insert's phases; the
 // peak resident size of the insert, of a child that does nothing (the
 // program's own base), and their ratios to the page size.
-#include "base/SlotTexts.h"
 #include "base/PageFile.h"
+#include "base/SlotTexts.h"
 #include "output/PageInsertion.h"
 
 #include "InsertionPage.h"
@@ -25,17 +25,20 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <functional>
+#include <string_view>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
-#include <string_view>
 #include <vector>
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-double Since(Clock::time_point from) { return std::chrono::duration<double>(Clock::now() - from).count(); }
+double Since(Clock::time_point from)
+{
+    return std::chrono::duration<double>(Clock::now() - from).count();
+}
 
 struct Run {
     double seconds = 0;
@@ -123,7 +126,8 @@ int main(int argc, char **argv)
         if (!plan || plan->insertionCase != InsertionCase::Replace)
             _exit(3);
         t = Clock::now();
-        if (!file.ReplaceRange(plan->replaceFrom, plan->replaceLength, plan->blockBytes, inPlace ? &inPlaceFault : nullptr))
+        if (!file.ReplaceRange(plan->replaceFrom, plan->replaceLength, plan->blockBytes,
+                               inPlace ? &inPlaceFault : nullptr))
             _exit(5);
         phases[2] = Since(t);
     };
@@ -169,13 +173,13 @@ int main(int argc, char **argv)
                 qPrintable(QDir::tempPath()), runs, inPlace ? ", saved in place" : "");
     std::printf("cp                   %8.1f ms\n", cp * 1e3);
     std::printf("cp + fsync           %8.1f ms\n", cpSync * 1e3);
-    std::printf("insert               %8.1f ms  (open %.1f, search %.1f, write %.1f)\n", ins * 1e3,
-                Median(reads) * 1e3, Median(edits) * 1e3, Median(writes) * 1e3);
+    std::printf("insert               %8.1f ms  (open %.1f, search %.1f, write %.1f)\n", ins * 1e3, Median(reads) * 1e3,
+                Median(edits) * 1e3, Median(writes) * 1e3);
     std::printf("time ratio to cp            %5.2f  (target < 2)\n", ins / cp);
     std::printf("time ratio to cp + fsync    %5.2f\n", ins / cpSync);
     std::printf("peak memory          %8.1f MiB (base of the program %.1f MiB)\n", insertPeak / 1024.0,
                 basePeak / 1024.0);
-    std::printf("peak ratio to page size     %5.2f  (target < 3; %.2f above the base)\n",
-                double(insertPeak) / pageKiB, double(insertPeak - basePeak) / pageKiB);
+    std::printf("peak ratio to page size     %5.2f  (target < 3; %.2f above the base)\n", double(insertPeak) / pageKiB,
+                double(insertPeak - basePeak) / pageKiB);
     return 0;
 }

@@ -45,8 +45,8 @@ constexpr int kMenuRestX = kMainLeft + 81 + 30, kMenuRestY = kMainTop + 25 + 16 
 constexpr int kAwayX = 1200, kAwayY = 1000;
 
 struct Sample {
-    double cpuSeconds = 0;     // all threads, from schedstat
-    long long switches = 0;    // voluntary and involuntary, all threads
+    double cpuSeconds = 0; // all threads, from schedstat
+    long long switches = 0; // voluntary and involuntary, all threads
     std::map<std::string, long long> byThread; // switches by thread name
 };
 
@@ -84,8 +84,7 @@ void Measure(const char *phase, pid_t pid, int seconds)
     const Sample after = SampleOf(pid);
     const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     std::printf("%-40s CPU %6.3f %% of a core   wake-ups %6.1f /s\n", phase,
-                100.0 * (after.cpuSeconds - before.cpuSeconds) / elapsed,
-                (after.switches - before.switches) / elapsed);
+                100.0 * (after.cpuSeconds - before.cpuSeconds) / elapsed, (after.switches - before.switches) / elapsed);
     // Which threads woke, so that a wake-up can be traced to its source.
     for (const auto &[name, switches] : after.byThread) {
         const auto was = before.byThread.find(name);
@@ -141,8 +140,8 @@ int main(int argc, char **argv)
     int fds[2];
     if (pipe(fds) != 0)
         return 1;
-    const pid_t server = measure::Spawn({"Xvfb", "-displayfd", "3", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"}, {},
-                               {}, fds[1]);
+    const pid_t server =
+        measure::Spawn({"Xvfb", "-displayfd", "3", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"}, {}, {}, fds[1]);
     close(fds[1]);
     char number[16] = {};
     const ssize_t got = read(fds[0], number, sizeof number - 1);
@@ -159,10 +158,10 @@ int main(int argc, char **argv)
     fs::create_directories(temp / "runtime");
     fs::permissions(temp / "runtime", fs::perms::owner_all);
     const pid_t tavrel = measure::Spawn({(program / "tavrel").string()},
-                               {"DISPLAY=" + display, "QT_QPA_PLATFORM=xcb", "HOME=" + home.string(),
-                                "XDG_CONFIG_HOME=" + (home / ".config").string(),
-                                "XDG_RUNTIME_DIR=" + (temp / "runtime").string()},
-                               program);
+                                        {"DISPLAY=" + display, "QT_QPA_PLATFORM=xcb", "HOME=" + home.string(),
+                                         "XDG_CONFIG_HOME=" + (home / ".config").string(),
+                                         "XDG_RUNTIME_DIR=" + (temp / "runtime").string()},
+                                        program);
 
     Display *x = XOpenDisplay(display.c_str());
     if (!x) {

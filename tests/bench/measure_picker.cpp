@@ -10,9 +10,9 @@
 #include "ProgramRun.h"
 #include "editor/Loupe.h"
 #include "editor/Unit1.h"
+#include "platform/Platform.h"
 #include "widgets/Application.h"
 #include "widgets/Edit.h"
-#include "platform/Platform.h"
 #include "widgets/Shape.h"
 
 #include <QEventLoop>
@@ -23,6 +23,7 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <csignal>
@@ -33,7 +34,6 @@
 #include <thread>
 #include <unistd.h>
 #include <vector>
-#include <algorithm>
 
 namespace {
 
@@ -94,7 +94,7 @@ void RunEventLoopFor(std::chrono::milliseconds time)
 struct Phase {
     const char *name;
     double cpuPercent;
-    int reads;      // screen reads of either kind
+    int reads; // screen reads of either kind
     int writes;
     double seconds;
 };
@@ -219,8 +219,8 @@ int main(int argc, char **argv)
                     while (own.Pixel(corner) != 0x404040
                            && std::chrono::steady_clock::now() - start < std::chrono::seconds(1)) {
                     }
-                    lags.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-                                       .count());
+                    lags.push_back(
+                        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
                 }
                 done = true;
             });
@@ -236,8 +236,7 @@ int main(int argc, char **argv)
         SetScreenPixelFunction({});
         SetScreenBlockFunction({});
 
-        std::printf("%-28s %10s %12s %12s %14s\n", "phase", "CPU %", "screen reads", "field writes",
-                    "reads/s");
+        std::printf("%-28s %10s %12s %12s %14s\n", "phase", "CPU %", "screen reads", "field writes", "reads/s");
         for (const Phase &p : {idle, resting, dragging, draggingBare, motionOnly})
             std::printf("%-28s %10.3f %12d %12d %14.1f\n", p.name, p.cpuPercent, p.reads, p.writes,
                         p.reads / p.seconds);
@@ -246,8 +245,9 @@ int main(int argc, char **argv)
                     dragging.cpuPercent - motionOnly.cpuPercent, draggingBare.cpuPercent - motionOnly.cpuPercent);
         std::sort(lags.begin(), lags.end());
         if (!lags.empty())
-            std::printf("loupe lag behind the pointer over %zu jumps: median %.2f ms, 90th percentile %.2f ms, max %.2f ms\n",
-                        lags.size(), lags[lags.size() / 2], lags[lags.size() * 9 / 10], lags.back());
+            std::printf(
+                "loupe lag behind the pointer over %zu jumps: median %.2f ms, 90th percentile %.2f ms, max %.2f ms\n",
+                lags.size(), lags[lags.size() / 2], lags[lags.size() * 9 / 10], lags.back());
         std::printf("picking ended on release: %s\n", stopped ? "yes" : "NO");
         if (resting.reads != 0 || !stopped || draggingBare.reads > int(draggingBare.seconds * 10) + 2)
             result = 2;

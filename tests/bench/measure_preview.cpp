@@ -57,7 +57,10 @@ constexpr QPoint BarFace{PreviewWindow.x() + 10 + 412 - 16 + 3, PreviewWindow.y(
 const char *const MainTitle = "              Tavrel 1.5";
 const char *const PreviewTitle = "预览效果";
 
-void Pause(std::chrono::milliseconds time) { std::this_thread::sleep_for(time); }
+void Pause(std::chrono::milliseconds time)
+{
+    std::this_thread::sleep_for(time);
+}
 
 bool WaitUntil(const std::function<bool()> &condition, std::chrono::milliseconds timeout,
                std::chrono::milliseconds step = 20ms)
@@ -140,8 +143,7 @@ private:
         unsigned long count, after;
         unsigned char *data = nullptr;
         std::string title;
-        if (XGetWindowProperty(m_x, w, netName, 0, 1024, False, utf8, &type, &format, &count, &after, &data)
-                == Success
+        if (XGetWindowProperty(m_x, w, netName, 0, 1024, False, utf8, &type, &format, &count, &after, &data) == Success
             && data) {
             title.assign(reinterpret_cast<char *>(data), count);
             XFree(data);
@@ -315,8 +317,8 @@ bool LinksEngine(const QString &executable)
 
 void PrintMemory(const char *what, const Memory &m)
 {
-    std::printf("  %-36s %2d processes %3d threads  RSS %6.1f MB  PSS %6.1f MB  USS %6.1f MB\n", what,
-                m.processes, m.threads, m.rssMb, m.pssMb, m.ussMb);
+    std::printf("  %-36s %2d processes %3d threads  RSS %6.1f MB  PSS %6.1f MB  USS %6.1f MB\n", what, m.processes,
+                m.threads, m.rssMb, m.pssMb, m.ussMb);
 }
 
 // Starts a copy, waits for its main window and lets it settle.

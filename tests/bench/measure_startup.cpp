@@ -63,8 +63,8 @@ bool Painted(Display *x)
 {
     int lit = 0;
     for (const auto &probe : kProbes) {
-        XImage *image = XGetImage(x, DefaultRootWindow(x), kSplashLeft + probe[0], kSplashTop + probe[1], 1, 1,
-                                  AllPlanes, ZPixmap);
+        XImage *image =
+            XGetImage(x, DefaultRootWindow(x), kSplashLeft + probe[0], kSplashTop + probe[1], 1, 1, AllPlanes, ZPixmap);
         if (image) {
             lit += XGetPixel(image, 0, 0) != 0;
             XDestroyImage(image);
@@ -78,7 +78,7 @@ bool ViewableTitled(Display *x, Window window, const char *title)
     char *name = nullptr;
     XWindowAttributes attributes;
     bool found = XFetchName(x, window, &name) && name && std::strcmp(name, title) == 0
-        && XGetWindowAttributes(x, window, &attributes) && attributes.map_state == IsViewable;
+                 && XGetWindowAttributes(x, window, &attributes) && attributes.map_state == IsViewable;
     if (name)
         XFree(name);
     Window root, parent, *children = nullptr;
@@ -101,15 +101,18 @@ void WaitForBlack(Display *x)
         std::this_thread::sleep_for(5ms);
 }
 
-double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+double Ms(Clock::duration d)
+{
+    return std::chrono::duration<double, std::milli>(d).count();
+}
 
 struct Run {
-    double painted = -1;    // ms from start to painted
-    double paintCpu = -1;   // ms of CPU (all threads) from start to painted
-    double waitCpu = -1;    // ms of CPU over 2.9 s after it
+    double painted = -1; // ms from start to painted
+    double paintCpu = -1; // ms of CPU (all threads) from start to painted
+    double waitCpu = -1; // ms of CPU over 2.9 s after it
     double mainWindow = -1; // ms from start to the main window
     long rss = -1, pss = -1; // KiB, idle
-    double idleCpu = -1;    // ms of CPU a second, idle
+    double idleCpu = -1; // ms of CPU a second, idle
     double idleWakeups = -1; // a second, idle
 };
 
@@ -216,7 +219,8 @@ int main(int argc, char **argv)
             const Run run = Measure(x, {(*other / "tavrel").string()},
                                     measure::RunEnvironment(server->display, temp / ("other" + std::to_string(i))),
                                     *other, true);
-            std::printf("        the other build: painted %.1f ms, CPU to painted %.1f ms\n", run.painted, run.paintCpu);
+            std::printf("        the other build: painted %.1f ms, CPU to painted %.1f ms\n", run.painted,
+                        run.paintCpu);
             otherPainted.push_back(run.painted);
             otherPaintCpu.push_back(run.paintCpu);
             otherMainWindow.push_back(run.mainWindow);

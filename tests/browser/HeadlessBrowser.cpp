@@ -89,8 +89,8 @@ Outcome RunBrowser(Browser browser, const QStringList &arguments, const QTempora
     outcome.output = output;
     outcome.errors = errors;
     if (log)
-        *log = std::string(Name(browser)) + (finished ? " exited with " + std::to_string(process.exitCode())
-                                                      : std::string(" did not finish"))
+        *log = std::string(Name(browser))
+               + (finished ? " exited with " + std::to_string(process.exitCode()) : std::string(" did not finish"))
                + "\n" + errors.toStdString();
     return outcome;
 }
@@ -151,8 +151,12 @@ QImage Screenshot(Browser browser, const QString &pageFile, QSize size, std::str
         if (!prefs.open(QIODevice::WriteOnly) || prefs.write(FirefoxPreferences) < 0)
             return QImage();
         prefs.close();
-        arguments = {QStringLiteral("--headless"), QStringLiteral("--no-remote"), QStringLiteral("--profile"), profile,
-                     QStringLiteral("--screenshot=") + shot, window};
+        arguments = {QStringLiteral("--headless"),
+                     QStringLiteral("--no-remote"),
+                     QStringLiteral("--profile"),
+                     profile,
+                     QStringLiteral("--screenshot=") + shot,
+                     window};
     }
     arguments << PageAddress(pageFile);
     if (!RunBrowser(browser, arguments, home, log).ok && !QFileInfo::exists(shot))

@@ -42,8 +42,8 @@ std::optional<double> FirstContentfulPaint(const QString &pageFile, std::string 
 // Skips the test, saying why, when the browser is not installed. The
 // install step puts both browsers on every machine, so this is the only
 // way a browser test does not run.
-#define SKIP_WITHOUT_BROWSER(browser)                                                                       \
-    do {                                                                                                    \
-        if (const auto missing = headless::Missing(browser))                                                \
-            GTEST_SKIP() << *missing;                                                                       \
+#define SKIP_WITHOUT_BROWSER(browser)                                                                                  \
+    do {                                                                                                               \
+        if (const auto missing = headless::Missing(browser))                                                           \
+            GTEST_SKIP() << *missing;                                                                                  \
     } while (false)

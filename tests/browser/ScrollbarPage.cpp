@@ -28,7 +28,10 @@ QStringList ClassicBarMismatches(const QImage &shot, QPoint top, int bottom, con
     auto at = [&](int dx, int y) { return shot.pixel(top.x() + dx, y) & 0xFFFFFF; };
     auto expect = [&](const char *part, int dx, int y, std::uint32_t colour) {
         if (!shot.rect().contains(top.x() + dx, y))
-            mismatches << QStringLiteral("%1 at (%2, %3) lies outside the picture").arg(QLatin1String(part)).arg(top.x() + dx).arg(y);
+            mismatches << QStringLiteral("%1 at (%2, %3) lies outside the picture")
+                              .arg(QLatin1String(part))
+                              .arg(top.x() + dx)
+                              .arg(y);
         else if (at(dx, y) != colour)
             mismatches << QStringLiteral("%1 at (%2, %3): %4, expected %5")
                               .arg(QLatin1String(part))

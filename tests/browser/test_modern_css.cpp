@@ -142,7 +142,8 @@ TEST(ModernCss, EveryRuleAndDeclarationParsesInChromium)
     int index = 0;
     for (const Scheme &scheme : Schemes) {
         const QString css = QStringLiteral("export-%1.css").arg(index++);
-        ASSERT_TRUE(WriteFile(folder.filePath(css), JoinLines(ExportLines(scheme.fields, StylesheetForm::Modern)).toLatin1()));
+        ASSERT_TRUE(
+            WriteFile(folder.filePath(css), JoinLines(ExportLines(scheme.fields, StylesheetForm::Modern)).toLatin1()));
         head += JoinLines(CodeViewLines(scheme.fields, StylesheetForm::Modern));
         head += JoinLines(InsertionLines(scheme.fields, false, StylesheetForm::Modern));
         head += QStringLiteral("<link rel='stylesheet' href='%1'>\n").arg(css);
@@ -151,7 +152,8 @@ TEST(ModernCss, EveryRuleAndDeclarationParsesInChromium)
     }
     const QString page = folder.filePath(QStringLiteral("parse.html"));
     QString script = QString::fromLatin1(CheckScript);
-    script.replace(QLatin1String("EXPECTED"), QString::fromUtf8(QJsonDocument(expected).toJson(QJsonDocument::Compact)));
+    script.replace(QLatin1String("EXPECTED"),
+                   QString::fromUtf8(QJsonDocument(expected).toJson(QJsonDocument::Compact)));
     ASSERT_TRUE(WriteFile(page, ("<!DOCTYPE html><html><head>" + head + "</head><body><pre id='verdict'>not run</pre>"
                                  + script + "</body></html>")
                                     .toUtf8()));
@@ -159,9 +161,9 @@ TEST(ModernCss, EveryRuleAndDeclarationParsesInChromium)
     std::string log;
     const QString dom = headless::DumpDom(page, &log);
     ASSERT_FALSE(dom.isEmpty()) << log;
-    const QRegularExpressionMatch verdict =
-        QRegularExpression(QStringLiteral("<pre id=\"verdict\">(.*?)</pre>"), QRegularExpression::DotMatchesEverythingOption)
-            .match(dom);
+    const QRegularExpressionMatch verdict = QRegularExpression(QStringLiteral("<pre id=\"verdict\">(.*?)</pre>"),
+                                                               QRegularExpression::DotMatchesEverythingOption)
+                                                .match(dom);
     ASSERT_TRUE(verdict.hasMatch()) << dom.toStdString();
     EXPECT_EQ(verdict.captured(1), QStringLiteral("VALID %1").arg(expected.size()));
 }
@@ -208,10 +210,12 @@ TEST_P(ModernCssDrawing, ChromiumDrawsTheClassicBarOnThePageAndInABox)
     keep(shot, "chromium");
     const headless::BarColours colours = Expected(GetParam().fields);
     // The page's own bar at the right edge, and the box's vertical bar.
-    EXPECT_EQ(headless::ClassicBarMismatches(shot, {shot.width() - 16, 0}, shot.height(), colours).join(u'\n'), QString());
-    const QRect box = headless::ScrollBox;
-    EXPECT_EQ(headless::ClassicBarMismatches(shot, {box.right() - 15, box.top()}, box.bottom() + 1 - 16, colours).join(u'\n'),
+    EXPECT_EQ(headless::ClassicBarMismatches(shot, {shot.width() - 16, 0}, shot.height(), colours).join(u'\n'),
               QString());
+    const QRect box = headless::ScrollBox;
+    EXPECT_EQ(
+        headless::ClassicBarMismatches(shot, {box.right() - 15, box.top()}, box.bottom() + 1 - 16, colours).join(u'\n'),
+        QString());
 }
 
 TEST_P(ModernCssDrawing, FirefoxDrawsThumbAndTrackInTheTwoColours)

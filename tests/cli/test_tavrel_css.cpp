@@ -1,8 +1,8 @@
 // The built tavrel-css run as a process: every way in, every way out, every
 // error, with its exit status, standard output and standard error.
 #include "../PrintBytes.h"
-#include "output/Stylesheet.h"
 #include "base/Gbk.h"
+#include "output/Stylesheet.h"
 
 #include <QDir>
 #include <QFile>
@@ -109,23 +109,28 @@ TEST_P(Sources, PrintTheExportFileOfTheColours)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Sources,
-    testing::Values(
-        SourceCase{"scheme_file", "FFFFFF\r\n000000\r\n000000\r\nD4D0C8\r\nD4D0C8\r\n808080\r\nC0C0C0\r\n",
-                   {"@/scheme.tvf"}, ClassicGrey},
-        // As the program opens one: upper-cased, cut to six characters,
-        // short and partial slots unset, lines after the seventh ignored.
-        SourceCase{"odd_scheme_file", "3366ccFFFF\nfff\n\n\r\n  \r\nabcdef\r\n000000\r\nGGGGGG\r\n",
-                   {"@/scheme.tvf"}, Css({"HIGHLIGHT-COLOR:#3366CC", "SHADOW-COLOR:#ABCDEF", "TRACK-COLOR:#000000"})},
-        SourceCase{"short_scheme_file", "FFFFFF", {"@/scheme.tvf"}, Css({"HIGHLIGHT-COLOR:#FFFFFF"})},
-        SourceCase{"empty_scheme_file", "", {"--", "@/scheme.tvf"}, Css({})},
-        SourceCase{"scheme_by_name", "", {"--scheme", "grey", "--list", "@/type.lis"}, ClassicGrey},
-        // "(null)" empties its slot; a longer line gives six characters.
-        SourceCase{"gbk_scheme_name", "", {"--scheme=蓝色", "--list=@/type.lis"},
-                   Css({"FACE-COLOR:#3366CC", "HIGHLIGHT-COLOR:#FFFFFF", "DARKSHADOW-COLOR:#000000"})},
-        SourceCase{"colours", "", {"--colours", ClassicGreyColours}, ClassicGrey},
-        SourceCase{"colours_with_unset_slots", "", {"--colours=,,,3366cc,,,"}, Css({"FACE-COLOR:#3366CC"})},
-        // The export never carries the base colour.
-        SourceCase{"base_colour", "", {"--base", "3366CC"}, Css({})}),
+    testing::Values(SourceCase{"scheme_file",
+                               "FFFFFF\r\n000000\r\n000000\r\nD4D0C8\r\nD4D0C8\r\n808080\r\nC0C0C0\r\n",
+                               {"@/scheme.tvf"},
+                               ClassicGrey},
+                    // As the program opens one: upper-cased, cut to six characters,
+                    // short and partial slots unset, lines after the seventh ignored.
+                    SourceCase{"odd_scheme_file",
+                               "3366ccFFFF\nfff\n\n\r\n  \r\nabcdef\r\n000000\r\nGGGGGG\r\n",
+                               {"@/scheme.tvf"},
+                               Css({"HIGHLIGHT-COLOR:#3366CC", "SHADOW-COLOR:#ABCDEF", "TRACK-COLOR:#000000"})},
+                    SourceCase{"short_scheme_file", "FFFFFF", {"@/scheme.tvf"}, Css({"HIGHLIGHT-COLOR:#FFFFFF"})},
+                    SourceCase{"empty_scheme_file", "", {"--", "@/scheme.tvf"}, Css({})},
+                    SourceCase{"scheme_by_name", "", {"--scheme", "grey", "--list", "@/type.lis"}, ClassicGrey},
+                    // "(null)" empties its slot; a longer line gives six characters.
+                    SourceCase{"gbk_scheme_name",
+                               "",
+                               {"--scheme=蓝色", "--list=@/type.lis"},
+                               Css({"FACE-COLOR:#3366CC", "HIGHLIGHT-COLOR:#FFFFFF", "DARKSHADOW-COLOR:#000000"})},
+                    SourceCase{"colours", "", {"--colours", ClassicGreyColours}, ClassicGrey},
+                    SourceCase{"colours_with_unset_slots", "", {"--colours=,,,3366cc,,,"}, Css({"FACE-COLOR:#3366CC"})},
+                    // The export never carries the base colour.
+                    SourceCase{"base_colour", "", {"--base", "3366CC"}, Css({})}),
     [](const auto &info) { return std::string(info.param.label); });
 
 TEST_F(TavrelCss, TheDefaultListLiesBesideTheExecutableWhereverItIsStartedFrom)
@@ -211,7 +216,8 @@ TEST_F(TavrelCss, OutputFileIsReplacedWithTheBytesOfStandardOutput)
 
 const QByteArray Block = "<!--start insert tavrel-->\r\n<STYLE>\r\nBODY {\r\n"
                          "SCROLLBAR-FACE-COLOR:#3366CC;\r\nSCROLLBAR-HIGHLIGHT-COLOR:#FFFFFF;\r\n}\r\n"
-                         "</STYLE>\r\n" + Comment + "<!--end insert tavrel-->\r\n";
+                         "</STYLE>\r\n"
+                         + Comment + "<!--end insert tavrel-->\r\n";
 const QString BlockColours = QStringLiteral("FFFFFF,,,3366CC,,,");
 
 TEST_F(TavrelCss, InsertPutsTheBlockInPlaceOfTheHeadTagThenOfTheOldBlock)
@@ -248,7 +254,8 @@ TEST_F(TavrelCss, AnUncertainPlaceLeavesThePageAsItWasAndSaysWhy)
         const Result result = RunTool({"--insert", path("page.htm"), "--colours", BlockColours});
         EXPECT_EQ(result.status, 1) << c.label;
         EXPECT_EQ(result.out, "") << c.label;
-        EXPECT_TRUE(result.err.startsWith("tavrel-css: " + path("page.htm").toUtf8() + " is left unchanged")) << result.err.constData();
+        EXPECT_TRUE(result.err.startsWith("tavrel-css: " + path("page.htm").toUtf8() + " is left unchanged"))
+            << result.err.constData();
         EXPECT_TRUE(result.err.contains(c.reason)) << result.err.constData();
         EXPECT_EQ(result.err.count('\n'), 1) << c.label;
         EXPECT_EQ(Read(path("page.htm")), c.page) << c.label;
@@ -281,9 +288,9 @@ TEST_F(TavrelCss, HelpGivesEveryOptionALineAndVersionTheVersion)
 {
     const Result help = RunTool({"--colours", "bad", "--help"});
     EXPECT_EQ(help.status, 0);
-    for (const char *option : {"--modern", "--check", "-o FILE", "--insert PAGE", "SCHEME.tvf", "--scheme NAME",
-                               "--list FILE", "--colours C1,...,C7", "--base RRGGBB", "--list-schemes", "--help",
-                               "--version"})
+    for (const char *option :
+         {"--modern", "--check", "-o FILE", "--insert PAGE", "SCHEME.tvf", "--scheme NAME", "--list FILE",
+          "--colours C1,...,C7", "--base RRGGBB", "--list-schemes", "--help", "--version"})
         EXPECT_TRUE(help.out.contains(QByteArray("\n  ") + option)) << option;
     EXPECT_EQ(help.err, "");
 
@@ -371,7 +378,7 @@ TEST_F(TavrelCss, CheckPrintsEveryPairWithItsRatioAndFailsUnderThreeToOne)
 struct ErrorCase {
     const char *label;
     QStringList arguments; // "@" stands for the test folder
-    const char *message;   // after "tavrel-css: ", "@" again the folder
+    const char *message; // after "tavrel-css: ", "@" again the folder
 };
 
 class Errors : public TavrelCss, public testing::WithParamInterface<ErrorCase> {};
@@ -395,7 +402,8 @@ TEST_P(Errors, NameTheFaultAndWriteNothing)
     const Result result = RunTool(arguments);
     EXPECT_EQ(result.status, 2);
     EXPECT_EQ(result.out, "");
-    EXPECT_EQ(result.err, "tavrel-css: " + QString::fromUtf8(GetParam().message).replace('@', m_dir.path()).toUtf8() + "\n");
+    EXPECT_EQ(result.err,
+              "tavrel-css: " + QString::fromUtf8(GetParam().message).replace('@', m_dir.path()).toUtf8() + "\n");
     EXPECT_EQ(files(), before);
 }
 
@@ -404,46 +412,60 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         ErrorCase{"missing_scheme_file", {"@/none.tvf", "-o", "@/out.css"}, "Cannot open file @/none.tvf"},
         ErrorCase{"folder_as_scheme_file", {"@/folder"}, "Cannot open file @/folder"},
-        ErrorCase{"bad_colour_in_scheme_file", {"@/bad.tvf", "-o", "@/out.css"},
+        ErrorCase{"bad_colour_in_scheme_file",
+                  {"@/bad.tvf", "-o", "@/out.css"},
                   "@/bad.tvf: slot 2 (arrow): \"00ZZ00\" is not a colour"},
-        ErrorCase{"bad_colour_in_list", {"--scheme", "bad", "--list", "@/type.lis"},
+        ErrorCase{"bad_colour_in_list",
+                  {"--scheme", "bad", "--list", "@/type.lis"},
                   "scheme \"bad\" in @/type.lis: slot 1 (highlight): \"XYZXYZ\" is not a colour"},
         ErrorCase{"unknown_scheme", {"--scheme", "蓝", "--list", "@/type.lis"}, "no scheme \"蓝\" in @/type.lis"},
         ErrorCase{"missing_list", {"--scheme", "grey", "--list", "@/none.lis"}, "Cannot open file @/none.lis"},
         ErrorCase{"missing_list_for_names", {"--list-schemes", "--list", "@/folder"}, "Cannot open file @/folder"},
-        ErrorCase{"bad_colour", {"--colours", "FFFFFF,,,GG0000,,,", "-o", "@/out.css"},
+        ErrorCase{"bad_colour",
+                  {"--colours", "FFFFFF,,,GG0000,,,", "-o", "@/out.css"},
                   "--colours, slot 4 (face): \"GG0000\" is not a colour; give six hexadecimal digits RRGGBB, "
                   "without \"#\", or nothing"},
-        ErrorCase{"hash_colour", {"--colours", "#FFFFFF,,,,,,"},
+        ErrorCase{"hash_colour",
+                  {"--colours", "#FFFFFF,,,,,,"},
                   "--colours, slot 1 (highlight): \"#FFFFFF\" is not a colour; give six hexadecimal digits RRGGBB, "
                   "without \"#\", or nothing"},
-        ErrorCase{"short_colour", {"--colours", ",FFF,,,,,"},
+        ErrorCase{"short_colour",
+                  {"--colours", ",FFF,,,,,"},
                   "--colours, slot 2 (arrow): \"FFF\" is not a colour; give six hexadecimal digits RRGGBB, "
                   "without \"#\", or nothing"},
-        ErrorCase{"too_few_colours", {"--colours", "FFFFFF,000000"},
+        ErrorCase{"too_few_colours",
+                  {"--colours", "FFFFFF,000000"},
                   "--colours takes seven texts separated by commas, not 2: \"FFFFFF,000000\""},
-        ErrorCase{"bad_base", {"--base", "", "--insert", "@/page.htm"},
+        ErrorCase{"bad_base",
+                  {"--base", "", "--insert", "@/page.htm"},
                   "--base: \"\" is not a colour; give six hexadecimal digits RRGGBB, without \"#\""},
         ErrorCase{"missing_page", {"--base", "3366CC", "--insert", "@/none.htm"}, "Cannot open file @/none.htm"},
         ErrorCase{"folder_as_page", {"--base", "3366CC", "--insert", "@/folder"}, "Cannot open file @/folder"},
-        ErrorCase{"output_in_missing_folder", {"--base", "3366CC", "-o", "@/none/out.css"},
+        ErrorCase{"output_in_missing_folder",
+                  {"--base", "3366CC", "-o", "@/none/out.css"},
                   "Cannot create file @/none/out.css"},
         ErrorCase{"output_onto_folder", {"--base", "3366CC", "-o", "@/folder"}, "Cannot create file @/folder"},
-        ErrorCase{"unknown_option", {"--base", "3366CC", "--colour", "x"},
+        ErrorCase{"unknown_option",
+                  {"--base", "3366CC", "--colour", "x"},
                   "unknown option \"--colour\" (see tavrel-css --help)"},
         ErrorCase{"missing_value", {"--base"}, "--base needs a value (see tavrel-css --help)"},
         ErrorCase{"value_for_a_flag", {"--modern=1", "--base", "3366CC"}, "--modern takes no value"},
         ErrorCase{"option_twice", {"--base", "3366CC", "--base", "3366CC"}, "--base given twice"},
-        ErrorCase{"no_colours", {"--modern"},
+        ErrorCase{"no_colours",
+                  {"--modern"},
                   "no colours: give a scheme file, --scheme, --colours or --base (see tavrel-css --help)"},
-        ErrorCase{"two_sources", {"@/bad.tvf", "--base", "3366CC"},
+        ErrorCase{"two_sources",
+                  {"@/bad.tvf", "--base", "3366CC"},
                   "one source of colours only: a scheme file, --scheme, --colours or --base"},
         ErrorCase{"two_scheme_files", {"@/a.tvf", "@/b.tvf"}, "one scheme file only: \"@/a.tvf\" and \"@/b.tvf\""},
-        ErrorCase{"output_and_insert", {"--base", "3366CC", "-o", "@/out.css", "--insert", "@/page.htm"},
+        ErrorCase{"output_and_insert",
+                  {"--base", "3366CC", "-o", "@/out.css", "--insert", "@/page.htm"},
                   "-o and --insert cannot go together"},
-        ErrorCase{"list_without_scheme", {"--base", "3366CC", "--list", "@/type.lis"},
+        ErrorCase{"list_without_scheme",
+                  {"--base", "3366CC", "--list", "@/type.lis"},
                   "--list goes with --scheme or --list-schemes"},
-        ErrorCase{"list_schemes_with_colours", {"--list-schemes", "--base", "3366CC"},
+        ErrorCase{"list_schemes_with_colours",
+                  {"--list-schemes", "--base", "3366CC"},
                   "--list-schemes takes no option but --list"}),
     [](const auto &info) { return std::string(info.param.label); });
 

@@ -3,9 +3,9 @@
 // output file. Each failure is reported (status 2, one line) and leaves the
 // file byte for byte as it was, with no temporary file beside it.
 #include "../PrintBytes.h"
-#include "cli/CssTool.h"
 #include "base/PageFile.h"
 #include "base/SafeFile.h"
+#include "cli/CssTool.h"
 
 #include <QDir>
 #include <QFile>
@@ -85,10 +85,11 @@ TEST(TavrelCssFaults, AFailedWriteLeavesThePageOrTheFileAsItWas)
         for (const FileFault &fault : faults) {
             Write(path, target.old);
             Outcome outcome;
-            outcome = RunInProcess({QString::fromLatin1(target.option), path, "--colours", "FFFFFF,,,3366CC,,,"}, &fault);
+            outcome =
+                RunInProcess({QString::fromLatin1(target.option), path, "--colours", "FFFFFF,,,3366CC,,,"}, &fault);
             const std::string where = std::string(target.label) + ", fault at byte "
-                + std::to_string(fault.failAfterBytes) + (fault.failSync ? ", flush" : "")
-                + (fault.failRename ? ", rename" : "");
+                                      + std::to_string(fault.failAfterBytes) + (fault.failSync ? ", flush" : "")
+                                      + (fault.failRename ? ", rename" : "");
             // A fault past the end of what is written fails nothing; the rest must fail.
             if (outcome.status == 0) {
                 EXPECT_GE(fault.failAfterBytes, Read(path).size()) << where;

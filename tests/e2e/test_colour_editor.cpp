@@ -27,10 +27,19 @@ QRect FieldRect(int slot)
         return {156 + 100, 272 + 4, 80, 20};
     return {144 + 114, 80 + 16 + 24 * (slot - 1), 80, 20};
 }
-QRect CaptionRect(int slot) { return {144 + 16, 80 + 16 + 24 * (slot - 1) + 4, 96, 12}; }
+QRect CaptionRect(int slot)
+{
+    return {144 + 16, 80 + 16 + 24 * (slot - 1) + 4, 96, 12};
+}
 // Right of any six characters, so only the background shows there.
-QPoint FieldBackground(int slot) { return FieldRect(slot).topLeft() + QPoint(70, 10); }
-QPoint FieldClickPoint(int slot) { return FieldRect(slot).topLeft() + QPoint(50, 10); }
+QPoint FieldBackground(int slot)
+{
+    return FieldRect(slot).topLeft() + QPoint(70, 10);
+}
+QPoint FieldClickPoint(int slot)
+{
+    return FieldRect(slot).topLeft() + QPoint(50, 10);
+}
 
 // The visible pieces of the parts each slot paints, and a point inside each.
 struct SlotParts {

@@ -32,7 +32,8 @@ const std::string kSchemeFile = "d4d0c8ff\n000000\r\n\r\nFfF\r\n3366cc\r\n808080
 // The list's one scheme, named "蓝色" in GBK, with "(null)" slots in both
 // cases and a long line.
 const std::string kSchemeName = "蓝色";
-const std::string kList = "\r\n\xC0\xB6\xC9\xAB\r\nffffff\r\n(NULL)\r\n000000\r\n3366CCDD\r\n(null)\r\n808080\r\nc0c0c0";
+const std::string kList =
+    "\r\n\xC0\xB6\xC9\xAB\r\nffffff\r\n(NULL)\r\n000000\r\n3366CCDD\r\n(null)\r\n808080\r\nc0c0c0";
 
 std::string Read(const fs::path &path)
 {
@@ -42,7 +43,10 @@ std::string Read(const fs::path &path)
     return bytes.str();
 }
 
-void Write(const fs::path &path, const std::string &bytes) { std::ofstream(path, std::ios::binary) << bytes; }
+void Write(const fs::path &path, const std::string &bytes)
+{
+    std::ofstream(path, std::ios::binary) << bytes;
+}
 
 class CssToolTest : public E2eTest, public testing::WithParamInterface<bool> {
 protected:
@@ -114,11 +118,13 @@ TEST_P(CssToolTest, WritesWhatTheProgramExportsAndInsertsForTheSameSchemes)
     // One page for each way a block goes in: the head tag, and an earlier
     // block (markers in another case) in a GBK page with a lone LF.
     const std::string headPage = "<html>\r\n<Head>\r\n<title>t</title>\r\n</HEAD>\r\n</html>\r\n";
-    const std::string blockPage = "<html><head>\n<!--START insert tavrel--><STYLE>old</STYLE><!--End Insert Tavrel-->\r\n"
-                                  "<title>\xC0\xB6</title></head></html>";
+    const std::string blockPage =
+        "<html><head>\n<!--START insert tavrel--><STYLE>old</STYLE><!--End Insert Tavrel-->\r\n"
+        "<title>\xC0\xB6</title></head></html>";
     for (const char *who : {"program", "tool"}) {
         for (const char *page : {"head", "block"}) {
-            Write(scratch() / (std::string(who) + "-" + page + ".htm"), page == std::string("head") ? headPage : blockPage);
+            Write(scratch() / (std::string(who) + "-" + page + ".htm"),
+                  page == std::string("head") ? headPage : blockPage);
         }
     }
 

@@ -49,7 +49,8 @@ QImage Ink(const QImage &image)
     QImage ink(bounds.size(), QImage::Format_RGB32);
     for (int y = 0; y < bounds.height(); ++y)
         for (int x = 0; x < bounds.width(); ++x)
-            ink.setPixel(x, y, qGray(image.pixel(bounds.x() + x, bounds.y() + y)) < 128 ? qRgb(0, 0, 0) : qRgb(255, 255, 255));
+            ink.setPixel(
+                x, y, qGray(image.pixel(bounds.x() + x, bounds.y() + y)) < 128 ? qRgb(0, 0, 0) : qRgb(255, 255, 255));
     return ink;
 }
 

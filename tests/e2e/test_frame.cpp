@@ -43,8 +43,8 @@ QPoint onMain(QPoint p)
 
 QPoint menuButtonCentre(int index)
 {
-    return onMain({kMenuButtonLeft + kMenuButtonWidth * index + kMenuButtonWidth / 2,
-                   kMenuButtonTop + kMenuButtonHeight / 2});
+    return onMain(
+        {kMenuButtonLeft + kMenuButtonWidth * index + kMenuButtonWidth / 2, kMenuButtonTop + kMenuButtonHeight / 2});
 }
 
 // A menu drops at the button's bottom-left corner plus two pixels.
@@ -59,8 +59,8 @@ struct ToolButton {
 };
 // From left to right; the bar's buttons are 23 x 22 at y 50 of the window.
 const ToolButton kToolButtons[] = {
-    {10, "新建"},      {33, "打开"},     {64, "保存"}, {87, "导出CSS"}, {110, "另存为方案"},
-    {133, "将代码插入到文件"}, {164, "预览"}, {187, "查看代码"}, {218, "帮助"}, {241, "我的网站"},
+    {10, "新建"},  {33, "打开"},      {64, "保存"},  {87, "导出CSS"},   {110, "另存为方案"}, {133, "将代码插入到文件"},
+    {164, "预览"}, {187, "查看代码"}, {218, "帮助"}, {241, "我的网站"},
 };
 
 QPoint toolButtonCentre(const ToolButton &button)
@@ -232,7 +232,7 @@ private:
             const Window window = event.xmaprequest.window;
             XWMHints *hints = XGetWMHints(m_display, window);
             const bool iconic = m_kind.readsInitialState && hints && (hints->flags & StateHint)
-                && hints->initial_state == IconicState;
+                                && hints->initial_state == IconicState;
             if (hints)
                 XFree(hints);
             if (iconic) {
@@ -262,8 +262,7 @@ private:
                 iconify(event.xclient.window);
             }
             break;
-        default:
-            break;
+        default: break;
         }
         XFlush(m_display);
     }
@@ -390,9 +389,7 @@ TEST_F(FrameTest, AWindowLargerThanItsPicturesShowsTheBackgroundWhereTheyEnd)
     ASSERT_GT(wide.height(), 49 + 800 + 12);
     // Each point is given time to be painted after the last resize.
     const QColor background(207, 207, 207);
-    auto shows = [&](QPoint at, QColor colour) {
-        return waitUntil([&] { return screen().color(at) == colour; }, 2s);
-    };
+    auto shows = [&](QPoint at, QColor colour) { return waitUntil([&] { return screen().color(at) == colour; }, 2s); };
     EXPECT_TRUE(shows(QPoint(81 + 1024 + 20, 30), background)) << "title band";
     EXPECT_TRUE(shows(QPoint(10 + 1024 + 20, wide.bottom() - 5), background)) << "bottom band";
     EXPECT_TRUE(shows(QPoint(1, 49 + 800 + 3), background)) << "below the west border picture";
@@ -409,8 +406,7 @@ TEST_F(FrameTest, PointingAtViewWhileFileIsOpenSwitchesMenusWithoutAClick)
     input().moveTo(menuButtonCentre(1));
     ASSERT_TRUE(waitUntil([&] { return menuOpen(1); }, 2s, 5ms)) << windows().describe();
     const auto took = std::chrono::duration_cast<milliseconds>(steady_clock::now() - moved);
-    std::printf("View menu open %lld ms after the pointer reached its button\n",
-                static_cast<long long>(took.count()));
+    std::printf("View menu open %lld ms after the pointer reached its button\n", static_cast<long long>(took.count()));
     // The menu timer switches at one of its 100 ms ticks; the bound only tells
     // that from a switch that waited for something else, with room for a
     // loaded machine.
@@ -452,8 +448,8 @@ TEST_F(FrameTest, EachToolBarButtonShowsItsTooltip)
                 return sameInk(shown, expected);
             },
             4s);
-        EXPECT_TRUE(found) << button.tooltip << ": shown " << shown.width() << "x" << shown.height()
-                           << ", expected " << expected.width() << "x" << expected.height();
+        EXPECT_TRUE(found) << button.tooltip << ": shown " << shown.width() << "x" << shown.height() << ", expected "
+                           << expected.width() << "x" << expected.height();
     }
 }
 
@@ -488,8 +484,7 @@ TEST_P(MinimiseTest, HidesTheProgramBehindOneTaskbarEntryAndRestoringBringsItBac
         return viewable;
     };
     input().click(onMain(kMinimisePoint));
-    ASSERT_TRUE(manager.serveUntil(
-        [&] { return !windows().isViewable(main) && manager.iconified().size() == 1; }, 3s))
+    ASSERT_TRUE(manager.serveUntil([&] { return !windows().isViewable(main) && manager.iconified().size() == 1; }, 3s))
         << windows().describe();
     const WindowId entry = manager.iconified().front();
     EXPECT_EQ(windows().title(entry), kApplicationTitle);

@@ -32,7 +32,10 @@ constexpr QPoint kBareSurface{138, 200};
 constexpr QPoint kFace{50, 120};
 constexpr QPoint kArrow{72, 137};
 
-constexpr QRgb Rgb(unsigned rgb) { return 0xff000000u | rgb; }
+constexpr QRgb Rgb(unsigned rgb)
+{
+    return 0xff000000u | rgb;
+}
 // The face before any colour is set.
 constexpr QRgb kStartFace = Rgb(0xD3D0C8);
 constexpr QPoint kHighlightBand{35, 150};
@@ -179,7 +182,8 @@ TEST_P(ListFileTest, StartsChoosesAndLeavesTheListAsItWas)
     startProgram();
 
     chooseLastScheme();
-    EXPECT_TRUE(waitForPixel(kFace, GetParam().lastFace)) << "the last item's face colour: " << std::hex << pixel(kFace);
+    EXPECT_TRUE(waitForPixel(kFace, GetParam().lastFace))
+        << "the last item's face colour: " << std::hex << pixel(kFace);
     closeProgram();
     const std::string after = copy().readFile("type.lis");
     EXPECT_TRUE(after == list) << "the list is never written unasked; " << firstDifference(after, list);
@@ -194,7 +198,7 @@ INSTANTIATE_TEST_SUITE_P(
                     ListCase{"invalid_gbk",
                              [] { return Record("\x81\xff\xfe", "808080") + Record("\xa1\x80", "3366CC"); },
                              Rgb(0x3366CC)},
-                                    // One line with lone CRs: only the ignored first line, so
+                    // One line with lone CRs: only the ignored first line, so
                     // the last item is the placeholder and the face keeps its
                     // start colour.
                     ListCase{"cr_only_line_ends",
@@ -262,9 +266,10 @@ TEST_F(HostileInputsTest, SettingsWithHugeValuesAndDuplicatedKeysAreReadAndWritt
     // its field holds it, and a field holds up to 32767 characters.
     const std::string longPath = "/srv/" + std::string(1 << 20, 'p') + ".htm";
     const std::string hugeHighlight = "FFFFFF" + std::string(30000, 'A');
-    const std::string ini = "[path]\r\npath=" + longPath + "\r\n[Form]\r\nEdit1=" + hugeHighlight
-                            + "\r\nEdit2=0000FF\r\nEdit2=FF0000\r\nEdit3=\r\nEdit4=3366CC\r\nEdit5=\r\nEdit6=\r\nEdit7=\r\n"
-                            + "[Form]\r\nEdit4=00FF00\r\n";
+    const std::string ini =
+        "[path]\r\npath=" + longPath + "\r\n[Form]\r\nEdit1=" + hugeHighlight
+        + "\r\nEdit2=0000FF\r\nEdit2=FF0000\r\nEdit3=\r\nEdit4=3366CC\r\nEdit5=\r\nEdit6=\r\nEdit7=\r\n"
+        + "[Form]\r\nEdit4=00FF00\r\n";
     copy().writeFile("tavrel.INI", ini);
     startProgram();
     EXPECT_TRUE(waitForPixel(kFace, Rgb(0x3366CC)));
@@ -374,7 +379,8 @@ TEST_F(HostileInputsTest, AStrayStartMarkerSurvivesTwoInserts)
 {
     startProgram();
     const std::filesystem::path page = scratch() / "stray.htm";
-    const std::string before = "<!--start insert tavrel-->\r\n<html lang=\"zh\">\r\n<HEAD>\r\n<title>t</title>\r\n</HEAD>\r\n";
+    const std::string before =
+        "<!--start insert tavrel-->\r\n<html lang=\"zh\">\r\n<HEAD>\r\n<title>t</title>\r\n</HEAD>\r\n";
     write(page, before);
     insertInto(page);
     answerBox("插入成功");

@@ -58,7 +58,8 @@ protected:
         const fs::path log = scratch() / "install.log";
         fs::remove(log);
         ProcessSpec request;
-        request.argv = {findInPath("cmake").string(), "--install", kBuildFolder.string(), "--prefix", m_prefix.string()};
+        request.argv = {findInPath("cmake").string(), "--install", kBuildFolder.string(), "--prefix",
+                        m_prefix.string()};
         request.outputFile = log;
         ChildProcess cmake(request);
         const std::optional<int> code = cmake.wait(60s);
@@ -102,7 +103,8 @@ TEST_F(InstallTest, PutsTheProgramFolderALauncherADesktopEntryAndIcons)
     EXPECT_NE(entry.at("Categories").find("Development;"), std::string::npos);
 
     for (const auto &[size, folder] : {std::pair{128, "128x128"}, std::pair{48, "48x48"}}) {
-        const QImage icon(QString::fromStdString((m_prefix / "share/icons/hicolor" / folder / "apps/tavrel.png").string()));
+        const QImage icon(
+            QString::fromStdString((m_prefix / "share/icons/hicolor" / folder / "apps/tavrel.png").string()));
         EXPECT_EQ(icon.size(), QSize(size, size)) << folder;
     }
 }
@@ -121,11 +123,11 @@ TEST_F(InstallTest, DesktopCommandStartsTheInstalledProgramWhichKeepsItsFilesInI
     request.workingDirectory = elsewhere;
     request.outputFile = scratch() / "program.log";
     request.environment = {{"DISPLAY", server().display()},
-                        {"QT_QPA_PLATFORM", "xcb"},
-                        {"HOME", (elsewhere / "home").string()},
-                        {"XDG_CONFIG_HOME", (elsewhere / "home" / ".config").string()},
-                        {"XDG_RUNTIME_DIR", (elsewhere / "runtime").string()},
-                        {"LANG", "C.UTF-8"}};
+                           {"QT_QPA_PLATFORM", "xcb"},
+                           {"HOME", (elsewhere / "home").string()},
+                           {"XDG_CONFIG_HOME", (elsewhere / "home" / ".config").string()},
+                           {"XDG_RUNTIME_DIR", (elsewhere / "runtime").string()},
+                           {"LANG", "C.UTF-8"}};
     ChildProcess program(request);
     windows().waitForTitled(kMainWindowTitle, Visibility::Viewable, kMainWindowTimeout);
     screen().waitUntilSteady(kMainWindowRect);
@@ -155,11 +157,14 @@ TEST_F(InstallTest, TheStylesheetToolOnThePathReadsTheProgramsSchemeList)
     for (const char *page : {"tavrel", "tavrel-css"}) {
         const fs::path text = scratch() / (std::string(page) + ".1");
         ProcessSpec unzip;
-        unzip.argv = {findInPath("gzip").string(), "-dc", (m_prefix / "share/man/man1" / (std::string(page) + ".1.gz")).string()};
+        unzip.argv = {findInPath("gzip").string(), "-dc",
+                      (m_prefix / "share/man/man1" / (std::string(page) + ".1.gz")).string()};
         unzip.outputFile = text;
         ChildProcess gzip(unzip);
         EXPECT_EQ(gzip.wait(10s), std::optional<int>(0)) << page;
-        EXPECT_EQ(ReadText(text).rfind(".TH " + std::string(page == std::string("tavrel") ? "TAVREL" : "TAVREL-CSS") + " 1", 0), 0u)
+        EXPECT_EQ(ReadText(text).rfind(
+                      ".TH " + std::string(page == std::string("tavrel") ? "TAVREL" : "TAVREL-CSS") + " 1", 0),
+                  0u)
             << page;
     }
 

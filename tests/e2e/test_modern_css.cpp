@@ -28,7 +28,10 @@ constexpr QPoint ToolButton(int buttonsBefore, int gapsBefore)
 constexpr QPoint kExportButton = ToolButton(3, 1);
 constexpr QPoint kPreviewButton = ToolButton(6, 2);
 constexpr QPoint kBareSurface{138, 200};
-QPoint FieldPoint(int slot) { return {144 + 114 + 50, 80 + 16 + 24 * (slot - 1) + 10}; }
+QPoint FieldPoint(int slot)
+{
+    return {144 + 114 + 50, 80 + 16 + 24 * (slot - 1) + 10};
+}
 constexpr QPoint kBaseCheckBox{156 + 8 + 6, 272 + 6 + 8};
 constexpr QPoint kBaseField{156 + 100 + 40, 272 + 4 + 10};
 constexpr QPoint kMainClose{409 - 22 + 8, 5 + 9};
@@ -45,9 +48,9 @@ constexpr QRect kBrowser{kPreviewRect.left() + 10, kPreviewRect.top() + 49, 412,
 struct SchemeCase {
     const char *name;
     std::array<const char *, 7> colours; // slots 1 to 7; empty for base-colour mode
-    const char *base;                    // slot 8, or nullptr
-    headless::BarColours drawn;          // the bar the stylesheet must draw
-    std::uint32_t firefoxTrack;          // the one track colour of the two-colour form
+    const char *base; // slot 8, or nullptr
+    headless::BarColours drawn; // the bar the stylesheet must draw
+    std::uint32_t firefoxTrack; // the one track colour of the two-colour form
 };
 
 const SchemeCase kFull{"full",
@@ -58,8 +61,8 @@ const SchemeCase kFull{"full",
 // Base 808080: face the base, 3D light and highlight C0C0C0, shadow 555555,
 // dark shadow 404040, a white arrow; the track a checkerboard of highlight
 // and face, whose even mix A0A0A0 is the two-colour form's track.
-const SchemeCase kBase{"base", {}, "808080", {0x808080, 0xC0C0C0, 0x555555, 0xC0C0C0, 0xFFFFFF, 0x404040, std::nullopt},
-                       0xA0A0A0};
+const SchemeCase kBase{
+    "base", {}, "808080", {0x808080, 0xC0C0C0, 0x555555, 0xC0C0C0, 0xFFFFFF, 0x404040, std::nullopt}, 0xA0A0A0};
 
 class ModernCssTest : public E2eTest {
 protected:
@@ -135,8 +138,11 @@ protected:
     {
         const WindowInfo menu = openViewMenu();
         // The third of the four items, below the separator.
-        const QImage picture = screen().grab(QRect(menu.geometry.left(), menu.geometry.top(), 24, menu.geometry.height()));
-        screen().grab(menu.geometry).save(QString::fromStdString((screenshotFolder() / "modern-view-menu.png").string()));
+        const QImage picture =
+            screen().grab(QRect(menu.geometry.left(), menu.geometry.top(), 24, menu.geometry.height()));
+        screen()
+            .grab(menu.geometry)
+            .save(QString::fromStdString((screenshotFolder() / "modern-view-menu.png").string()));
         input().key("Escape");
         EXPECT_TRUE(waitUntil([&] { return !viewMenu().has_value(); }, 5s));
         pointAt(m_main, kBareSurface);
@@ -174,25 +180,29 @@ protected:
         {
             const QImage shot = headless::Screenshot(Browser::Chromium, pageFile, {400, 300}, &log);
             ASSERT_FALSE(shot.isNull()) << log;
-            shot.save(QString::fromStdString((screenshotFolder() / (std::string("modern-chromium-") + scheme.name + ".png")).string()));
+            shot.save(QString::fromStdString(
+                (screenshotFolder() / (std::string("modern-chromium-") + scheme.name + ".png")).string()));
             EXPECT_EQ(headless::ClassicBarMismatches(shot, {shot.width() - 16, 0}, shot.height(), scheme.drawn)
                           .join(u'\n')
                           .toStdString(),
                       "")
                 << "the page's own bar in Chromium";
             const QRect box = headless::ScrollBox;
-            EXPECT_EQ(headless::ClassicBarMismatches(shot, {box.right() - 15, box.top()}, box.bottom() + 1 - 16, scheme.drawn)
-                          .join(u'\n')
-                          .toStdString(),
-                      "")
+            EXPECT_EQ(
+                headless::ClassicBarMismatches(shot, {box.right() - 15, box.top()}, box.bottom() + 1 - 16, scheme.drawn)
+                    .join(u'\n')
+                    .toStdString(),
+                "")
                 << "the box's bar in Chromium";
         }
         {
             const QImage shot = headless::Screenshot(Browser::Firefox, pageFile, {400, 300}, &log);
             ASSERT_FALSE(shot.isNull()) << log;
-            shot.save(QString::fromStdString((screenshotFolder() / (std::string("modern-firefox-") + scheme.name + ".png")).string()));
+            shot.save(QString::fromStdString(
+                (screenshotFolder() / (std::string("modern-firefox-") + scheme.name + ".png")).string()));
             const QRect box = headless::ScrollBox;
-            const auto count = headless::CountTwoColours(shot, QRect(box.right() - 15, box.top(), 16, box.height() - 16),
+            const auto count = headless::CountTwoColours(shot,
+                                                         QRect(box.right() - 15, box.top(), 16, box.height() - 16),
                                                          scheme.drawn.face, scheme.firefoxTrack);
             EXPECT_GE(count.thumb, 40) << "Firefox's thumb in the face colour";
             EXPECT_GE(count.track, 400) << "Firefox's track in the track colour";
@@ -208,7 +218,8 @@ protected:
         const bool drawn = waitUntil(
             [&] {
                 const QImage shot = screen().grab(kBrowser);
-                faults = headless::ClassicBarMismatches(shot, {kBrowser.width() - 16, 0}, kBrowser.height(), scheme.drawn);
+                faults =
+                    headless::ClassicBarMismatches(shot, {kBrowser.width() - 16, 0}, kBrowser.height(), scheme.drawn);
                 return faults.isEmpty();
             },
             30s);
@@ -241,7 +252,8 @@ protected:
         const auto modern = text.find("::-webkit-scrollbar{");
         ASSERT_NE(modern, std::string::npos) << text;
         EXPECT_LT(text.find("<!--" TAVREL_WEBSITE_ADDRESS "-->\r\n"), modern);
-        EXPECT_NE(text.find("@supports not selector(::-webkit-scrollbar-thumb){:root{scrollbar-color:"), std::string::npos);
+        EXPECT_NE(text.find("@supports not selector(::-webkit-scrollbar-thumb){:root{scrollbar-color:"),
+                  std::string::npos);
         expectDrawnInBrowsers(css, scheme);
         expectDrawnInPreview(scheme);
         closeProgram();

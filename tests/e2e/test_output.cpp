@@ -24,12 +24,16 @@ constexpr QPoint kInsertButton = ToolButtonCentre(5, 1);
 constexpr QPoint kViewCodeButton = ToolButtonCentre(7, 2);
 constexpr QPoint kBareSurface{138, 200};
 
-QPoint FieldClickPoint(int slot) { return {144 + 114 + 50, 80 + 16 + 24 * (slot - 1) + 10}; }
+QPoint FieldClickPoint(int slot)
+{
+    return {144 + 114 + 50, 80 + 16 + 24 * (slot - 1) + 10};
+}
 
 const std::string kComment = "<!--" TAVREL_WEBSITE_ADDRESS "-->\r\n";
 const std::string kBlock = "<!--start insert tavrel-->\r\n<STYLE>\r\nBODY {\r\n"
                            "SCROLLBAR-FACE-COLOR:#3366CC;\r\nSCROLLBAR-HIGHLIGHT-COLOR:#FFFFFF;\r\n}\r\n"
-                           "</STYLE>\r\n" + kComment + "<!--end insert tavrel-->\r\n";
+                           "</STYLE>\r\n"
+                           + kComment + "<!--end insert tavrel-->\r\n";
 const std::string kHeadBlock = "<head>\r\n" + kBlock;
 
 class OutputTest : public E2eTest {
@@ -111,9 +115,10 @@ TEST_F(OutputTest, ViewCodeCopiesTheBoxTextAndCloses)
     EXPECT_EQ(frame, QRect(257, 156, 410, 335));
     screen().waitUntilSteady(frame);
 
-    const std::string generated = kComment + "<STYLE type=text/css>\r\n<!--\r\nBODY {\r\n"
-                                  "SCROLLBAR-FACE-COLOR:#3366CC;\r\nSCROLLBAR-HIGHLIGHT-COLOR:#FFFFFF;\r\n"
-                                  "}\r\n-->\r\n</STYLE>\r\n";
+    const std::string generated = kComment
+                                  + "<STYLE type=text/css>\r\n<!--\r\nBODY {\r\n"
+                                    "SCROLLBAR-FACE-COLOR:#3366CC;\r\nSCROLLBAR-HIGHLIGHT-COLOR:#FFFFFF;\r\n"
+                                    "}\r\n-->\r\n</STYLE>\r\n";
     clickIn(code, {88 + 37, 290 + 12});
     EXPECT_TRUE(waitUntil([&] { return clipboard().text() == generated; }, 3s))
         << "clipboard: " << clipboard().text().value_or("<none>");
@@ -140,7 +145,8 @@ TEST_F(OutputTest, ExportWritesTheChosenFileAndAsksBeforeReplacing)
 
     clickIn(m_main, kExportButton);
     chooseInFileDialog("另存为", chosen);
-    const std::string first = "BODY {\r\nSCROLLBAR-FACE-COLOR:#3366CC;\r\nSCROLLBAR-HIGHLIGHT-COLOR:#FFFFFF;\r\n}\r\n" + kComment;
+    const std::string first =
+        "BODY {\r\nSCROLLBAR-FACE-COLOR:#3366CC;\r\nSCROLLBAR-HIGHLIGHT-COLOR:#FFFFFF;\r\n}\r\n" + kComment;
     EXPECT_TRUE(waitForFile(written, first)) << read(written);
 
     // Again, with another face colour: the file exists, the question comes
@@ -150,12 +156,12 @@ TEST_F(OutputTest, ExportWritesTheChosenFileAndAsksBeforeReplacing)
     clickIn(m_main, kExportButton);
     chooseInFileDialog("另存为", chosen);
     answerBox("文件已存在");
-    EXPECT_TRUE(waitForFile(written, "BODY {\r\nSCROLLBAR-FACE-COLOR:#000000;\r\nSCROLLBAR-HIGHLIGHT-COLOR:#FFFFFF;\r\n}\r\n"
-                                         + kComment))
+    EXPECT_TRUE(waitForFile(
+        written, "BODY {\r\nSCROLLBAR-FACE-COLOR:#000000;\r\nSCROLLBAR-HIGHLIGHT-COLOR:#FFFFFF;\r\n}\r\n" + kComment))
         << read(written);
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(chosen.parent_path()),
-                            std::filesystem::directory_iterator()),
-              1);
+    EXPECT_EQ(
+        std::distance(std::filesystem::directory_iterator(chosen.parent_path()), std::filesystem::directory_iterator()),
+        1);
 }
 
 TEST_F(OutputTest, InsertReplacesTheHeadTagThenTheBlockThenOpensTheManualWindow)

@@ -12,19 +12,28 @@ using namespace e2e::tavrel;
 namespace {
 
 constexpr QPoint kOrigin = kMainWindowRect.topLeft();
-QPoint at(QPoint windowPoint) { return kOrigin + windowPoint; }
+QPoint at(QPoint windowPoint)
+{
+    return kOrigin + windowPoint;
+}
 
 // The swatch: GroupBox2 at (144,320), the swatch at (224,18) in it, 17 x 17.
 constexpr QPoint kSwatch{144 + 224 + 8, 320 + 18 + 8};
 // Points on the drawn scroll bar's parts (window coordinates).
-constexpr QPoint kButtonFace{50, 120};      // Label14, slot 4
-constexpr QPoint kHighlightBand{35, 150};   // Label13's visible band, slot 1
+constexpr QPoint kButtonFace{50, 120}; // Label14, slot 4
+constexpr QPoint kHighlightBand{35, 150}; // Label13's visible band, slot 1
 constexpr QPoint kDarkShadowColumn{118, 150}; // Label10, slot 3
-constexpr QPoint kWhiteFrame{16, 200};      // Label23, no slot
+constexpr QPoint kWhiteFrame{16, 200}; // Label23, no slot
 // Bare group-box surface beside the swatch: no part, no field.
 constexpr QPoint kGroupBoxSurface{144 + 200, 320 + 40};
-QPoint FieldPoint(int slot) { return {144 + 114 + 50, 80 + 16 + 24 * (slot - 1) + 10}; }
-QPoint FieldBackground(int slot) { return {144 + 114 + 70, 80 + 16 + 24 * (slot - 1) + 10}; }
+QPoint FieldPoint(int slot)
+{
+    return {144 + 114 + 50, 80 + 16 + 24 * (slot - 1) + 10};
+}
+QPoint FieldBackground(int slot)
+{
+    return {144 + 114 + 70, 80 + 16 + 24 * (slot - 1) + 10};
+}
 // Tool bar buttons, 23 x 22 side by side from (8, 50), with 8-pixel gaps.
 constexpr QPoint ToolButton(int buttonsBefore, int gapsBefore)
 {
@@ -47,7 +56,10 @@ constexpr const char *kHelpTitle = "Tavrel 1.5 帮助";
 constexpr QRgb kWhite = 0xffFFFFFF;
 constexpr QRgb kStartFace = 0xffD3D0C8;
 
-void Pause(std::chrono::milliseconds time) { std::this_thread::sleep_for(time); }
+void Pause(std::chrono::milliseconds time)
+{
+    std::this_thread::sleep_for(time);
+}
 
 class PickerAboutHelpTest : public E2eTest {
 protected:
@@ -95,12 +107,16 @@ protected:
         const QPoint menuAt = at(button.bottomLeft() + QPoint(0, 1 + 2));
         input().click(at(button.center()));
         std::optional<QRect> menu;
-        ASSERT_TRUE(waitUntil([&] {
-            for (const WindowInfo &w : windows().all())
-                if (w.viewable && w.geometry.topLeft() == menuAt)
-                    menu = w.geometry;
-            return menu.has_value();
-        }, 3s)) << "no menu below the menu button\n" << windows().describe();
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                for (const WindowInfo &w : windows().all())
+                    if (w.viewable && w.geometry.topLeft() == menuAt)
+                        menu = w.geometry;
+                return menu.has_value();
+            },
+            3s))
+            << "no menu below the menu button\n"
+            << windows().describe();
         const int y = itemY >= 0 ? menu->top() + itemY : menu->bottom() + 1 + itemY;
         input().click(QPoint(menu->left() + 30, y));
     }

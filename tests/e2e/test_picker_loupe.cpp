@@ -13,10 +13,19 @@ using namespace e2e::tavrel;
 namespace {
 
 constexpr QPoint kOrigin = kMainWindowRect.topLeft();
-QPoint at(QPoint windowPoint) { return kOrigin + windowPoint; }
+QPoint at(QPoint windowPoint)
+{
+    return kOrigin + windowPoint;
+}
 constexpr QPoint kSwatch{144 + 224 + 8, 320 + 18 + 8};
-QPoint FieldPoint(int slot) { return {144 + 114 + 50, 80 + 16 + 24 * (slot - 1) + 10}; }
-QPoint FieldBackground(int slot) { return {144 + 114 + 70, 80 + 16 + 24 * (slot - 1) + 10}; }
+QPoint FieldPoint(int slot)
+{
+    return {144 + 114 + 50, 80 + 16 + 24 * (slot - 1) + 10};
+}
+QPoint FieldBackground(int slot)
+{
+    return {144 + 114 + 70, 80 + 16 + 24 * (slot - 1) + 10};
+}
 
 // The loupe: 11 x 11 cells of 11 pixels inside a one-pixel border.
 constexpr QSize kLoupeSize{123, 142};
@@ -24,7 +33,10 @@ QPoint CellCentre(QRect loupe, int column, int row)
 {
     return loupe.topLeft() + QPoint(1 + column * 11 + 5, 1 + row * 11 + 5);
 }
-QRect BlockAround(QPoint p) { return {p - QPoint(5, 5), QSize(11, 11)}; }
+QRect BlockAround(QPoint p)
+{
+    return {p - QPoint(5, 5), QSize(11, 11)};
+}
 
 // The pattern: four quadrants of 200 x 200 and a vertical line one pixel
 // wide in the first, at x = 100.
@@ -41,9 +53,15 @@ QImage Pattern()
     painter.fillRect(100, 0, 1, 200, QColor(kLine));
     return image;
 }
-QPoint onPattern(int x, int y) { return kPatternAt + QPoint(x, y); }
+QPoint onPattern(int x, int y)
+{
+    return kPatternAt + QPoint(x, y);
+}
 
-void Pause(std::chrono::milliseconds time) { std::this_thread::sleep_for(time); }
+void Pause(std::chrono::milliseconds time)
+{
+    std::this_thread::sleep_for(time);
+}
 
 class PickerLoupeTest : public E2eTest {
 protected:
@@ -79,11 +97,13 @@ protected:
     std::optional<QRect> waitForLoupeAt(QPoint pointer, QRgb centre)
     {
         std::optional<QRect> found;
-        waitUntil([&] {
-            found = loupe();
-            return found && !found->intersects(BlockAround(pointer)) && found->top() - pointer.y() == 24
-                && screen().pixel(CellCentre(*found, 5, 5)) == centre;
-        }, 5s);
+        waitUntil(
+            [&] {
+                found = loupe();
+                return found && !found->intersects(BlockAround(pointer)) && found->top() - pointer.y() == 24
+                       && screen().pixel(CellCentre(*found, 5, 5)) == centre;
+            },
+            5s);
         return found;
     }
 
@@ -150,10 +170,12 @@ TEST_F(PickerLoupeTest, PointerJumpingOntoTheLoupeSamplesTheScreenBeneathIt)
     ASSERT_EQ(screen().pixel(target), kA);
     input().moveTo(target);
     std::set<QRgb> seen;
-    const bool reached = waitUntil([&] {
-        seen.insert(fieldColour());
-        return fieldColour() == kD;
-    }, 3s);
+    const bool reached = waitUntil(
+        [&] {
+            seen.insert(fieldColour());
+            return fieldColour() == kD;
+        },
+        3s);
     EXPECT_TRUE(reached) << "the field never took the pattern's pixel beneath the loupe";
     EXPECT_EQ(seen, (std::set<QRgb>{kA, kD})) << "a colour of the loupe reached the field";
     const std::optional<QRect> moved = waitForLoupeAt(target, kD);
@@ -183,8 +205,8 @@ TEST_F(PickerLoupeTest, ArrowKeysStepOnePixelAndEscapeGoesBack)
         QRgb colour;
     };
     // Up to the line, onto it, past it; then ten at a time.
-    const Step steps[] = {{"Right", 98, kA},         {"Right", 99, kA},        {"Right", 100, kLine},
-                          {"Right", 101, kA},        {"Left", 100, kLine},     {"shift+Left", 90, kA},
+    const Step steps[] = {{"Right", 98, kA},           {"Right", 99, kA},       {"Right", 100, kLine},
+                          {"Right", 101, kA},          {"Left", 100, kLine},    {"shift+Left", 90, kA},
                           {"shift+Right", 100, kLine}, {"shift+Right", 110, kA}};
     for (const Step &step : steps) {
         input().key(step.keys);

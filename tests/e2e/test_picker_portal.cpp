@@ -15,15 +15,27 @@ using namespace e2e::tavrel;
 namespace {
 
 constexpr QPoint kOrigin = kMainWindowRect.topLeft();
-QPoint at(QPoint windowPoint) { return kOrigin + windowPoint; }
+QPoint at(QPoint windowPoint)
+{
+    return kOrigin + windowPoint;
+}
 constexpr QPoint kSwatch{144 + 224 + 8, 320 + 18 + 8};
-QPoint FieldPoint(int slot) { return {144 + 114 + 50, 80 + 16 + 24 * (slot - 1) + 10}; }
-QPoint FieldBackground(int slot) { return {144 + 114 + 70, 80 + 16 + 24 * (slot - 1) + 10}; }
+QPoint FieldPoint(int slot)
+{
+    return {144 + 114 + 50, 80 + 16 + 24 * (slot - 1) + 10};
+}
+QPoint FieldBackground(int slot)
+{
+    return {144 + 114 + 70, 80 + 16 + 24 * (slot - 1) + 10};
+}
 constexpr QRect kFileMenuButton{81, 25, 52, 16};
 constexpr QRgb kWhite = 0xffFFFFFF;
 constexpr const char *kNoPickingCaption = "屏幕取色";
 
-void Pause(std::chrono::milliseconds time) { std::this_thread::sleep_for(time); }
+void Pause(std::chrono::milliseconds time)
+{
+    std::this_thread::sleep_for(time);
+}
 
 std::string ReadAll(const std::filesystem::path &file)
 {
@@ -54,14 +66,17 @@ protected:
         const auto output = scratch() / "bus.out";
         m_bus = std::make_unique<ChildProcess>(ProcessSpec{
             {"dbus-daemon", "--config-file=" + config.string(), "--print-address=1", "--nofork"}, {}, {}, {}, output});
-        ASSERT_TRUE(waitUntil([&] {
-            const std::string text = ReadAll(output);
-            const auto end = text.find('\n');
-            if (end == std::string::npos)
-                return false;
-            m_address = text.substr(0, end);
-            return true;
-        }, 10s)) << "dbus-daemon gave no address: " << ReadAll(output);
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                const std::string text = ReadAll(output);
+                const auto end = text.find('\n');
+                if (end == std::string::npos)
+                    return false;
+                m_address = text.substr(0, end);
+                return true;
+            },
+            10s))
+            << "dbus-daemon gave no address: " << ReadAll(output);
     }
     void TearDown() override
     {

@@ -22,7 +22,10 @@ constexpr QPoint ToolButton(int buttonsBefore, int gapsBefore)
 }
 constexpr QPoint kPreviewButton = ToolButton(6, 2);
 constexpr QPoint kBareSurface{138, 200};
-QPoint FieldPoint(int slot) { return {144 + 114 + 50, 80 + 16 + 24 * (slot - 1) + 10}; }
+QPoint FieldPoint(int slot)
+{
+    return {144 + 114 + 50, 80 + 16 + 24 * (slot - 1) + 10};
+}
 // The base-colour check box and field on Panel1 (156, 272).
 constexpr QPoint kBaseCheckBox{156 + 8 + 6, 272 + 6 + 8};
 constexpr QPoint kBaseField{156 + 100 + 40, 272 + 4 + 10};
@@ -103,15 +106,19 @@ protected:
     {
         const QImage shot = screen().grab(kBrowser);
         auto at = [&](QPoint p) { return shot.pixel(p - kBrowser.topLeft()) & 0xFFFFFF; };
-        return {at(kUpButton), at(kUpButton + QPoint(1, 1)), at(kUpButton + QPoint(14, 14)),
-                at(kUpButton + QPoint(15, 15)), at(kUpButton + QPoint(3, 3)), at(kUpButton + QPoint(7, 7)),
+        return {at(kUpButton),
+                at(kUpButton + QPoint(1, 1)),
+                at(kUpButton + QPoint(14, 14)),
+                at(kUpButton + QPoint(15, 15)),
+                at(kUpButton + QPoint(3, 3)),
+                at(kUpButton + QPoint(7, 7)),
                 at(kTrack)};
     }
     static std::string describe(const BarColours &c)
     {
         return "3D light " + Hex(c.light3d) + ", highlight " + Hex(c.highlight) + ", shadow " + Hex(c.shadow)
-               + ", dark shadow " + Hex(c.darkShadow) + ", face " + Hex(c.face) + ", arrow " + Hex(c.arrow)
-               + ", track " + Hex(c.track);
+               + ", dark shadow " + Hex(c.darkShadow) + ", face " + Hex(c.face) + ", arrow " + Hex(c.arrow) + ", track "
+               + Hex(c.track);
     }
     // Waits for the page to paint its bar in `expected` (its track too, unless
     // the track is checkered).
@@ -147,8 +154,8 @@ TEST_F(PreviewTest, TheBarShowsEachColourInItsPlaceAndASecondPreviewShowsTheSeco
     // Held down, the button goes flat in the shadow colour, face inside.
     input().moveTo(kUpButton + QPoint(8, 3));
     input().press();
-    EXPECT_TRUE(waitUntil([&] { return pixel(kUpButton) == 0x008000 && pixel(kUpButton + QPoint(1, 1)) == 0x3366CC; },
-                          3s))
+    EXPECT_TRUE(
+        waitUntil([&] { return pixel(kUpButton) == 0x008000 && pixel(kUpButton + QPoint(1, 1)) == 0x3366CC; }, 3s))
         << "pressed: " << Hex(pixel(kUpButton)) << " " << Hex(pixel(kUpButton + QPoint(1, 1)));
     input().release();
     EXPECT_TRUE(waitUntil([&] { return pixel(kUpButton) == 0x00FFFF; }, 3s));

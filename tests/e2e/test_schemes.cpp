@@ -19,7 +19,10 @@ constexpr QPoint kCloseButton{409 - 22 + 8, 5 + 9};
 constexpr QPoint kSaveAsButton{120, 60}; // the fifth button of the tool bar
 constexpr QPoint kSchemeBox{244, 346};
 constexpr QPoint kBareSurface{138, 200};
-QPoint FieldPoint(int slot) { return {144 + 114 + 50, 80 + 16 + 24 * (slot - 1) + 10}; }
+QPoint FieldPoint(int slot)
+{
+    return {144 + 114 + 50, 80 + 16 + 24 * (slot - 1) + 10};
+}
 // Inside the button face (slot 4) and the top arrow (slot 2) of the drawn scroll bar.
 constexpr QPoint kFace{50, 120};
 constexpr QPoint kArrow{72, 137};
@@ -31,12 +34,14 @@ constexpr const char *kSaveAsCaption = "另存为方案";
 // where the file system has no such flag, the write permissions go instead.
 class LockedFolder {
 public:
-    explicit LockedFolder(const std::filesystem::path &folder) : m_folder(folder)
+    explicit LockedFolder(const std::filesystem::path &folder)
+        : m_folder(folder)
     {
         m_immutable = Run("chattr +i '" + m_folder.string() + "' 2>/dev/null");
         if (!m_immutable)
-            std::filesystem::permissions(m_folder, std::filesystem::perms::owner_write | std::filesystem::perms::group_write |
-                                                       std::filesystem::perms::others_write,
+            std::filesystem::permissions(m_folder,
+                                         std::filesystem::perms::owner_write | std::filesystem::perms::group_write
+                                             | std::filesystem::perms::others_write,
                                          std::filesystem::perm_options::remove);
     }
     ~LockedFolder()
@@ -44,7 +49,8 @@ public:
         if (m_immutable)
             Run("chattr -i '" + m_folder.string() + "'");
         else
-            std::filesystem::permissions(m_folder, std::filesystem::perms::owner_write, std::filesystem::perm_options::add);
+            std::filesystem::permissions(m_folder, std::filesystem::perms::owner_write,
+                                         std::filesystem::perm_options::add);
     }
     bool immutable() const { return m_immutable; }
 

@@ -16,7 +16,7 @@ namespace {
 class StartupTest : public E2eTest {
 protected:
     // The already-running box of `program`, once it is on the screen.
-    WindowId warningOf(Program& program)
+    WindowId warningOf(Program &program)
     {
         const WindowId box = windows().waitForTitled(kAlreadyRunningCaption, Visibility::Viewable, kFirstWindowTimeout);
         EXPECT_EQ(windows().pid(box), program.pid()) << "the box belongs to another process";
@@ -33,15 +33,12 @@ protected:
     }
 
     // The box's only button, OK, sits in its bottom right corner.
-    void clickOkIn(WindowId box)
-    {
-        input().click(windows().geometry(box).bottomRight() - QPoint(50, 22));
-    }
+    void clickOkIn(WindowId box) { input().click(windows().geometry(box).bottomRight() - QPoint(50, 22)); }
 
     // A refused copy stops before it makes any window of its own.
-    void expectNothingCreatedBy(Program& program)
+    void expectNothingCreatedBy(Program &program)
     {
-        for (const WindowInfo& window : windows().all()) {
+        for (const WindowInfo &window : windows().all()) {
             if (windows().pid(window.id) == program.pid())
                 EXPECT_EQ(window.title, kAlreadyRunningCaption) << "the refused copy made a window";
         }
@@ -51,11 +48,11 @@ protected:
 
 TEST_F(StartupTest, SecondStartWhileOneRunsIsRefusedAndTheFirstCarriesOn)
 {
-    Program& first = startToMainWindow();
+    Program &first = startToMainWindow();
     const WindowId main = mainWindow();
     const auto filesBefore = copy().contents();
 
-    Program& second = start();
+    Program &second = start();
     const WindowId box = warningOf(second);
     expectNothingCreatedBy(second);
     EXPECT_EQ(windows().titled(kMainWindowTitle).size(), 1u);
@@ -72,21 +69,21 @@ TEST_F(StartupTest, SecondStartWhileOneRunsIsRefusedAndTheFirstCarriesOn)
 
 // A window of another process, made before the program starts.
 struct Stranger {
-    const char* name;
-    const char* title;
+    const char *name;
+    const char *title;
     TitleProperties properties;
     bool mapped;
     bool blocks;
-    friend void PrintTo(const Stranger& stranger, std::ostream* out) { *out << stranger.name; }
+    friend void PrintTo(const Stranger &stranger, std::ostream *out) { *out << stranger.name; }
 };
 
 class StrangerWindowTest : public StartupTest, public ::testing::WithParamInterface<Stranger> {};
 
 TEST_P(StrangerWindowTest, BlocksStartUpOnlyWhenTitledExactlyTavrel)
 {
-    const Stranger& stranger = GetParam();
+    const Stranger &stranger = GetParam();
     TestWindow window(x(), stranger.title, {QRect(900, 800, 200, 100), stranger.mapped, stranger.properties});
-    Program& program = start();
+    Program &program = start();
     if (stranger.blocks) {
         const WindowId box = warningOf(program);
         expectNothingCreatedBy(program);
@@ -109,12 +106,12 @@ INSTANTIATE_TEST_SUITE_P(
                       Stranger{"MainWindowCaption", "              Tavrel 1.5", TitleProperties::Both, true, false},
                       Stranger{"LowerCase", "tavrel", TitleProperties::Both, true, false},
                       Stranger{"TrailingBlank", "Tavrel ", TitleProperties::Both, true, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(StartupTest, SplashStaysThreeSecondsThenTheMainWindowShows)
 {
     const QImage rootBefore = screen().grab(kSplashRect);
-    Program& program = start();
+    Program &program = start();
     const WindowId splash = windows().waitForAt(kSplashRect, kFirstWindowTimeout);
     const auto splashSeen = steady_clock::now();
 
@@ -152,9 +149,9 @@ TEST_F(StartupTest, SplashStaysThreeSecondsThenTheMainWindowShows)
 
 TEST_F(StartupTest, CopyStillOnItsSplashAlreadyRefusesASecondStart)
 {
-    Program& first = start();
+    Program &first = start();
     windows().waitForAt(kSplashRect, kFirstWindowTimeout);
-    Program& second = start();
+    Program &second = start();
     const WindowId box = warningOf(second);
     ASSERT_FALSE(windows().findTitled(kMainWindowTitle, Visibility::Viewable))
         << "the first copy was already past its splash, so this proves nothing";
@@ -165,4 +162,4 @@ TEST_F(StartupTest, CopyStillOnItsSplashAlreadyRefusesASecondStart)
     EXPECT_TRUE(first.running());
 }
 
-}  // namespace
+} // namespace

@@ -31,7 +31,10 @@ constexpr QPoint kSaveAsButton{120, 60};
 constexpr QPoint kPreviewButton{8 + 23 * 6 + 8 * 2 + 11, 48 + 2 + 11};
 constexpr QPoint kSchemeBox{244, 346};
 constexpr QPoint kBareSurface{138, 200};
-QPoint FieldPoint(int slot) { return {144 + 114 + 50, 80 + 16 + 24 * (slot - 1) + 10}; }
+QPoint FieldPoint(int slot)
+{
+    return {144 + 114 + 50, 80 + 16 + 24 * (slot - 1) + 10};
+}
 constexpr QPoint kFace{50, 120};
 constexpr QPoint kArrow{72, 137};
 constexpr QPoint kPreviewClose{435 - 22 + 8, 5 + 9};
@@ -55,8 +58,9 @@ std::optional<std::pair<unsigned, unsigned>> UnprivilegedUser(std::string *why)
     for (int attempt = 0; attempt < 20; ++attempt) {
         if (const passwd *entry = ::getpwnam(kUserName))
             return std::pair{unsigned(entry->pw_uid), unsigned(entry->pw_gid)};
-        const std::string command = std::string("useradd --system --user-group --no-create-home --home-dir /nonexistent "
-                                                "--shell /usr/sbin/nologin ")
+        const std::string command =
+            std::string("useradd --system --user-group --no-create-home --home-dir /nonexistent "
+                        "--shell /usr/sbin/nologin ")
             + kUserName + " >/dev/null 2>&1";
         if (std::system(command.c_str()) != 0)
             std::this_thread::sleep_for(std::chrono::milliseconds(200));
@@ -94,7 +98,8 @@ protected:
             m_readOnly = m_programFolder;
         }
         RunOrFail("chmod -R a+rX,a-w '" + m_readOnly.string() + "'");
-        for (fs::path p = m_readOnly.parent_path(); p != p.root_path() && p != fs::temp_directory_path(); p = p.parent_path())
+        for (fs::path p = m_readOnly.parent_path(); p != p.root_path() && p != fs::temp_directory_path();
+             p = p.parent_path())
             fs::permissions(p, fs::perms::others_exec | fs::perms::group_exec, fs::perm_options::add);
         fs::permissions(copy().folder().parent_path(), fs::perms::others_exec | fs::perms::group_exec,
                         fs::perm_options::add);
@@ -125,7 +130,10 @@ protected:
     fs::path store() const { return m_home / ".local/share/tavrel"; }
     static QPoint at(QPoint p) { return kOrigin + p; }
     QRgb pixel(QPoint p) { return screen().pixel(at(p)); }
-    bool waitForPixel(QPoint p, QRgb colour) { return waitUntil([&] { return pixel(p) == colour; }, 3s); }
+    bool waitForPixel(QPoint p, QRgb colour)
+    {
+        return waitUntil([&] { return pixel(p) == colour; }, 3s);
+    }
 
     Program &startAsUser()
     {

@@ -36,8 +36,14 @@ inline std::string ShownBytes(QByteArrayView bytes)
     return out;
 }
 
-inline std::string Shown(const QByteArray &bytes) { return ShownBytes(bytes); }
-inline std::string Shown(const QString &text) { return ShownBytes(text.toUtf8()); }
+inline std::string Shown(const QByteArray &bytes)
+{
+    return ShownBytes(bytes);
+}
+inline std::string Shown(const QString &text)
+{
+    return ShownBytes(text.toUtf8());
+}
 
 [[noreturn]] inline void Fail(const char *file, int line, const char *condition, const std::string &detail)
 {
@@ -45,10 +51,10 @@ inline std::string Shown(const QString &text) { return ShownBytes(text.toUtf8())
     std::abort();
 }
 
-#define FUZZ_CHECK(condition, detail)                                                                        \
-    do {                                                                                                     \
-        if (!(condition))                                                                                    \
-            ::fuzz::Fail(__FILE__, __LINE__, #condition, (detail));                                          \
+#define FUZZ_CHECK(condition, detail)                                                                                  \
+    do {                                                                                                               \
+        if (!(condition))                                                                                              \
+            ::fuzz::Fail(__FILE__, __LINE__, #condition, (detail));                                                    \
     } while (0)
 
 // The input up to its first line feed, and the rest after it. Seeds stay
@@ -107,7 +113,8 @@ inline Difference Diff(const QByteArray &before, const QByteArray &after)
 {
     const qsizetype prefix = CommonPrefix(before, after);
     const qsizetype suffix = std::min(CommonSuffix(before, after), std::min(before.size(), after.size()) - prefix);
-    return {prefix, before.mid(prefix, before.size() - prefix - suffix), after.mid(prefix, after.size() - prefix - suffix)};
+    return {prefix, before.mid(prefix, before.size() - prefix - suffix),
+            after.mid(prefix, after.size() - prefix - suffix)};
 }
 
 } // namespace fuzz

@@ -3,8 +3,8 @@
 // so text the user did not edit is saved as it was read.
 #include "FuzzSupport.h"
 
-#include "output/PageEncoding.h"
 #include "base/Gbk.h"
+#include "output/PageEncoding.h"
 
 #include <QStringDecoder>
 
@@ -14,7 +14,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const PageCodec codec = DetectPageCodec(page);
     // Qt's converter as the second opinion: it reports an error for any
     // byte that is not part of a valid UTF-8 sequence.
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom | QStringDecoder::Flag::Stateless);
+    QStringDecoder decoder(QStringDecoder::Utf8,
+                           QStringDecoder::Flag::ConvertInitialBom | QStringDecoder::Flag::Stateless);
     const QString decoded = decoder.decode(page);
     const bool utf8 = !decoder.hasError();
     FUZZ_CHECK((codec == PageCodec::Utf8) == utf8, fuzz::Shown(page));
@@ -28,8 +29,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         FUZZ_CHECK(text.size() <= page.size(), fuzz::Shown(page));
         qsizetype unencodable = -1;
         const QByteArray back = EncodePage(text, c, &unencodable);
-        FUZZ_CHECK(back == page && unencodable == 0,
-                   std::string(c == PageCodec::Gbk ? "GBK" : "UTF-8") + ": " + fuzz::Shown(page) + " came back as " + fuzz::Shown(back));
+        FUZZ_CHECK(back == page && unencodable == 0, std::string(c == PageCodec::Gbk ? "GBK" : "UTF-8") + ": "
+                                                         + fuzz::Shown(page) + " came back as " + fuzz::Shown(back));
         FUZZ_CHECK(TextPosition(page, c, 0) == 0 && TextPosition(page, c, page.size()) == text.size()
                        && TextPosition(page, c, -1) == -1,
                    fuzz::Shown(page));

@@ -21,7 +21,10 @@ QByteArray Lower(QByteArray bytes)
 
 // '<' is never the second byte of a GBK character, so a plain search finds
 // the tags and markers where the page search does.
-qsizetype First(const QByteArray &lowered, const char *pattern) { return lowered.indexOf(pattern); }
+qsizetype First(const QByteArray &lowered, const char *pattern)
+{
+    return lowered.indexOf(pattern);
+}
 
 void CheckEdited(const QByteArray &page, const PageInsertion &ins)
 {
@@ -93,26 +96,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         const qsizetype markerLength = qsizetype(sizeof StartMarker - 1);
         const QByteArray replaced = lowered.mid(ins.replaceFrom, ins.replaceLength);
         FUZZ_CHECK(start >= 0 && ins.replaceFrom >= start && replaced.startsWith(StartMarker)
-                       && replaced.endsWith(EndMarker)
-                       && First(replaced.mid(markerLength), StartMarker) < 0
-                       && First(lowered.mid(start), EndMarker) == ins.replaceFrom + ins.replaceLength
-                                                                     - qsizetype(sizeof EndMarker - 1) - start,
+                       && replaced.endsWith(EndMarker) && First(replaced.mid(markerLength), StartMarker) < 0
+                       && First(lowered.mid(start), EndMarker)
+                              == ins.replaceFrom + ins.replaceLength - qsizetype(sizeof EndMarker - 1) - start,
                    fuzz::Shown(page));
         FUZZ_CHECK(!ins.block.startsWith(QStringLiteral("<head>")), fuzz::Shown(ins.block));
         CheckEdited(page, ins);
         break;
     }
     case InsertionCase::HeadTag:
-        FUZZ_CHECK((start < 0 || First(lowered.mid(start), EndMarker) < 0) && head >= 0 && ins.replaceFrom == head && ins.replaceLength == 6,
+        FUZZ_CHECK((start < 0 || First(lowered.mid(start), EndMarker) < 0) && head >= 0 && ins.replaceFrom == head
+                       && ins.replaceLength == 6,
                    fuzz::Shown(page));
         if (DetectPageCodec(page) == PageCodec::Utf8)
             FUZZ_CHECK(First(lowered, "scrollbar") < 0, fuzz::Shown(page));
         FUZZ_CHECK(ins.block.startsWith(QStringLiteral("<head>\r\n")), fuzz::Shown(ins.block));
         CheckEdited(page, ins);
         break;
-    case InsertionCase::Refused:
-        FUZZ_CHECK(WideUnicodeEncoding(page) != nullptr, fuzz::Shown(page));
-        return 0;
+    case InsertionCase::Refused: FUZZ_CHECK(WideUnicodeEncoding(page) != nullptr, fuzz::Shown(page)); return 0;
     case InsertionCase::Manual:
         FUZZ_CHECK(ins.headAt == head && ins.headEndAt == First(lowered, "</head>"), fuzz::Shown(page));
         CheckManual(page, ins);

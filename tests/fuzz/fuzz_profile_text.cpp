@@ -15,9 +15,12 @@ namespace {
 // files meet the written key among keys that must not move.
 const std::array<const char *, 4> Sections = {"Form", "path", "FORM", "Other"};
 const std::array<const char *, 10> Keys = {"Edit1", "Edit2", "Edit3", "Edit4", "Edit5",
-                                           "Edit6", "Edit7", "path", "EDIT1", "x"};
+                                           "Edit6", "Edit7", "path",  "EDIT1", "x"};
 
-bool IsBlank(QChar c) { return c == u' ' || c == u'\t' || c == u'\v' || c == u'\f'; }
+bool IsBlank(QChar c)
+{
+    return c == u' ' || c == u'\t' || c == u'\v' || c == u'\f';
+}
 
 // Names are the program's own: one line, no "]" in a section, no "=" in a
 // key, no blank at either end, a key not taken for a section or a comment.
@@ -71,7 +74,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     for (const char *s : Sections) {
         for (const char *k : Keys) {
             const QString otherSection = QString::fromLatin1(s), otherKey = QString::fromLatin1(k);
-            if (otherSection.compare(section, Qt::CaseInsensitive) == 0 && otherKey.compare(key, Qt::CaseInsensitive) == 0)
+            if (otherSection.compare(section, Qt::CaseInsensitive) == 0
+                && otherKey.compare(key, Qt::CaseInsensitive) == 0)
                 continue;
             const QString before = ReadProfileString(file, otherSection, otherKey, Missing);
             const QString after = ReadProfileString(written, otherSection, otherKey, Missing);

@@ -14,7 +14,10 @@ bool KeptWhole(const QString &text)
     return !text.contains(u'\r') && !text.contains(u'\n') && IsGbkEncodable(text);
 }
 
-bool Same(const SchemeRecord &a, const SchemeRecord &b) { return a.name == b.name && a.colour == b.colour; }
+bool Same(const SchemeRecord &a, const SchemeRecord &b)
+{
+    return a.name == b.name && a.colour == b.colour;
+}
 
 bool Same(const QList<SchemeRecord> &a, const QList<SchemeRecord> &b)
 {
@@ -47,7 +50,8 @@ void CheckWritten(const QList<SchemeRecord> &records)
 {
     const QByteArray written = SerializeSchemeList(records);
     const QList<SchemeRecord> back = ParseSchemeList(written);
-    FUZZ_CHECK(back.size() == records.size(), std::to_string(records.size()) + " written, " + std::to_string(back.size()) + " read");
+    FUZZ_CHECK(back.size() == records.size(),
+               std::to_string(records.size()) + " written, " + std::to_string(back.size()) + " read");
     if (!records.isEmpty()) {
         FUZZ_CHECK(written.startsWith("\r\n") && !written.endsWith('\n'), fuzz::Shown(written));
         FUZZ_CHECK(LineCount(written) == 1 + 8 * records.size(), fuzz::Shown(written));

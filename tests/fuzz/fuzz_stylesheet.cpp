@@ -47,7 +47,10 @@ QStringList Properties(const SlotTexts &texts, bool anyText, bool withBase, cons
     return lines;
 }
 
-std::string Describe(const QStringList &lines) { return fuzz::Shown(lines.join(QStringLiteral("\u2424"))); }
+std::string Describe(const QStringList &lines)
+{
+    return fuzz::Shown(lines.join(QStringLiteral("\u2424")));
+}
 
 void CheckFramed(const char *variant, const QStringList &lines, const QStringList &before,
                  const QStringList &properties, const QStringList &after)
@@ -74,7 +77,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
                 {QStringLiteral("<html><head><meta http-equiv='Content-Type' content='text/html; charset=gb2312'>"),
                  QStringLiteral("<STYLE>"), QStringLiteral("BODY {")},
                 Properties(texts, true, true, "", Into::Page), {QStringLiteral("}</STYLE>")});
-    FUZZ_CHECK(preview.last().startsWith(QStringLiteral("</head><body")) && preview.last().endsWith(QStringLiteral("</body></html>")),
+    FUZZ_CHECK(preview.last().startsWith(QStringLiteral("</head><body"))
+                   && preview.last().endsWith(QStringLiteral("</body></html>")),
                Describe(preview));
     for (bool head : {false, true}) {
         QStringList before{QLatin1String(StartMarker), QStringLiteral("<STYLE>"), QStringLiteral("BODY {")};
@@ -103,7 +107,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             parens += c == u'(' ? 1 : c == u')' ? -1 : 0;
             FUZZ_CHECK(braces >= 0 && parens >= 0, fuzz::Shown(line));
         }
-        FUZZ_CHECK(braces == 0 && parens == 0 && line.count(u'"') % 2 == 0 && line.count(u'\'') % 2 == 0, fuzz::Shown(line));
+        FUZZ_CHECK(braces == 0 && parens == 0 && line.count(u'"') % 2 == 0 && line.count(u'\'') % 2 == 0,
+                   fuzz::Shown(line));
     }
     const QStringList classicCode = CodeViewLines(texts);
     FUZZ_CHECK(CodeViewLines(texts, StylesheetForm::Modern)

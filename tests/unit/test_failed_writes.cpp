@@ -6,12 +6,12 @@
 // as it was (or still absent), no temporary file is left and the failure is
 // reported. The messages the windows show are proved through the windows'
 // own handlers in the widget test of the same name.
-#include "output/PageInsertion.h"
-#include "output/Stylesheet.h"
-#include "base/Gbk.h"
 #include "base/Errors.h"
+#include "base/Gbk.h"
 #include "base/ProfileText.h"
 #include "base/SafeFile.h"
+#include "output/PageInsertion.h"
+#include "output/Stylesheet.h"
 #include "schemes/SchemeFile.h"
 #include "schemes/SchemeListFile.h"
 #include "tests/FaultCaseCount.h"
@@ -44,13 +44,15 @@ QByteArray ListOf(int schemes)
 {
     QList<SchemeRecord> records;
     for (int i = 1; i <= schemes; ++i)
-        records.append({QStringLiteral("方案%1").arg(i), {"FFFFFF", "000000", "", "D4D0C8", "FFF", "808080", "C0C0C0"}});
+        records.append(
+            {QStringLiteral("方案%1").arg(i), {"FFFFFF", "000000", "", "D4D0C8", "FFF", "808080", "C0C0C0"}});
     return SerializeSchemeList(records);
 }
 
 QByteArray Page()
 {
-    return "<html>\r\n<HEAD>\r\n<title>主页</title>\r\n</HEAD>\r\n<body>" + QByteArray(800, 'x') + "</body>\r\n</html>\r\n";
+    return "<html>\r\n<HEAD>\r\n<title>主页</title>\r\n</HEAD>\r\n<body>" + QByteArray(800, 'x')
+           + "</body>\r\n</html>\r\n";
 }
 
 // One kind of file the program writes: the file as it was, and the bytes
@@ -86,7 +88,10 @@ const Writer Writers[] = {
      [](const QByteArray &old) { return WriteProfileString(old, "Form", "Edit1", "3366CC"); }, true},
 };
 
-void PrintTo(const Writer &writer, std::ostream *out) { *out << writer.name; }
+void PrintTo(const Writer &writer, std::ostream *out)
+{
+    *out << writer.name;
+}
 
 // Temporary folders on a memory file system where there is one, so that the
 // thousands of flushes below cost nothing.
@@ -198,8 +203,9 @@ TEST_P(FailedWrites, AFailureAtAnyByteFlushOrRenameKeepsTheOldFile)
                 ASSERT_TRUE(WriteFails(w, path, next, &fault)) << "at byte " << offset;
                 ASSERT_EQ(Everything(), before) << "at byte " << offset << (existed ? "" : " of a new file");
             }
-            for (FileFault f : {FileFault{.failSync = true, .error = EIO}, FileFault{.failRename = true, .error = EXDEV},
-                                FileFault{.failBackup = true, .error = ENOSPC}}) {
+            for (FileFault f :
+                 {FileFault{.failSync = true, .error = EIO}, FileFault{.failRename = true, .error = EXDEV},
+                  FileFault{.failBackup = true, .error = ENOSPC}}) {
                 f.inPlace = inPlace;
                 if (f.failRename && inPlace)
                     continue; // nothing is renamed in place
@@ -422,7 +428,10 @@ TEST_P(FullDisk, KeepsTheOldFileAndLeavesNoTemporaryFile)
     }
 }
 
-std::string WriterName(const testing::TestParamInfo<Writer> &info) { return info.param.name; }
+std::string WriterName(const testing::TestParamInfo<Writer> &info)
+{
+    return info.param.name;
+}
 
 INSTANTIATE_TEST_SUITE_P(Writers, FailedWrites, testing::ValuesIn(Writers), WriterName);
 INSTANTIATE_TEST_SUITE_P(Writers, FullDisk, testing::ValuesIn(Writers), WriterName);

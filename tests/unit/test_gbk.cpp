@@ -4,7 +4,10 @@
 
 namespace {
 
-QByteArray Bytes(const char *data, qsizetype size) { return QByteArray(data, size); }
+QByteArray Bytes(const char *data, qsizetype size)
+{
+    return QByteArray(data, size);
+}
 
 struct EncodeCase {
     const char *label;
@@ -26,17 +29,16 @@ TEST_P(GbkEncode, GivesTheBytesAndSaysWhetherAllFit)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, GbkEncode,
-    testing::Values(
-        EncodeCase{"Empty", QString(), QByteArray(), true},
-        EncodeCase{"Ascii", QStringLiteral("D4D0C8"), "D4D0C8", true},
-        EncodeCase{"Chinese", QStringLiteral("蓝色方案"), "\xC0\xB6\xC9\xAB\xB7\xBD\xB0\xB8", true},
-        EncodeCase{"MixedWithPinyinAndEuro", QStringLiteral("a蓝é€"), "a\xC0\xB6\xA8\xA6\x80", true},
-        EncodeCase{"NulCharacter", QString(QChar(0)) + QLatin1Char('x'), Bytes("\0x", 2), true},
-        EncodeCase{"HangulIsNotInGbk", QStringLiteral("a한b"), "a?b", false},
-        EncodeCase{"SurrogatePairIsOneQuestionMark", QStringLiteral("蓝😀"), "\xC0\xB6?", false},
-        EncodeCase{"LoneHighSurrogateAtEnd", QStringLiteral("a") + QChar(0xD83D), "a?", false},
-        EncodeCase{"LoneLowSurrogateInside", QStringLiteral("a") + QChar(0xDE00) + QStringLiteral("蓝"),
-                   "a?\xC0\xB6", false}),
+    testing::Values(EncodeCase{"Empty", QString(), QByteArray(), true},
+                    EncodeCase{"Ascii", QStringLiteral("D4D0C8"), "D4D0C8", true},
+                    EncodeCase{"Chinese", QStringLiteral("蓝色方案"), "\xC0\xB6\xC9\xAB\xB7\xBD\xB0\xB8", true},
+                    EncodeCase{"MixedWithPinyinAndEuro", QStringLiteral("a蓝é€"), "a\xC0\xB6\xA8\xA6\x80", true},
+                    EncodeCase{"NulCharacter", QString(QChar(0)) + QLatin1Char('x'), Bytes("\0x", 2), true},
+                    EncodeCase{"HangulIsNotInGbk", QStringLiteral("a한b"), "a?b", false},
+                    EncodeCase{"SurrogatePairIsOneQuestionMark", QStringLiteral("蓝😀"), "\xC0\xB6?", false},
+                    EncodeCase{"LoneHighSurrogateAtEnd", QStringLiteral("a") + QChar(0xD83D), "a?", false},
+                    EncodeCase{"LoneLowSurrogateInside", QStringLiteral("a") + QChar(0xDE00) + QStringLiteral("蓝"),
+                               "a?\xC0\xB6", false}),
     [](const testing::TestParamInfo<EncodeCase> &info) { return std::string(info.param.label); });
 
 struct DecodeCase {
@@ -56,19 +58,21 @@ const QString Bad(QChar::ReplacementCharacter);
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, GbkDecode,
-    testing::Values(DecodeCase{"Empty", QByteArray(), QString()},
-                    DecodeCase{"Chinese", "\xC0\xB6\xC9\xAB", QStringLiteral("蓝色")},
-                    DecodeCase{"NulBytesKept", Bytes("a\0\xC0\xB6", 4), QStringLiteral("a") + QChar(0) + QStringLiteral("蓝")},
-                    DecodeCase{"LeadByteAtEnd", "ab\x81", QStringLiteral("ab") + Bad},
-                    DecodeCase{"ByteFFNeverValid", "\xFF" "A", Bad + QStringLiteral("A")},
-                    // The bad lead byte goes alone; the space after it is kept.
-                    DecodeCase{"LeadByteWithBadTrail", "\x81 A", Bad + QStringLiteral(" A")},
-                    DecodeCase{"ValidCharacterAfterBadByte", "\xFF\xC0\xB6", Bad + QStringLiteral("蓝")},
-                    // Long input is converted in pieces of 4096 bytes.
-                    DecodeCase{"CharacterAcrossPieces", QByteArray(4095, 'a') + "\xC0\xB6",
-                               QString(4095, QLatin1Char('a')) + QStringLiteral("蓝")},
-                    DecodeCase{"BadByteAtAPieceEnd", QByteArray(4095, 'a') + "\x81",
-                               QString(4095, QLatin1Char('a')) + Bad}),
+    testing::Values(
+        DecodeCase{"Empty", QByteArray(), QString()}, DecodeCase{"Chinese", "\xC0\xB6\xC9\xAB", QStringLiteral("蓝色")},
+        DecodeCase{"NulBytesKept", Bytes("a\0\xC0\xB6", 4), QStringLiteral("a") + QChar(0) + QStringLiteral("蓝")},
+        DecodeCase{"LeadByteAtEnd", "ab\x81", QStringLiteral("ab") + Bad},
+        DecodeCase{"ByteFFNeverValid",
+                   "\xFF"
+                   "A",
+                   Bad + QStringLiteral("A")},
+        // The bad lead byte goes alone; the space after it is kept.
+        DecodeCase{"LeadByteWithBadTrail", "\x81 A", Bad + QStringLiteral(" A")},
+        DecodeCase{"ValidCharacterAfterBadByte", "\xFF\xC0\xB6", Bad + QStringLiteral("蓝")},
+        // Long input is converted in pieces of 4096 bytes.
+        DecodeCase{"CharacterAcrossPieces", QByteArray(4095, 'a') + "\xC0\xB6",
+                   QString(4095, QLatin1Char('a')) + QStringLiteral("蓝")},
+        DecodeCase{"BadByteAtAPieceEnd", QByteArray(4095, 'a') + "\x81", QString(4095, QLatin1Char('a')) + Bad}),
     [](const testing::TestParamInfo<DecodeCase> &info) { return std::string(info.param.label); });
 
 TEST(Gbk, EveryByteSequenceDecodesAndValidTextRoundTrips)

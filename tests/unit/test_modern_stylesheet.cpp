@@ -46,19 +46,21 @@ ClassicScrollbarColours With(ClassicScrollbarColours c, void (*change)(ClassicSc
 }
 
 const Scheme Schemes[] = {
-    {"complete", Fields({"FFFFFF", "000000", "000000", "D4D0C8", "D4D0C8", "808080", "C0C0C0", ""}),
+    {"complete",
+     Fields({"FFFFFF", "000000", "000000", "D4D0C8", "D4D0C8", "808080", "C0C0C0", ""}),
      {0xD4D0C8, 0xFFFFFF, 0x808080, 0xD4D0C8, 0x000000, 0x000000, 0xC0C0C0}},
     {"all_empty", Fields({"", "", "", "", "", "", "", ""}), System},
     // Partly typed and over-long texts are not colours; lower case is.
     {"partial", Fields({"", "00FF0", "", "3366cc", "", "", "C0C0C0FF", ""}),
      With(System, [](ClassicScrollbarColours &c) { c.face = 0x3366CC; })},
     // Whatever a file put into a field never reaches the modern part.
-    {"invalid_text",
-     Fields({"GG0000", "</STYLE><script>", "", "12 456", "", "-->*/}", "", "\\3C "}), System},
-    {"base_only", Fields({"", "", "", "", "", "", "", "3366CC"}),
+    {"invalid_text", Fields({"GG0000", "</STYLE><script>", "", "12 456", "", "-->*/}", "", "\\3C "}), System},
+    {"base_only",
+     Fields({"", "", "", "", "", "", "", "3366CC"}),
      {0x3366CC, 0x73A2FF, 0x224488, 0x73A2FF, 0x000000, 0x193366, std::nullopt}},
     // Given colours win over the derived ones.
-    {"base_and_colours", Fields({"", "FF0000", "", "", "", "", "00FF00", "3366CC"}),
+    {"base_and_colours",
+     Fields({"", "FF0000", "", "", "", "", "00FF00", "3366CC"}),
      {0x3366CC, 0x73A2FF, 0x224488, 0x73A2FF, 0xFF0000, 0x193366, 0x00FF00}},
 };
 
@@ -148,8 +150,9 @@ TEST_P(ModernVariants, ModernPartCarriesOnlyTheResolvedColours)
                                               "inset -2px -2px %4,inset 2px 2px %5}")
                                    .arg(HexColourText(c.face), HexColourText(c.darkShadow), HexColourText(c.light3d),
                                         HexColourText(c.shadow), HexColourText(c.highlight))));
-    EXPECT_TRUE(rules.contains(QStringLiteral("@supports not selector(::-webkit-scrollbar-thumb){:root{scrollbar-color:%1 %2}}")
-                                   .arg(HexColourText(c.face), HexColourText(FlatTrackColour(c)))));
+    EXPECT_TRUE(
+        rules.contains(QStringLiteral("@supports not selector(::-webkit-scrollbar-thumb){:root{scrollbar-color:%1 %2}}")
+                           .arg(HexColourText(c.face), HexColourText(FlatTrackColour(c)))));
     EXPECT_EQ(rules.contains(QLatin1String("%3Crect width='2' height='2'")), !c.track) << "checkerboard track";
 }
 
@@ -197,8 +200,9 @@ TEST(ModernPreview, APageWithTheModernPartIsLeftToDrawItsOwnBars)
     EXPECT_EQ(PageScrollbarStyle(linking, QUrl(QStringLiteral("file:///site/p.html")), reader(exported.constData())),
               QString());
     const QByteArray classicFile = JoinLines(ExportLines(fields)).toLatin1();
-    EXPECT_FALSE(PageScrollbarStyle(linking, QUrl(QStringLiteral("file:///site/p.html")), reader(classicFile.constData()))
-                     .isEmpty());
+    EXPECT_FALSE(
+        PageScrollbarStyle(linking, QUrl(QStringLiteral("file:///site/p.html")), reader(classicFile.constData()))
+            .isEmpty());
 }
 
 // --- Contrast ----------------------------------------------------------------------
@@ -210,12 +214,15 @@ TEST(Contrast, ReferencePairsAndRoundingDown)
         const char *text;
         bool passes;
     } pairs[] = {
-        {0x000000, 0xFFFFFF, "21.00:1", true}, {0xD4D0C8, 0xC0C0C0, "1.18:1", false},
+        {0x000000, 0xFFFFFF, "21.00:1", true},
+        {0xD4D0C8, 0xC0C0C0, "1.18:1", false},
         // 3.5449:1, which the shared notes round twice to 3.55.
-        {0x888888, 0xFFFFFF, "3.54:1", true},  {0x000000, 0xC0C0C0, "11.54:1", true},
+        {0x888888, 0xFFFFFF, "3.54:1", true},
+        {0x000000, 0xC0C0C0, "11.54:1", true},
         {0x123456, 0x123456, "1.00:1", false},
         // 2.995:1 shows as 2.99 and fails: the threshold is not rounded.
-        {0x959595, 0xFFFFFF, "2.99:1", false}, {0x949494, 0xFFFFFF, "3.03:1", true},
+        {0x959595, 0xFFFFFF, "2.99:1", false},
+        {0x949494, 0xFFFFFF, "3.03:1", true},
     };
     EXPECT_NEAR(ContrastRatio(0x888888, 0xFFFFFF), 3.5449, 1e-4);
     for (const auto &p : pairs) {
@@ -224,8 +231,7 @@ TEST(Contrast, ReferencePairsAndRoundingDown)
         EXPECT_EQ(ContrastRatio(p.b, p.a), ratio) << "order does not matter";
         EXPECT_EQ(ratio >= MinimumNonTextContrast, p.passes) << std::hex << p.a << '/' << p.b;
     }
-    EXPECT_EQ(ContrastRatio(0xFF000000, 0xFFFFFFFF), ContrastRatio(0, 0xFFFFFF))
-        << "an alpha byte is ignored";
+    EXPECT_EQ(ContrastRatio(0xFF000000, 0xFFFFFFFF), ContrastRatio(0, 0xFFFFFF)) << "an alpha byte is ignored";
 }
 
 TEST(Contrast, DrawingPairsAfterFallbacks)
@@ -256,8 +262,7 @@ TEST(Contrast, CommentLineNamesAPassingEdgeColourOnlyWhenTheThumbFails)
         SlotTexts fields;
         const char *line;
     } cases[] = {
-        {"common scheme",
-         Fields({"FFFFFF", "000000", "000000", "D4D0C8", "D4D0C8", "808080", "C0C0C0", ""}),
+        {"common scheme", Fields({"FFFFFF", "000000", "000000", "D4D0C8", "D4D0C8", "808080", "C0C0C0", ""}),
          "/* Thumb against track, two-colour form: 1.18:1, under 3:1: the thumb is hard to see in Firefox; "
          "the dark shadow #000000 would pass (11.54:1) */"},
         {"dark thumb on white", Fields({"", "", "", "000000", "", "", "FFFFFF", ""}),

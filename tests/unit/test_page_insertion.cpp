@@ -45,9 +45,9 @@ struct PageCase {
     const char *name;
     QByteArray page;
     InsertionCase expectedCase;
-    QByteArray expectedPage;  // unchanged page for Manual
+    QByteArray expectedPage; // unchanged page for Manual
     bool blockWithHead = false;
-    qsizetype headAt = -1;    // Manual only
+    qsizetype headAt = -1; // Manual only
     qsizetype headEndAt = -1; // Manual only
 };
 
@@ -88,47 +88,39 @@ std::vector<PageCase> PageCases()
         {"replace_in_utf8_page",
          "<head><title>\xE4\xB8\xAD\xE6\x96\x87</title><!--start insert tavrel-->"
          "<!--end insert tavrel-->\xE6\x96\x87</head>",
-         Replace,
-         "<head><title>\xE4\xB8\xAD\xE6\x96\x87</title>" + Block + "\xE6\x96\x87</head>"},
+         Replace, "<head><title>\xE4\xB8\xAD\xE6\x96\x87</title>" + Block + "\xE6\x96\x87</head>"},
 
-        {"head_tag_lower_case", "<html><head><title>t</title></head><body></body></html>",
-         HeadTag, "<html>" + HeadBlock + "<title>t</title></head><body></body></html>", true},
-        {"head_tag_mixed_case_crlf", "<HTML>\r\n<HeAd>\r\n<TITLE>t</TITLE>\r\n</HEAD>\r\n",
-         HeadTag, "<HTML>\r\n" + HeadBlock + "\r\n<TITLE>t</TITLE>\r\n</HEAD>\r\n", true},
-        {"head_tag_lone_lf", "<html>\n<head>\n</head>\n", HeadTag,
-         "<html>\n" + HeadBlock + "\n</head>\n", true},
+        {"head_tag_lower_case", "<html><head><title>t</title></head><body></body></html>", HeadTag,
+         "<html>" + HeadBlock + "<title>t</title></head><body></body></html>", true},
+        {"head_tag_mixed_case_crlf", "<HTML>\r\n<HeAd>\r\n<TITLE>t</TITLE>\r\n</HEAD>\r\n", HeadTag,
+         "<HTML>\r\n" + HeadBlock + "\r\n<TITLE>t</TITLE>\r\n</HEAD>\r\n", true},
+        {"head_tag_lone_lf", "<html>\n<head>\n</head>\n", HeadTag, "<html>\n" + HeadBlock + "\n</head>\n", true},
         {"head_tag_lone_start_marker", "<head>\n<!--start insert tavrel-->\n</head>", HeadTag,
          HeadBlock + "\n<!--start insert tavrel-->\n</head>", true},
         {"head_tag_lone_end_marker", "<head>\n</head>\n<!--end insert tavrel-->", HeadTag,
          HeadBlock + "\n</head>\n<!--end insert tavrel-->", true},
-        {"head_tag_markers_in_wrong_order",
-         "<!--end insert tavrel--><head><!--start insert tavrel-->", HeadTag,
+        {"head_tag_markers_in_wrong_order", "<!--end insert tavrel--><head><!--start insert tavrel-->", HeadTag,
          "<!--end insert tavrel-->" + HeadBlock + "<!--start insert tavrel-->", true},
-        {"head_tag_utf8_page", "<html><head><title>\xE4\xB8\xAD\xE6\x96\x87</title></head>\n",
-         HeadTag, "<html>" + HeadBlock + "<title>\xE4\xB8\xAD\xE6\x96\x87</title></head>\n",
-         true},
+        {"head_tag_utf8_page", "<html><head><title>\xE4\xB8\xAD\xE6\x96\x87</title></head>\n", HeadTag,
+         "<html>" + HeadBlock + "<title>\xE4\xB8\xAD\xE6\x96\x87</title></head>\n", true},
         // 0xB0 0x53 is one GBK character whose second byte is "S".
-        {"head_tag_gbk_trail_byte_is_no_scrollbar",
-         "<html><head><title>\xB0SCROLLBAR \xD6\xD0\xCE\xC4</title></head>", HeadTag,
-         "<html>" + HeadBlock + "<title>\xB0SCROLLBAR \xD6\xD0\xCE\xC4</title></head>", true},
+        {"head_tag_gbk_trail_byte_is_no_scrollbar", "<html><head><title>\xB0SCROLLBAR \xD6\xD0\xCE\xC4</title></head>",
+         HeadTag, "<html>" + HeadBlock + "<title>\xB0SCROLLBAR \xD6\xD0\xCE\xC4</title></head>", true},
         // A lead byte without a trail byte is a character of its own.
-        {"head_tag_gbk_stray_lead_before_tag", "\xD6\xD0\x81<head>\xFF", HeadTag,
-         "\xD6\xD0\x81" + HeadBlock + "\xFF", true},
+        {"head_tag_gbk_stray_lead_before_tag", "\xD6\xD0\x81<head>\xFF", HeadTag, "\xD6\xD0\x81" + HeadBlock + "\xFF",
+         true},
 
-        {"manual_head_tag_with_attributes",
-         "<html><HEAD profile=\"http://x/\"><title>t</title></HEAD></html>", Manual, Unchanged,
-         true, -1, 48},
-        {"manual_scrollbar_in_script",
-         "<html><head><script>open('a.htm','w','scrollbars=yes')</script></head>", Manual,
+        {"manual_head_tag_with_attributes", "<html><HEAD profile=\"http://x/\"><title>t</title></HEAD></html>", Manual,
+         Unchanged, true, -1, 48},
+        {"manual_scrollbar_in_script", "<html><head><script>open('a.htm','w','scrollbars=yes')</script></head>", Manual,
          Unchanged, true, 6, 63},
         {"manual_scrollbar_with_lone_marker",
-         "<head><style>body{Scrollbar-Face-Color:red}</style><!--start insert tavrel--></head>",
-         Manual, Unchanged, false, 0, 77},
+         "<head><style>body{Scrollbar-Face-Color:red}</style><!--start insert tavrel--></head>", Manual, Unchanged,
+         false, 0, 77},
         {"manual_scrollbar_with_markers_in_wrong_order",
-         "<!--end insert tavrel--><head>SCROLLBAR</head><!--start insert tavrel-->", Manual,
-         Unchanged, false, 24, 39},
-        {"manual_markers_in_wrong_order_no_head_tag",
-         "<!--end insert tavrel--><!--start insert tavrel-->", Manual, Unchanged, false},
+         "<!--end insert tavrel--><head>SCROLLBAR</head><!--start insert tavrel-->", Manual, Unchanged, false, 24, 39},
+        {"manual_markers_in_wrong_order_no_head_tag", "<!--end insert tavrel--><!--start insert tavrel-->", Manual,
+         Unchanged, false},
         {"manual_no_head_tag", "<html><body>text</body></html>", Manual, Unchanged, true},
         // Markers around text of the page's own are not replaced: the text
         // between them was not written by the program.
@@ -136,24 +128,19 @@ std::vector<PageCase> PageCases()
          "<head><script>var a='<!--start insert tavrel-->';run();var b='<!--end insert tavrel-->';</script></head>",
          Manual, Unchanged, false, 0, 97},
         {"manual_pair_around_page_structure",
-         "<!--start insert tavrel-->\r\n<html><head>\r\n<!--end insert tavrel-->\r\n</head>", Manual, Unchanged,
-         false, 34, 68},
+         "<!--start insert tavrel-->\r\n<html><head>\r\n<!--end insert tavrel-->\r\n</head>", Manual, Unchanged, false,
+         34, 68},
         {"manual_style_element_beside_a_tag",
-         "<!--start insert tavrel--><STYLE>BODY {}</STYLE><b>x</b><!--end insert tavrel-->", Manual, Unchanged,
-         false},
+         "<!--start insert tavrel--><STYLE>BODY {}</STYLE><b>x</b><!--end insert tavrel-->", Manual, Unchanged, false},
         {"manual_tag_inside_a_style_element",
-         "<!--start insert tavrel--><STYLE>BODY {}<b>x</b></STYLE><!--end insert tavrel-->", Manual, Unchanged,
-         false},
-        {"manual_style_element_never_closed",
-         "<!--start insert tavrel--><STYLE>BODY {}<!--end insert tavrel-->", Manual, Unchanged, false},
+         "<!--start insert tavrel--><STYLE>BODY {}<b>x</b></STYLE><!--end insert tavrel-->", Manual, Unchanged, false},
+        {"manual_style_element_never_closed", "<!--start insert tavrel--><STYLE>BODY {}<!--end insert tavrel-->",
+         Manual, Unchanged, false},
         {"manual_empty_page", "", Manual, Unchanged, true},
-        {"manual_first_head_tags_only", "<b>x</b><HEAD></HEAD><head></head>scrollbar", Manual,
-         Unchanged, true, 8, 14},
+        {"manual_first_head_tags_only", "<b>x</b><HEAD></HEAD><head></head>scrollbar", Manual, Unchanged, true, 8, 14},
         // Read as GBK the "S" would pair with the last byte of the UTF-8 character.
-        {"manual_utf8_scrollbar_after_chinese", "<head>\xE4\xB8\xADSCROLLBAR</head>", Manual,
-         Unchanged, true, 0, 18},
-        {"manual_gbk_scrollbar_after_chinese", "<head>\xD6\xD0SCROLLBAR\xFF</head>", Manual,
-         Unchanged, true, 0, 18},
+        {"manual_utf8_scrollbar_after_chinese", "<head>\xE4\xB8\xADSCROLLBAR</head>", Manual, Unchanged, true, 0, 18},
+        {"manual_gbk_scrollbar_after_chinese", "<head>\xD6\xD0SCROLLBAR\xFF</head>", Manual, Unchanged, true, 0, 18},
     };
 }
 
@@ -197,8 +184,8 @@ TEST_P(Insertion, PlanDescribesTheSameEdit)
     EXPECT_EQ(plan.insertionCase, c.expectedCase);
     EXPECT_TRUE(plan.page.isEmpty());
     if (c.expectedCase != InsertionCase::Manual) {
-        const QByteArray edited = c.page.first(plan.replaceFrom) + plan.blockBytes
-            + c.page.sliced(plan.replaceFrom + plan.replaceLength);
+        const QByteArray edited =
+            c.page.first(plan.replaceFrom) + plan.blockBytes + c.page.sliced(plan.replaceFrom + plan.replaceLength);
         EXPECT_EQ(edited, c.expectedPage);
     }
 }
@@ -313,8 +300,7 @@ TEST(PageInsertion, BlockIsWrittenInThePageEncoding)
     SlotTexts texts;
     texts[4] = QStringLiteral("中文中文中文");
     const QByteArray gbkColour = "SCROLLBAR-FACE-COLOR:#" + QByteArray("\xD6\xD0\xCE\xC4").repeated(3) + ";";
-    const QByteArray utf8Colour =
-        "SCROLLBAR-FACE-COLOR:#" + QByteArray("\xE4\xB8\xAD\xE6\x96\x87").repeated(3) + ";";
+    const QByteArray utf8Colour = "SCROLLBAR-FACE-COLOR:#" + QByteArray("\xE4\xB8\xAD\xE6\x96\x87").repeated(3) + ";";
 
     const PageInsertion gbk = InsertIntoPage("\xCE\xC4<head>", texts);
     EXPECT_EQ(gbk.codec, PageCodec::Gbk);
@@ -357,10 +343,8 @@ TEST(PageEncoding, IsValidUtf8)
 
 TEST(PageEncoding, GbkDecodesChineseAndEuro)
 {
-    EXPECT_EQ(DecodePage("a\xD6\xD0\xCE\xC4\x80", PageCodec::Gbk),
-              QStringLiteral("a中文€"));
-    EXPECT_EQ(EncodePage(QStringLiteral("a中文€"), PageCodec::Gbk),
-              QByteArray("a\xD6\xD0\xCE\xC4\x80"));
+    EXPECT_EQ(DecodePage("a\xD6\xD0\xCE\xC4\x80", PageCodec::Gbk), QStringLiteral("a中文€"));
+    EXPECT_EQ(EncodePage(QStringLiteral("a中文€"), PageCodec::Gbk), QByteArray("a\xD6\xD0\xCE\xC4\x80"));
 }
 
 // Whatever a page holds, reading it and writing it back unedited gives the
@@ -372,8 +356,7 @@ TEST(PageEncoding, EveryByteSequenceRoundTrips)
         for (int second = 0; second <= 0xFF; ++second) {
             const char pair[2] = {char(lead), char(second)};
             const QByteArray bytes(pair, 2);
-            ASSERT_EQ(EncodePage(DecodePage(bytes, PageCodec::Gbk), PageCodec::Gbk), bytes)
-                << lead << " " << second;
+            ASSERT_EQ(EncodePage(DecodePage(bytes, PageCodec::Gbk), PageCodec::Gbk), bytes) << lead << " " << second;
             everyPair += bytes;
         }
     }
@@ -407,8 +390,7 @@ TEST(PageEncoding, EditKeepsBrokenBytesAroundIt)
 TEST(PageEncoding, UnencodableCharactersAreCounted)
 {
     qsizetype unencodable = -1;
-    EXPECT_EQ(EncodePage(QStringLiteral("a😀b€\uAC00"), PageCodec::Gbk, &unencodable),
-              QByteArray("a?b\x80?"));
+    EXPECT_EQ(EncodePage(QStringLiteral("a😀b€\uAC00"), PageCodec::Gbk, &unencodable), QByteArray("a?b\x80?"));
     EXPECT_EQ(unencodable, 2);
 
     const QChar loneSurrogate(char16_t(0xD800));

@@ -41,7 +41,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(Page{"crlf", "<html>\r\n<head>\r\n</head>\r\n"}, Page{"lone_lf", "<html>\n<head>\n"},
                     Page{"mixed_line_ends", "a\r\nb\nc\rd\r\n\r\n\n\r"},
                     Page{"utf8_with_byte_order_mark", "\xEF\xBB\xBF<head>\xE4\xB8\xAD</head>"},
-                    Page{"utf8_paragraph_separator", "a\xE2\x80\xA9" "b\r\n"},
+                    Page{"utf8_paragraph_separator", "a\xE2\x80\xA9"
+                                                     "b\r\n"},
                     Page{"gbk_with_undecodable_bytes", "\xD6\xD0\xCE\xC4\r\n\x81\x7F\xFF<head>\x80"},
                     Page{"empty", ""}),
     [](const auto &info) { return std::string(info.param.name); });

@@ -1,5 +1,5 @@
-#include "base/Gbk.h"
 #include "base/Errors.h"
+#include "base/Gbk.h"
 #include "base/ProfileText.h"
 #include "base/SafeFile.h"
 
@@ -46,19 +46,18 @@ TEST_P(ProfileRead, FindsTheValueOrTheDefault)
 
 const QByteArray Commented = Fixture("commented.INI");
 
-INSTANTIATE_TEST_SUITE_P(
-    CommentedFile, ProfileRead,
-    testing::Values(
-        ReadCase{"GbkValue", Commented, "path", "path", QStringLiteral("/home/用户/预览.htm")},
-        ReadCase{"NamesIgnoreCase", Commented, "Form", "EDIT1", "FFFFFF"},
-        ReadCase{"EmptyValueIsNotTheDefault", Commented, "Form", "Edit2", ""},
-        ReadCase{"QuotesKeepInnerBlanks", Commented, "form", "edit3", "  AB"},
-        ReadCase{"KeyOfAnotherSection", Commented, "Form", "Edit4", "default"},
-        ReadCase{"OtherSection", Commented, "OTHER", "edit4", "123456"},
-        ReadCase{"CommentIsNoKey", Commented, "Form", "; last colours", "default"},
-        ReadCase{"MissingSection", Commented, "Colours", "Edit1", "default"},
-        ReadCase{"MissingKey", Commented, "Form", "Edit7", "default"}),
-    [](const testing::TestParamInfo<ReadCase> &info) { return std::string(info.param.label); });
+INSTANTIATE_TEST_SUITE_P(CommentedFile, ProfileRead,
+                         testing::Values(ReadCase{"GbkValue", Commented, "path", "path",
+                                                  QStringLiteral("/home/用户/预览.htm")},
+                                         ReadCase{"NamesIgnoreCase", Commented, "Form", "EDIT1", "FFFFFF"},
+                                         ReadCase{"EmptyValueIsNotTheDefault", Commented, "Form", "Edit2", ""},
+                                         ReadCase{"QuotesKeepInnerBlanks", Commented, "form", "edit3", "  AB"},
+                                         ReadCase{"KeyOfAnotherSection", Commented, "Form", "Edit4", "default"},
+                                         ReadCase{"OtherSection", Commented, "OTHER", "edit4", "123456"},
+                                         ReadCase{"CommentIsNoKey", Commented, "Form", "; last colours", "default"},
+                                         ReadCase{"MissingSection", Commented, "Colours", "Edit1", "default"},
+                                         ReadCase{"MissingKey", Commented, "Form", "Edit7", "default"}),
+                         [](const testing::TestParamInfo<ReadCase> &info) { return std::string(info.param.label); });
 
 INSTANTIATE_TEST_SUITE_P(
     Shapes, ProfileRead,
@@ -81,7 +80,10 @@ INSTANTIATE_TEST_SUITE_P(
         // Trail bytes of GBK characters can be ASCII letters: names are compared
         // as text, never by folding bytes.
         ReadCase{"GbkTrailByteIsNoLetter", "[Form]\r\n\x81\x41=x\r\n", "Form", "\x81\x61", "default"},
-        ReadCase{"InvalidGbkValue", "[Form]\r\nEdit1=\xFF" "A\r\n", "Form", "Edit1", QStringLiteral("\uFFFDA")},
+        ReadCase{"InvalidGbkValue",
+                 "[Form]\r\nEdit1=\xFF"
+                 "A\r\n",
+                 "Form", "Edit1", QStringLiteral("\uFFFDA")},
         ReadCase{"NulByteInValue", QByteArray("[Form]\r\nEdit1=A\0B\r\n", 19), "Form", "Edit1",
                  QStringLiteral("A") + QChar(0) + QStringLiteral("B")}),
     [](const testing::TestParamInfo<ReadCase> &info) { return std::string(info.param.label); });
@@ -159,9 +161,8 @@ TEST(ProfileText, ClosingWritesSevenKeysThatReadBack)
 
 TEST(ProfileText, EveryValueReadsBackAsWritten)
 {
-    const QStringList values = {"",       " lead", "trail\t", "  ",     "\"quoted\"", "'single'", "\"",
-                                "a=b",    ";x",    "[x]",     "蓝色",   "\"a\" b",    "x\"",     "=",
-                                "  \"  "};
+    const QStringList values = {"",   " lead", "trail\t", "  ",      "\"quoted\"", "'single'", "\"",    "a=b",
+                                ";x", "[x]",   "蓝色",    "\"a\" b", "x\"",        "=",        "  \"  "};
     for (const QString &value : values) {
         for (const QByteArray &file : {QByteArray(), Commented}) {
             const QByteArray written = WriteProfileString(file, "Form", "Edit3", value);

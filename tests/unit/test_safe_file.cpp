@@ -106,7 +106,8 @@ TEST_F(SafeFile, ALinkStaysALinkAndItsTargetIsReplaced)
     put(path("real/blue.tvf"), "old");
     // A relative link, reached through a second link: the chain is followed to its end.
     ASSERT_EQ(::symlink("real/blue.tvf", QFile::encodeName(path("first")).constData()), 0);
-    ASSERT_EQ(::symlink(QFile::encodeName(path("first")).constData(), QFile::encodeName(path("second")).constData()), 0);
+    ASSERT_EQ(::symlink(QFile::encodeName(path("first")).constData(), QFile::encodeName(path("second")).constData()),
+              0);
 
     ASSERT_TRUE(ReplaceFileContents(path("second"), "new"));
     EXPECT_TRUE(QFileInfo(path("second")).isSymLink());
@@ -160,42 +161,41 @@ void Write(const QString &file, const QByteArray &bytes, mode_t mode)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SafeFileRefuses,
-    testing::Values(
-        RefusedCase{"EmptyPath", [](const QString &) { return QString(); }},
-        RefusedCase{"FolderMissing", [](const QString &folder) { return folder + "/none/style.css"; }},
-        RefusedCase{"PathIsAFolder",
-                    [](const QString &folder) {
-                        QDir(folder).mkdir("page.htm");
-                        return folder + "/page.htm";
-                    }},
-        RefusedCase{"ReadOnlyFile",
-                    [](const QString &folder) {
-                        Write(folder + "/blue.tvf", "old", 0444);
-                        return folder + "/blue.tvf";
-                    }},
-        RefusedCase{"ReadOnlyFileThroughALink",
-                    [](const QString &folder) {
-                        Write(folder + "/blue.tvf", "old", 0444);
-                        ::symlink("blue.tvf", QFile::encodeName(folder + "/link").constData());
-                        return folder + "/link";
-                    }},
-        RefusedCase{"NewFileInAFolderWithoutWriteBits",
-                    [](const QString &folder) {
-                        QDir(folder).mkdir("locked");
-                        ::chmod(QFile::encodeName(folder + "/locked").constData(), 0555);
-                        return folder + "/locked/type.lis";
-                    }},
-        RefusedCase{"LinkLoop",
-                    [](const QString &folder) {
-                        ::symlink("b", QFile::encodeName(folder + "/a").constData());
-                        ::symlink("a", QFile::encodeName(folder + "/b").constData());
-                        return folder + "/a";
-                    }},
-        RefusedCase{"NotARegularFile",
-                    [](const QString &folder) {
-                        ::mkfifo(QFile::encodeName(folder + "/pipe").constData(), 0644);
-                        return folder + "/pipe";
-                    }}),
+    testing::Values(RefusedCase{"EmptyPath", [](const QString &) { return QString(); }},
+                    RefusedCase{"FolderMissing", [](const QString &folder) { return folder + "/none/style.css"; }},
+                    RefusedCase{"PathIsAFolder",
+                                [](const QString &folder) {
+                                    QDir(folder).mkdir("page.htm");
+                                    return folder + "/page.htm";
+                                }},
+                    RefusedCase{"ReadOnlyFile",
+                                [](const QString &folder) {
+                                    Write(folder + "/blue.tvf", "old", 0444);
+                                    return folder + "/blue.tvf";
+                                }},
+                    RefusedCase{"ReadOnlyFileThroughALink",
+                                [](const QString &folder) {
+                                    Write(folder + "/blue.tvf", "old", 0444);
+                                    ::symlink("blue.tvf", QFile::encodeName(folder + "/link").constData());
+                                    return folder + "/link";
+                                }},
+                    RefusedCase{"NewFileInAFolderWithoutWriteBits",
+                                [](const QString &folder) {
+                                    QDir(folder).mkdir("locked");
+                                    ::chmod(QFile::encodeName(folder + "/locked").constData(), 0555);
+                                    return folder + "/locked/type.lis";
+                                }},
+                    RefusedCase{"LinkLoop",
+                                [](const QString &folder) {
+                                    ::symlink("b", QFile::encodeName(folder + "/a").constData());
+                                    ::symlink("a", QFile::encodeName(folder + "/b").constData());
+                                    return folder + "/a";
+                                }},
+                    RefusedCase{"NotARegularFile",
+                                [](const QString &folder) {
+                                    ::mkfifo(QFile::encodeName(folder + "/pipe").constData(), 0644);
+                                    return folder + "/pipe";
+                                }}),
     [](const testing::TestParamInfo<RefusedCase> &info) { return std::string(info.param.label); });
 
 TEST_F(SafeFile, AFailureAtAnyByteLeavesTheOldFileOrNone)

@@ -14,9 +14,9 @@ struct SaveCase {
     const char *extension;
     const char *chosen;
     QStringList existing;
-    bool answer;           // used only when the question is put
+    bool answer; // used only when the question is put
     bool asked;
-    const char *written;   // nullptr: nothing
+    const char *written; // nullptr: nothing
 };
 
 class SaveTargetRules : public testing::TestWithParam<SaveCase> {};
@@ -53,14 +53,26 @@ INSTANTIATE_TEST_SUITE_P(
     SchemeFiles, SaveTargetRules,
     testing::Values(
         SaveCase{"NoExtensionNew", ".tvf", "/colours/blue", None, Yes, false, "/colours/blue.tvf"},
-        SaveCase{"NoExtensionReplaceYes", ".tvf", "/colours/blue", {"/colours/blue.tvf"}, Yes, true, "/colours/blue.tvf"},
+        SaveCase{
+            "NoExtensionReplaceYes", ".tvf", "/colours/blue", {"/colours/blue.tvf"}, Yes, true, "/colours/blue.tvf"},
         SaveCase{"NoExtensionReplaceNo", ".tvf", "/colours/blue", {"/colours/blue.tvf"}, No, true, nullptr},
         SaveCase{"ExtensionNew", ".tvf", "/colours/blue.tvf", None, Yes, false, "/colours/blue.tvf"},
-        SaveCase{"ExtensionReplaceYes", ".tvf", "/colours/blue.tvf", {"/colours/blue.tvf"}, Yes, true, "/colours/blue.tvf"},
-        SaveCase{"ExtensionReplaceNoDoubles", ".tvf", "/colours/blue.tvf", {"/colours/blue.tvf"}, No, true,
+        SaveCase{
+            "ExtensionReplaceYes", ".tvf", "/colours/blue.tvf", {"/colours/blue.tvf"}, Yes, true, "/colours/blue.tvf"},
+        SaveCase{"ExtensionReplaceNoDoubles",
+                 ".tvf",
+                 "/colours/blue.tvf",
+                 {"/colours/blue.tvf"},
+                 No,
+                 true,
                  "/colours/blue.tvf.tvf"},
-        SaveCase{"ExtensionReplaceNoDoubleExists", ".tvf", "/colours/blue.tvf",
-                 {"/colours/blue.tvf", "/colours/blue.tvf.tvf"}, No, true, nullptr},
+        SaveCase{"ExtensionReplaceNoDoubleExists",
+                 ".tvf",
+                 "/colours/blue.tvf",
+                 {"/colours/blue.tvf", "/colours/blue.tvf.tvf"},
+                 No,
+                 true,
+                 nullptr},
         SaveCase{"UpperCaseExtensionIsNotTheExtension", ".tvf", "/colours/BLUE.TVF", None, Yes, false,
                  "/colours/BLUE.TVF.tvf"},
         SaveCase{"ExtensionInFolderNameDoesNotCount", ".tvf", "/old.tvf/blue", None, Yes, false, "/old.tvf/blue.tvf"},
@@ -75,21 +87,26 @@ INSTANTIATE_TEST_SUITE_P(
         SaveCase{"NoExtensionReplaceNo", ".css", "/web/style", {"/web/style.css"}, No, true, nullptr},
         SaveCase{"ExtensionNew", ".css", "/web/style.css", None, Yes, false, "/web/style.css"},
         SaveCase{"ExtensionReplaceYes", ".css", "/web/style.css", {"/web/style.css"}, Yes, true, "/web/style.css"},
-        SaveCase{"ExtensionReplaceNoDoubles", ".css", "/web/style.css", {"/web/style.css"}, No, true,
-                 "/web/style.css.css"},
-        SaveCase{"ExtensionReplaceNoDoubleExists", ".css", "/web/style.css", {"/web/style.css", "/web/style.css.css"},
-                 No, true, nullptr},
+        SaveCase{
+            "ExtensionReplaceNoDoubles", ".css", "/web/style.css", {"/web/style.css"}, No, true, "/web/style.css.css"},
+        SaveCase{"ExtensionReplaceNoDoubleExists",
+                 ".css",
+                 "/web/style.css",
+                 {"/web/style.css", "/web/style.css.css"},
+                 No,
+                 true,
+                 nullptr},
         SaveCase{"OnlyTheTargetCounts", ".css", "/web/style.css", {"/web/style.css.css"}, No, false, "/web/style.css"},
         SaveCase{"UpperCaseExtensionIsNotTheExtension", ".css", "/web/STYLE.CSS", None, Yes, false,
                  "/web/STYLE.CSS.css"},
-        SaveCase{"ExtensionInFolderNameDoesNotCount", ".css", "/web.css/style", None, Yes, false, "/web.css/style.css"}),
+        SaveCase{"ExtensionInFolderNameDoesNotCount", ".css", "/web.css/style", None, Yes, false,
+                 "/web.css/style.css"}),
     [](const testing::TestParamInfo<SaveCase> &info) { return std::string(info.param.label); });
 
 TEST(SaveTarget, AnEmptyChoiceWritesNothing)
 {
     const SaveTarget target = ChooseSaveTarget(
-        QString(), QStringLiteral(".css"), [](const QString &) { return false; },
-        [](const QString &) { return true; });
+        QString(), QStringLiteral(".css"), [](const QString &) { return false; }, [](const QString &) { return true; });
     EXPECT_FALSE(target.path.has_value());
     EXPECT_FALSE(target.asked);
 }

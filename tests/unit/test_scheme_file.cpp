@@ -38,7 +38,14 @@ TEST(SchemeFile, TheExampleIsFiftyBytesBothWays)
 
 TEST(SchemeFile, TheWriterTrimsAndCutsEachText)
 {
-    const Seven fields = {" FFFFFF ", "\t\x01" "ABC\x1F", "ABCDEFGH", "   ABCDEFGH  ", "A B", "\r\n", "蓝色\n蓝"};
+    const Seven fields = {" FFFFFF ",
+                          "\t\x01"
+                          "ABC\x1F",
+                          "ABCDEFGH",
+                          "   ABCDEFGH  ",
+                          "A B",
+                          "\r\n",
+                          "蓝色\n蓝"};
     EXPECT_EQ(SchemeFileBytes(fields), "FFFFFF\r\nABC\r\nABCDEF\r\nABCDEF\r\nA B\r\n\r\n"
                                        "\xC0\xB6\xC9\xAB \xC0\xB6\r\n");
 }
@@ -58,22 +65,24 @@ TEST_P(SchemeFileRead, GivesSlotsOneToSeven)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SchemeFileRead,
-    testing::Values(
-        ReadCase{"HandMade", Fixture("hand-made.tvf"),
-                 {"  FFFF", "ABCDEF", "", "(null)", QStringLiteral("蓝色蓝色蓝色"), "12", "345678"}},
-        ReadCase{"Empty", "", {}},
-        ReadCase{"OneLine", "FFFFFF\r\n", {"FFFFFF"}},
-        ReadCase{"OneLineWithoutBreak", "FFFFFF", {"FFFFFF"}},
-        ReadCase{"LfLineEnds", "1\n2\n3\n4\n5\n6\n7\n", {"1", "2", "3", "4", "5", "6", "7"}},
-        ReadCase{"EmptyLinesAreEmptyFields", "\r\n\r\nABC\r\n", {"", "", "ABC"}},
-        ReadCase{"CrOnlyIsOneLine", "FFFFFF\r000000\r", {"FFFFFF"}},
-        ReadCase{"Binary", QByteArray("\0\xFF\x81\r\n\xFFPNG", 9), {QString(QChar(0)) + QStringLiteral("\uFFFD\uFFFD"), QStringLiteral("\uFFFDPNG")}}),
+    testing::Values(ReadCase{"HandMade",
+                             Fixture("hand-made.tvf"),
+                             {"  FFFF", "ABCDEF", "", "(null)", QStringLiteral("蓝色蓝色蓝色"), "12", "345678"}},
+                    ReadCase{"Empty", "", {}}, ReadCase{"OneLine", "FFFFFF\r\n", {"FFFFFF"}},
+                    ReadCase{"OneLineWithoutBreak", "FFFFFF", {"FFFFFF"}},
+                    ReadCase{"LfLineEnds", "1\n2\n3\n4\n5\n6\n7\n", {"1", "2", "3", "4", "5", "6", "7"}},
+                    ReadCase{"EmptyLinesAreEmptyFields", "\r\n\r\nABC\r\n", {"", "", "ABC"}},
+                    ReadCase{"CrOnlyIsOneLine", "FFFFFF\r000000\r", {"FFFFFF"}},
+                    ReadCase{"Binary",
+                             QByteArray("\0\xFF\x81\r\n\xFFPNG", 9),
+                             {QString(QChar(0)) + QStringLiteral("\uFFFD\uFFFD"), QStringLiteral("\uFFFDPNG")}}),
     [](const testing::TestParamInfo<ReadCase> &info) { return std::string(info.param.label); });
 
 TEST(SchemeFile, WhatIsWrittenReadsBack)
 {
     const Seven fields = {"", "  ", "FFF", "(null)", QStringLiteral("蓝"), "ABCDEFGHIJKL", " 1 2 "};
-    ExpectTexts(ParseSchemeFile(SchemeFileBytes(fields)), {"", "", "FFF", "(null)", QStringLiteral("蓝"), "ABCDEF", "1 2"});
+    ExpectTexts(ParseSchemeFile(SchemeFileBytes(fields)),
+                {"", "", "FFF", "(null)", QStringLiteral("蓝"), "ABCDEF", "1 2"});
     ExpectTexts(ParseSchemeFile(SchemeFileBytes(Seven{})), Seven{});
     EXPECT_EQ(SchemeFileBytes(Seven{}), "\r\n\r\n\r\n\r\n\r\n\r\n\r\n");
 }

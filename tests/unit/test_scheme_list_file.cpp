@@ -13,7 +13,10 @@ QByteArray Fixture(const char *name)
     return file.readAll();
 }
 
-SchemeRecord Record(const QString &name, std::array<QString, 7> colours) { return {name, colours}; }
+SchemeRecord Record(const QString &name, std::array<QString, 7> colours)
+{
+    return {name, colours};
+}
 
 void ExpectRecords(const QList<SchemeRecord> &actual, const QList<SchemeRecord> &expected)
 {
@@ -66,20 +69,23 @@ TEST_P(SchemeListShapes, ReadAsTheListFileIsRead)
     ExpectRecords(ParseSchemeList(GetParam().file), GetParam().records);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, SchemeListShapes,
-    testing::Values(
-        ShapeCase{"Empty", "", {}},
-        ShapeCase{"OnlyTheFirstLine", "ignored", {}},
-        ShapeCase{"OnlyTheFirstLineAndABreak", "\r\n", {}},
-        ShapeCase{"NameAlone", "\r\nA", {Record("A", {})}},
-        ShapeCase{"EmptyNameLine", "\r\n\r\n", {Record("", {})}},
-        ShapeCase{"CrOnlyLineEndsAreOneLine", "\rA\rFFFFFF\r", {}},
-        ShapeCase{"LoneCrInsideALine", "\r\nA\rB\r\nC\r\r\n", {Record("A\rB", {"C\r", "", "", "", "", "", ""})}},
-        ShapeCase{"NulBytes", QByteArray("\r\nA\0B\r\n\0", 8),
-                  {Record(QStringLiteral("A") + QChar(0) + QStringLiteral("B"), {QString(QChar(0)), "", "", "", "", "", ""})}},
-        ShapeCase{"InvalidGbk", "\r\n\xFF\xC0\xB6\r\n\x81", {Record(QStringLiteral("\uFFFD蓝"), {QStringLiteral("\uFFFD")})}}),
-    [](const testing::TestParamInfo<ShapeCase> &info) { return std::string(info.param.label); });
+INSTANTIATE_TEST_SUITE_P(Cases, SchemeListShapes,
+                         testing::Values(ShapeCase{"Empty", "", {}}, ShapeCase{"OnlyTheFirstLine", "ignored", {}},
+                                         ShapeCase{"OnlyTheFirstLineAndABreak", "\r\n", {}},
+                                         ShapeCase{"NameAlone", "\r\nA", {Record("A", {})}},
+                                         ShapeCase{"EmptyNameLine", "\r\n\r\n", {Record("", {})}},
+                                         ShapeCase{"CrOnlyLineEndsAreOneLine", "\rA\rFFFFFF\r", {}},
+                                         ShapeCase{"LoneCrInsideALine",
+                                                   "\r\nA\rB\r\nC\r\r\n",
+                                                   {Record("A\rB", {"C\r", "", "", "", "", "", ""})}},
+                                         ShapeCase{"NulBytes",
+                                                   QByteArray("\r\nA\0B\r\n\0", 8),
+                                                   {Record(QStringLiteral("A") + QChar(0) + QStringLiteral("B"),
+                                                           {QString(QChar(0)), "", "", "", "", "", ""})}},
+                                         ShapeCase{"InvalidGbk",
+                                                   "\r\n\xFF\xC0\xB6\r\n\x81",
+                                                   {Record(QStringLiteral("\uFFFD蓝"), {QStringLiteral("\uFFFD")})}}),
+                         [](const testing::TestParamInfo<ShapeCase> &info) { return std::string(info.param.label); });
 
 struct RecordCase {
     const char *label;
@@ -98,15 +104,23 @@ TEST_P(SchemeListRecord, IsEightLinesEachAfterABreak)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SchemeListRecord,
-    testing::Values(
-        RecordCase{"Full", "Sky", {"FFFFFF", "0000FF", "000080", "6699CC", "C0D8F0", "336699", "DDEEFF"},
-                   "\r\nSky\r\nFFFFFF\r\n0000FF\r\n000080\r\n6699CC\r\nC0D8F0\r\n336699\r\nDDEEFF"},
-        RecordCase{"EmptyShortAndLongColours", "Mixed", {"", "FFF", "ABCDEFGH", "", "1", "123456", ""},
-                   "\r\nMixed\r\n(null)\r\nFFF\r\nABCDEF\r\n(null)\r\n1\r\n123456\r\n(null)"},
-        RecordCase{"NameExactlyAsTyped", QStringLiteral(" 没有方案 "), {"", "", "", "", "", "", ""},
-                   "\r\n \xC3\xBB\xD3\xD0\xB7\xBD\xB0\xB8 \r\n(null)\r\n(null)\r\n(null)\r\n(null)\r\n(null)\r\n(null)\r\n(null)"},
-        RecordCase{"LineBreaksInsideBecomeSpaces", "A\nB", {"12\r\n34", "", "", "", "", "", ""},
-                   "\r\nA B\r\n12  34\r\n(null)\r\n(null)\r\n(null)\r\n(null)\r\n(null)\r\n(null)"}),
+    testing::Values(RecordCase{"Full",
+                               "Sky",
+                               {"FFFFFF", "0000FF", "000080", "6699CC", "C0D8F0", "336699", "DDEEFF"},
+                               "\r\nSky\r\nFFFFFF\r\n0000FF\r\n000080\r\n6699CC\r\nC0D8F0\r\n336699\r\nDDEEFF"},
+                    RecordCase{"EmptyShortAndLongColours",
+                               "Mixed",
+                               {"", "FFF", "ABCDEFGH", "", "1", "123456", ""},
+                               "\r\nMixed\r\n(null)\r\nFFF\r\nABCDEF\r\n(null)\r\n1\r\n123456\r\n(null)"},
+                    RecordCase{"NameExactlyAsTyped",
+                               QStringLiteral(" 没有方案 "),
+                               {"", "", "", "", "", "", ""},
+                               "\r\n \xC3\xBB\xD3\xD0\xB7\xBD\xB0\xB8 "
+                               "\r\n(null)\r\n(null)\r\n(null)\r\n(null)\r\n(null)\r\n(null)\r\n(null)"},
+                    RecordCase{"LineBreaksInsideBecomeSpaces",
+                               "A\nB",
+                               {"12\r\n34", "", "", "", "", "", ""},
+                               "\r\nA B\r\n12  34\r\n(null)\r\n(null)\r\n(null)\r\n(null)\r\n(null)\r\n(null)"}),
     [](const testing::TestParamInfo<RecordCase> &info) { return std::string(info.param.label); });
 
 TEST(SchemeListFile, ARecordOfTheFieldsTakesSlotsOneToSeven)
@@ -156,8 +170,8 @@ TEST(SchemeListFile, SaveAsAppendsASchemeThatReadsBackLast)
         ASSERT_EQ(after.size(), before.size() + 1) << list.toStdString();
         for (qsizetype i = 0; i < before.size(); ++i)
             EXPECT_EQ(after[i].name, before[i].name);
-        ExpectRecords(after.mid(before.size()), {Record("New", {"FFFFFF", "(null)", "000000", "(null)", "(null)",
-                                                                 "(null)", "C0C0C0"})});
+        ExpectRecords(after.mid(before.size()),
+                      {Record("New", {"FFFFFF", "(null)", "000000", "(null)", "(null)", "(null)", "C0C0C0"})});
     }
 }
 
@@ -193,21 +207,22 @@ TEST_P(SchemeName, IsCheckedForTheListFile)
     EXPECT_EQ(CheckSchemeName(GetParam().name), GetParam().problem);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, SchemeName,
-    testing::Values(NameCase{"TenLetters", "ABCDEFGHIJ", NameProblem::None},
-                    NameCase{"ElevenLetters", "ABCDEFGHIJK", NameProblem::TooLong},
-                    NameCase{"FiveChinese", QStringLiteral("蓝色的方案"), NameProblem::None},
-                    NameCase{"SixChinese", QStringLiteral("蓝色的新方案"), NameProblem::TooLong},
-                    NameCase{"MixedNineBytes", QStringLiteral("ab蓝色c"), NameProblem::None},
-                    NameCase{"MixedElevenBytes", QStringLiteral("abc蓝色的方"), NameProblem::TooLong},
-                    NameCase{"BlanksCount", QStringLiteral(" 蓝色的方案"), NameProblem::TooLong},
-                    NameCase{"Hangul", QStringLiteral("한"), NameProblem::NotEncodable},
-                    NameCase{"Emoji", QStringLiteral("a😀"), NameProblem::NotEncodable},
-                    NameCase{"LongAndNotEncodable", QStringLiteral("한한한한한한한한한한한"), NameProblem::NotEncodable},
-                    NameCase{"LineBreak", "a\nb", NameProblem::NotEncodable},
-                    NameCase{"CarriageReturn", "a\rb", NameProblem::NotEncodable}),
-    [](const testing::TestParamInfo<NameCase> &info) { return std::string(info.param.label); });
+INSTANTIATE_TEST_SUITE_P(Cases, SchemeName,
+                         testing::Values(NameCase{"TenLetters", "ABCDEFGHIJ", NameProblem::None},
+                                         NameCase{"ElevenLetters", "ABCDEFGHIJK", NameProblem::TooLong},
+                                         NameCase{"FiveChinese", QStringLiteral("蓝色的方案"), NameProblem::None},
+                                         NameCase{"SixChinese", QStringLiteral("蓝色的新方案"), NameProblem::TooLong},
+                                         NameCase{"MixedNineBytes", QStringLiteral("ab蓝色c"), NameProblem::None},
+                                         NameCase{"MixedElevenBytes", QStringLiteral("abc蓝色的方"),
+                                                  NameProblem::TooLong},
+                                         NameCase{"BlanksCount", QStringLiteral(" 蓝色的方案"), NameProblem::TooLong},
+                                         NameCase{"Hangul", QStringLiteral("한"), NameProblem::NotEncodable},
+                                         NameCase{"Emoji", QStringLiteral("a😀"), NameProblem::NotEncodable},
+                                         NameCase{"LongAndNotEncodable", QStringLiteral("한한한한한한한한한한한"),
+                                                  NameProblem::NotEncodable},
+                                         NameCase{"LineBreak", "a\nb", NameProblem::NotEncodable},
+                                         NameCase{"CarriageReturn", "a\rb", NameProblem::NotEncodable}),
+                         [](const testing::TestParamInfo<NameCase> &info) { return std::string(info.param.label); });
 
 TEST(SchemeListFile, TheNullMarkerIgnoresCase)
 {

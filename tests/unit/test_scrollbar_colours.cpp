@@ -1,10 +1,10 @@
 // Reading the classic scroll-bar colour properties out of a page, and the
 // colours and styles the preview draws its scroll bars with.
+#include "base/Gbk.h"
 #include "base/SlotTexts.h"
 #include "output/ScrollbarColours.h"
 #include "output/ScrollbarStyle.h"
 #include "output/Stylesheet.h"
-#include "base/Gbk.h"
 
 #include <gtest/gtest.h>
 
@@ -95,23 +95,26 @@ TEST_P(PreviewPageProperties, ReadFromThePageTheCommandWrites)
 
 INSTANTIATE_TEST_SUITE_P(
     Variants, PreviewPageProperties,
-    ::testing::Values(
-        PreviewCase{"SixDigits",
-                    Fields({"FFFFFF", "000000", "000080", "D4D0C8", "E0E0E0", "808080", "C0C0C0", ""}),
-                    Props({{P::Highlight, 0xFFFFFF}, {P::Arrow, 0x000000}, {P::DarkShadow, 0x000080},
-                           {P::Face, 0xD4D0C8}, {P::Light3d, 0xE0E0E0}, {P::Shadow, 0x808080},
-                           {P::Track, 0xC0C0C0}})},
-        PreviewCase{"ThreeDigitsAreShortHex", Fields({"", "", "", "3C9", "", "", "f00", ""}),
-                    Props({{P::Face, 0x33CC99}, {P::Track, 0xFF0000}})},
-        PreviewCase{"PartlyTypedFieldsKeepTheirDefaults", Fields({"FFFF", "0", "", "3366C", "12345", "", "", ""}),
-                    Props({})},
-        PreviewCase{"PartlyTypedNextToComplete", Fields({"FFF", "", "", "3366C", "", "", "", ""}),
-                    Props({{P::Highlight, 0xFFFFFF}})},
-        PreviewCase{"BaseColourWithoutSemicolon", Fields({"", "", "", "", "", "", "", "FF0000"}),
-                    Props({{P::Base, 0xFF0000}})},
-        PreviewCase{"RowsAndBaseTogether", Fields({"", "00FF00", "", "", "", "", "", "336699"}),
-                    Props({{P::Arrow, 0x00FF00}, {P::Base, 0x336699}})},
-        PreviewCase{"AllFieldsEmpty", Fields({"", "", "", "", "", "", "", ""}), Props({})}),
+    ::testing::Values(PreviewCase{"SixDigits",
+                                  Fields({"FFFFFF", "000000", "000080", "D4D0C8", "E0E0E0", "808080", "C0C0C0", ""}),
+                                  Props({{P::Highlight, 0xFFFFFF},
+                                         {P::Arrow, 0x000000},
+                                         {P::DarkShadow, 0x000080},
+                                         {P::Face, 0xD4D0C8},
+                                         {P::Light3d, 0xE0E0E0},
+                                         {P::Shadow, 0x808080},
+                                         {P::Track, 0xC0C0C0}})},
+                      PreviewCase{"ThreeDigitsAreShortHex", Fields({"", "", "", "3C9", "", "", "f00", ""}),
+                                  Props({{P::Face, 0x33CC99}, {P::Track, 0xFF0000}})},
+                      PreviewCase{"PartlyTypedFieldsKeepTheirDefaults",
+                                  Fields({"FFFF", "0", "", "3366C", "12345", "", "", ""}), Props({})},
+                      PreviewCase{"PartlyTypedNextToComplete", Fields({"FFF", "", "", "3366C", "", "", "", ""}),
+                                  Props({{P::Highlight, 0xFFFFFF}})},
+                      PreviewCase{"BaseColourWithoutSemicolon", Fields({"", "", "", "", "", "", "", "FF0000"}),
+                                  Props({{P::Base, 0xFF0000}})},
+                      PreviewCase{"RowsAndBaseTogether", Fields({"", "00FF00", "", "", "", "", "", "336699"}),
+                                  Props({{P::Arrow, 0x00FF00}, {P::Base, 0x336699}})},
+                      PreviewCase{"AllFieldsEmpty", Fields({"", "", "", "", "", "", "", ""}), Props({})}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(PageScrollbarStyle, AllFieldsEmptyLeavesTheOrdinaryScrollBars)
@@ -128,10 +131,20 @@ TEST(ParseHexColour, AcceptsOnlyThreeOrSixHexDigitsAfterAHash)
         const char *text;
         std::optional<Rgb> colour;
     } cases[] = {
-        {"#3366CC", 0x3366CC}, {"#3366cc", 0x3366CC}, {" #123456 ", 0x123456}, {"#ABC", 0xAABBCC},
-        {"#09f", 0x0099FF},    {"#3366C", {}},        {"#1234567", {}},        {"3366CC", {}},
-        {"#GG0000", {}},       {"#", {}},             {"", {}},                {"red", {}},
-        {"# 36C", {}},         {"#36C;", {}},
+        {"#3366CC", 0x3366CC},
+        {"#3366cc", 0x3366CC},
+        {" #123456 ", 0x123456},
+        {"#ABC", 0xAABBCC},
+        {"#09f", 0x0099FF},
+        {"#3366C", {}},
+        {"#1234567", {}},
+        {"3366CC", {}},
+        {"#GG0000", {}},
+        {"#", {}},
+        {"", {}},
+        {"red", {}},
+        {"# 36C", {}},
+        {"#36C;", {}},
     };
     for (const auto &c : cases)
         EXPECT_EQ(ParseHexColour(QString::fromLatin1(c.text)), c.colour) << c.text;
@@ -167,8 +180,7 @@ TEST(ScrollbarCascade, ReadsOnlyRulesThatReachHtmlOrBody)
                           "@font-face { font-family: x; src: url('a;b{}.ttf') }\n"
                           "body { content: '}'; scrollbar-darkshadow-color: #050505 }\n"
                           "-->");
-    EXPECT_EQ(cascade.Body(),
-              Props({{P::Face, 0x3366CC}, {P::Light3d, 0x040404}, {P::DarkShadow, 0x050505}}));
+    EXPECT_EQ(cascade.Body(), Props({{P::Face, 0x3366CC}, {P::Light3d, 0x040404}, {P::DarkShadow, 0x050505}}));
     EXPECT_EQ(cascade.Html(), Props({{P::Base, 0x808080}}));
 }
 
@@ -184,18 +196,17 @@ TEST(ScrollbarCascade, SurvivesBrokenSheets)
 
 TEST(FindPageStylesheets, TakesStyleElementsAndStylesheetLinksInDocumentOrder)
 {
-    const QString html = QStringLiteral(
-        "<html><head>"
-        "<!-- <style>body{}</style> -->"
-        "<LINK REL=StyleSheet HREF=\"one.css\">"
-        "<style type='text/css' media='screen'>A</style>"
-        "<script>document.write('<style>B</style>')</script>"
-        "<style media=print>C</style>"
-        "<style type=text/plain>D</style>"
-        "<link rel='alternate stylesheet' href='two.css'>"
-        "<link rel=stylesheet href='x&amp;y.css' media='all'>"
-        "<link rel=icon href='icon.png'>"
-        "</head><body><STYLE>E</STYLE></body></html>");
+    const QString html = QStringLiteral("<html><head>"
+                                        "<!-- <style>body{}</style> -->"
+                                        "<LINK REL=StyleSheet HREF=\"one.css\">"
+                                        "<style type='text/css' media='screen'>A</style>"
+                                        "<script>document.write('<style>B</style>')</script>"
+                                        "<style media=print>C</style>"
+                                        "<style type=text/plain>D</style>"
+                                        "<link rel='alternate stylesheet' href='two.css'>"
+                                        "<link rel=stylesheet href='x&amp;y.css' media='all'>"
+                                        "<link rel=icon href='icon.png'>"
+                                        "</head><body><STYLE>E</STYLE></body></html>");
     const QList<PageStylesheet> expected{{QString(), QStringLiteral("one.css")},
                                          {QStringLiteral("A"), QString()},
                                          {QString(), QStringLiteral("x&y.css")},
@@ -222,8 +233,7 @@ TEST(ScrollbarCascade, LinkedAndImportedSheetsResolveAgainstTheSheetThatNamesThe
                                         "<style>body{scrollbar-track-color:#444444}</style>"
                                         "<link rel=stylesheet href='late.css'>");
     // The import loop back to main.css ends; the sheet read first loses to main.css's own rule.
-    EXPECT_EQ(BodyOf(html, reader),
-              Props({{P::Face, 0x111111}, {P::Arrow, 0x333333}, {P::Track, 0x444444}}));
+    EXPECT_EQ(BodyOf(html, reader), Props({{P::Face, 0x111111}, {P::Arrow, 0x333333}, {P::Track, 0x444444}}));
     EXPECT_EQ(asked.count(QStringLiteral("file:///site/css/main.css")), 1);
     EXPECT_TRUE(asked.contains(QStringLiteral("file:///site/css/missing.css")));
 }
@@ -257,8 +267,8 @@ TEST(IsQuirksMode, FollowsTheDocumentType)
 
 TEST(ResolveScrollbarColours, PropertiesNotGivenTakeTheClassicSystemColours)
 {
-    EXPECT_EQ(ResolveScrollbarColours(Props({})), (ClassicScrollbarColours{0xD4D0C8, 0xFFFFFF, 0x808080, 0xD4D0C8,
-                                                                          0x000000, 0x404040, std::nullopt}));
+    EXPECT_EQ(ResolveScrollbarColours(Props({})),
+              (ClassicScrollbarColours{0xD4D0C8, 0xFFFFFF, 0x808080, 0xD4D0C8, 0x000000, 0x404040, std::nullopt}));
     const ClassicScrollbarColours faceOnly = ResolveScrollbarColours(Props({{P::Face, 0x3366CC}}));
     EXPECT_EQ(faceOnly.face, 0x3366CCu);
     EXPECT_EQ(faceOnly.highlight, 0xFFFFFFu);
@@ -310,8 +320,8 @@ TEST(ScrollbarStyleRules, BevelTrackArrowsAndPressedStatesCarryTheirColours)
     EXPECT_TRUE(css.contains(QStringLiteral("html::-webkit-scrollbar-track-piece:active{background:#000080}")));
     EXPECT_TRUE(css.contains(QStringLiteral("box-shadow:inset 0 0 0 1px #008000;background-position:1px 1px")));
     EXPECT_TRUE(css.contains(QStringLiteral("html::-webkit-scrollbar-corner{background:#3366CC}")));
-    for (const char *direction : {":vertical:decrement", ":vertical:increment", ":horizontal:decrement",
-                                  ":horizontal:increment"}) {
+    for (const char *direction :
+         {":vertical:decrement", ":vertical:increment", ":horizontal:decrement", ":horizontal:increment"}) {
         const qsizetype at = css.indexOf(QLatin1String(direction));
         ASSERT_GE(at, 0) << direction;
         EXPECT_EQ(css.mid(at, css.indexOf(u'}', at) - at).count(QLatin1String("fill='%23FF0000'")), 1) << direction;
@@ -328,7 +338,8 @@ TEST(PageScrollbarStyle, TheRulingElementColoursThePageAndBodyColoursWhatIsInsid
 {
     const QByteArray rules = "<style>html{scrollbar-face-color:#111111} body{scrollbar-face-color:#222222}</style>";
     auto viewportFace = [](const QString &css) {
-        const qsizetype at = css.indexOf(QLatin1String("html::-webkit-scrollbar-corner,body::-webkit-scrollbar-corner{"));
+        const qsizetype at =
+            css.indexOf(QLatin1String("html::-webkit-scrollbar-corner,body::-webkit-scrollbar-corner{"));
         return at < 0 ? QString() : css.mid(at).section(u'{', 1, 1).section(u'}', 0, 0);
     };
     const QString quirks = PageScrollbarStyle("<html>" + rules, QUrl(), {});

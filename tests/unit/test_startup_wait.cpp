@@ -14,7 +14,12 @@ struct FakeClock {
 std::uint32_t WaitedMs(std::uint32_t start, std::uint32_t step)
 {
     FakeClock clock{start, step};
-    WaitSeconds(3, [&] { return clock.now; }, [&] { clock.now += clock.step; ++clock.pauses; });
+    WaitSeconds(
+        3, [&] { return clock.now; },
+        [&] {
+            clock.now += clock.step;
+            ++clock.pauses;
+        });
     return clock.now - start;
 }
 

@@ -29,7 +29,7 @@ const QString Comment = QStringLiteral("<!--" TAVREL_WEBSITE_ADDRESS "-->");
 QStringList CodeViewWith(const QStringList &properties)
 {
     return QStringList{Comment, "<STYLE type=text/css>", "<!--", "BODY {"} + properties
-        + QStringList{"}", "-->", "</STYLE>"};
+           + QStringList{"}", "-->", "</STYLE>"};
 }
 
 QStringList ExportWith(const QStringList &properties)
@@ -37,58 +37,54 @@ QStringList ExportWith(const QStringList &properties)
     return QStringList{"BODY {"} + properties + QStringList{"}", Comment};
 }
 
-const QString PreviewBody = QStringLiteral(
-    "</head><body bgcolor='#FFFFFF' text='#000000'><br>"
-    "<font color='#FF0000' size='+2'>注意：只有IE5.5以上版本浏览器才能看到效果！</font>"
-    "<br><br><br><br>"
-    "&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;"
-    "<img src='1.GIF' width='170' height='40'><br><br>"
-    "&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;"
-    "&nbsp;&nbsp;&nbsp;"
-    "<a href='" TAVREL_WEBSITE_ADDRESS "' target='_blank'><img src='ad.GIF' border='0' alt='Pelowa'></a>"
-    "<br><br><br><br><br><br><br><br><br><br><br><br><br>"
-    "</body></html>");
+const QString PreviewBody =
+    QStringLiteral("</head><body bgcolor='#FFFFFF' text='#000000'><br>"
+                   "<font color='#FF0000' size='+2'>注意：只有IE5.5以上版本浏览器才能看到效果！</font>"
+                   "<br><br><br><br>"
+                   "&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;"
+                   "<img src='1.GIF' width='170' height='40'><br><br>"
+                   "&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;"
+                   "&nbsp;&nbsp;&nbsp;"
+                   "<a href='" TAVREL_WEBSITE_ADDRESS "' target='_blank'><img src='ad.GIF' border='0' alt='Pelowa'></a>"
+                   "<br><br><br><br><br><br><br><br><br><br><br><br><br>"
+                   "</body></html>");
 
 QStringList PreviewWith(const QStringList &properties)
 {
-    return QStringList{
-               "<html><head><meta http-equiv='Content-Type' content='text/html; charset=gb2312'>",
-               "<STYLE>", "BODY {"}
-        + properties + QStringList{"}</STYLE>", PreviewBody};
+    return QStringList{"<html><head><meta http-equiv='Content-Type' content='text/html; charset=gb2312'>", "<STYLE>",
+                       "BODY {"}
+           + properties + QStringList{"}</STYLE>", PreviewBody};
 }
 
 QStringList InsertionWith(const QStringList &properties)
 {
     return QStringList{"<!--start insert tavrel-->", "<STYLE>", "BODY {"} + properties
-        + QStringList{"}", "</STYLE>", Comment, "<!--end insert tavrel-->"};
+           + QStringList{"}", "</STYLE>", Comment, "<!--end insert tavrel-->"};
 }
 
 struct VariantCase {
     const char *name;
     SlotTexts fields;
-    QStringList codeView;  // property lines
-    QStringList exported;  // property lines, shared by the insertion variant
-    QStringList preview;   // property lines
+    QStringList codeView; // property lines
+    QStringList exported; // property lines, shared by the insertion variant
+    QStringList preview; // property lines
 };
 
 const QStringList WorkedExample{
-    "SCROLLBAR-FACE-COLOR:#D4D0C8;",   "SCROLLBAR-HIGHLIGHT-COLOR:#FFFFFF;",
-    "SCROLLBAR-SHADOW-COLOR:#808080;", "SCROLLBAR-3DLIGHT-COLOR:#D4D0C8;",
-    "SCROLLBAR-ARROW-COLOR:#000000;",  "SCROLLBAR-TRACK-COLOR:#C0C0C0;",
+    "SCROLLBAR-FACE-COLOR:#D4D0C8;",       "SCROLLBAR-HIGHLIGHT-COLOR:#FFFFFF;", "SCROLLBAR-SHADOW-COLOR:#808080;",
+    "SCROLLBAR-3DLIGHT-COLOR:#D4D0C8;",    "SCROLLBAR-ARROW-COLOR:#000000;",     "SCROLLBAR-TRACK-COLOR:#C0C0C0;",
     "SCROLLBAR-DARKSHADOW-COLOR:#000000;",
 };
 
 const VariantCase VariantCases[] = {
     {"all_empty", Fields({"", "", "", "", "", "", "", ""}), {}, {}, {}},
-    {"worked_example",
-     Fields({"FFFFFF", "000000", "000000", "D4D0C8", "D4D0C8", "808080", "C0C0C0", ""}),
+    {"worked_example", Fields({"FFFFFF", "000000", "000000", "D4D0C8", "D4D0C8", "808080", "C0C0C0", ""}),
      WorkedExample, WorkedExample, WorkedExample},
     {"five_characters",
      Fields({"FFFFF", "", "", "D4D0C8", "", "", "", "12345"}),
      {"SCROLLBAR-FACE-COLOR:#D4D0C8;"},
      {"SCROLLBAR-FACE-COLOR:#D4D0C8;"},
-     {"SCROLLBAR-FACE-COLOR:#D4D0C8;", "SCROLLBAR-HIGHLIGHT-COLOR:#FFFFF;",
-      "SCROLLBAR-BASE-COLOR: #12345"}},
+     {"SCROLLBAR-FACE-COLOR:#D4D0C8;", "SCROLLBAR-HIGHLIGHT-COLOR:#FFFFF;", "SCROLLBAR-BASE-COLOR: #12345"}},
     {"more_than_six",
      Fields({"", "", "", "", "", "", "C0C0C0FF", "ABCDEF12"}),
      {"SCROLLBAR-TRACK-COLOR:#C0C0C0FF;", "SCROLLBAR-BASE-COLOR: #ABCDEF12;"},
@@ -99,10 +95,8 @@ const VariantCase VariantCases[] = {
      {"SCROLLBAR-BASE-COLOR: #FF0000;"},
      {},
      {"SCROLLBAR-BASE-COLOR: #FF0000"}},
-    {"all_filled",
-     Fields({"FFFFFF", "000000", "000000", "D4D0C8", "D4D0C8", "808080", "C0C0C0", "336699"}),
-     WorkedExample + QStringList{"SCROLLBAR-BASE-COLOR: #336699;"},
-     WorkedExample,
+    {"all_filled", Fields({"FFFFFF", "000000", "000000", "D4D0C8", "D4D0C8", "808080", "C0C0C0", "336699"}),
+     WorkedExample + QStringList{"SCROLLBAR-BASE-COLOR: #336699;"}, WorkedExample,
      WorkedExample + QStringList{"SCROLLBAR-BASE-COLOR: #336699"}},
 };
 
@@ -146,19 +140,17 @@ TEST(Stylesheet, AllEmptyCodeViewIsExactlySevenLines)
 
 TEST(Stylesheet, WorkedExampleExportFileIsTenCrLfLines)
 {
-    const SlotTexts fields =
-        Fields({"FFFFFF", "000000", "000000", "D4D0C8", "D4D0C8", "808080", "C0C0C0", ""});
-    EXPECT_EQ(JoinLines(ExportLines(fields)),
-              "BODY {\r\n"
-              "SCROLLBAR-FACE-COLOR:#D4D0C8;\r\n"
-              "SCROLLBAR-HIGHLIGHT-COLOR:#FFFFFF;\r\n"
-              "SCROLLBAR-SHADOW-COLOR:#808080;\r\n"
-              "SCROLLBAR-3DLIGHT-COLOR:#D4D0C8;\r\n"
-              "SCROLLBAR-ARROW-COLOR:#000000;\r\n"
-              "SCROLLBAR-TRACK-COLOR:#C0C0C0;\r\n"
-              "SCROLLBAR-DARKSHADOW-COLOR:#000000;\r\n"
-              "}\r\n"
-              "<!--" TAVREL_WEBSITE_ADDRESS "-->\r\n");
+    const SlotTexts fields = Fields({"FFFFFF", "000000", "000000", "D4D0C8", "D4D0C8", "808080", "C0C0C0", ""});
+    EXPECT_EQ(JoinLines(ExportLines(fields)), "BODY {\r\n"
+                                              "SCROLLBAR-FACE-COLOR:#D4D0C8;\r\n"
+                                              "SCROLLBAR-HIGHLIGHT-COLOR:#FFFFFF;\r\n"
+                                              "SCROLLBAR-SHADOW-COLOR:#808080;\r\n"
+                                              "SCROLLBAR-3DLIGHT-COLOR:#D4D0C8;\r\n"
+                                              "SCROLLBAR-ARROW-COLOR:#000000;\r\n"
+                                              "SCROLLBAR-TRACK-COLOR:#C0C0C0;\r\n"
+                                              "SCROLLBAR-DARKSHADOW-COLOR:#000000;\r\n"
+                                              "}\r\n"
+                                              "<!--" TAVREL_WEBSITE_ADDRESS "-->\r\n");
 }
 
 // A scheme file can put any text into a field. In the variants that become
@@ -170,7 +162,8 @@ TEST(Stylesheet, FieldTextCannotAddMarkupToAPage)
         Fields({"", "", "", "000000;}</STYLE><script>x()</script><!--end insert tavrel-->", "", "", "", ""});
     const QString escaped = "SCROLLBAR-FACE-COLOR:#000000;}\\3C /STYLE>\\3C script>x()\\3C /script>"
                             "\\3C !--end insert tavrel-->;";
-    EXPECT_TRUE(InsertionLines(fields, false).contains(escaped)) << JoinLines(InsertionLines(fields, false)).toStdString();
+    EXPECT_TRUE(InsertionLines(fields, false).contains(escaped))
+        << JoinLines(InsertionLines(fields, false)).toStdString();
     EXPECT_TRUE(PreviewLines(fields).contains(escaped)) << JoinLines(PreviewLines(fields)).toStdString();
     EXPECT_EQ(JoinLines(InsertionLines(fields, true)).count(QStringLiteral("</STYLE>")), 1);
 

@@ -55,7 +55,8 @@ QByteArray Get(const QString &path)
 
 void SetReadOnly(const QString &folder, bool readOnly)
 {
-    const auto writeBits = QFileDevice::WriteOwner | QFileDevice::WriteUser | QFileDevice::WriteGroup | QFileDevice::WriteOther;
+    const auto writeBits = QFileDevice::WriteOwner | QFileDevice::WriteUser | QFileDevice::WriteGroup
+                           | QFileDevice::WriteOther;
     QFile::Permissions p = QFile::permissions(folder);
     QFile::setPermissions(folder, readOnly ? p & ~writeBits : p | QFileDevice::WriteOwner | QFileDevice::WriteUser);
 }

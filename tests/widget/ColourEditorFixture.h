@@ -4,10 +4,10 @@
 // the colours the editor paints with.
 
 #include "editor/Unit1.h"
+#include "platform/Platform.h"
 #include "widgets/Application.h"
 #include "widgets/ColourLabel.h"
 #include "widgets/Edit.h"
-#include "platform/Platform.h"
 
 #include <QApplication>
 #include <QColorDialog>
@@ -26,8 +26,14 @@ constexpr TColor Grey = RGBColour(0x80, 0x80, 0x80);
 constexpr TColor Silver = RGBColour(0xC0, 0xC0, 0xC0);
 constexpr TColor StartFace = RGBColour(0xD3, 0xD0, 0xC8);
 constexpr TColor White = RGBColour(0xFF, 0xFF, 0xFF);
-inline TColor WindowColour() { return GetSysColor(COLOR_WINDOW); }
-inline TColor FaceColour() { return GetSysColor(COLOR_BTNFACE); }
+inline TColor WindowColour()
+{
+    return GetSysColor(COLOR_WINDOW);
+}
+inline TColor FaceColour()
+{
+    return GetSysColor(COLOR_BTNFACE);
+}
 
 // Answers the colour dialog each time it shows, from inside its own loop.
 class ColourDialogAnswer {

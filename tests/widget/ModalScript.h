@@ -126,8 +126,9 @@ public:
     {
         QStringList titles;
         for (const Seen &s : m_seen)
-            titles << (s.expected || s.title.startsWith(QLatin1String("stuck: ")) ? s.title
-                                                                                 : QStringLiteral("unexpected: ") + s.title);
+            titles << (s.expected || s.title.startsWith(QLatin1String("stuck: "))
+                           ? s.title
+                           : QStringLiteral("unexpected: ") + s.title);
         return titles;
     }
 

@@ -1,7 +1,7 @@
 // Widget tests run the real windows inside one application object on Qt's
 // offscreen platform.
-#include "widgets/Application.h"
 #include "platform/Platform.h"
+#include "widgets/Application.h"
 
 #include <gtest/gtest.h>
 

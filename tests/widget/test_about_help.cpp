@@ -137,14 +137,18 @@ TEST_F(AboutAndHelp, HotSpotOpensTheWebsiteAndLeavesTheBoxOpen)
 TEST_F(AboutAndHelp, AboutFromTheHelpMenuIsTheSameWindowEveryTime)
 {
     WId first = 0;
-    ShowAbout([&] {
-        first = about.winId();
-        QTest::mouseClick(about.Image1, Qt::LeftButton, {}, onThePicture);
-    }, [&] { window.N10->trigger(); });
-    ShowAbout([&] {
-        EXPECT_EQ(about.winId(), first);
-        QTest::mouseClick(about.Image1, Qt::LeftButton, {}, onThePicture);
-    }, [&] { window.N10->trigger(); });
+    ShowAbout(
+        [&] {
+            first = about.winId();
+            QTest::mouseClick(about.Image1, Qt::LeftButton, {}, onThePicture);
+        },
+        [&] { window.N10->trigger(); });
+    ShowAbout(
+        [&] {
+            EXPECT_EQ(about.winId(), first);
+            QTest::mouseClick(about.Image1, Qt::LeftButton, {}, onThePicture);
+        },
+        [&] { window.N10->trigger(); });
 }
 
 TEST_F(AboutAndHelp, WebsiteFromTheToolBarAndTheHelpMenu)
@@ -235,14 +239,54 @@ TEST_F(ShippedHelp, HasATitleAndNamesEveryCommandAndFile)
     EXPECT_EQ(document.metaInformation(QTextDocument::DocumentTitle), QStringLiteral("Tavrel 1.5 帮助"));
     const char16_t *const mentioned[] = {
         // tool bar and menus
-        u"新建", u"打开", u"保存", u"导出CSS", u"另存为方案", u"将代码插入到文件", u"预览", u"查看代码", u"帮助",
-        u"我的网站", u"文件(F)", u"查看(V)", u"帮助(H)", u"插入文件", u"退出", u"预览效果", u"帮助文件", u"关于...",
+        u"新建",
+        u"打开",
+        u"保存",
+        u"导出CSS",
+        u"另存为方案",
+        u"将代码插入到文件",
+        u"预览",
+        u"查看代码",
+        u"帮助",
+        u"我的网站",
+        u"文件(F)",
+        u"查看(V)",
+        u"帮助(H)",
+        u"插入文件",
+        u"退出",
+        u"预览效果",
+        u"帮助文件",
+        u"关于...",
         // the colours and the editor
-        u"亮边颜色", u"三角箭头颜色", u"强阴影颜色", u"凸出部分颜色", u"空白部分颜色", u"暗边颜色", u"背景颜色",
-        u"基本颜色", u"滚动条示意图", u"屏幕取色", u"没有方案", u"删除当前方案", u"拷贝", u"关闭", u"插入", u"确定",
+        u"亮边颜色",
+        u"三角箭头颜色",
+        u"强阴影颜色",
+        u"凸出部分颜色",
+        u"空白部分颜色",
+        u"暗边颜色",
+        u"背景颜色",
+        u"基本颜色",
+        u"滚动条示意图",
+        u"屏幕取色",
+        u"没有方案",
+        u"删除当前方案",
+        u"拷贝",
+        u"关闭",
+        u"插入",
+        u"确定",
         // files and markers
-        u"type.lis", u".tvf", u".css", u"tavrel.INI", u"[Form]", u"[path]", u"tavrel.hlp", u"1.GIF", u"ad.GIF",
-        u"<!--start insert tavrel-->", u"<!--end insert tavrel-->", u"SCROLLBAR-BASE-COLOR",
+        u"type.lis",
+        u".tvf",
+        u".css",
+        u"tavrel.INI",
+        u"[Form]",
+        u"[path]",
+        u"tavrel.hlp",
+        u"1.GIF",
+        u"ad.GIF",
+        u"<!--start insert tavrel-->",
+        u"<!--end insert tavrel-->",
+        u"SCROLLBAR-BASE-COLOR",
     };
     for (const char16_t *term : mentioned)
         EXPECT_TRUE(text.contains(QString::fromUtf16(term))) << QString::fromUtf16(term).toStdString();
@@ -261,7 +305,8 @@ TEST_F(ShippedHelp, EveryEntryOfTheContentsIsALinkAsAWhole)
     for (; block.isValid() && block.textList() == contents; block = block.next(), ++entries) {
         for (auto it = block.begin(); !it.atEnd(); ++it)
             EXPECT_TRUE(!it.fragment().charFormat().anchorHref().isEmpty() || it.fragment().text().trimmed().isEmpty())
-                << "not part of the link in \"" << block.text().toStdString() << "\": \"" << it.fragment().text().toStdString() << "\"";
+                << "not part of the link in \"" << block.text().toStdString() << "\": \""
+                << it.fragment().text().toStdString() << "\"";
     }
     EXPECT_GE(entries, 15);
 }

@@ -46,15 +46,16 @@ TEST_F(CodeWindow, ShowsTheCodeOfTheFieldsAsTheyStandAndClosesOnItsButton)
     const char *colours[7] = {"FFFFFF", "000000", "000000", "D4D0C8", "D4D0C8", "808080", "C0C0C0"};
     for (int k = 1; k <= 7; ++k)
         main.Field(k)->SetText(QString::fromLatin1(colours[k - 1]));
-    const QString expected = Comment + QStringLiteral("\n<STYLE type=text/css>\n<!--\nBODY {\n"
-                                                      "SCROLLBAR-FACE-COLOR:#D4D0C8;\n"
-                                                      "SCROLLBAR-HIGHLIGHT-COLOR:#FFFFFF;\n"
-                                                      "SCROLLBAR-SHADOW-COLOR:#808080;\n"
-                                                      "SCROLLBAR-3DLIGHT-COLOR:#D4D0C8;\n"
-                                                      "SCROLLBAR-ARROW-COLOR:#000000;\n"
-                                                      "SCROLLBAR-TRACK-COLOR:#C0C0C0;\n"
-                                                      "SCROLLBAR-DARKSHADOW-COLOR:#000000;\n"
-                                                      "}\n-->\n</STYLE>");
+    const QString expected = Comment
+                             + QStringLiteral("\n<STYLE type=text/css>\n<!--\nBODY {\n"
+                                              "SCROLLBAR-FACE-COLOR:#D4D0C8;\n"
+                                              "SCROLLBAR-HIGHLIGHT-COLOR:#FFFFFF;\n"
+                                              "SCROLLBAR-SHADOW-COLOR:#808080;\n"
+                                              "SCROLLBAR-3DLIGHT-COLOR:#D4D0C8;\n"
+                                              "SCROLLBAR-ARROW-COLOR:#000000;\n"
+                                              "SCROLLBAR-TRACK-COLOR:#C0C0C0;\n"
+                                              "SCROLLBAR-DARKSHADOW-COLOR:#000000;\n"
+                                              "}\n-->\n</STYLE>");
     ViewCode([&] {
         EXPECT_TRUE(code.IsModalShowing());
         EXPECT_EQ(code.RichEdit1->toPlainText(), expected);
@@ -81,9 +82,10 @@ TEST_F(CodeWindow, CopyTakesTheEditedTextWithCrLfAndLeavesItSelected)
         QTest::keyClicks(box, QStringLiteral("/* mine */"));
         QTest::mouseClick(code.Button1, Qt::LeftButton);
 
-        EXPECT_EQ(ClipboardText(), Comment + QStringLiteral("\r\n<STYLE type=text/css>\r\n<!--\r\nBODY {\r\n"
-                                                            "SCROLLBAR-BASE-COLOR: #FF0000;\r\n}\r\n-->\r\n"
-                                                            "</STYLE>\r\n/* mine */\r\n"));
+        EXPECT_EQ(ClipboardText(), Comment
+                                       + QStringLiteral("\r\n<STYLE type=text/css>\r\n<!--\r\nBODY {\r\n"
+                                                        "SCROLLBAR-BASE-COLOR: #FF0000;\r\n}\r\n-->\r\n"
+                                                        "</STYLE>\r\n/* mine */\r\n"));
         EXPECT_TRUE(code.isVisible());
         EXPECT_EQ(code.focusWidget(), box);
         const QTextCursor selection = box->textCursor();

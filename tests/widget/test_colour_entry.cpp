@@ -56,14 +56,19 @@ struct ChangeRow {
 
 const ChangeRow changeRows[] = {
     {"Highlight", 1, {{&TForm1::Label13, WindowColour}, {&TForm1::Label20, WindowColour}}},
-    {"Arrow", 2, {{&TForm1::Label15, [] { return Black; }}, {&TForm1::Label16, [] { return Black; }},
-                  {&TForm1::Label17, [] { return Black; }}}},
+    {"Arrow",
+     2,
+     {{&TForm1::Label15, [] { return Black; }},
+      {&TForm1::Label16, [] { return Black; }},
+      {&TForm1::Label17, [] { return Black; }}}},
     {"DarkShadow", 3, {{&TForm1::Label10, [] { return Black; }}}},
     {"Face", 4, {{&TForm1::Label14, FaceColour}, {&TForm1::Label21, FaceColour}}},
     {"Light3D", 5, {{&TForm1::Label11, FaceColour}, {&TForm1::Label18, FaceColour}}},
     {"Shadow", 6, {{&TForm1::Label12, [] { return Grey; }}, {&TForm1::Label19, [] { return Grey; }}}},
     {"Track", 7, {{&TForm1::Label22, [] { return Silver; }}}},
-    {"Base", 8, {{&TForm1::Label14, FaceColour}, {&TForm1::Label21, FaceColour}, {&TForm1::Label22, [] { return Silver; }}}},
+    {"Base",
+     8,
+     {{&TForm1::Label14, FaceColour}, {&TForm1::Label21, FaceColour}, {&TForm1::Label22, [] { return Silver; }}}},
 };
 
 class ChangeTable : public ::testing::TestWithParam<ChangeRow> {
@@ -154,10 +159,9 @@ TEST_F(Typing, KeyFilterPassesExactlyTheCodesFromZeroToSmallF)
         bool passes;
     };
     const Key keys[] = {
-        {"0", true},  {"9", true},  {":", true},  {"?", true},  {"@", true},  {"A", true},  {"G", true},
-        {"Z", true},  {"[", true},  {"_", true},  {"`", true},  {"a", true},  {"f", true},  {"g", false},
-        {"z", false}, {" ", false}, {"#", false}, {"/", false}, {"{", false}, {"~", false}, {"中", false},
-        {"é", false},
+        {"0", true},  {"9", true},  {":", true},  {"?", true},  {"@", true},   {"A", true},  {"G", true},  {"Z", true},
+        {"[", true},  {"_", true},  {"`", true},  {"a", true},  {"f", true},   {"g", false}, {"z", false}, {" ", false},
+        {"#", false}, {"/", false}, {"{", false}, {"~", false}, {"中", false}, {"é", false},
     };
     TEdit *field = window.Edit3;
     for (const Key &key : keys) {

@@ -43,10 +43,7 @@ protected:
     // Presses and releases as Qt delivers them: the release goes to the
     // pressed swatch wherever it happens, at a position relative to it.
     void Press(Qt::MouseButton button) { QTest::mousePress(window.Shape1, button, {}, QPoint(8, 8)); }
-    void ReleaseOverSwatch(Qt::MouseButton button)
-    {
-        QTest::mouseRelease(window.Shape1, button, {}, QPoint(8, 8));
-    }
+    void ReleaseOverSwatch(Qt::MouseButton button) { QTest::mouseRelease(window.Shape1, button, {}, QPoint(8, 8)); }
     void ReleaseAway(Qt::MouseButton button)
     {
         // Over the scheme combo box, left of the swatch in the same group box.
@@ -158,7 +155,8 @@ INSTANTIATE_TEST_SUITE_P(
     Slots, PickerTarget,
     ::testing::Values(TargetCase{"NoSlotChosenGoesToSlot1", [](TForm1 &) {}, 1},
                       TargetCase{"ClickedFieldSix", [](TForm1 &w) { QTest::mouseClick(w.Edit6, Qt::LeftButton); }, 6},
-                      TargetCase{"BaseColourMode", [](TForm1 &w) { QTest::mouseClick(w.CheckBox1, Qt::LeftButton); }, 8},
+                      TargetCase{"BaseColourMode", [](TForm1 &w) { QTest::mouseClick(w.CheckBox1, Qt::LeftButton); },
+                                 8},
                       TargetCase{"AfterLeavingBaseColourMode",
                                  [](TForm1 &w) {
                                      QTest::mouseClick(w.CheckBox1, Qt::LeftButton);
@@ -254,8 +252,8 @@ protected:
             ScreenBlock block;
             for (int row = 0; row < ScreenBlock::Size; ++row)
                 for (int column = 0; column < ScreenBlock::Size; ++column) {
-                    const auto it = screen.find({centre.x() - ScreenBlock::Radius + column,
-                                                 centre.y() - ScreenBlock::Radius + row});
+                    const auto it = screen.find(
+                        {centre.x() - ScreenBlock::Radius + column, centre.y() - ScreenBlock::Radius + row});
                     if (it != screen.end())
                         block.pixels[row * ScreenBlock::Size + column] = it->second;
                 }
@@ -331,7 +329,8 @@ TEST_F(PickerLoupe, MovesBetweenSamplesUpdateTheLoupeAtMostOnceAFrame)
     QTRY_COMPARE_WITH_TIMEOUT(window.Loupe->ShownAt(), std::optional<QPoint>(QPoint(319, 300)), 1000);
     EXPECT_LT(blockReads, 10) << "a burst of moves is read once a frame, not once a move";
     EXPECT_TRUE(window.Edit1->Text().isEmpty()) << "only the ticks write the field";
-    EXPECT_EQ(window.Loupe->Geometry(), TLoupe::PlaceFor(QPoint(319, 300), QGuiApplication::screenAt(QPoint(319, 300))->geometry()));
+    EXPECT_EQ(window.Loupe->Geometry(),
+              TLoupe::PlaceFor(QPoint(319, 300), QGuiApplication::screenAt(QPoint(319, 300))->geometry()));
 }
 
 TEST_F(PickerLoupe, PointerOnTheLoupeIsSampledOnlyOnceTheLoupeHasLeft)
@@ -392,8 +391,10 @@ TEST_F(PickerLoupe, ArrowKeysMoveThePointerOneOrTenPixelsOnlyWhilePicking)
         int key;
         Qt::KeyboardModifiers modifiers;
         QPoint to;
-    } steps[] = {{Qt::Key_Right, {}, {301, 300}},           {Qt::Key_Down, {}, {301, 301}},
-                 {Qt::Key_Left, Qt::ShiftModifier, {291, 301}}, {Qt::Key_Up, Qt::ShiftModifier, {291, 291}},
+    } steps[] = {{Qt::Key_Right, {}, {301, 300}},
+                 {Qt::Key_Down, {}, {301, 301}},
+                 {Qt::Key_Left, Qt::ShiftModifier, {291, 301}},
+                 {Qt::Key_Up, Qt::ShiftModifier, {291, 291}},
                  {Qt::Key_Left, {}, {290, 291}}};
     for (const Step &step : steps) {
         Key(step.key, step.modifiers);

@@ -4,8 +4,8 @@
 #include "ScratchFolder.h"
 
 #include "editor/Unit1.h"
-#include "widgets/Edit.h"
 #include "platform/Platform.h"
+#include "widgets/Edit.h"
 
 #include <QFile>
 #include <QFileInfo>

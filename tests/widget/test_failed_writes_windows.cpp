@@ -5,38 +5,38 @@
 // absent), nothing else in its folder changed, the error is the one the
 // program names for that file, and no success is shown.
 #include "ModalScript.h"
-#include "WindowFault.h"
 #include "TempProgramFolder.h"
+#include "WindowFault.h"
 
 #include "app/Forms.h"
-#include "base/ProgramFiles.h"
-#include "editor/Unit1.h"
-#include "base/PageFile.h"
-#include "output/PreviewPage.h"
-#include "output/Unit5.h"
-#include "widgets/Application.h"
-#include "widgets/Edit.h"
 #include "base/Errors.h"
-#include "base/SafeFile.h"
-#include "output/PageInsertion.h"
-#include "output/Stylesheet.h"
 #include "base/Gbk.h"
+#include "base/PageFile.h"
+#include "base/ProgramFiles.h"
+#include "base/SafeFile.h"
+#include "editor/Unit1.h"
+#include "output/PageInsertion.h"
+#include "output/PreviewPage.h"
+#include "output/Stylesheet.h"
+#include "output/Unit5.h"
 #include "schemes/SaveTarget.h"
 #include "schemes/SchemeFile.h"
 #include "schemes/SchemeListFile.h"
-#include "tests/PrintBytes.h"
 #include "tests/FaultCaseCount.h"
+#include "tests/PrintBytes.h"
+#include "widgets/Application.h"
+#include "widgets/Edit.h"
 
 #include <QComboBox>
-#include <QToolButton>
 #include <QDir>
 #include <QDirIterator>
 #include <QFileDialog>
-#include <QLineEdit>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTextEdit>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -51,8 +51,8 @@ const QString CannotCreate = QStringLiteral("Cannot create file ");
 const QString CannotOpen = QStringLiteral("Cannot open file ");
 const QString UnableToWrite = QStringLiteral("Unable to write to ");
 
-const QByteArray PlainPage = "<html>\r\n<HEAD>\r\n<title>t</title>\r\n</HEAD>\r\n<body>" + QByteArray(300, 'p')
-                             + "</body>\r\n</html>\r\n";
+const QByteArray PlainPage =
+    "<html>\r\n<HEAD>\r\n<title>t</title>\r\n</HEAD>\r\n<body>" + QByteArray(300, 'p') + "</body>\r\n</html>\r\n";
 // Styles scroll bars itself, so the insert command leaves it to the manual window.
 const QByteArray StyledPage = "<html>\r\n<HEAD>\r\n<style>body{scrollbar-face-color:red}</style>\r\n</HEAD>\r\n";
 
@@ -113,7 +113,7 @@ void Link(const QString &target, const QString &link)
 struct Place {
     const char *name;
     std::function<QString(const QString &folder, const QString &file, const QByteArray &old)> setUp;
-    bool readable;        // the old file can still be read (a page is read first)
+    bool readable; // the old file can still be read (a page is read first)
     bool inProgramFolder; // can stand for the program folder's own files
     // A folder where the file should be: a file dialog opens it rather than
     // choosing it, so only a name that gets an extension added reaches it.
@@ -128,8 +128,8 @@ const Place Places[] = {
      },
      true, true},
     {"missing_folder",
-     [](const QString &folder, const QString &file, const QByteArray &) { return folder + "/missing/" + file; },
-     false, false},
+     [](const QString &folder, const QString &file, const QByteArray &) { return folder + "/missing/" + file; }, false,
+     false},
     {"folder_in_the_files_place",
      [](const QString &folder, const QString &file, const QByteArray &) {
          QDir(folder).mkpath(file + "/inside");

@@ -79,7 +79,8 @@ TEST_F(FieldWrite, LayoutPutsTheSlotsWhereTheWindowExpectsThem)
     EXPECT_EQ(window.Label3->text(), QStringLiteral("强阴影颜色 ："));
     EXPECT_EQ(window.Label4->text(), QStringLiteral("凸出部分颜色： "));
     // The panel of the base colour lies over the group box.
-    EXPECT_GT(window.children().indexOf(static_cast<QObject *>(window.Panel1)), window.children().indexOf(static_cast<QObject *>(window.GroupBox1)));
+    EXPECT_GT(window.children().indexOf(static_cast<QObject *>(window.Panel1)),
+              window.children().indexOf(static_cast<QObject *>(window.GroupBox1)));
 }
 
 // The field itself has no colour rule: case and typing limit are its owner's.

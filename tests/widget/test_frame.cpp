@@ -4,8 +4,8 @@
 // the window system layer of Qt's offscreen platform.
 #include "frame/FrameImage.h"
 #include "frame/Label.h"
-#include "frame/SpeedButton.h"
 #include "frame/NeoWin.h"
+#include "frame/SpeedButton.h"
 
 #include <QApplication>
 #include <QMoveEvent>
@@ -231,8 +231,8 @@ INSTANTIATE_TEST_SUITE_P(
         BorderDrag{"South", &TNeoForm::BottomCenterImage, {100, 5}, {-8, 33}, Qt::LeftButton, 0, 0, 0, 33},
         BorderDrag{"SouthWest", &TNeoForm::BottomLeftImage, {3, 3}, {-20, 25}, Qt::LeftButton, -20, 0, 0, 25},
         BorderDrag{"SouthEast", &TNeoForm::BottomRightImage, {9, 9}, {35, -40}, Qt::LeftButton, 0, 0, 35, -40},
-        BorderDrag{"SouthEastWithRightButton", &TNeoForm::BottomRightImage, {9, 9}, {12, 14}, Qt::RightButton, 0, 0,
-                   12, 14}),
+        BorderDrag{
+            "SouthEastWithRightButton", &TNeoForm::BottomRightImage, {9, 9}, {12, 14}, Qt::RightButton, 0, 0, 12, 14}),
     [](const ::testing::TestParamInfo<BorderDrag> &info) { return std::string(info.param.name); });
 
 TEST(FrameBorderLimits, EastBorderStopsAtTwoHundredAndAtTheWorkArea)

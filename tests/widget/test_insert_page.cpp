@@ -2,17 +2,17 @@
 // the three cases on real files, failures that leave the page as it was, and
 // what the manual window shows and writes.
 #include "ModalAnswers.h"
-#include "WindowFault.h"
 #include "ScratchFolder.h"
+#include "WindowFault.h"
 
 #include "app/Forms.h"
+#include "base/SafeFile.h"
 #include "editor/Unit1.h"
 #include "output/Unit5.h"
 #include "platform/Platform.h"
+#include "tests/PrintBytes.h"
 #include "widgets/Edit.h"
 #include "widgets/Panel.h"
-#include "base/SafeFile.h"
-#include "tests/PrintBytes.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -64,10 +64,7 @@ protected:
         EXPECT_TRUE(main.RichEdit2.isEmpty());
     }
 
-    static ModalAnswers::Step Success(SeenBox *seen)
-    {
-        return PressInBox(QStringLiteral("确定"), seen);
-    }
+    static ModalAnswers::Step Success(SeenBox *seen) { return PressInBox(QStringLiteral("确定"), seen); }
 
     // The marked characters of the box, as text.
     QString Marked() const
@@ -108,7 +105,8 @@ TEST_F(InsertPage, HeadTagThenReplaceCaseWriteThePageAndReport)
     QByteArray newBlock = Block;
     newBlock.replace("3366CC", "ABCDEF");
     EXPECT_EQ(Read(QStringLiteral("page.htm")),
-              "<html>\r\n<head>\r\n" + newBlock + "\r\n\r\n<title>t</title>\r\n</HEAD>\r\n<body></body>\r\n</html>\r\n");
+              "<html>\r\n<head>\r\n" + newBlock
+                  + "\r\n\r\n<title>t</title>\r\n</HEAD>\r\n<body></body>\r\n</html>\r\n");
 }
 
 TEST_F(InsertPage, PageBehindALinkIsWrittenWhereItReallyIs)
@@ -185,7 +183,8 @@ TEST_F(InsertPage, ManualCaseShowsThePageMarkedAndWritesWhatTheUserPasted)
     Insert(QStringLiteral("styled.htm"), [&](ModalAnswers &a) {
         a.Then([&](QWidget *modal) {
             EXPECT_EQ(modal, &manual);
-            EXPECT_EQ(manual.RichEdit1->toPlainText(), QString::fromLatin1(StyledPage).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+            EXPECT_EQ(manual.RichEdit1->toPlainText(),
+                      QString::fromLatin1(StyledPage).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
             EXPECT_EQ(Marked(), QStringLiteral("<HEAD>|</HEAD>|"));
             EXPECT_EQ(manual.Label3->text(), Path(QStringLiteral("styled.htm")));
             EXPECT_FALSE(manual.Label3->isVisible());
@@ -252,8 +251,10 @@ TEST_F(InsertPage, ManualWindowKeepsThePageEncodingAndEveryUntouchedByte)
         // "中文" in GBK, a byte GBK cannot decode, lone LFs.
         {"gbk", "<html>\n<head>\n<title>\xD6\xD0\xCE\xC4\x80\xFF</title>\n</head>SCROLLBAR\n", QStringLiteral("中文")},
         // A byte order mark, a no-break space, a line separator and a NUL.
-        {"utf8", QByteArray("\xEF\xBB\xBF<HEAD>\r\n\xE4\xB8\xAD\xC2\xA0|\xE2\x80\xA8|\0|\r\n</HEAD>scrollbar\r"
-                            "\xF0\x9F\x98\x80\r\n", 48),
+        {"utf8",
+         QByteArray("\xEF\xBB\xBF<HEAD>\r\n\xE4\xB8\xAD\xC2\xA0|\xE2\x80\xA8|\0|\r\n</HEAD>scrollbar\r"
+                    "\xF0\x9F\x98\x80\r\n",
+                    48),
          QStringLiteral("中\u00A0|\u2028|")},
     };
     for (const Case &c : cases) {
@@ -311,17 +312,19 @@ namespace {
 // only the block of the first, not everything from the stray marker on.
 TEST_F(InsertPage, AStrayStartMarkerKeepsThePageWholeOverTwoInserts)
 {
-    const QByteArray page = "<!--start insert tavrel-->\r\n<html lang=\"zh\">\r\n<HEAD>\r\n<title>t</title>\r\n</HEAD>\r\n";
+    const QByteArray page =
+        "<!--start insert tavrel-->\r\n<html lang=\"zh\">\r\n<HEAD>\r\n<title>t</title>\r\n</HEAD>\r\n";
     Write(QStringLiteral("stray.htm"), page);
     Insert(QStringLiteral("stray.htm"), [&](ModalAnswers &a) { a.Then(Success(nullptr)); });
     const QByteArray once = Read(QStringLiteral("stray.htm"));
-    EXPECT_EQ(once, "<!--start insert tavrel-->\r\n<html lang=\"zh\">\r\n" + HeadBlock + "\r\n<title>t</title>\r\n</HEAD>\r\n");
+    EXPECT_EQ(once, "<!--start insert tavrel-->\r\n<html lang=\"zh\">\r\n" + HeadBlock
+                        + "\r\n<title>t</title>\r\n</HEAD>\r\n");
     main.Edit4->SetText(QStringLiteral("ABCDEF"));
     Insert(QStringLiteral("stray.htm"), [&](ModalAnswers &a) { a.Then(Success(nullptr)); });
     QByteArray newBlock = Block;
     newBlock.replace("3366CC", "ABCDEF");
-    EXPECT_EQ(Read(QStringLiteral("stray.htm")), "<!--start insert tavrel-->\r\n<html lang=\"zh\">\r\n<head>\r\n" + newBlock
-                                                     + "\r\n\r\n<title>t</title>\r\n</HEAD>\r\n");
+    EXPECT_EQ(Read(QStringLiteral("stray.htm")), "<!--start insert tavrel-->\r\n<html lang=\"zh\">\r\n<head>\r\n"
+                                                     + newBlock + "\r\n\r\n<title>t</title>\r\n</HEAD>\r\n");
 }
 
 // Markers that are the page's own text (here in a script) are never the

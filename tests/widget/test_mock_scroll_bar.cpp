@@ -23,21 +23,11 @@ struct PartPoint {
     int slot; // 0 for the white frame
 };
 const PartPoint partPoints[] = {
-    {"Frame", {15, 200}, 0},
-    {"DarkShadowColumn", {118, 150}, 3},
-    {"DarkShadowBelowButton", {60, 188}, 3},
-    {"ButtonLightEdge", {26, 100}, 5},
-    {"ButtonShadowEdge", {108, 150}, 6},
-    {"ButtonHighlight", {35, 150}, 1},
-    {"ButtonFace", {50, 120}, 4},
-    {"ArrowTop", {72, 137}, 2},
-    {"ArrowMiddle", {66, 143}, 2},
-    {"ArrowBottom", {62, 152}, 2},
-    {"ThumbLightEdge", {26, 250}, 5},
-    {"ThumbShadowEdge", {108, 250}, 6},
-    {"ThumbHighlight", {35, 250}, 1},
-    {"ThumbFace", {60, 250}, 4},
-    {"Track", {50, 380}, 7},
+    {"Frame", {15, 200}, 0},           {"DarkShadowColumn", {118, 150}, 3}, {"DarkShadowBelowButton", {60, 188}, 3},
+    {"ButtonLightEdge", {26, 100}, 5}, {"ButtonShadowEdge", {108, 150}, 6}, {"ButtonHighlight", {35, 150}, 1},
+    {"ButtonFace", {50, 120}, 4},      {"ArrowTop", {72, 137}, 2},          {"ArrowMiddle", {66, 143}, 2},
+    {"ArrowBottom", {62, 152}, 2},     {"ThumbLightEdge", {26, 250}, 5},    {"ThumbShadowEdge", {108, 250}, 6},
+    {"ThumbHighlight", {35, 250}, 1},  {"ThumbFace", {60, 250}, 4},         {"Track", {50, 380}, 7},
 };
 
 class MockScrollBar : public ShownMainWindow {
@@ -62,11 +52,21 @@ protected:
 TEST_F(MockScrollBar, StartColoursAsDrawn)
 {
     const std::map<std::string, TColor> startColour = {
-        {"Frame", White},           {"DarkShadowColumn", Black}, {"DarkShadowBelowButton", Black},
-        {"ButtonLightEdge", StartFace}, {"ButtonShadowEdge", Grey},   {"ButtonHighlight", White},
-        {"ButtonFace", StartFace},  {"ArrowTop", Black},         {"ArrowMiddle", Black},
-        {"ArrowBottom", Black},     {"ThumbLightEdge", StartFace}, {"ThumbShadowEdge", Grey},
-        {"ThumbHighlight", White},  {"ThumbFace", StartFace},    {"Track", Silver},
+        {"Frame", White},
+        {"DarkShadowColumn", Black},
+        {"DarkShadowBelowButton", Black},
+        {"ButtonLightEdge", StartFace},
+        {"ButtonShadowEdge", Grey},
+        {"ButtonHighlight", White},
+        {"ButtonFace", StartFace},
+        {"ArrowTop", Black},
+        {"ArrowMiddle", Black},
+        {"ArrowBottom", Black},
+        {"ThumbLightEdge", StartFace},
+        {"ThumbShadowEdge", Grey},
+        {"ThumbHighlight", White},
+        {"ThumbFace", StartFace},
+        {"Track", Silver},
     };
     const QImage shown = window.grab().toImage();
     for (const PartPoint &p : partPoints)

@@ -4,12 +4,12 @@
 #include "TempProgramFolder.h"
 
 #include "app/Forms.h"
+#include "base/ProfileText.h"
 #include "editor/Unit1.h"
 #include "output/Contrast.h"
 #include "output/Unit3.h"
 #include "widgets/Edit.h"
 #include "widgets/Panel.h"
-#include "base/ProfileText.h"
 
 #include <QAction>
 #include <QLabel>
@@ -72,14 +72,14 @@ TEST_F(ModernOutput, OnlyAValueOfOneInTheSettingsFileChecksTheItem)
         const char *file;
         bool checked;
     } cases[] = {
-        {"", false},                                   // no file: first start
-        {"[Form]\r\nEdit1=FFFFFF\r\n", false},         // an older file
+        {"", false}, // no file: first start
+        {"[Form]\r\nEdit1=FFFFFF\r\n", false}, // an older file
         {"[Output]\r\nModern=1\r\n", true},
-        {"[output]\r\nMODERN= 1 \r\n", true},          // names in any case, blanks around
+        {"[output]\r\nMODERN= 1 \r\n", true}, // names in any case, blanks around
         {"[Output]\r\nModern=0\r\n", false},
         {"[Output]\r\nModern=yes\r\n", false},
         {"[Output]\r\nModern=11\r\n", false},
-        {"[Output]\r\nModern=\xFF\xFE\r\n", false},    // unreadable
+        {"[Output]\r\nModern=\xFF\xFE\r\n", false}, // unreadable
     };
     for (const auto &c : cases) {
         TForm1 fresh;
@@ -105,7 +105,8 @@ TEST_F(ModernOutput, ClosingWritesTheStateAfterTheColoursAndKeepsTheRestOfTheFil
     const QByteArray written = TempProgramFolder::Read(folder.SettingsPath());
     EXPECT_EQ(ReadProfileString(written, QStringLiteral("Output"), QStringLiteral("Modern"), QStringLiteral("none")),
               QStringLiteral("1"));
-    EXPECT_EQ(ReadProfileString(written, QStringLiteral("Form"), QStringLiteral("Edit4"), QString()), QStringLiteral("3366CC"));
+    EXPECT_EQ(ReadProfileString(written, QStringLiteral("Form"), QStringLiteral("Edit4"), QString()),
+              QStringLiteral("3366CC"));
     EXPECT_TRUE(written.startsWith("[path]\r\npath=/x/p.htm\r\n")) << written.constData();
     EXPECT_LT(written.indexOf("[Form]"), written.indexOf("[Output]"));
 

@@ -4,22 +4,22 @@
 #include "TempProgramFolder.h"
 
 #include "app/Forms.h"
+#include "base/Errors.h"
+#include "base/Gbk.h"
 #include "editor/Unit1.h"
 #include "output/Stylesheet.h"
 #include "output/Unit2.h"
-#include "widgets/Application.h"
 #include "platform/Platform.h"
+#include "widgets/Application.h"
 #include "widgets/Edit.h"
-#include "base/Gbk.h"
-#include "base/Errors.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFileInfo>
-#include <QTemporaryDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -74,17 +74,21 @@ BarColours ReadBar(TBrowserControl *control)
 {
     const QImage shot = control->grab().toImage();
     const int x = control->width() - 16;
-    return {shot.pixel(x, 0),       shot.pixel(x + 1, 1), shot.pixel(x + 14, 14),
-            shot.pixel(x + 15, 15), shot.pixel(x + 3, 3), shot.pixel(x + 7, 7),
+    return {shot.pixel(x, 0),
+            shot.pixel(x + 1, 1),
+            shot.pixel(x + 14, 14),
+            shot.pixel(x + 15, 15),
+            shot.pixel(x + 3, 3),
+            shot.pixel(x + 7, 7),
             shot.pixel(x + 8, control->height() - 20)};
 }
 
 bool BarShows(TBrowserControl *control, const BarColours &expected)
 {
     const BarColours seen = ReadBar(control);
-    return seen.light3d == expected.light3d && seen.highlight == expected.highlight
-           && seen.shadow == expected.shadow && seen.darkShadow == expected.darkShadow && seen.face == expected.face
-           && seen.arrow == expected.arrow && seen.track == expected.track;
+    return seen.light3d == expected.light3d && seen.highlight == expected.highlight && seen.shadow == expected.shadow
+           && seen.darkShadow == expected.darkShadow && seen.face == expected.face && seen.arrow == expected.arrow
+           && seen.track == expected.track;
 }
 
 std::string Describe(const BarColours &c)

@@ -5,10 +5,10 @@
 #include "TempProgramFolder.h"
 
 #include "editor/Unit1.h"
-#include "widgets/Application.h"
-#include "widgets/Edit.h"
 #include "platform/Platform.h"
 #include "schemes/SchemeListFile.h"
+#include "widgets/Application.h"
+#include "widgets/Edit.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -66,12 +66,15 @@ protected:
 struct PathCase {
     const char *label;
     const char *chosen;
-    QStringList existing;    // each holds OldBytes; a name ending in "/" is a folder
-    const char *answer;      // to the replace question; nullptr: no question
-    const char *written;     // nullptr: nothing written
+    QStringList existing; // each holds OldBytes; a name ending in "/" is a folder
+    const char *answer; // to the replace question; nullptr: no question
+    const char *written; // nullptr: nothing written
 };
 
-void PrintTo(const PathCase &c, std::ostream *out) { *out << c.label; }
+void PrintTo(const PathCase &c, std::ostream *out)
+{
+    *out << c.label;
+}
 
 class SavePath : public SchemeFiles, public ::testing::WithParamInterface<PathCase> {};
 
@@ -118,16 +121,15 @@ TEST_P(SavePath, FollowsTheRuleAndAsksBeforeReplacing)
 
 INSTANTIATE_TEST_SUITE_P(
     Rule, SavePath,
-    testing::Values(
-        PathCase{"NameWithoutExtension", "blue", {}, nullptr, "blue.tvf"},
-        PathCase{"ExtensionAddedAndReplacedOnYes", "blue", {"blue.tvf"}, "是", "blue.tvf"},
-        PathCase{"ExtensionAddedAndKeptOnNo", "blue", {"blue.tvf"}, "否", nullptr},
-        PathCase{"NameWithExtension", "blue.tvf", {}, nullptr, "blue.tvf"},
-        PathCase{"ReplacedOnYes", "blue.tvf", {"blue.tvf"}, "是", "blue.tvf"},
-        PathCase{"SecondExtensionOnNo", "blue.tvf", {"blue.tvf"}, "否", "blue.tvf.tvf"},
-        PathCase{"NothingWhenBothExist", "blue.tvf", {"blue.tvf", "blue.tvf.tvf"}, "否", nullptr},
-        PathCase{"UpperCaseExtensionIsNoExtension", "BLUE.TVF", {}, nullptr, "BLUE.TVF.tvf"},
-        PathCase{"OnlyTheNameCounts", "old.tvf/blue", {"old.tvf/"}, nullptr, "old.tvf/blue.tvf"}),
+    testing::Values(PathCase{"NameWithoutExtension", "blue", {}, nullptr, "blue.tvf"},
+                    PathCase{"ExtensionAddedAndReplacedOnYes", "blue", {"blue.tvf"}, "是", "blue.tvf"},
+                    PathCase{"ExtensionAddedAndKeptOnNo", "blue", {"blue.tvf"}, "否", nullptr},
+                    PathCase{"NameWithExtension", "blue.tvf", {}, nullptr, "blue.tvf"},
+                    PathCase{"ReplacedOnYes", "blue.tvf", {"blue.tvf"}, "是", "blue.tvf"},
+                    PathCase{"SecondExtensionOnNo", "blue.tvf", {"blue.tvf"}, "否", "blue.tvf.tvf"},
+                    PathCase{"NothingWhenBothExist", "blue.tvf", {"blue.tvf", "blue.tvf.tvf"}, "否", nullptr},
+                    PathCase{"UpperCaseExtensionIsNoExtension", "BLUE.TVF", {}, nullptr, "BLUE.TVF.tvf"},
+                    PathCase{"OnlyTheNameCounts", "old.tvf/blue", {"old.tvf/"}, nullptr, "old.tvf/blue.tvf"}),
     [](const auto &info) { return std::string(info.param.label); });
 
 // --- Save: what is written -------------------------------------------------------
@@ -140,7 +142,8 @@ TEST_F(SchemeFiles, SaveWritesOnlyTheSevenTrimmedLinesWhateverRanBefore)
     ModalScript script;
     script.Then(ModalScript::ChooseFile(Path("mine.tvf")));
     ClickSave();
-    EXPECT_EQ(TempProgramFolder::Read(Path("mine.tvf")), QByteArray("AB\r\nABCDEF\r\n\r\nFFF\r\n000000\r\n\r\nC0C0C0\r\n"));
+    EXPECT_EQ(TempProgramFolder::Read(Path("mine.tvf")),
+              QByteArray("AB\r\nABCDEF\r\n\r\nFFF\r\n000000\r\n\r\nC0C0C0\r\n"));
     EXPECT_TRUE(window.RichEdit1.isEmpty());
 }
 
@@ -209,7 +212,10 @@ struct OpenCase {
     QStringList fields;
 };
 
-void PrintTo(const OpenCase &c, std::ostream *out) { *out << c.label; }
+void PrintTo(const OpenCase &c, std::ostream *out)
+{
+    *out << c.label;
+}
 
 class OpenFile : public SchemeFiles, public ::testing::WithParamInterface<OpenCase> {};
 
@@ -236,7 +242,8 @@ INSTANTIATE_TEST_SUITE_P(
                     OpenCase{"LongLinesCutAndLaterLinesIgnored",
                              QByteArray("ABCDEF0123456789\r\nFFF\r\nc0c0c0\r\n1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n"),
                              {"ABCDEF", "FFF", "C0C0C0", "1", "2", "3", "4"}},
-                    OpenCase{"LoneLineFeedsAndNoFinalBreak", QByteArray("aaaaaa\nbbbbbb\n\ncccccc"),
+                    OpenCase{"LoneLineFeedsAndNoFinalBreak",
+                             QByteArray("aaaaaa\nbbbbbb\n\ncccccc"),
                              {"AAAAAA", "BBBBBB", "", "CCCCCC", "", "", ""}}),
     [](const auto &info) { return std::string(info.param.label); });
 
@@ -328,7 +335,8 @@ TEST_F(SchemeFiles, OpenRefusesPipesDevicesAndHugeFilesWithAMessage)
     } cases[] = {
         {pipe, QStringLiteral("“%1”不是普通文件，无法打开。").arg(pipe)},
         {QStringLiteral("/dev/zero"), QStringLiteral("“/dev/zero”不是普通文件，无法打开。")},
-        {Path("huge.tvf"), QStringLiteral("“%1”超过 1 MB，不是方案文件（方案文件只有七行颜色）。").arg(Path("huge.tvf"))},
+        {Path("huge.tvf"),
+         QStringLiteral("“%1”超过 1 MB，不是方案文件（方案文件只有七行颜色）。").arg(Path("huge.tvf"))},
     };
     for (const auto &c : cases) {
         errors.clear();

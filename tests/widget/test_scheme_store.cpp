@@ -4,12 +4,12 @@
 #include "QtPrinters.h"
 #include "TempProgramFolder.h"
 
+#include "base/Gbk.h"
 #include "base/HexColour.h"
 #include "editor/Unit1.h"
+#include "schemes/SchemeListFile.h"
 #include "widgets/Application.h"
 #include "widgets/Edit.h"
-#include "base/Gbk.h"
-#include "schemes/SchemeListFile.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -238,8 +238,9 @@ TEST_F(SchemeStore, SaveAsAppendsOneRecordAndReadsTheListAgain)
 
     EXPECT_EQ(script.Titles(), QStringList{QStringLiteral("另存为方案")});
     EXPECT_EQ(script.seen().value(0).text, QString()) << "the box starts empty";
-    EXPECT_EQ(TempProgramFolder::Read(folder.ListPath()),
-              before + ToGbk(QStringLiteral("\r\n海天\r\nFFFFFF\r\n(null)\r\nABCDEF\r\nFFF\r\nD4D0C8\r\n808080\r\nC0C0C0")));
+    EXPECT_EQ(
+        TempProgramFolder::Read(folder.ListPath()),
+        before + ToGbk(QStringLiteral("\r\n海天\r\nFFFFFF\r\n(null)\r\nABCDEF\r\nFFF\r\nD4D0C8\r\n808080\r\nC0C0C0")));
     EXPECT_EQ(Items(window.ComboBox1).last(), QStringLiteral("海天"));
     EXPECT_EQ(window.ComboBox1->count(), 8);
     EXPECT_EQ(window.ComboBox1->currentIndex(), -1);
@@ -286,7 +287,8 @@ const QByteArray HandMadeScheme = "\r\nAA\r\n111111\r\n222222\r\n333333\r\n44444
 INSTANTIATE_TEST_SUITE_P(SchemeStore, SaveAsOnHandMadeList,
                          testing::Values(HandMadeList{"ending_in_a_line_break", HandMadeScheme + "\r\n"},
                                          HandMadeList{"ending_in_a_lone_lf", HandMadeScheme + "\n"},
-                                         HandMadeList{"last_scheme_short_of_lines", HandMadeScheme + "\r\nBB\r\n888888"}),
+                                         HandMadeList{"last_scheme_short_of_lines",
+                                                      HandMadeScheme + "\r\nBB\r\n888888"}),
                          [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(SchemeStore, SaveAsOnAMissingListCreatesOneThatReadsBackAsOneScheme)
@@ -298,7 +300,8 @@ TEST_F(SchemeStore, SaveAsOnAMissingListCreatesOneThatReadsBackAsOneScheme)
     ClickSaveAs();
 
     const QByteArray written = TempProgramFolder::Read(folder.ListPath());
-    EXPECT_EQ(written, QByteArrayLiteral("\r\nfirst\r\n000000\r\n(null)\r\n(null)\r\n(null)\r\n(null)\r\n(null)\r\n(null)"));
+    EXPECT_EQ(written,
+              QByteArrayLiteral("\r\nfirst\r\n000000\r\n(null)\r\n(null)\r\n(null)\r\n(null)\r\n(null)\r\n(null)"));
     EXPECT_EQ(Items(window.ComboBox1), (QStringList{Placeholder, QStringLiteral("first")}));
     Choose(1);
     EXPECT_EQ(FieldTexts(), (QStringList{"000000", "", "", "", "", "", ""}));
@@ -310,7 +313,10 @@ struct NameCase {
     QString message; // empty: saved without a message
 };
 
-void PrintTo(const NameCase &c, std::ostream *out) { *out << c.label; }
+void PrintTo(const NameCase &c, std::ostream *out)
+{
+    *out << c.label;
+}
 
 class SaveAsName : public SchemeStore, public ::testing::WithParamInterface<NameCase> {};
 

@@ -5,11 +5,11 @@
 #include "QtPrinters.h"
 #include "TempProgramFolder.h"
 
+#include "base/Gbk.h"
+#include "base/ProfileText.h"
 #include "editor/Unit1.h"
 #include "widgets/Application.h"
 #include "widgets/Edit.h"
-#include "base/Gbk.h"
-#include "base/ProfileText.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -44,9 +44,11 @@ TEST_F(SettingsFile, CreationReadsPathAndColoursWhateverTheCaseOfTheNames)
 {
     // Hand-edited: section and keys in other cases, a lower-case and a short
     // value, a key of another section that must not be taken.
-    TempProgramFolder::Write(folder.SettingsPath(), ToGbk(QStringLiteral(
-        "[PATH]\r\nPath=/home/用户/预览.htm\r\n[form]\r\nedit1=FFFFFF\r\nEDIT3=abc\r\nEdit7=C0C0C0\r\n"
-        "[Other]\r\nEdit2=123456\r\n")));
+    TempProgramFolder::Write(
+        folder.SettingsPath(),
+        ToGbk(QStringLiteral(
+            "[PATH]\r\nPath=/home/用户/预览.htm\r\n[form]\r\nedit1=FFFFFF\r\nEDIT3=abc\r\nEdit7=C0C0C0\r\n"
+            "[Other]\r\nEdit2=123456\r\n")));
     QSignalSpy unchanged(window.Edit2, &TEdit::Change);
     QSignalSpy changed(window.Edit1, &TEdit::Change);
 
@@ -63,8 +65,7 @@ TEST_F(SettingsFile, CreationReadsPathAndColoursWhateverTheCaseOfTheNames)
 
 TEST_F(SettingsFile, RefusedColourIsReportedWithoutStoppingTheStart)
 {
-    TempProgramFolder::Write(folder.SettingsPath(),
-                             QByteArrayLiteral("[Form]\r\nEdit2=GGGGGG\r\nEdit5=00FF00\r\n"));
+    TempProgramFolder::Write(folder.SettingsPath(), QByteArrayLiteral("[Form]\r\nEdit2=GGGGGG\r\nEdit5=00FF00\r\n"));
     TempProgramFolder::Write(folder.ListPath(), QByteArrayLiteral("\r\nmine\r\nFFFFFF"));
     QSignalSpy errors(Application, &TApplication::Exception);
     ModalScript script;

@@ -11,43 +11,43 @@
 #include <thread>
 #include <unistd.h>
 
-extern char** environ;
+extern char **environ;
 
 namespace e2e {
 
 namespace {
 
-std::vector<std::string> mergedEnvironment(const std::map<std::string, std::optional<std::string>>& changes)
+std::vector<std::string> mergedEnvironment(const std::map<std::string, std::optional<std::string>> &changes)
 {
     std::map<std::string, std::string> env;
-    for (char** entry = environ; *entry; ++entry) {
+    for (char **entry = environ; *entry; ++entry) {
         std::string text = *entry;
         const auto eq = text.find('=');
         if (eq != std::string::npos)
             env[text.substr(0, eq)] = text.substr(eq + 1);
     }
-    for (const auto& [name, value] : changes) {
+    for (const auto &[name, value] : changes) {
         if (value)
             env[name] = *value;
         else
             env.erase(name);
     }
     std::vector<std::string> result;
-    for (const auto& [name, value] : env)
+    for (const auto &[name, value] : env)
         result.push_back(name + "=" + value);
     return result;
 }
 
-std::vector<char*> pointers(std::vector<std::string>& strings)
+std::vector<char *> pointers(std::vector<std::string> &strings)
 {
-    std::vector<char*> result;
-    for (auto& s : strings)
+    std::vector<char *> result;
+    for (auto &s : strings)
         result.push_back(s.data());
     result.push_back(nullptr);
     return result;
 }
 
-int openOrThrow(const std::filesystem::path& path, int flags)
+int openOrThrow(const std::filesystem::path &path, int flags)
 {
     const int fd = ::open(path.empty() ? "/dev/null" : path.c_str(), flags | O_CLOEXEC, 0644);
     if (fd < 0)
@@ -55,13 +55,13 @@ int openOrThrow(const std::filesystem::path& path, int flags)
     return fd;
 }
 
-}  // namespace
+} // namespace
 
-std::filesystem::path findInPath(const std::string& name)
+std::filesystem::path findInPath(const std::string &name)
 {
     if (name.find('/') != std::string::npos)
         return name;
-    const char* path = std::getenv("PATH");
+    const char *path = std::getenv("PATH");
     std::string dirs = path ? path : "/usr/local/bin:/usr/bin:/bin";
     size_t start = 0;
     while (start <= dirs.size()) {
@@ -74,7 +74,7 @@ std::filesystem::path findInPath(const std::string& name)
     throw std::runtime_error("program not found in PATH: " + name);
 }
 
-ChildProcess::ChildProcess(const ProcessSpec& request)
+ChildProcess::ChildProcess(const ProcessSpec &request)
 {
     if (request.argv.empty())
         throw std::invalid_argument("ChildProcess: empty argv");
@@ -83,8 +83,8 @@ ChildProcess::ChildProcess(const ProcessSpec& request)
     std::string executable = findInPath(request.argv[0]).string();
     std::vector<std::string> args = request.argv;
     std::vector<std::string> env = mergedEnvironment(request.environment);
-    std::vector<char*> argPointers = pointers(args);
-    std::vector<char*> envPointers = pointers(env);
+    std::vector<char *> argPointers = pointers(args);
+    std::vector<char *> envPointers = pointers(env);
     std::string cwd = request.workingDirectory.string();
     const int in = openOrThrow(request.stdinFile, O_RDONLY);
     const int out = openOrThrow(request.outputFile, O_WRONLY | O_CREAT | O_APPEND);
@@ -112,7 +112,8 @@ ChildProcess::ChildProcess(const ProcessSpec& request)
             ::close_range(3, ~0U, 0);
         }
         if (request.user) {
-            if (::setgroups(0, nullptr) != 0 || ::setgid(request.user->second) != 0 || ::setuid(request.user->first) != 0)
+            if (::setgroups(0, nullptr) != 0 || ::setgid(request.user->second) != 0
+                || ::setuid(request.user->first) != 0)
                 ::_exit(125);
         }
         if (!cwd.empty() && ::chdir(cwd.c_str()) != 0)
@@ -179,4 +180,4 @@ void ChildProcess::kill()
     reap(true);
 }
 
-}  // namespace e2e
+} // namespace e2e

@@ -11,7 +11,7 @@ namespace e2e {
 
 namespace {
 
-std::string readAll(const std::filesystem::path& file)
+std::string readAll(const std::filesystem::path &file)
 {
     std::ifstream in(file, std::ios::binary);
     std::ostringstream out;
@@ -19,9 +19,9 @@ std::string readAll(const std::filesystem::path& file)
     return out.str();
 }
 
-}  // namespace
+} // namespace
 
-Clipboard::Clipboard(XConnection& connection, std::filesystem::path scratch)
+Clipboard::Clipboard(XConnection &connection, std::filesystem::path scratch)
     : m_x(connection)
     , m_scratch(std::move(scratch))
 {
@@ -41,7 +41,7 @@ std::optional<std::string> Clipboard::text(std::chrono::milliseconds timeout)
     const auto errors = m_scratch / ("clipboard-err-" + std::to_string(m_calls));
     ProcessSpec request;
     request.argv = {"sh", "-c", "exec xclip -o -selection clipboard -t UTF8_STRING >\"$0\" 2>\"$1\"", output.string(),
-                 errors.string()};
+                    errors.string()};
     request.environment["DISPLAY"] = m_x.displayName();
     ChildProcess xclip(request);
     const auto code = xclip.wait(timeout);
@@ -50,7 +50,7 @@ std::optional<std::string> Clipboard::text(std::chrono::milliseconds timeout)
     return readAll(output);
 }
 
-void Clipboard::setText(const std::string& text, std::chrono::milliseconds timeout)
+void Clipboard::setText(const std::string &text, std::chrono::milliseconds timeout)
 {
     const auto input = m_scratch / ("clipboard-in-" + std::to_string(++m_calls));
     std::ofstream(input, std::ios::binary) << text;
@@ -68,4 +68,4 @@ void Clipboard::setText(const std::string& text, std::chrono::milliseconds timeo
         throw Timeout("the clipboard does not hold the text that was set");
 }
 
-}  // namespace e2e
+} // namespace e2e

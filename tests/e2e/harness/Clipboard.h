@@ -14,7 +14,7 @@ namespace e2e {
 class Clipboard {
 public:
     // `scratch` is a folder for xclip's input and output files.
-    Clipboard(XConnection& connection, std::filesystem::path scratch);
+    Clipboard(XConnection &connection, std::filesystem::path scratch);
 
     bool hasOwner();
     // nullopt when nobody owns the clipboard, the owner offers no text, or it
@@ -23,12 +23,12 @@ public:
     // Returns once the clipboard gives back `text`; throws Timeout otherwise.
     // The owner is a background xclip that ends with the X server or when
     // another client takes the clipboard.
-    void setText(const std::string& text, std::chrono::milliseconds timeout = 3s);
+    void setText(const std::string &text, std::chrono::milliseconds timeout = 3s);
 
 private:
-    XConnection& m_x;
+    XConnection &m_x;
     std::filesystem::path m_scratch;
     int m_calls = 0;
 };
 
-}  // namespace e2e
+} // namespace e2e

@@ -7,12 +7,12 @@ namespace e2e {
 
 namespace {
 
-E2eTest* g_current = nullptr;
+E2eTest *g_current = nullptr;
 
 // Takes the evidence at the moment an assertion fails, while the programs
 // are still on the screen; TearDown would be too late for locals.
 class FailureRecorder : public ::testing::EmptyTestEventListener {
-    void OnTestPartResult(const ::testing::TestPartResult& result) override
+    void OnTestPartResult(const ::testing::TestPartResult &result) override
     {
         if (result.failed() && g_current)
             g_current->recordFailure();
@@ -30,16 +30,16 @@ void installFailureRecorder()
 
 std::string currentTestName()
 {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    const auto *info = ::testing::UnitTest::GetInstance()->current_test_info();
     std::string name = info ? std::string(info->test_suite_name()) + "." + info->name() : "unknown";
-    for (char& c : name) {
+    for (char &c : name) {
         if (c == '/')
             c = '_';
     }
     return name;
 }
 
-}  // namespace
+} // namespace
 
 void E2eTest::SetUp()
 {
@@ -70,29 +70,29 @@ void E2eTest::TearDown()
     m_temp.reset();
 }
 
-ProgramCopy& E2eTest::copy()
+ProgramCopy &E2eTest::copy()
 {
     if (!m_copy)
         m_copy = std::make_unique<ProgramCopy>();
     return *m_copy;
 }
 
-Program& E2eTest::start(const StartOptions& options)
+Program &E2eTest::start(const StartOptions &options)
 {
     return start(copy(), options);
 }
 
-Program& E2eTest::start(ProgramCopy& programCopy, const StartOptions& options)
+Program &E2eTest::start(ProgramCopy &programCopy, const StartOptions &options)
 {
     m_programs.push_back(std::make_unique<Program>(programCopy, m_server->display(), options));
     return *m_programs.back();
 }
 
-Program& E2eTest::startToMainWindow(const StartOptions& options)
+Program &E2eTest::startToMainWindow(const StartOptions &options)
 {
-    Program& program = start(options);
-    const WindowId main = windows().waitForTitled(tavrel::kMainWindowTitle, Visibility::Viewable,
-                                                  tavrel::kMainWindowTimeout);
+    Program &program = start(options);
+    const WindowId main =
+        windows().waitForTitled(tavrel::kMainWindowTitle, Visibility::Viewable, tavrel::kMainWindowTimeout);
     if (!screen().waitUntilSteady(windows().geometry(main)))
         throw Timeout("the main window keeps changing after it was shown");
     return program;
@@ -112,7 +112,7 @@ std::filesystem::path E2eTest::screenshotFolder()
 #endif
 }
 
-std::filesystem::path E2eTest::saveScreenshot(const std::string& name)
+std::filesystem::path E2eTest::saveScreenshot(const std::string &name)
 {
     const auto file = screenshotFolder() / (name + ".png");
     screen().saveScreenshot(file);
@@ -131,16 +131,16 @@ void E2eTest::recordFailure()
         std::ofstream out(text);
         out << "windows:\n" << windows().describe();
         for (size_t i = 0; i < m_programs.size(); ++i) {
-            Program& program = *m_programs[i];
+            Program &program = *m_programs[i];
             out << "\nprogram " << i + 1 << " (pid " << program.pid() << ", "
                 << (program.running() ? "running" : "exit code " + std::to_string(program.exitCode().value_or(-1)))
                 << ") output:\n"
                 << program.output();
         }
         std::cerr << "e2e: screenshot " << picture.string() << "\ne2e: windows and output " << text.string() << "\n";
-    } catch (const std::exception& error) {
+    } catch (const std::exception &error) {
         std::cerr << "e2e: could not record the failure: " << error.what() << "\n";
     }
 }
 
-}  // namespace e2e
+} // namespace e2e

@@ -38,27 +38,27 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    XServer& server() { return *m_server; }
-    XConnection& x() { return *m_connection; }
-    Windows& windows() { return *m_windows; }
-    Input& input() { return *m_input; }
-    Screen& screen() { return *m_screen; }
-    Clipboard& clipboard() { return *m_clipboard; }
-    const std::filesystem::path& scratch() const { return m_temp->path(); }
+    XServer &server() { return *m_server; }
+    XConnection &x() { return *m_connection; }
+    Windows &windows() { return *m_windows; }
+    Input &input() { return *m_input; }
+    Screen &screen() { return *m_screen; }
+    Clipboard &clipboard() { return *m_clipboard; }
+    const std::filesystem::path &scratch() const { return m_temp->path(); }
 
     // This test's copy of the program, made on first use.
-    ProgramCopy& copy();
+    ProgramCopy &copy();
     // Starts a copy (by default copy()) on this test's server.
-    Program& start(const StartOptions& options = {});
-    Program& start(ProgramCopy& programCopy, const StartOptions& options = {});
+    Program &start(const StartOptions &options = {});
+    Program &start(ProgramCopy &programCopy, const StartOptions &options = {});
     // Starts copy() and waits until its main window is viewable and painted.
-    Program& startToMainWindow(const StartOptions& options = {});
+    Program &startToMainWindow(const StartOptions &options = {});
     // The viewable main window of a running copy.
     WindowId mainWindow();
 
     static std::filesystem::path screenshotFolder();
     // Saves a screenshot under screenshotFolder() and returns its path.
-    std::filesystem::path saveScreenshot(const std::string& name);
+    std::filesystem::path saveScreenshot(const std::string &name);
 
 private:
     std::unique_ptr<TempFolder> m_temp;
@@ -74,4 +74,4 @@ private:
     int m_failures = 0;
 };
 
-}  // namespace e2e
+} // namespace e2e

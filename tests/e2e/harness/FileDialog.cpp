@@ -7,7 +7,7 @@
 
 namespace e2e {
 
-void closeCompletionList(Windows& windows, Input& input, Screen& screen, WindowId dialog)
+void closeCompletionList(Windows &windows, Input &input, Screen &screen, WindowId dialog)
 {
     std::this_thread::sleep_for(300ms);
     screen.waitUntilSteady(windows.geometry(dialog));
@@ -17,10 +17,10 @@ void closeCompletionList(Windows& windows, Input& input, Screen& screen, WindowI
     }
 }
 
-bool completionListOpen(Windows& windows, WindowId dialog)
+bool completionListOpen(Windows &windows, WindowId dialog)
 {
     const QRect frame = windows.geometry(dialog);
-    for (const WindowInfo& window : windows.all()) {
+    for (const WindowInfo &window : windows.all()) {
         if (!window.viewable || window.id == dialog || window.title == tavrel::kApplicationTitle
             || window.title == tavrel::kMainWindowTitle)
             continue;
@@ -33,8 +33,8 @@ bool completionListOpen(Windows& windows, WindowId dialog)
     return false;
 }
 
-void chooseInFileDialog(Windows& windows, Input& input, Screen& screen, const std::string& title,
-                        const std::filesystem::path& path)
+void chooseInFileDialog(Windows &windows, Input &input, Screen &screen, const std::string &title,
+                        const std::filesystem::path &path)
 {
     const WindowId dialog = windows.waitForTitled(title, Visibility::Viewable);
     screen.waitUntilSteady(windows.geometry(dialog));
@@ -52,4 +52,4 @@ void chooseInFileDialog(Windows& windows, Input& input, Screen& screen, const st
     windows.waitUntilNotViewable(dialog);
 }
 
-}  // namespace e2e
+} // namespace e2e

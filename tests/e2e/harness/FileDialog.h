@@ -19,16 +19,16 @@ namespace e2e {
 // only while the dialog is still seen open after a long wait: a key sent
 // after the dialog closed would go to whatever window comes next (a message
 // box the choice brings up, say) and answer it unseen.
-void chooseInFileDialog(Windows& windows, Input& input, Screen& screen, const std::string& title,
-                        const std::filesystem::path& path);
+void chooseInFileDialog(Windows &windows, Input &input, Screen &screen, const std::string &title,
+                        const std::filesystem::path &path);
 
 // Whether the completion list of `dialog`'s name field is showing: a window
 // of the program dropped from the bottom of the dialog, not a titled window
 // of its own (a message box).
-bool completionListOpen(Windows& windows, WindowId dialog);
+bool completionListOpen(Windows &windows, WindowId dialog);
 
 // Closes the completion list of `dialog` if it shows, allowing it a moment
 // to appear after typing.
-void closeCompletionList(Windows& windows, Input& input, Screen& screen, WindowId dialog);
+void closeCompletionList(Windows &windows, Input &input, Screen &screen, WindowId dialog);
 
-}  // namespace e2e
+} // namespace e2e

@@ -21,7 +21,7 @@ struct KeyStroke {
 std::string lower(std::string_view text)
 {
     std::string result(text);
-    for (char& c : result)
+    for (char &c : result)
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return result;
 }
@@ -49,7 +49,7 @@ KeySym keysymFor(std::string_view name)
         if (c == '\t')
             return XK_Tab;
         if (c >= 0x20 && c < 0x7F)
-            return c;  // Latin-1 keysyms equal the character codes
+            return c; // Latin-1 keysyms equal the character codes
     }
     const KeySym keysym = XStringToKeysym(std::string(name).c_str());
     if (keysym == NoSymbol)
@@ -57,7 +57,7 @@ KeySym keysymFor(std::string_view name)
     return keysym;
 }
 
-KeyStroke strokeFor(::Display* display, KeySym keysym)
+KeyStroke strokeFor(::Display *display, KeySym keysym)
 {
     const KeyCode code = XKeysymToKeycode(display, keysym);
     if (code == 0)
@@ -87,9 +87,9 @@ std::vector<std::string_view> split(std::string_view combination)
     return parts;
 }
 
-}  // namespace
+} // namespace
 
-Input::Input(XConnection& connection)
+Input::Input(XConnection &connection)
     : m_x(connection)
 {
     int event = 0, error = 0, major = 0, minor = 0;
@@ -170,7 +170,7 @@ void Input::sendKey(std::string_view combination, bool down, bool up)
     if (stroke.shift)
         modifiers.push_back(shift);
 
-    ::Display* d = m_x.display();
+    ::Display *d = m_x.display();
     if (down) {
         for (KeyCode m : modifiers)
             XTestFakeKeyEvent(d, m, True, CurrentTime);
@@ -210,4 +210,4 @@ void Input::typeText(std::string_view text)
     }
 }
 
-}  // namespace e2e
+} // namespace e2e

@@ -21,9 +21,9 @@ enum class Button { Left = 1, Middle = 2, Right = 3, WheelUp = 4, WheelDown = 5 
 // needs it.
 class Input {
 public:
-    explicit Input(XConnection& connection);
+    explicit Input(XConnection &connection);
 
-    void moveTo(QPoint position);  // root coordinates
+    void moveTo(QPoint position); // root coordinates
     QPoint pointer();
     void press(Button button = Button::Left);
     void release(Button button = Button::Left);
@@ -33,7 +33,7 @@ public:
     // Press at `from`, move in `steps` equal steps, release at `to`.
     void drag(QPoint from, QPoint to, Button button = Button::Left, int steps = 8);
 
-    void key(std::string_view combination);  // press and release
+    void key(std::string_view combination); // press and release
     void keyDown(std::string_view combination);
     void keyUp(std::string_view combination);
     // Printable ASCII and '\n' (Return), '\t' (Tab).
@@ -41,7 +41,7 @@ public:
 
 private:
     void sendKey(std::string_view combination, bool down, bool up);
-    XConnection& m_x;
+    XConnection &m_x;
 };
 
-}  // namespace e2e
+} // namespace e2e

@@ -7,19 +7,19 @@
 
 namespace e2e {
 
-PatternWindow::PatternWindow(XConnection& connection, QPoint position, const QImage& picture)
+PatternWindow::PatternWindow(XConnection &connection, QPoint position, const QImage &picture)
     : m_x(connection)
     , m_geometry(position, picture.size())
 {
-    ::Display* d = m_x.display();
+    ::Display *d = m_x.display();
     const int screen = DefaultScreen(d);
     if (DefaultDepth(d, screen) != 24)
         throw std::runtime_error("pattern windows need a 24-bit screen");
     const unsigned width = static_cast<unsigned>(picture.width());
     const unsigned height = static_cast<unsigned>(picture.height());
     m_pixmap = XCreatePixmap(d, m_x.root(), width, height, 24);
-    XImage* image = XCreateImage(d, DefaultVisual(d, screen), 24, ZPixmap, 0, nullptr, width, height, 32, 0);
-    image->data = static_cast<char*>(malloc(static_cast<size_t>(image->bytes_per_line) * height));
+    XImage *image = XCreateImage(d, DefaultVisual(d, screen), 24, ZPixmap, 0, nullptr, width, height, 32, 0);
+    image->data = static_cast<char *>(malloc(static_cast<size_t>(image->bytes_per_line) * height));
     const QImage rgb = picture.convertToFormat(QImage::Format_RGB32);
     for (int y = 0; y < rgb.height(); ++y)
         for (int x = 0; x < rgb.width(); ++x)
@@ -44,4 +44,4 @@ PatternWindow::~PatternWindow()
     m_x.sync();
 }
 
-}  // namespace e2e
+} // namespace e2e

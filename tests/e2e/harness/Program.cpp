@@ -4,15 +4,15 @@
 #include "ProgramCopy.h"
 
 #include <fstream>
+#include <sstream>
 #include <stdexcept>
 #include <unistd.h>
-#include <sstream>
 
 namespace e2e {
 
 namespace fs = std::filesystem;
 
-Program::Program(ProgramCopy& copy, const std::string& display, const StartOptions& options)
+Program::Program(ProgramCopy &copy, const std::string &display, const StartOptions &options)
     : m_run(copy.newRunFolder())
 {
     const fs::path home = m_run / "home";
@@ -27,7 +27,7 @@ Program::Program(ProgramCopy& copy, const std::string& display, const StartOptio
     request.argv.insert(request.argv.end(), options.arguments.begin(), options.arguments.end());
     request.workingDirectory = options.workingDirectory.empty() ? copy.folder() : options.workingDirectory;
     request.outputFile = m_run / "output.txt";
-    auto& env = request.environment;
+    auto &env = request.environment;
     env["DISPLAY"] = display;
     env["QT_QPA_PLATFORM"] = "xcb";
     env["HOME"] = home.string();
@@ -35,11 +35,11 @@ Program::Program(ProgramCopy& copy, const std::string& display, const StartOptio
     env["XDG_CACHE_HOME"] = (home / ".cache").string();
     env["XDG_RUNTIME_DIR"] = runtime.string();
     env["LANG"] = "C.UTF-8";
-    for (const char* name : {"LC_ALL", "LANGUAGE", "WAYLAND_DISPLAY", "XDG_SESSION_TYPE", "QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS",
-                             "QT_ENABLE_HIGHDPI_SCALING", "QT_AUTO_SCREEN_SCALE_FACTOR", "QT_FONT_DPI",
-                             "QT_STYLE_OVERRIDE", "QT_QPA_PLATFORMTHEME", "SESSION_MANAGER"})
+    for (const char *name : {"LC_ALL", "LANGUAGE", "WAYLAND_DISPLAY", "XDG_SESSION_TYPE", "QT_SCALE_FACTOR",
+                             "QT_SCREEN_SCALE_FACTORS", "QT_ENABLE_HIGHDPI_SCALING", "QT_AUTO_SCREEN_SCALE_FACTOR",
+                             "QT_FONT_DPI", "QT_STYLE_OVERRIDE", "QT_QPA_PLATFORMTHEME", "SESSION_MANAGER"})
         env[name] = std::nullopt;
-    for (const auto& [name, value] : options.environment)
+    for (const auto &[name, value] : options.environment)
         env[name] = value;
 
     if (options.user) {
@@ -93,4 +93,4 @@ std::string Program::output() const
     return out.str();
 }
 
-}  // namespace e2e
+} // namespace e2e

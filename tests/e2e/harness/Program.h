@@ -16,7 +16,7 @@ class ChildProcess;
 class ProgramCopy;
 
 struct StartOptions {
-    std::filesystem::path workingDirectory;  // empty: the copy's program folder
+    std::filesystem::path workingDirectory; // empty: the copy's program folder
     std::vector<std::string> arguments;
     // Changes to the environment below; nullopt removes a variable.
     std::map<std::string, std::optional<std::string>> environment;
@@ -34,10 +34,10 @@ struct StartOptions {
 // platform theme are removed. The destructor kills it if it still runs.
 class Program {
 public:
-    Program(ProgramCopy& copy, const std::string& display, const StartOptions& options = {});
+    Program(ProgramCopy &copy, const std::string &display, const StartOptions &options = {});
     ~Program();
-    Program(const Program&) = delete;
-    Program& operator=(const Program&) = delete;
+    Program(const Program &) = delete;
+    Program &operator=(const Program &) = delete;
 
     int pid() const;
     bool running();
@@ -45,9 +45,9 @@ public:
     std::optional<int> waitForExit(std::chrono::milliseconds timeout = 5s);
     std::optional<int> exitCode() const;
     void kill();
-    std::string output() const;  // stdout and stderr so far
+    std::string output() const; // stdout and stderr so far
     std::chrono::steady_clock::time_point started() const { return m_started; }
-    const std::filesystem::path& runFolder() const { return m_run; }
+    const std::filesystem::path &runFolder() const { return m_run; }
     std::filesystem::path home() const { return m_run / "home"; }
 
 private:
@@ -56,4 +56,4 @@ private:
     std::chrono::steady_clock::time_point m_started;
 };
 
-}  // namespace e2e
+} // namespace e2e

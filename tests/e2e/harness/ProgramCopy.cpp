@@ -10,7 +10,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::vector<std::string> manifest(const fs::path& source)
+std::vector<std::string> manifest(const fs::path &source)
 {
     std::ifstream in(source / "tavrel.files");
     if (!in)
@@ -24,7 +24,7 @@ std::vector<std::string> manifest(const fs::path& source)
             continue;
         const fs::path relative(line);
         bool leaves = relative.is_absolute();
-        for (const auto& part : relative)
+        for (const auto &part : relative)
             leaves = leaves || part == "..";
         if (leaves)
             throw std::runtime_error("tavrel.files: not a path inside the program folder: " + line);
@@ -33,7 +33,7 @@ std::vector<std::string> manifest(const fs::path& source)
     return files;
 }
 
-}  // namespace
+} // namespace
 
 fs::path ProgramCopy::builtProgramFolder()
 {
@@ -44,13 +44,13 @@ fs::path ProgramCopy::builtProgramFolder()
 #endif
 }
 
-ProgramCopy::ProgramCopy(const fs::path& source)
+ProgramCopy::ProgramCopy(const fs::path &source)
 {
     m_folder = m_root.path() / "program";
     m_scratch = m_root.path() / "scratch";
     fs::create_directories(m_folder);
     fs::create_directories(m_scratch);
-    for (const std::string& file : manifest(source)) {
+    for (const std::string &file : manifest(source)) {
         const fs::path from = source / file;
         const fs::path to = m_folder / file;
         if (!fs::exists(from))
@@ -61,12 +61,12 @@ ProgramCopy::ProgramCopy(const fs::path& source)
     }
 }
 
-fs::path ProgramCopy::path(const fs::path& file) const
+fs::path ProgramCopy::path(const fs::path &file) const
 {
     return file.is_absolute() ? file : m_folder / file;
 }
 
-void ProgramCopy::writeFile(const fs::path& file, const std::string& bytes) const
+void ProgramCopy::writeFile(const fs::path &file, const std::string &bytes) const
 {
     const fs::path target = path(file);
     fs::create_directories(target.parent_path());
@@ -76,7 +76,7 @@ void ProgramCopy::writeFile(const fs::path& file, const std::string& bytes) cons
         throw std::runtime_error("cannot write " + target.string());
 }
 
-std::string ProgramCopy::readFile(const fs::path& file) const
+std::string ProgramCopy::readFile(const fs::path &file) const
 {
     const fs::path source = path(file);
     std::ifstream in(source, std::ios::binary);
@@ -87,12 +87,12 @@ std::string ProgramCopy::readFile(const fs::path& file) const
     return out.str();
 }
 
-bool ProgramCopy::exists(const fs::path& file) const
+bool ProgramCopy::exists(const fs::path &file) const
 {
     return fs::exists(path(file));
 }
 
-void ProgramCopy::removeFile(const fs::path& file) const
+void ProgramCopy::removeFile(const fs::path &file) const
 {
     fs::remove(path(file));
 }
@@ -100,7 +100,7 @@ void ProgramCopy::removeFile(const fs::path& file) const
 std::map<std::string, std::string> ProgramCopy::contents() const
 {
     std::map<std::string, std::string> result;
-    for (const auto& entry : fs::recursive_directory_iterator(m_folder)) {
+    for (const auto &entry : fs::recursive_directory_iterator(m_folder)) {
         if (entry.is_regular_file())
             result[fs::relative(entry.path(), m_folder).string()] = readFile(entry.path());
     }
@@ -114,4 +114,4 @@ fs::path ProgramCopy::newRunFolder()
     return run;
 }
 
-}  // namespace e2e
+} // namespace e2e

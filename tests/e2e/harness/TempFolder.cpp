@@ -6,7 +6,7 @@
 
 namespace e2e {
 
-TempFolder::TempFolder(const std::string& prefix)
+TempFolder::TempFolder(const std::string &prefix)
 {
     std::string pattern = (std::filesystem::temp_directory_path() / (prefix + "-XXXXXX")).string();
     if (!::mkdtemp(pattern.data()))
@@ -16,11 +16,11 @@ TempFolder::TempFolder(const std::string& prefix)
 
 TempFolder::~TempFolder()
 {
-    const char* keep = std::getenv("E2E_KEEP_TEMP");
+    const char *keep = std::getenv("E2E_KEEP_TEMP");
     if (keep && *keep && std::string(keep) != "0")
         return;
     std::error_code ignored;
     std::filesystem::remove_all(m_path, ignored);
 }
 
-}  // namespace e2e
+} // namespace e2e

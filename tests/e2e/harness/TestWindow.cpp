@@ -9,7 +9,7 @@ namespace e2e {
 
 namespace {
 
-bool isAscii(const std::string& text)
+bool isAscii(const std::string &text)
 {
     for (const char c : text) {
         if (static_cast<unsigned char>(c) >= 0x80)
@@ -18,25 +18,23 @@ bool isAscii(const std::string& text)
     return true;
 }
 
-}  // namespace
+} // namespace
 
-TestWindow::TestWindow(XConnection& connection, const std::string& title)
+TestWindow::TestWindow(XConnection &connection, const std::string &title)
     : TestWindow(connection, title, Options{})
-{
-}
+{}
 
-TestWindow::TestWindow(XConnection& connection, const std::string& title, const Options& options)
+TestWindow::TestWindow(XConnection &connection, const std::string &title, const Options &options)
     : m_x(connection)
 {
-    ::Display* d = m_x.display();
+    ::Display *d = m_x.display();
     const int screen = DefaultScreen(d);
-    m_window = XCreateSimpleWindow(d, m_x.root(), options.geometry.x(), options.geometry.y(),
-                                   static_cast<unsigned>(options.geometry.width()),
-                                   static_cast<unsigned>(options.geometry.height()), 0, BlackPixel(d, screen),
-                                   WhitePixel(d, screen));
+    m_window = XCreateSimpleWindow(
+        d, m_x.root(), options.geometry.x(), options.geometry.y(), static_cast<unsigned>(options.geometry.width()),
+        static_cast<unsigned>(options.geometry.height()), 0, BlackPixel(d, screen), WhitePixel(d, screen));
     if (!m_window)
         throw std::runtime_error("cannot create a test window");
-    const auto* bytes = reinterpret_cast<const unsigned char*>(title.data());
+    const auto *bytes = reinterpret_cast<const unsigned char *>(title.data());
     const int length = static_cast<int>(title.size());
     const Atom utf8 = m_x.atom("UTF8_STRING");
     if (options.properties != TitleProperties::NetWmNameOnly) {
@@ -56,4 +54,4 @@ TestWindow::~TestWindow()
     m_x.sync();
 }
 
-}  // namespace e2e
+} // namespace e2e

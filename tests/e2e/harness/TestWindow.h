@@ -22,17 +22,17 @@ public:
         TitleProperties properties = TitleProperties::Both;
     };
 
-    TestWindow(XConnection& connection, const std::string& title);
-    TestWindow(XConnection& connection, const std::string& title, const Options& options);
-    ~TestWindow();  // destroys the window
-    TestWindow(const TestWindow&) = delete;
-    TestWindow& operator=(const TestWindow&) = delete;
+    TestWindow(XConnection &connection, const std::string &title);
+    TestWindow(XConnection &connection, const std::string &title, const Options &options);
+    ~TestWindow(); // destroys the window
+    TestWindow(const TestWindow &) = delete;
+    TestWindow &operator=(const TestWindow &) = delete;
 
     WindowId id() const { return m_window; }
 
 private:
-    XConnection& m_x;
+    XConnection &m_x;
     WindowId m_window = 0;
 };
 
-}  // namespace e2e
+} // namespace e2e

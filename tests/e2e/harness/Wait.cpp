@@ -4,7 +4,7 @@
 
 namespace e2e {
 
-bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout,
+bool waitUntil(const std::function<bool()> &condition, std::chrono::milliseconds timeout,
                std::chrono::milliseconds interval)
 {
     const auto deadline = std::chrono::steady_clock::now() + timeout;
@@ -17,4 +17,4 @@ bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds
     }
 }
 
-}  // namespace e2e
+} // namespace e2e

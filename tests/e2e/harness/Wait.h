@@ -19,7 +19,7 @@ constexpr std::chrono::milliseconds kPollInterval = 20ms;
 
 // Polls `condition` every `interval` until it holds (true) or `timeout` has
 // passed (false). The condition is checked once more at the deadline.
-bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout,
+bool waitUntil(const std::function<bool()> &condition, std::chrono::milliseconds timeout,
                std::chrono::milliseconds interval = kPollInterval);
 
-}  // namespace e2e
+} // namespace e2e

@@ -11,7 +11,7 @@ namespace e2e {
 
 namespace {
 
-std::string latin1ToUtf8(const unsigned char* data, size_t length)
+std::string latin1ToUtf8(const unsigned char *data, size_t length)
 {
     std::string result;
     for (size_t i = 0; i < length; ++i) {
@@ -26,19 +26,18 @@ std::string latin1ToUtf8(const unsigned char* data, size_t length)
     return result;
 }
 
-std::string rectText(const QRect& r)
+std::string rectText(const QRect &r)
 {
     char text[64];
     std::snprintf(text, sizeof text, "%dx%d+%d+%d", r.width(), r.height(), r.x(), r.y());
     return text;
 }
 
-}  // namespace
+} // namespace
 
-Windows::Windows(XConnection& connection)
+Windows::Windows(XConnection &connection)
     : m_x(connection)
-{
-}
+{}
 
 std::vector<WindowId> Windows::tree()
 {
@@ -48,10 +47,10 @@ std::vector<WindowId> Windows::tree()
         const WindowId window = pending.back();
         pending.pop_back();
         ::Window root = 0, parent = 0;
-        ::Window* children = nullptr;
+        ::Window *children = nullptr;
         unsigned int count = 0;
         if (!XQueryTree(m_x.display(), window, &root, &parent, &children, &count))
-            continue;  // gone meanwhile
+            continue; // gone meanwhile
         // Reverse, so that the depth-first walk lists children bottom to top.
         for (unsigned int i = count; i-- > 0;)
             pending.push_back(children[i]);
@@ -63,14 +62,15 @@ std::vector<WindowId> Windows::tree()
     return result;
 }
 
-std::optional<std::string> Windows::textProperty(WindowId window, const char* property)
+std::optional<std::string> Windows::textProperty(WindowId window, const char *property)
 {
     Atom type = 0;
     int format = 0;
     unsigned long items = 0, after = 0;
-    unsigned char* data = nullptr;
-    if (XGetWindowProperty(m_x.display(), window, m_x.atom(property), 0, 65536, False, AnyPropertyType, &type,
-                           &format, &items, &after, &data) != Success
+    unsigned char *data = nullptr;
+    if (XGetWindowProperty(m_x.display(), window, m_x.atom(property), 0, 65536, False, AnyPropertyType, &type, &format,
+                           &items, &after, &data)
+            != Success
         || type == None) {
         if (data)
             XFree(data);
@@ -81,16 +81,16 @@ std::optional<std::string> Windows::textProperty(WindowId window, const char* pr
         if (type == XA_STRING) {
             result = latin1ToUtf8(data, items);
         } else if (type == m_x.atom("UTF8_STRING")) {
-            result.assign(reinterpret_cast<const char*>(data), items);
+            result.assign(reinterpret_cast<const char *>(data), items);
         } else {
             XTextProperty text{data, type, format, items};
-            char** list = nullptr;
+            char **list = nullptr;
             int count = 0;
             if (Xutf8TextPropertyToTextList(m_x.display(), &text, &list, &count) >= Success && count > 0) {
                 result = list[0];
                 XFreeStringList(list);
             } else {
-                result.assign(reinterpret_cast<const char*>(data), items);
+                result.assign(reinterpret_cast<const char *>(data), items);
             }
         }
     }
@@ -145,12 +145,13 @@ std::optional<int> Windows::pid(WindowId window)
     Atom type = 0;
     int format = 0;
     unsigned long items = 0, after = 0;
-    unsigned char* data = nullptr;
+    unsigned char *data = nullptr;
     std::optional<int> result;
     if (XGetWindowProperty(m_x.display(), window, m_x.atom("_NET_WM_PID"), 0, 1, False, XA_CARDINAL, &type, &format,
-                           &items, &after, &data) == Success
+                           &items, &after, &data)
+            == Success
         && type == XA_CARDINAL && format == 32 && items == 1)
-        result = static_cast<int>(*reinterpret_cast<unsigned long*>(data));
+        result = static_cast<int>(*reinterpret_cast<unsigned long *>(data));
     if (data)
         XFree(data);
     return result;
@@ -178,7 +179,7 @@ std::vector<WindowInfo> Windows::all()
     return result;
 }
 
-std::vector<WindowId> Windows::titled(const std::string& wanted, Visibility visibility)
+std::vector<WindowId> Windows::titled(const std::string &wanted, Visibility visibility)
 {
     std::vector<WindowId> result;
     for (const WindowId window : tree()) {
@@ -188,7 +189,7 @@ std::vector<WindowId> Windows::titled(const std::string& wanted, Visibility visi
     return result;
 }
 
-std::optional<WindowId> Windows::findTitled(const std::string& wanted, Visibility visibility)
+std::optional<WindowId> Windows::findTitled(const std::string &wanted, Visibility visibility)
 {
     const auto found = titled(wanted, visibility);
     if (found.empty())
@@ -196,7 +197,7 @@ std::optional<WindowId> Windows::findTitled(const std::string& wanted, Visibilit
     return found.front();
 }
 
-std::optional<WindowId> Windows::findAt(const QRect& wanted)
+std::optional<WindowId> Windows::findAt(const QRect &wanted)
 {
     for (const WindowId window : tree()) {
         if (isViewable(window) && geometry(window) == wanted)
@@ -205,7 +206,7 @@ std::optional<WindowId> Windows::findAt(const QRect& wanted)
     return std::nullopt;
 }
 
-WindowId Windows::waitForTitled(const std::string& wanted, Visibility visibility, std::chrono::milliseconds timeout)
+WindowId Windows::waitForTitled(const std::string &wanted, Visibility visibility, std::chrono::milliseconds timeout)
 {
     std::optional<WindowId> found;
     if (!waitUntil([&] { return (found = findTitled(wanted, visibility)).has_value(); }, timeout))
@@ -214,7 +215,7 @@ WindowId Windows::waitForTitled(const std::string& wanted, Visibility visibility
     return *found;
 }
 
-WindowId Windows::waitForAt(const QRect& wanted, std::chrono::milliseconds timeout)
+WindowId Windows::waitForAt(const QRect &wanted, std::chrono::milliseconds timeout)
 {
     std::optional<WindowId> found;
     if (!waitUntil([&] { return (found = findAt(wanted)).has_value(); }, timeout))
@@ -223,7 +224,7 @@ WindowId Windows::waitForAt(const QRect& wanted, std::chrono::milliseconds timeo
     return *found;
 }
 
-void Windows::waitUntilNoneTitled(const std::string& wanted, Visibility visibility, std::chrono::milliseconds timeout)
+void Windows::waitUntilNoneTitled(const std::string &wanted, Visibility visibility, std::chrono::milliseconds timeout)
 {
     if (!waitUntil([&] { return titled(wanted, visibility).empty(); }, timeout))
         throw Timeout("a window titled \"" + wanted + "\" is still there after " + std::to_string(timeout.count())
@@ -261,12 +262,13 @@ WindowId Windows::focused()
 std::string Windows::describe()
 {
     std::ostringstream out;
-    for (const WindowInfo& w : all()) {
+    for (const WindowInfo &w : all()) {
         if (w.title.empty() && !w.viewable)
             continue;
         char id[32];
         std::snprintf(id, sizeof id, "0x%lx", w.id);
-        out << "  " << id << " \"" << w.title << "\" " << rectText(w.geometry) << (w.viewable ? " viewable" : " hidden");
+        out << "  " << id << " \"" << w.title << "\" " << rectText(w.geometry)
+            << (w.viewable ? " viewable" : " hidden");
         if (auto p = pid(w.id))
             out << " pid " << *p;
         out << "\n";
@@ -274,4 +276,4 @@ std::string Windows::describe()
     return out.str();
 }
 
-}  // namespace e2e
+} // namespace e2e

@@ -11,14 +11,14 @@ namespace {
 // Windows come and go while the harness looks at them; a request about a
 // window that has just gone fails with BadWindow and must not end the test
 // process (Xlib's default handler calls exit). Callers check the replies.
-int ignoreErrors(::Display*, XErrorEvent*)
+int ignoreErrors(::Display *, XErrorEvent *)
 {
     return 0;
 }
 
-}  // namespace
+} // namespace
 
-XConnection::XConnection(const std::string& displayName)
+XConnection::XConnection(const std::string &displayName)
     : m_displayName(displayName)
 {
     XSetErrorHandler(ignoreErrors);
@@ -33,7 +33,7 @@ XConnection::~XConnection()
     XCloseDisplay(m_display);
 }
 
-unsigned long XConnection::atom(const std::string& name)
+unsigned long XConnection::atom(const std::string &name)
 {
     auto it = m_atoms.find(name);
     if (it == m_atoms.end())
@@ -46,4 +46,4 @@ void XConnection::sync()
     XSync(m_display, False);
 }
 
-}  // namespace e2e
+} // namespace e2e

@@ -5,8 +5,8 @@
 #include <X11/Xlib.h>
 
 #include <cerrno>
-#include <fcntl.h>
 #include <chrono>
+#include <fcntl.h>
 #include <poll.h>
 #include <stdexcept>
 #include <system_error>
@@ -18,12 +18,13 @@ namespace e2e {
 namespace {
 
 // Reads the display number that Xvfb writes once it is ready for clients.
-std::string readDisplayNumber(int fd, ChildProcess& server, std::chrono::milliseconds timeout)
+std::string readDisplayNumber(int fd, ChildProcess &server, std::chrono::milliseconds timeout)
 {
     std::string text;
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     while (text.find('\n') == std::string::npos) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0)
             throw std::runtime_error("Xvfb did not report a display within " + std::to_string(timeout.count()) + " ms");
         pollfd p{fd, POLLIN, 0};
@@ -44,9 +45,9 @@ std::string readDisplayNumber(int fd, ChildProcess& server, std::chrono::millise
     return text.substr(0, text.find('\n'));
 }
 
-}  // namespace
+} // namespace
 
-XServer::XServer(QSize screenSize, const std::filesystem::path& logFile)
+XServer::XServer(QSize screenSize, const std::filesystem::path &logFile)
     : m_screenSize(screenSize)
 {
     int fds[2];
@@ -77,7 +78,7 @@ XServer::XServer(QSize screenSize, const std::filesystem::path& logFile)
 
     // -displayfd is written when the server listens; check that a client really gets in.
     for (int attempt = 0;; ++attempt) {
-        if (::Display* probe = XOpenDisplay(m_display.c_str())) {
+        if (::Display *probe = XOpenDisplay(m_display.c_str())) {
             XCloseDisplay(probe);
             break;
         }
@@ -89,4 +90,4 @@ XServer::XServer(QSize screenSize, const std::filesystem::path& logFile)
 
 XServer::~XServer() = default;
 
-}  // namespace e2e
+} // namespace e2e

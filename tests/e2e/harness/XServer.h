@@ -15,12 +15,12 @@ class ChildProcess;
 class XServer {
 public:
     // Returns once the server accepts connections; throws if it does not start.
-    explicit XServer(QSize screenSize = QSize(1280, 1024), const std::filesystem::path& logFile = {});
-    ~XServer();  // kills the server
-    XServer(const XServer&) = delete;
-    XServer& operator=(const XServer&) = delete;
+    explicit XServer(QSize screenSize = QSize(1280, 1024), const std::filesystem::path &logFile = {});
+    ~XServer(); // kills the server
+    XServer(const XServer &) = delete;
+    XServer &operator=(const XServer &) = delete;
 
-    const std::string& display() const { return m_display; }  // e.g. ":7"
+    const std::string &display() const { return m_display; } // e.g. ":7"
     QSize screenSize() const { return m_screenSize; }
 
 private:
@@ -29,4 +29,4 @@ private:
     QSize m_screenSize;
 };
 
-}  // namespace e2e
+} // namespace e2e

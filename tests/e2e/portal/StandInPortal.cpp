@@ -58,8 +58,7 @@ public:
     Portal(QString answer, int delay)
         : m_answer(std::move(answer))
         , m_delay(delay)
-    {
-    }
+    {}
 
     QString introspect(const QString &) const override
     {
@@ -96,9 +95,8 @@ public:
         connection.send(message.createReply(QVariant::fromValue(QDBusObjectPath(handle))));
 
         QTimer::singleShot(m_delay, [handle, answer = m_answer, connection] {
-            QDBusMessage response =
-                QDBusMessage::createSignal(handle, QStringLiteral("org.freedesktop.portal.Request"),
-                                           QStringLiteral("Response"));
+            QDBusMessage response = QDBusMessage::createSignal(handle, QStringLiteral("org.freedesktop.portal.Request"),
+                                                               QStringLiteral("Response"));
             uint code = 0;
             QVariantMap results;
             if (answer == QLatin1String("cancel")) {

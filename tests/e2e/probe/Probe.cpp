@@ -22,22 +22,22 @@ public:
     }
 
 protected:
-    void paintEvent(QPaintEvent*) override
+    void paintEvent(QPaintEvent *) override
     {
         QPainter painter(this);
         painter.fillRect(0, 0, width() / 2, height(), QColor(0x33, 0x66, 0xCC));
         painter.fillRect(width() / 2, 0, width() - width() / 2, height(), QColor(0xCC, 0x66, 0x33));
     }
-    void mouseMoveEvent(QMouseEvent* event) override
+    void mouseMoveEvent(QMouseEvent *event) override
     {
         setCursor(event->position().x() < width() / 2 ? Qt::ArrowCursor : Qt::SizeHorCursor);
     }
-    void mousePressEvent(QMouseEvent* event) override { report('p', event); }
-    void mouseReleaseEvent(QMouseEvent* event) override { report('r', event); }
-    void mouseDoubleClickEvent(QMouseEvent* event) override { report('d', event); }
+    void mousePressEvent(QMouseEvent *event) override { report('p', event); }
+    void mouseReleaseEvent(QMouseEvent *event) override { report('r', event); }
+    void mouseDoubleClickEvent(QMouseEvent *event) override { report('d', event); }
 
 private:
-    void report(char kind, QMouseEvent* event)
+    void report(char kind, QMouseEvent *event)
     {
         const int button = event->button() == Qt::LeftButton ? 1 : event->button() == Qt::MiddleButton ? 2 : 3;
         const QPoint p = event->globalPosition().toPoint();
@@ -47,15 +47,15 @@ private:
     QString m_events;
 };
 
-}  // namespace
+} // namespace
 
-int main(int argc, char** argv)
+int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
 
     QFile environment("probe.env");
     if (environment.open(QIODevice::WriteOnly)) {
-        for (const char* name : {"HOME", "XDG_CONFIG_HOME", "QT_QPA_PLATFORM", "LANG"})
+        for (const char *name : {"HOME", "XDG_CONFIG_HOME", "QT_QPA_PLATFORM", "LANG"})
             environment.write(QByteArray(name) + "=" + qgetenv(name) + "\n");
         environment.write("PWD=" + QDir::currentPath().toUtf8() + "\n");
     }
@@ -64,7 +64,7 @@ int main(int argc, char** argv)
     QLineEdit field;
     field.setWindowTitle("probe field:");
     field.setGeometry(100, 100, 300, 40);
-    QObject::connect(&field, &QLineEdit::textChanged, [&](const QString& text) {
+    QObject::connect(&field, &QLineEdit::textChanged, [&](const QString &text) {
         field.setWindowTitle("probe field:" + text);
         if (text == "quit")
             app.exit(7);
@@ -79,7 +79,7 @@ int main(int argc, char** argv)
 
     QWidget hidden;
     hidden.setWindowTitle("probe hidden");
-    hidden.winId();  // a native window that is never mapped
+    hidden.winId(); // a native window that is never mapped
 
     return app.exec();
 }

@@ -29,9 +29,9 @@ protected:
         m_probeCopy.reset();
     }
 
-    Program& startProbe()
+    Program &startProbe()
     {
-        Program& probe = start(*m_probeCopy);
+        Program &probe = start(*m_probeCopy);
         windows().waitForAt(kFieldRect);
         windows().waitForAt(kMouseRect);
         return probe;
@@ -39,22 +39,19 @@ protected:
     std::string fieldText() { return windows().title(*windows().findAt(kFieldRect)).substr(12); }
     std::string mouseEvents() { return windows().title(*windows().findAt(kMouseRect)).substr(12); }
     // Titles change a moment after the event, when the probe has handled it.
-    void expectFieldText(const std::string& text)
+    void expectFieldText(const std::string &text)
     {
         waitUntil([&] { return fieldText() == text; }, 2s);
         EXPECT_EQ(fieldText(), text);
     }
-    void focusField()
-    {
-        input().click(kFieldRect.center());
-    }
+    void focusField() { input().click(kFieldRect.center()); }
 
     std::unique_ptr<ProgramCopy> m_probeCopy;
 };
 
 TEST_F(HarnessTest, ProgramRunsInItsCopyWithItsOwnHomeAndIsKilledAtTheEnd)
 {
-    Program& probe = startProbe();
+    Program &probe = startProbe();
     ASSERT_TRUE(waitUntil([&] { return m_probeCopy->exists("probe.env"); }, 2s));
     const std::string env = m_probeCopy->readFile("probe.env");
     EXPECT_NE(env.find("HOME=" + probe.home().string() + "\n"), std::string::npos) << env;
@@ -70,7 +67,7 @@ TEST_F(HarnessTest, ProgramRunsInItsCopyWithItsOwnHomeAndIsKilledAtTheEnd)
 
 TEST_F(HarnessTest, TypedTextArrivesCharacterForCharacterIncludingShiftedOnes)
 {
-    Program& probe = startProbe();
+    Program &probe = startProbe();
     focusField();
     const std::string text = "Az09 !\"#$%&'()*+,-./:;<=>?@[\\]^_`{|}~";
     input().typeText(text);
@@ -132,7 +129,7 @@ TEST_F(HarnessTest, CursorImageTellsASizingCursorFromTheArrow)
 {
     startProbe();
     input().moveTo({520, 200});
-    waitUntil([] { return false; }, 200ms);  // the probe sets the cursor on its move event
+    waitUntil([] { return false; }, 200ms); // the probe sets the cursor on its move event
     const CursorImage arrow = screen().cursor();
     input().moveTo({780, 200});
     ASSERT_TRUE(waitUntil([&] { return !(screen().cursor() == arrow); }, 2s));
@@ -143,20 +140,20 @@ TEST_F(HarnessTest, CursorImageTellsASizingCursorFromTheArrow)
 }
 
 struct TitleCase {
-    const char* name;
-    const char* windowTitle;
+    const char *name;
+    const char *windowTitle;
     TitleProperties properties;
     bool mapped;
-    const char* lookedFor;
+    const char *lookedFor;
     bool found;
-    friend void PrintTo(const TitleCase& c, std::ostream* out) { *out << c.name; }
+    friend void PrintTo(const TitleCase &c, std::ostream *out) { *out << c.name; }
 };
 
 class TitleLookupTest : public E2eTest, public ::testing::WithParamInterface<TitleCase> {};
 
 TEST_P(TitleLookupTest, MatchesExactTitlesOfAnyWindow)
 {
-    const TitleCase& c = GetParam();
+    const TitleCase &c = GetParam();
     TestWindow window(x(), c.windowTitle, {QRect(50, 60, 70, 80), c.mapped, c.properties});
     EXPECT_EQ(windows().findTitled(c.lookedFor).has_value(), c.found);
     EXPECT_EQ(windows().findTitled(c.lookedFor, Visibility::Viewable).has_value(), c.found && c.mapped);
@@ -178,6 +175,6 @@ INSTANTIATE_TEST_SUITE_P(
                                 false},
                       TitleCase{"NoCaseFolding", "tavrel", TitleProperties::Both, true, "Tavrel", false},
                       TitleCase{"NoTrimming", "Tavrel ", TitleProperties::Both, true, "Tavrel", false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto &info) { return std::string(info.param.name); });
 
-}  // namespace
+} // namespace
