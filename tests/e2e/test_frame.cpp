@@ -182,6 +182,8 @@ public:
     }
 
     const std::vector<unsigned long> &iconified() const { return m_iconified; }
+    // The WM_CHANGE_STATE requests to iconify that have arrived.
+    int iconifyRequests() const { return m_iconifyRequests; }
 
     // Serves requests until `done` holds or `timeout` has passed.
     bool serveUntil(const std::function<bool()> &done, milliseconds timeout)
@@ -258,6 +260,7 @@ private:
         }
         case ClientMessage:
             if (event.xclient.message_type == m_changeState && event.xclient.data.l[0] == IconicState) {
+                ++m_iconifyRequests;
                 XUnmapWindow(m_display, event.xclient.window);
                 iconify(event.xclient.window);
             }
@@ -274,6 +277,7 @@ private:
     Atom m_wmState = 0;
     Atom m_changeState = 0;
     std::vector<unsigned long> m_iconified;
+    int m_iconifyRequests = 0;
 };
 
 class FrameTest : public E2eTest {
@@ -484,7 +488,13 @@ TEST_P(MinimiseTest, HidesTheProgramBehindOneTaskbarEntryAndRestoringBringsItBac
         return viewable;
     };
     input().click(onMain(kMinimisePoint));
-    ASSERT_TRUE(manager.serveUntil([&] { return !windows().isViewable(main) && manager.iconified().size() == 1; }, 3s))
+    // None of these managers offers the extended hints, so the program also asks the ICCCM way. That request must
+    // be served before the entry is given back: served later, it would iconify the entry again.
+    ASSERT_TRUE(manager.serveUntil(
+        [&] {
+            return !windows().isViewable(main) && manager.iconified().size() == 1 && manager.iconifyRequests() >= 1;
+        },
+        3s))
         << windows().describe();
     const WindowId entry = manager.iconified().front();
     EXPECT_EQ(windows().title(entry), kApplicationTitle);
