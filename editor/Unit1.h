@@ -5,8 +5,8 @@
 
 #include "base/HexColour.h"
 #include "base/SlotTexts.h"
+#include "base/StylesheetForm.h"
 #include "frame/NeoWin.h"
-#include "output/Stylesheet.h"
 #include "widgets/ComboBox.h"
 
 #include <QElapsedTimer>

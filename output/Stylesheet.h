@@ -4,6 +4,7 @@
 // turns one into the text that goes to the clipboard, a file or a page.
 
 #include "base/SlotTexts.h"
+#include "base/StylesheetForm.h"
 #include "base/Website.h"
 
 #include <QString>
@@ -33,15 +34,6 @@ QStringList PreviewLines(const SlotTexts &texts);
 // The block written into a page, between the markers, no base colour;
 // withHeadTag puts a "<head>" line first.
 QStringList InsertionLines(const SlotTexts &texts, bool withHeadTag);
-
-// Which stylesheet the variants carry. Classic is the one BODY rule of the
-// eight colour properties alone. Modern adds, after that classic text, the
-// rules that today's engines draw: the classic bar itself through the
-// "::-webkit-scrollbar" pseudo-elements, and for engines that draw only the
-// standard properties the two colours of "scrollbar-color" on the root,
-// guarded so that it never switches the pseudo-elements off; then one
-// comment line with the contrast of the two-colour thumb.
-enum class StylesheetForm { Classic, Modern };
 
 // The modern part's CSS lines, the same in every variant: the colours come
 // from ResolveSlotColours (base colour and system colours included), so no
