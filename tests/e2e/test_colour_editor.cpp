@@ -21,26 +21,10 @@ constexpr QPoint kOrigin = kMainWindowRect.topLeft();
 constexpr QRect kScrollBarRect{13, 88, 121, 321};
 constexpr QPoint kBareSurface{138, 200};
 
-QRect FieldRect(int slot)
-{
-    if (slot == 8)
-        return {156 + 100, 272 + 4, 80, 20};
-    return {144 + 114, 80 + 16 + 24 * (slot - 1), 80, 20};
-}
 QRect CaptionRect(int slot)
 {
     return {144 + 16, 80 + 16 + 24 * (slot - 1) + 4, 96, 12};
 }
-// Right of any six characters, so only the background shows there.
-QPoint FieldBackground(int slot)
-{
-    return FieldRect(slot).topLeft() + QPoint(70, 10);
-}
-QPoint FieldClickPoint(int slot)
-{
-    return FieldRect(slot).topLeft() + QPoint(50, 10);
-}
-
 // The visible pieces of the parts each slot paints, and a point inside each.
 struct SlotParts {
     QRegion visible;
@@ -126,7 +110,7 @@ protected:
 
 TEST_F(ColourEditorTest, TypingSixDigitsRepaintsExactlyTheSlotsPartsAndField)
 {
-    input().click(at(FieldClickPoint(4)));
+    input().click(at(FieldPoint(4)));
     settle();
     const QImage before = window();
 
@@ -163,7 +147,7 @@ TEST_F(ColourEditorTest, TypingSixDigitsRepaintsExactlyTheSlotsPartsAndField)
 
 TEST_F(ColourEditorTest, SmallGIsDroppedCapitalGBringsTheErrorBox)
 {
-    input().click(at(FieldClickPoint(3)));
+    input().click(at(FieldPoint(3)));
     input().typeText("12345g");
     settle();
     EXPECT_FALSE(errorBox()) << "the small g must have been dropped, leaving five characters";
@@ -181,7 +165,7 @@ TEST_F(ColourEditorTest, SmallGIsDroppedCapitalGBringsTheErrorBox)
     ASSERT_TRUE(waitUntil([&] { return !errorBox(); }, 3s));
 
     // The program carries on: the text is still there and can be mended.
-    input().moveTo(at(FieldClickPoint(3)));
+    input().moveTo(at(FieldPoint(3)));
     windows().focus(m_main);
     input().key("End");
     input().key("BackSpace");
@@ -192,7 +176,7 @@ TEST_F(ColourEditorTest, SmallGIsDroppedCapitalGBringsTheErrorBox)
 TEST_F(ColourEditorTest, CtrlVDoesNothingWhileShiftInsertPastes)
 {
     clipboard().setText("3366cc");
-    input().click(at(FieldClickPoint(4)));
+    input().click(at(FieldPoint(4)));
     input().key("ctrl+v");
     settle();
     EXPECT_EQ(pixel({50, 120}), kStartFace) << "Ctrl+V pasted";
@@ -206,7 +190,7 @@ TEST_F(ColourEditorTest, PointingAtTheArrowMarksItsCaptionAndMovesTheFocusToFiel
 {
     ASSERT_EQ(captionInk(2).first, 0);
     ASSERT_GT(captionInk(2).second, 20) << "the caption shows in the window-text colour";
-    input().click(at(FieldClickPoint(5))); // the focus starts elsewhere
+    input().click(at(FieldPoint(5))); // the focus starts elsewhere
 
     input().moveTo(at({66, 143}));
     ASSERT_TRUE(waitUntil([&] { return captionInk(2).first > 20; }, 3s)) << "三角箭头颜色： did not turn blue";
@@ -255,7 +239,7 @@ TEST_F(ColourEditorTest, BaseColourPaintsTheFacesAndTheTrack)
 {
     input().click(at({156 + 8 + 6, 272 + 6 + 8})); // the check box
     settle();
-    input().click(at(FieldClickPoint(8)));
+    input().click(at(FieldPoint(8)));
     // Pointing at the face marks its caption but leaves the keyboard in field 8.
     input().moveTo(at({50, 120}));
     ASSERT_TRUE(waitUntil([&] { return captionInk(4).first > 20; }, 3s));

@@ -28,10 +28,6 @@ constexpr QPoint ToolButton(int buttonsBefore, int gapsBefore)
 constexpr QPoint kExportButton = ToolButton(3, 1);
 constexpr QPoint kPreviewButton = ToolButton(6, 2);
 constexpr QPoint kBareSurface{138, 200};
-QPoint FieldPoint(int slot)
-{
-    return {144 + 114 + 50, 80 + 16 + 24 * (slot - 1) + 10};
-}
 constexpr QPoint kBaseCheckBox{156 + 8 + 6, 272 + 6 + 8};
 constexpr QPoint kBaseField{156 + 100 + 40, 272 + 4 + 10};
 constexpr QPoint kMainClose{409 - 22 + 8, 5 + 9};

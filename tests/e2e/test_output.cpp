@@ -24,11 +24,6 @@ constexpr QPoint kInsertButton = ToolButtonCentre(5, 1);
 constexpr QPoint kViewCodeButton = ToolButtonCentre(7, 2);
 constexpr QPoint kBareSurface{138, 200};
 
-QPoint FieldClickPoint(int slot)
-{
-    return {144 + 114 + 50, 80 + 16 + 24 * (slot - 1) + 10};
-}
-
 const std::string kComment = "<!--" TAVREL_WEBSITE_ADDRESS "-->\r\n";
 const std::string kBlock = "<!--start insert tavrel-->\r\n<STYLE>\r\nBODY {\r\n"
                            "SCROLLBAR-FACE-COLOR:#3366CC;\r\nSCROLLBAR-HIGHLIGHT-COLOR:#FFFFFF;\r\n}\r\n"
@@ -62,7 +57,7 @@ protected:
     }
     void typeInto(int slot, const std::string &text)
     {
-        clickIn(m_main, FieldClickPoint(slot));
+        clickIn(m_main, FieldPoint(slot));
         input().typeText(text);
     }
 

@@ -18,7 +18,6 @@ QPoint at(QPoint windowPoint)
 }
 
 // The swatch: GroupBox2 at (144,320), the swatch at (224,18) in it, 17 x 17.
-constexpr QPoint kSwatch{144 + 224 + 8, 320 + 18 + 8};
 // Points on the drawn scroll bar's parts (window coordinates).
 constexpr QPoint kButtonFace{50, 120}; // Label14, slot 4
 constexpr QPoint kHighlightBand{35, 150}; // Label13's visible band, slot 1
@@ -26,14 +25,6 @@ constexpr QPoint kDarkShadowColumn{118, 150}; // Label10, slot 3
 constexpr QPoint kWhiteFrame{16, 200}; // Label23, no slot
 // Bare group-box surface beside the swatch: no part, no field.
 constexpr QPoint kGroupBoxSurface{144 + 200, 320 + 40};
-QPoint FieldPoint(int slot)
-{
-    return {144 + 114 + 50, 80 + 16 + 24 * (slot - 1) + 10};
-}
-QPoint FieldBackground(int slot)
-{
-    return {144 + 114 + 70, 80 + 16 + 24 * (slot - 1) + 10};
-}
 // Tool bar buttons, 23 x 22 side by side from (8, 50), with 8-pixel gaps.
 constexpr QPoint ToolButton(int buttonsBefore, int gapsBefore)
 {

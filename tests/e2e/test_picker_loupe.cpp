@@ -17,15 +17,6 @@ QPoint at(QPoint windowPoint)
 {
     return kOrigin + windowPoint;
 }
-constexpr QPoint kSwatch{144 + 224 + 8, 320 + 18 + 8};
-QPoint FieldPoint(int slot)
-{
-    return {144 + 114 + 50, 80 + 16 + 24 * (slot - 1) + 10};
-}
-QPoint FieldBackground(int slot)
-{
-    return {144 + 114 + 70, 80 + 16 + 24 * (slot - 1) + 10};
-}
 
 // The loupe: 11 x 11 cells of 11 pixels inside a one-pixel border.
 constexpr QSize kLoupeSize{123, 142};

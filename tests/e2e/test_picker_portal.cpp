@@ -19,15 +19,6 @@ QPoint at(QPoint windowPoint)
 {
     return kOrigin + windowPoint;
 }
-constexpr QPoint kSwatch{144 + 224 + 8, 320 + 18 + 8};
-QPoint FieldPoint(int slot)
-{
-    return {144 + 114 + 50, 80 + 16 + 24 * (slot - 1) + 10};
-}
-QPoint FieldBackground(int slot)
-{
-    return {144 + 114 + 70, 80 + 16 + 24 * (slot - 1) + 10};
-}
 constexpr QRect kFileMenuButton{81, 25, 52, 16};
 constexpr QRgb kWhite = 0xffFFFFFF;
 constexpr const char *kNoPickingCaption = "屏幕取色";

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPoint>
 #include <QRect>
 
 #include <chrono>
@@ -14,6 +15,27 @@ inline constexpr const char *kApplicationTitle = "Tavrel";
 inline constexpr const char *kMainWindowTitle = "              Tavrel 1.5";
 inline constexpr QRect kMainWindowRect{238, 88, 409, 438};
 inline constexpr QRect kSplashRect{239, 162, 364, 140};
+
+// Main-window places, relative to its top-left corner.
+// The field of slot `slot`: 1 to 7 down the group box, 8 the base colour's.
+inline QRect FieldRect(int slot)
+{
+    if (slot == 8)
+        return {156 + 100, 272 + 4, 80, 20};
+    return {144 + 114, 80 + 16 + 24 * (slot - 1), 80, 20};
+}
+// Inside the field, where a click puts the caret.
+inline QPoint FieldPoint(int slot)
+{
+    return FieldRect(slot).topLeft() + QPoint(50, 10);
+}
+// Right of any six characters, so only the field's background shows there.
+inline QPoint FieldBackground(int slot)
+{
+    return FieldRect(slot).topLeft() + QPoint(70, 10);
+}
+// The swatch that the screen colour picker is dragged from.
+inline constexpr QPoint kSwatch{144 + 224 + 8, 320 + 18 + 8};
 // The box a second copy shows before it gives up.
 inline constexpr const char *kAlreadyRunningCaption = " 警告";
 
