@@ -68,15 +68,6 @@ protected:
         m_main = mainWindow();
         pointAt(m_main, kBareSurface);
     }
-    void pointAt(WindowId window, QPoint windowPoint)
-    {
-        input().moveTo(windows().geometry(window).topLeft() + windowPoint);
-        windows().focus(window);
-    }
-    void clickIn(WindowId window, QPoint windowPoint)
-    {
-        input().click(windows().geometry(window).topLeft() + windowPoint);
-    }
     void typeInto(QPoint field, const std::string &text)
     {
         clickIn(m_main, field);

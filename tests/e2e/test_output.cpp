@@ -46,15 +46,6 @@ protected:
 
     // Without a window manager the keyboard goes where the pointer is; the
     // focus is set as well, as a click on the window would.
-    void pointAt(WindowId window, QPoint windowPoint)
-    {
-        input().moveTo(windows().geometry(window).topLeft() + windowPoint);
-        windows().focus(window);
-    }
-    void clickIn(WindowId window, QPoint windowPoint)
-    {
-        input().click(windows().geometry(window).topLeft() + windowPoint);
-    }
     void typeInto(int slot, const std::string &text)
     {
         clickIn(m_main, FieldPoint(slot));

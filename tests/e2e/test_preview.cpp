@@ -59,17 +59,6 @@ protected:
         pointAt(m_main, kBareSurface);
     }
 
-    // Without a window manager the keyboard goes where the pointer is; the
-    // focus is set as well, as a click would.
-    void pointAt(WindowId window, QPoint windowPoint)
-    {
-        input().moveTo(windows().geometry(window).topLeft() + windowPoint);
-        windows().focus(window);
-    }
-    void clickIn(WindowId window, QPoint windowPoint)
-    {
-        input().click(windows().geometry(window).topLeft() + windowPoint);
-    }
     // Replaces the field's text as a user would: select it all, type anew.
     void typeInto(QPoint field, const std::string &text)
     {

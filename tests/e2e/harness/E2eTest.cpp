@@ -103,6 +103,17 @@ WindowId E2eTest::mainWindow()
     return windows().waitForTitled(tavrel::kMainWindowTitle, Visibility::Viewable, 1s);
 }
 
+void E2eTest::pointAt(WindowId window, QPoint windowPoint)
+{
+    input().moveTo(windows().geometry(window).topLeft() + windowPoint);
+    windows().focus(window);
+}
+
+void E2eTest::clickIn(WindowId window, QPoint windowPoint)
+{
+    input().click(windows().geometry(window).topLeft() + windowPoint);
+}
+
 std::filesystem::path E2eTest::screenshotFolder()
 {
 #ifdef E2E_SCREENSHOT_DIR

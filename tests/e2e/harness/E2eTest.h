@@ -55,6 +55,11 @@ protected:
     Program &startToMainWindow(const StartOptions &options = {});
     // The viewable main window of a running copy.
     WindowId mainWindow();
+    // Moves the pointer to a point of `window` and gives it the focus: without
+    // a window manager the keyboard goes where the pointer is, and the focus
+    // is set as well, as a click would.
+    void pointAt(WindowId window, QPoint windowPoint);
+    void clickIn(WindowId window, QPoint windowPoint);
 
     static std::filesystem::path screenshotFolder();
     // Saves a screenshot under screenshotFolder() and returns its path.
