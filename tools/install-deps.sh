@@ -20,6 +20,8 @@ packages=(
   chromium firefox-esr
   # the Debian package and its check: shlibdeps, lintian, the ELF probe CPack uses
   dpkg-dev lintian file
+  # benchmarks run by hand: whole-process timings of tavrel-css
+  hyperfine
 )
 
 missing=()
