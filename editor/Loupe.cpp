@@ -27,6 +27,8 @@ TLoupe::TLoupe()
     : m_window(QStringLiteral("放大镜"))
     , m_picture(WindowSize, QImage::Format_RGB32)
 {
+    // The frame around the cells and the digits; Paint draws only inside it.
+    m_picture.fill(frameColour);
     m_clock.start();
 }
 
@@ -95,38 +97,21 @@ bool TLoupe::Clear(const QRect &area) const
     return true;
 }
 
-// Straight into the picture's pixels: the loupe repaints up to once a frame
-// while the pointer moves, and painting each cell through QPainter costs
-// several times more.
+// Straight into the picture's pixels, through one pointer: the loupe repaints
+// up to once a frame while the pointer moves, and painting each cell through
+// QPainter (or asking the picture for each line, which checks for sharing
+// each time) costs several times more.
 void TLoupe::Paint()
 {
-    m_picture.fill(frameColour);
+    const Lines line{m_picture.bits(), m_picture.bytesPerLine()};
+
     m_changes.fills.clear();
     m_changes.copies.clear();
-    bool offScreen = false;
-    for (int row = 0; row < ScreenBlock::Size; ++row)
-        for (int column = 0; column < ScreenBlock::Size; ++column) {
-            const std::optional<TColor> colour = m_block.At(column, row);
-            offScreen = offScreen || !colour;
-            const QRgb value = colour ? qRgb(RedOf(*colour), GreenOf(*colour), BlueOf(*colour)) : offScreenColour.rgb();
-            for (int y = 0; y < Zoom; ++y) {
-                auto *line = reinterpret_cast<QRgb *>(m_picture.scanLine(1 + row * Zoom + y)) + 1 + column * Zoom;
-                std::fill(line, line + Zoom, value);
-            }
-            m_changes.fills.push_back({QRect(1 + column * Zoom, 1 + row * Zoom, Zoom, Zoom), value});
-        }
+    const bool offScreen = PaintCells(line);
     // Everything else (the frame around the cells) is the same in every picture.
     m_changesValid = !offScreen;
-
-    if (offScreen) {
-        // Hatched where the block leaves the screen.
-        QPainter painter(&m_picture);
-        for (int row = 0; row < ScreenBlock::Size; ++row)
-            for (int column = 0; column < ScreenBlock::Size; ++column)
-                if (!m_block.At(column, row))
-                    painter.fillRect(QRect(1 + column * Zoom, 1 + row * Zoom, Zoom, Zoom),
-                                     QBrush(frameColour, Qt::BDiagPattern));
-    }
+    if (offScreen)
+        HatchOffScreenCells();
 
     // The centre's frame lies just outside its cell, so the cell shows the
     // whole pixel.
@@ -134,26 +119,56 @@ void TLoupe::Paint()
     const QRgb ring = (centre ? Contrasting(*centre) : QColor(Qt::black)).rgb();
     const QRect frame = CentreCell().adjusted(-1, -1, 1, 1);
     m_changes.copies.push_back(frame);
-    for (int y = frame.top(); y <= frame.bottom(); ++y) {
-        auto *line = reinterpret_cast<QRgb *>(m_picture.scanLine(y));
-        if (y == frame.top() || y == frame.bottom()) {
-            std::fill(line + frame.left(), line + frame.right() + 1, ring);
-        } else {
-            line[frame.left()] = ring;
-            line[frame.right()] = ring;
-        }
+    std::fill(line(frame.top()) + frame.left(), line(frame.top()) + frame.right() + 1, ring);
+    std::fill(line(frame.bottom()) + frame.left(), line(frame.bottom()) + frame.right() + 1, ring);
+    for (int y = frame.top() + 1; y < frame.bottom(); ++y) {
+        line(y)[frame.left()] = ring;
+        line(y)[frame.right()] = ring;
     }
 
     const QRect textRow(1, 1 + Grid + 1, Grid, TextHeight);
     m_changes.copies.push_back(textRow);
-    for (int y = textRow.top(); y <= textRow.bottom(); ++y) {
-        auto *line = reinterpret_cast<QRgb *>(m_picture.scanLine(y));
-        std::fill(line + textRow.left(), line + textRow.right() + 1, qRgb(255, 255, 255));
+    for (int y = textRow.top(); y <= textRow.bottom(); ++y)
+        std::fill(line(y) + textRow.left(), line(y) + textRow.right() + 1, qRgb(255, 255, 255));
+    if (centre)
+        PaintDigits(ColourToHex(*centre), textRow, line);
+}
+
+// One line of each row of cells, copied to the row's other lines. True when
+// some of the block is off the screen.
+bool TLoupe::PaintCells(const Lines &line)
+{
+    bool offScreen = false;
+    for (int row = 0; row < ScreenBlock::Size; ++row) {
+        const int top = 1 + row * Zoom;
+        QRgb *const first = line(top) + 1;
+        for (int column = 0; column < ScreenBlock::Size; ++column) {
+            const std::optional<TColor> colour = m_block.At(column, row);
+            offScreen = offScreen || !colour;
+            const QRgb value = colour ? qRgb(RedOf(*colour), GreenOf(*colour), BlueOf(*colour)) : offScreenColour.rgb();
+            std::fill(first + column * Zoom, first + (column + 1) * Zoom, value);
+            m_changes.fills.push_back({QRect(1 + column * Zoom, top, Zoom, Zoom), value});
+        }
+        for (int y = 1; y < Zoom; ++y)
+            std::copy(first, first + Grid, line(top + y) + 1);
     }
-    if (!centre)
-        return;
-    // The digits come from pictures made once, not from the font each time.
-    const QString text = ColourToHex(*centre);
+    return offScreen;
+}
+
+// Hatched where the block leaves the screen.
+void TLoupe::HatchOffScreenCells()
+{
+    QPainter painter(&m_picture);
+    for (int row = 0; row < ScreenBlock::Size; ++row)
+        for (int column = 0; column < ScreenBlock::Size; ++column)
+            if (!m_block.At(column, row))
+                painter.fillRect(QRect(1 + column * Zoom, 1 + row * Zoom, Zoom, Zoom),
+                                 QBrush(frameColour, Qt::BDiagPattern));
+}
+
+// The digits come from pictures made once, not from the font each time.
+void TLoupe::PaintDigits(const QString &text, const QRect &textRow, const Lines &line)
+{
     int width = 0;
     for (QChar c : text)
         width += Digit(c).width();
@@ -168,7 +183,7 @@ void TLoupe::Paint()
             if (row < textRow.top() || row > textRow.bottom())
                 continue;
             const auto *from = reinterpret_cast<const QRgb *>(digit.constScanLine(y));
-            std::copy(from, from + digit.width(), reinterpret_cast<QRgb *>(m_picture.scanLine(row)) + x);
+            std::copy(from, from + digit.width(), line(row) + x);
         }
         x += digit.width();
     }

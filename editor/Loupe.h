@@ -47,7 +47,16 @@ public:
     static QRect CentreCell();
 
 private:
+    // The picture's lines, from one pointer to its pixels.
+    struct Lines {
+        uchar *bits;
+        qsizetype stride;
+        QRgb *operator()(int y) const { return reinterpret_cast<QRgb *>(bits + y * stride); }
+    };
     void Paint();
+    bool PaintCells(const Lines &line);
+    void HatchOffScreenCells();
+    void PaintDigits(const QString &text, const QRect &textRow, const Lines &line);
     const QImage &Digit(QChar c);
     void Place(QPoint pointer, bool newPicture);
 
