@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   # build
   cmake ninja-build g++ pkg-config
-  qt6-base-dev qt6-base-dev-tools libgl-dev libx11-dev libxtst-dev libxfixes-dev libfontconfig-dev
+  qt6-base-dev qt6-base-dev-tools libgl-dev libx11-dev libx11-xcb-dev libxtst-dev libxfixes-dev libfontconfig-dev
   qt6-webengine-dev qt6-webengine-dev-tools libqt6webenginecore6-bin
   # run: the Song-style CJK face that stands in for the interface font, and Qt's Chinese texts
   fonts-arphic-uming fonts-dejavu-core qt6-translations-l10n xdg-utils

@@ -10,10 +10,16 @@
 
 #include <X11/Xutil.h>
 
+#include <cstdlib>
+#include <memory>
+
 namespace {
 
 ScreenBlockFunction screenBlockFunction;
 
+// The loupe reads a block at every move of the pointer; through xcb the
+// round trip costs the program fewer system calls than XGetImage. A failed
+// request comes back as the reply's error, not to Xlib's error handler.
 std::optional<ScreenBlock> X11Block(Display *display, QPoint centre)
 {
     const Window root = RootOfPointer(display);
@@ -23,11 +29,28 @@ std::optional<ScreenBlock> X11Block(Display *display, QPoint centre)
     if (part.isEmpty())
         return std::nullopt;
 
-    IgnoredXErrors ignored;
-    XImage *image = XGetImage(display, root, part.x(), part.y(), unsigned(part.width()), unsigned(part.height()),
-                              AllPlanes, ZPixmap);
+    xcb_connection_t *connection = XcbOf(display);
+    const xcb_get_image_cookie_t cookie = xcb_get_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, xcb_drawable_t(root),
+                                                        int16_t(part.x()), int16_t(part.y()), uint16_t(part.width()),
+                                                        uint16_t(part.height()), ~0u);
+    xcb_generic_error_t *error = nullptr;
+    const std::unique_ptr<xcb_get_image_reply_t, decltype(&std::free)> reply(
+        xcb_get_image_reply(connection, cookie, &error), &std::free);
+    std::free(error);
+    if (!reply)
+        return std::nullopt;
+
+    // Xlib's image functions know every pixel layout a server may send.
+    XImage *image = XCreateImage(display, DefaultVisual(display, screen), reply->depth, ZPixmap, 0,
+                                 reinterpret_cast<char *>(xcb_get_image_data(reply.get())), unsigned(part.width()),
+                                 unsigned(part.height()), ScanlinePad(display, reply->depth), 0);
     if (!image)
         return std::nullopt;
+    if (qsizetype(image->bytes_per_line) * part.height() > xcb_get_image_data_length(reply.get())) {
+        image->data = nullptr; // not Xlib's to free
+        XDestroyImage(image);
+        return std::nullopt;
+    }
     const PixelDecoder decoder(display, screen);
     ScreenBlock block;
     for (int y = 0; y < part.height(); ++y)
@@ -36,6 +59,7 @@ std::optional<ScreenBlock> X11Block(Display *display, QPoint centre)
             const int row = part.y() - wanted.y() + y;
             block.pixels[row * ScreenBlock::Size + column] = decoder.Colour(XGetPixel(image, x, y));
         }
+    image->data = nullptr;
     XDestroyImage(image);
     return block;
 }

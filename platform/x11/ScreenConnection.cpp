@@ -40,20 +40,6 @@ int IgnoreErrors(Display *, XErrorEvent *)
     return 0;
 }
 
-// One channel of a true-colour pixel, scaled to 0..255 whatever its width.
-int Channel(unsigned long pixel, unsigned long mask)
-{
-    if (!mask)
-        return 0;
-    const int shift = std::countr_zero(mask);
-    const unsigned long maximum = mask >> shift;
-    const int width = std::popcount(maximum);
-    const unsigned long value = (pixel & mask) >> shift;
-    if (width >= 8)
-        return int(value >> (width - 8));
-    return int(value * 255 / maximum);
-}
-
 } // namespace
 
 Display *ScreenDisplay()
@@ -96,18 +82,50 @@ int ScreenOf(Display *display, Window root)
     return DefaultScreen(display);
 }
 
+int ScanlinePad(Display *display, int depth)
+{
+    int count = 0;
+    XPixmapFormatValues *formats = XListPixmapFormats(display, &count);
+    int pad = BitmapPad(display);
+    for (int i = 0; i < count; ++i)
+        if (formats[i].depth == depth)
+            pad = formats[i].scanline_pad;
+    XFree(formats);
+    return pad;
+}
+
 PixelDecoder::PixelDecoder(Display *display, int screen)
     : m_display(display)
     , m_screen(screen)
     , m_visual(DefaultVisual(display, screen))
     , m_trueColour(m_visual->c_class == TrueColor || m_visual->c_class == DirectColor)
+    , m_red(m_visual->red_mask)
+    , m_green(m_visual->green_mask)
+    , m_blue(m_visual->blue_mask)
 {}
+
+PixelDecoder::Channel::Channel(unsigned long mask)
+    : mask(mask)
+    , shift(mask ? std::countr_zero(mask) : 0)
+    , width(std::popcount(mask))
+    , maximum(mask >> shift)
+{}
+
+// Scaled to 0..255 whatever the channel's width.
+int PixelDecoder::Channel::operator()(unsigned long pixel) const
+{
+    if (!mask)
+        return 0;
+    const unsigned long value = (pixel & mask) >> shift;
+    if (width >= 8)
+        return int(value >> (width - 8));
+    return int(value * 255 / maximum);
+}
 
 TColor PixelDecoder::Colour(unsigned long pixel) const
 {
     if (m_trueColour)
-        return RGBColour(Channel(pixel, m_visual->red_mask), Channel(pixel, m_visual->green_mask),
-                         Channel(pixel, m_visual->blue_mask));
+        return RGBColour(m_red(pixel), m_green(pixel), m_blue(pixel));
     XColor entry{};
     entry.pixel = pixel;
     XQueryColor(m_display, DefaultColormap(m_display, m_screen), &entry);

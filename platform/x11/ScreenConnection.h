@@ -5,10 +5,20 @@
 
 #include "base/HexColour.h"
 
+#include <X11/Xlib-xcb.h>
 #include <X11/Xlib.h>
 
 // Null when Qt does not run on X11 or the display cannot be opened.
 Display *ScreenDisplay();
+
+// The same connection as xcb sees it, for the requests made many times a
+// second: a reply is awaited with fewer system calls than Xlib makes, and a
+// flush only writes (XFlush also looks for events to read). Xlib's own
+// requests still go out first, in order.
+inline xcb_connection_t *XcbOf(Display *display)
+{
+    return XGetXCBConnection(display);
+}
 
 // The pointer, and the root window of the screen it is on.
 bool QueryPointer(Display *display, Window &root, int &x, int &y, unsigned int &buttons);
@@ -17,6 +27,10 @@ bool QueryPointer(Display *display, Window &root, int &x, int &y, unsigned int &
 // follows the reading of the pointer, so this spares it a second round trip.
 void NotePointerRoot(Window root);
 Window RootOfPointer(Display *display); // asks the server when none is noted
+
+// The padding of each line of an image of `depth` as the server sends and
+// takes it, in bits.
+int ScanlinePad(Display *display, int depth);
 
 // The screen number of a root window.
 int ScreenOf(Display *display, Window root);
@@ -28,10 +42,20 @@ public:
     TColor Colour(unsigned long pixel) const;
 
 private:
+    // Where one channel lies in a true-colour pixel, worked out once.
+    struct Channel {
+        explicit Channel(unsigned long mask);
+        int operator()(unsigned long pixel) const;
+        unsigned long mask;
+        int shift;
+        int width;
+        unsigned long maximum;
+    };
     Display *m_display;
     int m_screen;
     Visual *m_visual;
     bool m_trueColour;
+    Channel m_red, m_green, m_blue;
 };
 
 // Xlib's default error handler ends the program; while one of these lives, a
