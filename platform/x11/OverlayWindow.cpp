@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstring>
 
 namespace {
 
@@ -58,112 +59,183 @@ private:
 
 } // namespace
 
+// The window, its picture and their drawing speak xcb on the screen
+// connection: the loupe redraws and moves it up to once a frame, and a flush
+// there only writes, where XFlush also reads the socket for events.
 struct TOverlayWindow::X11Window {
     Display *display = nullptr;
-    Window window = 0;
-    Pixmap pixmap = 0;
-    GC gc = nullptr;
+    xcb_connection_t *connection = nullptr;
+    xcb_window_t window = 0;
+    xcb_pixmap_t pixmap = 0;
+    xcb_gcontext_t gc = 0;
     QSize size;
     int screen = 0;
+    uint8_t depth = 0;
+    // The server takes the picture's own pixels as they are.
+    bool sameLayout = false;
+    bool drawn = false;
+    // Kept from one update to the next, not allocated each time.
+    std::vector<std::pair<QRgb, xcb_rectangle_t>> fills;
+    std::vector<xcb_rectangle_t> run;
+    std::vector<char> buffer;
 
     ~X11Window()
     {
         if (window)
-            XDestroyWindow(display, window);
+            xcb_destroy_window(connection, window);
         if (gc)
-            XFreeGC(display, gc);
+            xcb_free_gc(connection, gc);
         if (pixmap)
-            XFreePixmap(display, pixmap);
-        XFlush(display);
+            xcb_free_pixmap(connection, pixmap);
+        xcb_flush(connection);
     }
 
     void Create(const QRect &geometry, const QString &title)
     {
+        connection = XcbOf(display);
         const Window root = RootOfPointer(display);
         screen = ScreenOf(display, root);
+        depth = uint8_t(DefaultDepth(display, screen));
+        sameLayout = TakesRgb32AsItIs();
         size = geometry.size();
-        pixmap = XCreatePixmap(display, root, unsigned(size.width()), unsigned(size.height()),
-                               unsigned(DefaultDepth(display, screen)));
-        XSetWindowAttributes attributes{};
-        attributes.override_redirect = True;
-        attributes.background_pixmap = pixmap;
-        attributes.save_under = True;
-        window = XCreateWindow(display, root, geometry.x(), geometry.y(), unsigned(size.width()),
-                               unsigned(size.height()), 0, CopyFromParent, InputOutput, CopyFromParent,
-                               CWOverrideRedirect | CWBackPixmap | CWSaveUnder, &attributes);
+        pixmap = xcb_generate_id(connection);
+        xcb_create_pixmap(connection, depth, pixmap, xcb_window_t(root), uint16_t(size.width()),
+                          uint16_t(size.height()));
+        window = xcb_generate_id(connection);
+        // In the order of their mask bits.
+        const uint32_t values[] = {pixmap, 1, 1};
+        xcb_create_window(connection, XCB_COPY_FROM_PARENT, window, xcb_window_t(root), int16_t(geometry.x()),
+                          int16_t(geometry.y()), uint16_t(size.width()), uint16_t(size.height()), 0,
+                          XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT,
+                          XCB_CW_BACK_PIXMAP | XCB_CW_OVERRIDE_REDIRECT | XCB_CW_SAVE_UNDER, values);
         const QByteArray name = title.toUtf8();
-        XChangeProperty(display, window, XInternAtom(display, "_NET_WM_NAME", False),
-                        XInternAtom(display, "UTF8_STRING", False), 8, PropModeReplace,
-                        reinterpret_cast<const unsigned char *>(name.constData()), int(name.size()));
+        xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, Atom("_NET_WM_NAME"), Atom("UTF8_STRING"), 8,
+                            uint32_t(name.size()), name.constData());
     }
 
-    bool drawn = false;
+    xcb_atom_t Atom(const char *name) const { return xcb_atom_t(XInternAtom(display, name, False)); }
+
+    bool TakesRgb32AsItIs() const
+    {
+        const Visual *visual = DefaultVisual(display, screen);
+        return BitsPerPixel() == 32 && ImageByteOrder(display) == LSBFirst && visual->red_mask == 0xff0000
+               && visual->green_mask == 0xff00 && visual->blue_mask == 0xff;
+    }
+
+    int BitsPerPixel() const
+    {
+        int count = 0;
+        XPixmapFormatValues *formats = XListPixmapFormats(display, &count);
+        int bits = 0;
+        for (int i = 0; i < count; ++i)
+            if (formats[i].depth == depth)
+                bits = formats[i].bits_per_pixel;
+        XFree(formats);
+        return bits;
+    }
+
+    void Move(QPoint to)
+    {
+        const uint32_t values[] = {uint32_t(to.x()), uint32_t(to.y())};
+        xcb_configure_window(connection, window, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, values);
+    }
+
+    void MapRaised()
+    {
+        const uint32_t above[] = {XCB_STACK_MODE_ABOVE};
+        xcb_configure_window(connection, window, XCB_CONFIG_WINDOW_STACK_MODE, above);
+        xcb_map_window(connection, window);
+    }
+
+    // The window shows its background, the picture, again.
+    void Repaint() { xcb_clear_area(connection, 0, window, 0, 0, 0, 0); }
 
     // Only the changes, when the server holds the picture they apply to.
     bool DrawChanges(const QImage &picture, const Changes &changes)
     {
-        if (!drawn || !gc)
+        if (!drawn)
             return false;
-        Visual *visual = DefaultVisual(display, screen);
-        const PixelEncoder encode(visual);
-        std::vector<std::pair<QRgb, XRectangle>> fills;
+        const PixelEncoder encode(DefaultVisual(display, screen));
+        fills.clear();
         for (const auto &[rect, colour] : changes.fills)
-            fills.push_back({colour, XRectangle{short(rect.x()), short(rect.y()), (unsigned short)(rect.width()),
-                                                (unsigned short)(rect.height())}});
+            fills.push_back({colour, xcb_rectangle_t{int16_t(rect.x()), int16_t(rect.y()), uint16_t(rect.width()),
+                                                     uint16_t(rect.height())}});
         // One request for all rectangles of a colour.
         std::stable_sort(fills.begin(), fills.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
-        std::vector<XRectangle> run;
         for (size_t i = 0; i < fills.size();) {
             const QRgb colour = fills[i].first;
             run.clear();
             for (; i < fills.size() && fills[i].first == colour; ++i)
                 run.push_back(fills[i].second);
-            XSetForeground(display, gc, encode(colour));
-            XFillRectangles(display, pixmap, gc, run.data(), int(run.size()));
+            const uint32_t foreground[] = {uint32_t(encode(colour))};
+            xcb_change_gc(connection, gc, XCB_GC_FOREGROUND, foreground);
+            xcb_poly_fill_rectangle(connection, pixmap, gc, uint32_t(run.size()), run.data());
         }
         for (const QRect &part : changes.copies)
-            Put(picture.copy(part), part.topLeft());
-        XClearWindow(display, window);
+            Put(picture, part);
+        Repaint();
         return true;
     }
 
     void Draw(const QImage &picture)
     {
-        if (!gc)
-            gc = XCreateGC(display, pixmap, 0, nullptr);
-        Put(picture, QPoint(0, 0));
+        if (!gc) {
+            gc = xcb_generate_id(connection);
+            xcb_create_gc(connection, gc, pixmap, 0, nullptr);
+        }
+        Put(picture, picture.rect());
         drawn = true;
-        XClearWindow(display, window);
+        Repaint();
     }
 
-    void Put(const QImage &picture, QPoint at)
+    // `part` of the picture, to the same place in the window's.
+    void Put(const QImage &picture, const QRect &part)
     {
         const QImage rgb = picture.convertToFormat(QImage::Format_RGB32);
-        Visual *visual = DefaultVisual(display, screen);
-        XImage *image = XCreateImage(display, visual, unsigned(DefaultDepth(display, screen)), ZPixmap, 0, nullptr,
-                                     unsigned(rgb.width()), unsigned(rgb.height()), 32, int(rgb.bytesPerLine()));
-        if (!image)
-            return;
-        const bool sameLayout = image->bits_per_pixel == 32 && image->byte_order == LSBFirst
-                                && visual->red_mask == 0xff0000 && visual->green_mask == 0xff00
-                                && visual->blue_mask == 0xff;
-        std::unique_ptr<char[]> converted;
-        if (sameLayout) {
-            // Sent straight from the picture's own pixels.
-            image->data = const_cast<char *>(reinterpret_cast<const char *>(rgb.constBits()));
+        const char *data = nullptr;
+        size_t length = 0;
+        if (sameLayout && part.width() == rgb.width() && rgb.bytesPerLine() == 4 * rgb.width()) {
+            // Whole lines: sent straight from the picture's own pixels.
+            data = reinterpret_cast<const char *>(rgb.constScanLine(part.top()));
+            length = size_t(rgb.bytesPerLine()) * size_t(part.height());
+        } else if (sameLayout) {
+            const size_t line = 4 * size_t(part.width());
+            buffer.resize(line * size_t(part.height()));
+            for (int y = 0; y < part.height(); ++y)
+                std::memcpy(buffer.data() + line * size_t(y), rgb.constScanLine(part.top() + y) + 4 * part.left(),
+                            line);
+            data = buffer.data();
+            length = buffer.size();
         } else {
-            converted.reset(new char[size_t(image->bytes_per_line) * size_t(rgb.height())]);
-            image->data = converted.get();
-            const PixelEncoder encode(visual);
-            for (int y = 0; y < rgb.height(); ++y) {
-                const auto *line = reinterpret_cast<const QRgb *>(rgb.constScanLine(y));
-                for (int x = 0; x < rgb.width(); ++x)
-                    XPutPixel(image, x, y, encode(line[x]));
-            }
+            length = Encode(rgb, part);
+            if (!length)
+                return;
+            data = buffer.data();
         }
-        XPutImage(display, pixmap, gc, image, 0, 0, at.x(), at.y(), unsigned(rgb.width()), unsigned(rgb.height()));
+        xcb_put_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, pixmap, gc, uint16_t(part.width()),
+                      uint16_t(part.height()), int16_t(part.left()), int16_t(part.top()), 0, depth, uint32_t(length),
+                      reinterpret_cast<const uint8_t *>(data));
+    }
+
+    // `part` in the server's own pixel layout, into `buffer`; its length.
+    size_t Encode(const QImage &rgb, const QRect &part)
+    {
+        Visual *visual = DefaultVisual(display, screen);
+        XImage *image = XCreateImage(display, visual, depth, ZPixmap, 0, nullptr, unsigned(part.width()),
+                                     unsigned(part.height()), ScanlinePad(display, depth), 0);
+        if (!image)
+            return 0;
+        buffer.resize(size_t(image->bytes_per_line) * size_t(part.height()));
+        image->data = buffer.data();
+        const PixelEncoder encode(visual);
+        for (int y = 0; y < part.height(); ++y) {
+            const auto *line = reinterpret_cast<const QRgb *>(rgb.constScanLine(part.top() + y)) + part.left();
+            for (int x = 0; x < part.width(); ++x)
+                XPutPixel(image, x, y, encode(line[x]));
+        }
         image->data = nullptr; // not Xlib's to free
         XDestroyImage(image);
+        return buffer.size();
     }
 };
 
@@ -211,10 +283,10 @@ void TOverlayWindow::Show(const QRect &geometry, const QImage &picture, const Ch
     }
     if (!picture.isNull() && !(changes && m_x11->DrawChanges(picture, *changes)))
         m_x11->Draw(picture);
-    XMoveWindow(m_x11->display, m_x11->window, geometry.x(), geometry.y());
+    m_x11->Move(geometry.topLeft());
     if (!wasVisible)
-        XMapRaised(m_x11->display, m_x11->window);
-    XFlush(m_x11->display);
+        m_x11->MapRaised();
+    xcb_flush(m_x11->connection);
 }
 
 void TOverlayWindow::Hide()
@@ -225,7 +297,7 @@ void TOverlayWindow::Hide()
     if (m_widget)
         m_widget->hide();
     if (m_x11) {
-        XUnmapWindow(m_x11->display, m_x11->window);
-        XFlush(m_x11->display);
+        xcb_unmap_window(m_x11->connection, m_x11->window);
+        xcb_flush(m_x11->connection);
     }
 }
