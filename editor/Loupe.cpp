@@ -12,14 +12,38 @@
 namespace {
 
 // Black on light colours, white on dark ones.
-QColor Contrasting(TColor colour)
+QRgb Contrasting(TColor colour)
 {
     const int luma = (299 * RedOf(colour) + 587 * GreenOf(colour) + 114 * BlueOf(colour)) / 1000;
-    return luma >= 128 ? Qt::black : Qt::white;
+    return luma >= 128 ? qRgb(0, 0, 0) : qRgb(255, 255, 255);
 }
 
-const QColor frameColour(0x40, 0x40, 0x40);
-const QColor offScreenColour(0x80, 0x80, 0x80);
+constexpr QRgb frameColour = qRgb(0x40, 0x40, 0x40);
+constexpr QRgb offScreenColour = qRgb(0x80, 0x80, 0x80);
+
+QRgb CellValue(std::optional<TColor> colour)
+{
+    return colour ? qRgb(RedOf(*colour), GreenOf(*colour), BlueOf(*colour)) : offScreenColour;
+}
+
+QRect CellRect(int column, int row)
+{
+    return QRect(1 + column * TLoupe::Zoom, 1 + row * TLoupe::Zoom, TLoupe::Zoom, TLoupe::Zoom);
+}
+
+// The centre's frame lies just outside its cell, so the cell shows the whole
+// pixel.
+QRect CentreFrame()
+{
+    return TLoupe::CentreCell().adjusted(-1, -1, 1, 1);
+}
+
+QRgb CentreFrameColour(std::optional<TColor> centre)
+{
+    return centre ? Contrasting(*centre) : qRgb(0, 0, 0);
+}
+
+const QRect textRow(1, 1 + TLoupe::Grid + 1, TLoupe::Grid, TLoupe::TextHeight);
 
 } // namespace
 
@@ -74,12 +98,18 @@ void TLoupe::Place(QPoint pointer, bool newPicture)
     std::erase_if(m_vacated, [now](const Vacated &v) { return now - v.at > VacatedMilliseconds; });
     if (IsVisible() && Geometry() != place)
         m_vacated.push_back({Geometry(), now});
-    m_window.Show(place, newPicture ? m_picture : QImage(), newPicture && m_changesValid ? &m_changes : nullptr);
+    if (!newPicture)
+        m_window.Show(place);
+    else if (m_changesValid && m_window.HoldsPicture())
+        m_window.Show(place, m_picture, &m_changes);
+    else
+        m_window.Show(place, Picture());
+    if (newPicture)
+        m_sent = m_block;
 }
 
 void TLoupe::Hide()
 {
-    m_changesValid = false; // the next picture is drawn whole
     if (IsVisible())
         m_vacated.push_back({Geometry(), m_clock.elapsed()});
     m_window.Hide();
@@ -97,47 +127,58 @@ bool TLoupe::Clear(const QRect &area) const
     return true;
 }
 
-// Straight into the picture's pixels, through one pointer: the loupe repaints
-// up to once a frame while the pointer moves, and painting each cell through
-// QPainter (or asking the picture for each line, which checks for sharing
-// each time) costs several times more.
-void TLoupe::Paint()
+const QImage &TLoupe::Picture() const
 {
-    const Lines line{m_picture.bits(), m_picture.bytesPerLine()};
-
-    m_changes.fills.clear();
-    m_changes.copies.clear();
-    const bool offScreen = PaintCells(line);
-    // Everything else (the frame around the cells) is the same in every picture.
-    m_changesValid = !offScreen;
-    if (offScreen)
-        HatchOffScreenCells();
-
-    // The centre's frame lies just outside its cell, so the cell shows the
-    // whole pixel.
-    const std::optional<TColor> centre = m_block.Centre();
-    const QRgb ring = (centre ? Contrasting(*centre) : QColor(Qt::black)).rgb();
-    const QRect frame = CentreCell().adjusted(-1, -1, 1, 1);
-    m_changes.copies.push_back(frame);
-    std::fill(line(frame.top()) + frame.left(), line(frame.top()) + frame.right() + 1, ring);
-    std::fill(line(frame.bottom()) + frame.left(), line(frame.bottom()) + frame.right() + 1, ring);
-    for (int y = frame.top() + 1; y < frame.bottom(); ++y) {
-        line(y)[frame.left()] = ring;
-        line(y)[frame.right()] = ring;
-    }
-
-    const QRect textRow(1, 1 + Grid + 1, Grid, TextHeight);
-    m_changes.copies.push_back(textRow);
-    for (int y = textRow.top(); y <= textRow.bottom(); ++y)
-        std::fill(line(y) + textRow.left(), line(y) + textRow.right() + 1, qRgb(255, 255, 255));
-    if (centre)
-        PaintDigits(ColourToHex(*centre), textRow, line);
+    if (m_cellsStale)
+        PaintCells();
+    return m_picture;
 }
 
-// One line of each row of cells, copied to the row's other lines. True when
-// some of the block is off the screen.
-bool TLoupe::PaintCells(const Lines &line)
+// What a new block changes, for a window that holds the picture sent before:
+// the cells that differ and the centre's frame as filled rectangles, and the
+// row of digits where the centre changed. The row is drawn into the picture
+// at once, to be sent from there; the cells only when the whole picture is
+// wanted. The loupe repaints up to once a frame while the pointer moves, and
+// drawing every cell into the picture each time costs more than the rest of
+// the update.
+void TLoupe::Paint()
 {
+    const ScreenBlock *sent = m_sent ? &*m_sent : nullptr;
+    m_changes.fills.clear();
+    m_changes.over.clear();
+    m_changes.copies.clear();
+    bool offScreen = false;
+    for (int row = 0; row < ScreenBlock::Size; ++row)
+        for (int column = 0; column < ScreenBlock::Size; ++column) {
+            const std::optional<TColor> colour = m_block.At(column, row);
+            offScreen = offScreen || !colour;
+            if (!sent || sent->At(column, row) != colour)
+                m_changes.fills.push_back({CellRect(column, row), CellValue(colour)});
+        }
+    // Everything else (the frame around the cells) is the same in every
+    // picture; hatched cells are sent with the whole picture.
+    m_changesValid = !offScreen;
+
+    // Drawn again each time: a neighbour's cell covers its side.
+    const QRect frame = CentreFrame();
+    const QRgb ring = CentreFrameColour(m_block.Centre());
+    m_changes.over = {{QRect(frame.topLeft(), QSize(frame.width(), 1)), ring},
+                      {QRect(frame.bottomLeft(), QSize(frame.width(), 1)), ring},
+                      {QRect(frame.left(), frame.top() + 1, 1, frame.height() - 2), ring},
+                      {QRect(frame.right(), frame.top() + 1, 1, frame.height() - 2), ring}};
+
+    PaintTextRow();
+    if (!sent || sent->Centre() != m_block.Centre())
+        m_changes.copies.push_back(textRow);
+    m_cellsStale = true;
+}
+
+// The cells and the centre's frame, straight into the picture's pixels through
+// one pointer (asking the picture for each line checks for sharing each
+// time): one line of each row of cells, copied to the row's other lines.
+void TLoupe::PaintCells() const
+{
+    const Lines line{m_picture.bits(), m_picture.bytesPerLine()};
     bool offScreen = false;
     for (int row = 0; row < ScreenBlock::Size; ++row) {
         const int top = 1 + row * Zoom;
@@ -145,29 +186,46 @@ bool TLoupe::PaintCells(const Lines &line)
         for (int column = 0; column < ScreenBlock::Size; ++column) {
             const std::optional<TColor> colour = m_block.At(column, row);
             offScreen = offScreen || !colour;
-            const QRgb value = colour ? qRgb(RedOf(*colour), GreenOf(*colour), BlueOf(*colour)) : offScreenColour.rgb();
-            std::fill(first + column * Zoom, first + (column + 1) * Zoom, value);
-            m_changes.fills.push_back({QRect(1 + column * Zoom, top, Zoom, Zoom), value});
+            std::fill(first + column * Zoom, first + (column + 1) * Zoom, CellValue(colour));
         }
         for (int y = 1; y < Zoom; ++y)
             std::copy(first, first + Grid, line(top + y) + 1);
     }
-    return offScreen;
+    if (offScreen)
+        HatchOffScreenCells();
+
+    const QRect frame = CentreFrame();
+    const QRgb ring = CentreFrameColour(m_block.Centre());
+    std::fill(line(frame.top()) + frame.left(), line(frame.top()) + frame.right() + 1, ring);
+    std::fill(line(frame.bottom()) + frame.left(), line(frame.bottom()) + frame.right() + 1, ring);
+    for (int y = frame.top() + 1; y < frame.bottom(); ++y) {
+        line(y)[frame.left()] = ring;
+        line(y)[frame.right()] = ring;
+    }
+    m_cellsStale = false;
 }
 
 // Hatched where the block leaves the screen.
-void TLoupe::HatchOffScreenCells()
+void TLoupe::HatchOffScreenCells() const
 {
     QPainter painter(&m_picture);
     for (int row = 0; row < ScreenBlock::Size; ++row)
         for (int column = 0; column < ScreenBlock::Size; ++column)
             if (!m_block.At(column, row))
-                painter.fillRect(QRect(1 + column * Zoom, 1 + row * Zoom, Zoom, Zoom),
-                                 QBrush(frameColour, Qt::BDiagPattern));
+                painter.fillRect(CellRect(column, row), QBrush(QColor(frameColour), Qt::BDiagPattern));
+}
+
+void TLoupe::PaintTextRow()
+{
+    const Lines line{m_picture.bits(), m_picture.bytesPerLine()};
+    for (int y = textRow.top(); y <= textRow.bottom(); ++y)
+        std::fill(line(y) + textRow.left(), line(y) + textRow.right() + 1, qRgb(255, 255, 255));
+    if (const std::optional<TColor> centre = m_block.Centre())
+        PaintDigits(ColourToHex(*centre), line);
 }
 
 // The digits come from pictures made once, not from the font each time.
-void TLoupe::PaintDigits(const QString &text, const QRect &textRow, const Lines &line)
+void TLoupe::PaintDigits(const QString &text, const Lines &line)
 {
     int width = 0;
     for (QChar c : text)

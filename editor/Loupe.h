@@ -35,7 +35,7 @@ public:
     bool IsVisible() const { return m_window.IsVisible(); }
     QRect Geometry() const { return m_window.Geometry(); }
     // What it shows.
-    const QImage &Picture() const { return m_picture; }
+    const QImage &Picture() const;
 
     // Whether the screen in `area` shows its own pixels: the loupe is not
     // there, nor was it a moment ago.
@@ -54,9 +54,10 @@ private:
         QRgb *operator()(int y) const { return reinterpret_cast<QRgb *>(bits + y * stride); }
     };
     void Paint();
-    bool PaintCells(const Lines &line);
-    void HatchOffScreenCells();
-    void PaintDigits(const QString &text, const QRect &textRow, const Lines &line);
+    void PaintCells() const;
+    void HatchOffScreenCells() const;
+    void PaintTextRow();
+    void PaintDigits(const QString &text, const Lines &line);
     const QImage &Digit(QChar c);
     void Place(QPoint pointer, bool newPicture);
 
@@ -65,12 +66,16 @@ private:
         qint64 at;
     };
     TOverlayWindow m_window;
-    QImage m_picture;
+    // The cells and the centre's frame are drawn into it when it is asked
+    // for, not at each new block (see Paint).
+    mutable QImage m_picture;
+    mutable bool m_cellsStale = false;
     std::array<QImage, 16> m_digits;
     ScreenBlock m_block;
     std::optional<QPoint> m_shownAt;
     std::vector<Vacated> m_vacated;
     TOverlayWindow::Changes m_changes; // the last Paint's, for a window that holds the one before
+    std::optional<ScreenBlock> m_sent; // what the picture that the window holds shows
     bool m_changesValid = false;
     QElapsedTimer m_clock;
 };

@@ -29,19 +29,25 @@ public:
     TOverlayWindow &operator=(const TOverlayWindow &) = delete;
 
     // What changed in a picture since the one shown, as the X server can
-    // draw it from a few bytes: solid rectangles, then parts of the picture
-    // sent as they are (drawn after the fills, which must not overlap one
-    // another: they are drawn grouped by colour). Sending a whole picture for each move of the pointer
-    // costs the program more than the rest of the loupe's update.
+    // draw it from a few bytes: solid rectangles (which must not overlap one
+    // another: they are drawn grouped by colour), then solid rectangles that
+    // may cover them, in order, then parts of the picture sent as they are.
+    // Sending a whole picture for each move of the pointer costs the program
+    // more than the rest of the loupe's update.
     struct Changes {
         std::vector<std::pair<QRect, QRgb>> fills;
+        std::vector<std::pair<QRect, QRgb>> over;
         std::vector<QRect> copies;
     };
 
     // Shows `picture` at `geometry` (screen pixels, the picture's size);
-    // a null picture keeps the one shown. With `changes`, only those are
-    // drawn over the picture shown before; `picture` must be what they make.
+    // a null picture keeps the one shown. With `changes`, when the window
+    // holds a picture, only they are drawn over it, the parts sent as they
+    // are taken from `picture`; otherwise `picture` is drawn whole.
     void Show(const QRect &geometry, const QImage &picture = {}, const Changes *changes = nullptr);
+    // Whether Show draws changes over a picture the window holds, rather
+    // than the whole picture.
+    bool HoldsPicture() const;
     void Hide();
     bool IsVisible() const { return m_visible; }
     QRect Geometry() const { return m_geometry; }

@@ -75,7 +75,7 @@ struct TOverlayWindow::X11Window {
     bool sameLayout = false;
     bool drawn = false;
     // Kept from one update to the next, not allocated each time.
-    std::vector<std::pair<QRgb, xcb_rectangle_t>> fills;
+    std::vector<std::pair<QRect, QRgb>> grouped;
     std::vector<xcb_rectangle_t> run;
     std::vector<char> buffer;
 
@@ -155,26 +155,33 @@ struct TOverlayWindow::X11Window {
     {
         if (!drawn)
             return false;
-        const PixelEncoder encode(DefaultVisual(display, screen));
-        fills.clear();
-        for (const auto &[rect, colour] : changes.fills)
-            fills.push_back({colour, xcb_rectangle_t{int16_t(rect.x()), int16_t(rect.y()), uint16_t(rect.width()),
-                                                     uint16_t(rect.height())}});
         // One request for all rectangles of a colour.
-        std::stable_sort(fills.begin(), fills.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
-        for (size_t i = 0; i < fills.size();) {
-            const QRgb colour = fills[i].first;
-            run.clear();
-            for (; i < fills.size() && fills[i].first == colour; ++i)
-                run.push_back(fills[i].second);
-            const uint32_t foreground[] = {uint32_t(encode(colour))};
-            xcb_change_gc(connection, gc, XCB_GC_FOREGROUND, foreground);
-            xcb_poly_fill_rectangle(connection, pixmap, gc, uint32_t(run.size()), run.data());
-        }
+        grouped.assign(changes.fills.begin(), changes.fills.end());
+        std::sort(grouped.begin(), grouped.end(), [](const auto &a, const auto &b) { return a.second < b.second; });
+        Fill(grouped);
+        // In their order: runs of one colour only.
+        Fill(changes.over);
         for (const QRect &part : changes.copies)
             Put(picture, part);
         Repaint();
         return true;
+    }
+
+    // Each run of rectangles of one colour as one request.
+    void Fill(const std::vector<std::pair<QRect, QRgb>> &fills)
+    {
+        const PixelEncoder encode(DefaultVisual(display, screen));
+        for (size_t i = 0; i < fills.size();) {
+            const QRgb colour = fills[i].second;
+            run.clear();
+            for (; i < fills.size() && fills[i].second == colour; ++i) {
+                const QRect &r = fills[i].first;
+                run.push_back({int16_t(r.x()), int16_t(r.y()), uint16_t(r.width()), uint16_t(r.height())});
+            }
+            const uint32_t foreground[] = {uint32_t(encode(colour))};
+            xcb_change_gc(connection, gc, XCB_GC_FOREGROUND, foreground);
+            xcb_poly_fill_rectangle(connection, pixmap, gc, uint32_t(run.size()), run.data());
+        }
     }
 
     void Draw(const QImage &picture)
@@ -287,6 +294,11 @@ void TOverlayWindow::Show(const QRect &geometry, const QImage &picture, const Ch
     if (!wasVisible)
         m_x11->MapRaised();
     xcb_flush(m_x11->connection);
+}
+
+bool TOverlayWindow::HoldsPicture() const
+{
+    return m_x11 && m_x11->drawn;
 }
 
 void TOverlayWindow::Hide()
