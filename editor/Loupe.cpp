@@ -91,9 +91,7 @@ void TLoupe::MoveBeside(QPoint pointer)
 
 void TLoupe::Place(QPoint pointer, bool newPicture)
 {
-    QScreen *screen = QGuiApplication::screenAt(pointer);
-    const QRect area = screen ? screen->geometry() : QRect(QPoint(0, 0), QSize(1 << 20, 1 << 20));
-    const QRect place = PlaceFor(pointer, area);
+    const QRect place = PlaceFor(pointer, ScreenArea(pointer));
     const qint64 now = m_clock.elapsed();
     std::erase_if(m_vacated, [now](const Vacated &v) { return now - v.at > VacatedMilliseconds; });
     if (IsVisible() && Geometry() != place)
@@ -106,6 +104,15 @@ void TLoupe::Place(QPoint pointer, bool newPicture)
         m_window.Show(place, Picture());
     if (newPicture)
         m_sent = m_block;
+}
+
+// The screen of the last place while the pointer stays on it: asking for the
+// screen at a point looks through all of them.
+QRect TLoupe::ScreenArea(QPoint pointer)
+{
+    if (!m_screen || !m_screen->geometry().contains(pointer))
+        m_screen = QGuiApplication::screenAt(pointer);
+    return m_screen ? m_screen->geometry() : QRect(QPoint(0, 0), QSize(1 << 20, 1 << 20));
 }
 
 void TLoupe::Hide()

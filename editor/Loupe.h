@@ -8,8 +8,11 @@
 
 #include <QElapsedTimer>
 #include <QImage>
+#include <QPointer>
 #include <array>
 #include <vector>
+
+class QScreen;
 
 class TLoupe {
 public:
@@ -60,6 +63,7 @@ private:
     void PaintDigits(const QString &text, const Lines &line);
     const QImage &Digit(QChar c);
     void Place(QPoint pointer, bool newPicture);
+    QRect ScreenArea(QPoint pointer);
 
     struct Vacated {
         QRect place;
@@ -78,4 +82,5 @@ private:
     std::optional<ScreenBlock> m_sent; // what the picture that the window holds shows
     bool m_changesValid = false;
     QElapsedTimer m_clock;
+    QPointer<QScreen> m_screen; // the one the loupe was last placed on
 };
