@@ -96,7 +96,7 @@ struct TOverlayWindow::X11Window {
         const Window root = RootOfPointer(display);
         screen = ScreenOf(display, root);
         depth = uint8_t(DefaultDepth(display, screen));
-        sameLayout = TakesRgb32AsItIs();
+        sameLayout = ImagesAreRgb32(display, screen, depth);
         size = geometry.size();
         pixmap = xcb_generate_id(connection);
         xcb_create_pixmap(connection, depth, pixmap, xcb_window_t(root), uint16_t(size.width()),
@@ -114,25 +114,6 @@ struct TOverlayWindow::X11Window {
     }
 
     xcb_atom_t Atom(const char *name) const { return xcb_atom_t(XInternAtom(display, name, False)); }
-
-    bool TakesRgb32AsItIs() const
-    {
-        const Visual *visual = DefaultVisual(display, screen);
-        return BitsPerPixel() == 32 && ImageByteOrder(display) == LSBFirst && visual->red_mask == 0xff0000
-               && visual->green_mask == 0xff00 && visual->blue_mask == 0xff;
-    }
-
-    int BitsPerPixel() const
-    {
-        int count = 0;
-        XPixmapFormatValues *formats = XListPixmapFormats(display, &count);
-        int bits = 0;
-        for (int i = 0; i < count; ++i)
-            if (formats[i].depth == depth)
-                bits = formats[i].bits_per_pixel;
-        XFree(formats);
-        return bits;
-    }
 
     void Move(QPoint to)
     {

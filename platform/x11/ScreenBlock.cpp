@@ -40,19 +40,31 @@ std::optional<ScreenBlock> X11Block(Display *display, QPoint centre)
     if (!reply)
         return std::nullopt;
 
-    // Xlib's image functions know every pixel layout a server may send.
+    const auto *data = xcb_get_image_data(reply.get());
+    const qsizetype length = xcb_get_image_data_length(reply.get());
+    ScreenBlock block;
+    if (ImagesAreRgb32(display, screen, reply->depth) && length >= 4 * qsizetype(part.width()) * part.height()) {
+        for (int y = 0; y < part.height(); ++y)
+            for (int x = 0; x < part.width(); ++x) {
+                const uint8_t *pixel = data + 4 * (y * part.width() + x);
+                const int column = part.x() - wanted.x() + x;
+                const int row = part.y() - wanted.y() + y;
+                block.pixels[row * ScreenBlock::Size + column] = RGBColour(pixel[2], pixel[1], pixel[0]);
+            }
+        return block;
+    }
+    // Xlib's image functions know every other pixel layout a server may send.
     XImage *image = XCreateImage(display, DefaultVisual(display, screen), reply->depth, ZPixmap, 0,
-                                 reinterpret_cast<char *>(xcb_get_image_data(reply.get())), unsigned(part.width()),
+                                 const_cast<char *>(reinterpret_cast<const char *>(data)), unsigned(part.width()),
                                  unsigned(part.height()), ScanlinePad(display, reply->depth), 0);
     if (!image)
         return std::nullopt;
-    if (qsizetype(image->bytes_per_line) * part.height() > xcb_get_image_data_length(reply.get())) {
+    if (qsizetype(image->bytes_per_line) * part.height() > length) {
         image->data = nullptr; // not Xlib's to free
         XDestroyImage(image);
         return std::nullopt;
     }
     const PixelDecoder decoder(display, screen);
-    ScreenBlock block;
     for (int y = 0; y < part.height(); ++y)
         for (int x = 0; x < part.width(); ++x) {
             const int column = part.x() - wanted.x() + x;

@@ -6,6 +6,7 @@
 #include <X11/Xutil.h>
 
 #include <bit>
+#include <optional>
 
 namespace {
 
@@ -44,7 +45,12 @@ int IgnoreErrors(Display *, XErrorEvent *)
 
 Display *ScreenDisplay()
 {
-    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+    // Asked at every move while picking; the platform is the application's
+    // for its whole life.
+    static std::optional<bool> x11;
+    if (!x11 && qGuiApp)
+        x11 = QGuiApplication::platformName() == QLatin1String("xcb");
+    if (!x11.value_or(false))
         return nullptr;
     return Connection::Get();
 }
@@ -92,6 +98,33 @@ int ScanlinePad(Display *display, int depth)
             pad = formats[i].scanline_pad;
     XFree(formats);
     return pad;
+}
+
+bool ImagesAreRgb32(Display *display, int screen, int depth)
+{
+    // Asked at every read of the loupe; the answer never changes.
+    struct Answer {
+        Display *display;
+        int screen, depth;
+        bool rgb32;
+    };
+    static std::optional<Answer> last;
+    if (last && last->display == display && last->screen == screen && last->depth == depth)
+        return last->rgb32;
+    int bitsPerPixel = 0, pad = 0, count = 0;
+    XPixmapFormatValues *formats = XListPixmapFormats(display, &count);
+    for (int i = 0; i < count; ++i)
+        if (formats[i].depth == depth) {
+            bitsPerPixel = formats[i].bits_per_pixel;
+            pad = formats[i].scanline_pad;
+        }
+    XFree(formats);
+    const Visual *visual = DefaultVisual(display, screen);
+    const bool rgb32 = bitsPerPixel == 32 && pad == 32 && ImageByteOrder(display) == LSBFirst
+                       && visual->red_mask == 0xff0000 && visual->green_mask == 0xff00 && visual->blue_mask == 0xff
+                       && (visual->c_class == TrueColor || visual->c_class == DirectColor);
+    last = Answer{display, screen, depth, rgb32};
+    return rgb32;
 }
 
 PixelDecoder::PixelDecoder(Display *display, int screen)

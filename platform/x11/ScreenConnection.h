@@ -32,6 +32,11 @@ Window RootOfPointer(Display *display); // asks the server when none is noted
 // takes it, in bits.
 int ScanlinePad(Display *display, int depth);
 
+// Whether the server's images of `depth` on `screen` hold each pixel as a
+// QImage::Format_RGB32 picture does: 32 bits, blue in the lowest byte, lines
+// not padded further.
+bool ImagesAreRgb32(Display *display, int screen, int depth);
+
 // The screen number of a root window.
 int ScreenOf(Display *display, Window root);
 
