@@ -174,9 +174,13 @@ void TLoupe::Paint()
                       {QRect(frame.left(), frame.top() + 1, 1, frame.height() - 2), ring},
                       {QRect(frame.right(), frame.top() + 1, 1, frame.height() - 2), ring}};
 
-    PaintTextRow();
-    if (!sent || sent->Centre() != m_block.Centre())
-        m_changes.copies.push_back(textRow);
+    // The row's white, then only where the digits are.
+    const QRect digits = PaintTextRow();
+    if (!sent || sent->Centre() != m_block.Centre()) {
+        m_changes.over.push_back({textRow, qRgb(255, 255, 255)});
+        if (!digits.isEmpty())
+            m_changes.copies.push_back(digits);
+    }
     m_cellsStale = true;
 }
 
@@ -222,18 +226,20 @@ void TLoupe::HatchOffScreenCells() const
                 painter.fillRect(CellRect(column, row), QBrush(QColor(frameColour), Qt::BDiagPattern));
 }
 
-void TLoupe::PaintTextRow()
+// Where it drew the digits.
+QRect TLoupe::PaintTextRow()
 {
     const Lines line{m_picture.bits(), m_picture.bytesPerLine()};
     for (int y = textRow.top(); y <= textRow.bottom(); ++y)
         std::fill(line(y) + textRow.left(), line(y) + textRow.right() + 1, qRgb(255, 255, 255));
-    if (const std::optional<TColor> centre = m_block.Centre())
-        PaintDigits(ColourToHex(*centre), line);
+    const std::optional<TColor> centre = m_block.Centre();
+    return centre ? PaintDigits(ColourToHex(*centre), line) : QRect();
 }
 
 // The digits come from pictures made once, not from the font each time.
-void TLoupe::PaintDigits(const QString &text, const Lines &line)
+QRect TLoupe::PaintDigits(const QString &text, const Lines &line)
 {
+    QRect painted;
     int width = 0;
     for (QChar c : text)
         width += Digit(c).width();
@@ -243,6 +249,7 @@ void TLoupe::PaintDigits(const QString &text, const Lines &line)
         if (x < textRow.left() || x + digit.width() > textRow.right() + 1)
             break; // a font too large for the row
         const int top = textRow.top() + (textRow.height() - digit.height()) / 2;
+        painted |= QRect(x, top, digit.width(), digit.height()) & textRow;
         for (int y = 0; y < digit.height(); ++y) {
             const int row = top + y;
             if (row < textRow.top() || row > textRow.bottom())
@@ -252,6 +259,7 @@ void TLoupe::PaintDigits(const QString &text, const Lines &line)
         }
         x += digit.width();
     }
+    return painted;
 }
 
 const QImage &TLoupe::Digit(QChar c)

@@ -59,8 +59,8 @@ private:
     void Paint();
     void PaintCells() const;
     void HatchOffScreenCells() const;
-    void PaintTextRow();
-    void PaintDigits(const QString &text, const Lines &line);
+    QRect PaintTextRow();
+    QRect PaintDigits(const QString &text, const Lines &line);
     const QImage &Digit(QChar c);
     void Place(QPoint pointer, bool newPicture);
     QRect ScreenArea(QPoint pointer);
