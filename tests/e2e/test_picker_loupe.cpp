@@ -179,6 +179,49 @@ TEST_F(PickerLoupeTest, PointerJumpingOntoTheLoupeSamplesTheScreenBeneathIt)
     EXPECT_TRUE(waitUntil([&] { return !loupe(); }, 3s));
 }
 
+// The loupe is sent only what changed from one block to the next: after
+// each one-pixel step every cell must still be the screen's pixel, and the
+// digits must follow the centre.
+TEST_F(PickerLoupeTest, EveryCellAndTheDigitsFollowOnePixelSteps)
+{
+    startProgram();
+    const QImage pattern = Pattern();
+    // Every cell of the loupe beside `pointer` shows the pattern's pixel there.
+    auto showsBlockAround = [&](QPoint pointer) {
+        const std::optional<QRect> shown = loupe();
+        if (!shown || shown->topLeft() != pointer + QPoint(24, 24))
+            return false;
+        const QImage picture = screen().grab(*shown);
+        for (int row = 0; row < 11; ++row)
+            for (int column = 0; column < 11; ++column) {
+                const QPoint on = pointer - kPatternAt + QPoint(column - 5, row - 5);
+                const QPoint cell = CellCentre(*shown, column, row) - shown->topLeft();
+                if (picture.pixel(cell) != pattern.pixel(on))
+                    return false;
+            }
+        return true;
+    };
+    auto digits = [&] {
+        const std::optional<QRect> shown = loupe();
+        return shown ? screen().grab(QRect(shown->topLeft() + QPoint(1, 123), QSize(121, 18))) : QImage();
+    };
+
+    // The line at x = 100 crosses the block from its right edge to its left.
+    pressOnSwatchAndMoveTo(onPattern(94, 50));
+    ASSERT_TRUE(waitUntil([&] { return showsBlockAround(onPattern(94, 50)); }, 5s)) << windows().describe();
+    const QImage digitsOfA = digits();
+    for (int x = 95; x <= 106; ++x) {
+        input().key("Right");
+        EXPECT_TRUE(waitUntil([&] { return showsBlockAround(onPattern(x, 50)); }, 5s)) << "at " << x;
+        if (x == 100)
+            EXPECT_NE(digits(), digitsOfA) << "the line's digits";
+        else
+            EXPECT_EQ(digits(), digitsOfA) << "at " << x;
+    }
+    input().release(Button::Left);
+    EXPECT_TRUE(waitUntil([&] { return !loupe(); }, 3s));
+}
+
 TEST_F(PickerLoupeTest, ArrowKeysStepOnePixelAndEscapeGoesBack)
 {
     startProgram();
