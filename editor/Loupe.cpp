@@ -99,7 +99,7 @@ void TLoupe::Place(QPoint pointer, bool newPicture)
     if (!newPicture)
         m_window.Show(place);
     else if (m_changesValid && m_window.HoldsPicture())
-        m_window.Show(place, m_picture, &m_changes);
+        m_window.Show(place, QImage(), &m_changes);
     else
         m_window.Show(place, Picture());
     if (newPicture)
@@ -136,31 +136,31 @@ bool TLoupe::Clear(const QRect &area) const
 
 const QImage &TLoupe::Picture() const
 {
-    if (m_cellsStale)
-        PaintCells();
+    if (m_pictureStale)
+        PaintPicture();
     return m_picture;
 }
 
 // What a new block changes, for a window that holds the picture sent before:
-// the cells that differ and the centre's frame as filled rectangles, and the
-// row of digits where the centre changed. The row is drawn into the picture
-// at once, to be sent from there; the cells only when the whole picture is
-// wanted. The loupe repaints up to once a frame while the pointer moves, and
-// drawing every cell into the picture each time costs more than the rest of
-// the update.
+// the cells that differ and the centre's frame as filled rectangles, and,
+// where the centre changed, the row beneath as white and the digits as the
+// small pictures they are made from. The picture itself is drawn only when it
+// is wanted whole: the loupe repaints up to once a frame while the pointer
+// moves, and drawing every cell into the picture each time costs more than
+// the rest of the update.
 void TLoupe::Paint()
 {
     const ScreenBlock *sent = m_sent ? &*m_sent : nullptr;
     m_changes.fills.clear();
     m_changes.over.clear();
-    m_changes.copies.clear();
+    m_changes.pieces.clear();
     bool offScreen = false;
     for (int row = 0; row < ScreenBlock::Size; ++row)
         for (int column = 0; column < ScreenBlock::Size; ++column) {
             const std::optional<TColor> colour = m_block.At(column, row);
             offScreen = offScreen || !colour;
             if (!sent || sent->At(column, row) != colour)
-                m_changes.fills.push_back({CellRect(column, row), CellValue(colour)});
+                AddFill(CellRect(column, row), CellValue(colour));
         }
     // Everything else (the frame around the cells) is the same in every
     // picture; hatched cells are sent with the whole picture.
@@ -174,20 +174,51 @@ void TLoupe::Paint()
                       {QRect(frame.left(), frame.top() + 1, 1, frame.height() - 2), ring},
                       {QRect(frame.right(), frame.top() + 1, 1, frame.height() - 2), ring}};
 
-    // The row's white, then only where the digits are.
-    const QRect digits = PaintTextRow();
+    m_digitPieces.clear();
+    if (const std::optional<TColor> centre = m_block.Centre())
+        LayOutDigits(ColourToHex(*centre));
     if (!sent || sent->Centre() != m_block.Centre()) {
         m_changes.over.push_back({textRow, qRgb(255, 255, 255)});
-        if (!digits.isEmpty())
-            m_changes.copies.push_back(digits);
+        m_changes.pieces = m_digitPieces;
     }
-    m_cellsStale = true;
+    m_pictureStale = true;
 }
 
-// The cells and the centre's frame, straight into the picture's pixels through
-// one pointer (asking the picture for each line checks for sharing each
-// time): one line of each row of cells, copied to the row's other lines.
-void TLoupe::PaintCells() const
+// Neighbouring cells of one colour along a row as one rectangle: fewer for the
+// server to draw from an even surface.
+void TLoupe::AddFill(const QRect &cell, QRgb colour)
+{
+    std::vector<std::pair<QRect, QRgb>> &fills = m_changes.fills;
+    if (!fills.empty() && fills.back().second == colour && fills.back().first.top() == cell.top()
+        && fills.back().first.right() + 1 == cell.left())
+        fills.back().first.setRight(cell.right());
+    else
+        fills.push_back({cell, colour});
+}
+
+// The digits come from pictures made once, not from the font each time.
+void TLoupe::LayOutDigits(const QString &text)
+{
+    int width = 0;
+    for (QChar c : text)
+        width += Digit(c).width();
+    int x = textRow.left() + (textRow.width() - width) / 2;
+    for (QChar c : text) {
+        const QImage &digit = Digit(c);
+        if (x < textRow.left() || x + digit.width() > textRow.right() + 1)
+            break; // a font too large for the row
+        const int top = textRow.top() + (textRow.height() - digit.height()) / 2;
+        const QRect place = QRect(x, top, digit.width(), digit.height()) & textRow;
+        m_digitPieces.push_back(
+            {place.size() == digit.size() ? digit : digit.copy(place.translated(-x, -top)), place.topLeft()});
+        x += digit.width();
+    }
+}
+
+// Straight into the picture's pixels through one pointer (asking the
+// picture for each line checks for sharing each time): one line of each row
+// of cells, copied to the row's other lines.
+void TLoupe::PaintPicture() const
 {
     const Lines line{m_picture.bits(), m_picture.bytesPerLine()};
     bool offScreen = false;
@@ -213,7 +244,15 @@ void TLoupe::PaintCells() const
         line(y)[frame.left()] = ring;
         line(y)[frame.right()] = ring;
     }
-    m_cellsStale = false;
+
+    for (int y = textRow.top(); y <= textRow.bottom(); ++y)
+        std::fill(line(y) + textRow.left(), line(y) + textRow.right() + 1, qRgb(255, 255, 255));
+    for (const TOverlayWindow::Piece &digit : m_digitPieces)
+        for (int y = 0; y < digit.image.height(); ++y) {
+            const auto *from = reinterpret_cast<const QRgb *>(digit.image.constScanLine(y));
+            std::copy(from, from + digit.image.width(), line(digit.at.y() + y) + digit.at.x());
+        }
+    m_pictureStale = false;
 }
 
 // Hatched where the block leaves the screen.
@@ -224,42 +263,6 @@ void TLoupe::HatchOffScreenCells() const
         for (int column = 0; column < ScreenBlock::Size; ++column)
             if (!m_block.At(column, row))
                 painter.fillRect(CellRect(column, row), QBrush(QColor(frameColour), Qt::BDiagPattern));
-}
-
-// Where it drew the digits.
-QRect TLoupe::PaintTextRow()
-{
-    const Lines line{m_picture.bits(), m_picture.bytesPerLine()};
-    for (int y = textRow.top(); y <= textRow.bottom(); ++y)
-        std::fill(line(y) + textRow.left(), line(y) + textRow.right() + 1, qRgb(255, 255, 255));
-    const std::optional<TColor> centre = m_block.Centre();
-    return centre ? PaintDigits(ColourToHex(*centre), line) : QRect();
-}
-
-// The digits come from pictures made once, not from the font each time.
-QRect TLoupe::PaintDigits(const QString &text, const Lines &line)
-{
-    QRect painted;
-    int width = 0;
-    for (QChar c : text)
-        width += Digit(c).width();
-    int x = textRow.left() + (textRow.width() - width) / 2;
-    for (QChar c : text) {
-        const QImage &digit = Digit(c);
-        if (x < textRow.left() || x + digit.width() > textRow.right() + 1)
-            break; // a font too large for the row
-        const int top = textRow.top() + (textRow.height() - digit.height()) / 2;
-        painted |= QRect(x, top, digit.width(), digit.height()) & textRow;
-        for (int y = 0; y < digit.height(); ++y) {
-            const int row = top + y;
-            if (row < textRow.top() || row > textRow.bottom())
-                continue;
-            const auto *from = reinterpret_cast<const QRgb *>(digit.constScanLine(y));
-            std::copy(from, from + digit.width(), line(row) + x);
-        }
-        x += digit.width();
-    }
-    return painted;
 }
 
 const QImage &TLoupe::Digit(QChar c)

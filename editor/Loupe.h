@@ -57,10 +57,10 @@ private:
         QRgb *operator()(int y) const { return reinterpret_cast<QRgb *>(bits + y * stride); }
     };
     void Paint();
-    void PaintCells() const;
+    void AddFill(const QRect &cell, QRgb colour);
+    void LayOutDigits(const QString &text);
+    void PaintPicture() const;
     void HatchOffScreenCells() const;
-    QRect PaintTextRow();
-    QRect PaintDigits(const QString &text, const Lines &line);
     const QImage &Digit(QChar c);
     void Place(QPoint pointer, bool newPicture);
     QRect ScreenArea(QPoint pointer);
@@ -70,10 +70,10 @@ private:
         qint64 at;
     };
     TOverlayWindow m_window;
-    // The cells and the centre's frame are drawn into it when it is asked
-    // for, not at each new block (see Paint).
+    // Drawn when it is asked for, not at each new block (see Paint).
     mutable QImage m_picture;
-    mutable bool m_cellsStale = false;
+    mutable bool m_pictureStale = false;
+    std::vector<TOverlayWindow::Piece> m_digitPieces; // the centre's digits and their places
     std::array<QImage, 16> m_digits;
     ScreenBlock m_block;
     std::optional<QPoint> m_shownAt;

@@ -31,19 +31,23 @@ public:
     // What changed in a picture since the one shown, as the X server can
     // draw it from a few bytes: solid rectangles (which must not overlap one
     // another: they are drawn grouped by colour), then solid rectangles that
-    // may cover them, in order, then parts of the picture sent as they are.
-    // Sending a whole picture for each move of the pointer costs the program
-    // more than the rest of the loupe's update.
+    // may cover them, in order, then small pictures put as they are. Sending
+    // a whole picture for each move of the pointer costs the program more
+    // than the rest of the loupe's update.
+    struct Piece {
+        QImage image;
+        QPoint at;
+    };
     struct Changes {
         std::vector<std::pair<QRect, QRgb>> fills;
         std::vector<std::pair<QRect, QRgb>> over;
-        std::vector<QRect> copies;
+        std::vector<Piece> pieces;
     };
 
     // Shows `picture` at `geometry` (screen pixels, the picture's size);
     // a null picture keeps the one shown. With `changes`, when the window
-    // holds a picture, only they are drawn over it, the parts sent as they
-    // are taken from `picture`; otherwise `picture` is drawn whole.
+    // holds a picture, only they are drawn over it; otherwise `picture` is
+    // drawn whole.
     void Show(const QRect &geometry, const QImage &picture = {}, const Changes *changes = nullptr);
     // Whether Show draws changes over a picture the window holds, rather
     // than the whole picture.

@@ -11,7 +11,6 @@
 
 #include <algorithm>
 #include <bit>
-#include <cstring>
 
 namespace {
 
@@ -132,7 +131,7 @@ struct TOverlayWindow::X11Window {
     void Repaint() { xcb_clear_area(connection, 0, window, 0, 0, 0, 0); }
 
     // Only the changes, when the server holds the picture they apply to.
-    bool DrawChanges(const QImage &picture, const Changes &changes)
+    bool DrawChanges(const Changes &changes)
     {
         if (!drawn)
             return false;
@@ -142,8 +141,8 @@ struct TOverlayWindow::X11Window {
         Fill(grouped);
         // In their order: runs of one colour only.
         Fill(changes.over);
-        for (const QRect &part : changes.copies)
-            Put(picture, part);
+        for (const Piece &piece : changes.pieces)
+            Put(piece.image, piece.at);
         Repaint();
         return true;
     }
@@ -171,54 +170,47 @@ struct TOverlayWindow::X11Window {
             gc = xcb_generate_id(connection);
             xcb_create_gc(connection, gc, pixmap, 0, nullptr);
         }
-        Put(picture, picture.rect());
+        Put(picture, QPoint(0, 0));
         drawn = true;
         Repaint();
     }
 
-    // `part` of the picture, to the same place in the window's.
-    void Put(const QImage &picture, const QRect &part)
+    // A picture, to `at` in the window's.
+    void Put(const QImage &picture, QPoint at)
     {
         const QImage rgb = picture.convertToFormat(QImage::Format_RGB32);
-        const char *data = nullptr;
+        const char *data = buffer.data();
         size_t length = 0;
-        if (sameLayout && part.width() == rgb.width() && rgb.bytesPerLine() == 4 * rgb.width()) {
-            // Whole lines: sent straight from the picture's own pixels.
-            data = reinterpret_cast<const char *>(rgb.constScanLine(part.top()));
-            length = size_t(rgb.bytesPerLine()) * size_t(part.height());
-        } else if (sameLayout) {
-            const size_t line = 4 * size_t(part.width());
-            buffer.resize(line * size_t(part.height()));
-            for (int y = 0; y < part.height(); ++y)
-                std::memcpy(buffer.data() + line * size_t(y), rgb.constScanLine(part.top() + y) + 4 * part.left(),
-                            line);
-            data = buffer.data();
-            length = buffer.size();
+        if (sameLayout) {
+            // Sent straight from the picture's own pixels: lines of 32-bit
+            // pixels need no padding.
+            data = reinterpret_cast<const char *>(rgb.constBits());
+            length = size_t(rgb.sizeInBytes());
         } else {
-            length = Encode(rgb, part);
-            if (!length)
-                return;
+            length = Encode(rgb);
             data = buffer.data();
         }
-        xcb_put_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, pixmap, gc, uint16_t(part.width()),
-                      uint16_t(part.height()), int16_t(part.left()), int16_t(part.top()), 0, depth, uint32_t(length),
+        if (!length)
+            return;
+        xcb_put_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, pixmap, gc, uint16_t(rgb.width()), uint16_t(rgb.height()),
+                      int16_t(at.x()), int16_t(at.y()), 0, depth, uint32_t(length),
                       reinterpret_cast<const uint8_t *>(data));
     }
 
-    // `part` in the server's own pixel layout, into `buffer`; its length.
-    size_t Encode(const QImage &rgb, const QRect &part)
+    // The picture in the server's own pixel layout, into `buffer`; its length.
+    size_t Encode(const QImage &rgb)
     {
         Visual *visual = DefaultVisual(display, screen);
-        XImage *image = XCreateImage(display, visual, depth, ZPixmap, 0, nullptr, unsigned(part.width()),
-                                     unsigned(part.height()), ScanlinePad(display, depth), 0);
+        XImage *image = XCreateImage(display, visual, depth, ZPixmap, 0, nullptr, unsigned(rgb.width()),
+                                     unsigned(rgb.height()), ScanlinePad(display, depth), 0);
         if (!image)
             return 0;
-        buffer.resize(size_t(image->bytes_per_line) * size_t(part.height()));
+        buffer.resize(size_t(image->bytes_per_line) * size_t(rgb.height()));
         image->data = buffer.data();
         const PixelEncoder encode(visual);
-        for (int y = 0; y < part.height(); ++y) {
-            const auto *line = reinterpret_cast<const QRgb *>(rgb.constScanLine(part.top() + y)) + part.left();
-            for (int x = 0; x < part.width(); ++x)
+        for (int y = 0; y < rgb.height(); ++y) {
+            const auto *line = reinterpret_cast<const QRgb *>(rgb.constScanLine(y));
+            for (int x = 0; x < rgb.width(); ++x)
                 XPutPixel(image, x, y, encode(line[x]));
         }
         image->data = nullptr; // not Xlib's to free
@@ -269,8 +261,11 @@ void TOverlayWindow::Show(const QRect &geometry, const QImage &picture, const Ch
         widget->show();
         return;
     }
-    if (!picture.isNull() && !(changes && m_x11->DrawChanges(picture, *changes)))
+    if (changes && m_x11->DrawChanges(*changes)) {
+        // drawn over the picture the server holds
+    } else if (!picture.isNull()) {
         m_x11->Draw(picture);
+    }
     m_x11->Move(geometry.topLeft());
     if (!wasVisible)
         m_x11->MapRaised();
