@@ -87,8 +87,11 @@ void TForm1::Timer1Timer()
         m_lastSamplePos = position;
         const std::optional<ScreenBlock> block = ReadScreenBlock(position);
         if (block) {
-            Loupe->Show(position, *block);
-            m_loupeClock.start();
+            // Only a loupe that changed counts against the frame: the tick
+            // after a move mostly finds it showing that very place already,
+            // and the next move need not wait for it.
+            if (Loupe->Show(position, *block))
+                m_loupeClock.start();
             colour = block->Centre();
         }
     } else {

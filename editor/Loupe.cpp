@@ -73,15 +73,17 @@ QRect TLoupe::CentreCell()
     return QRect(1 + ScreenBlock::Radius * Zoom, 1 + ScreenBlock::Radius * Zoom, Zoom, Zoom);
 }
 
-void TLoupe::Show(QPoint pointer, const ScreenBlock &block)
+bool TLoupe::Show(QPoint pointer, const ScreenBlock &block)
 {
     // Over an even surface the pixels do not change from one place to the next.
     const bool same = IsVisible() && block.pixels == m_block.pixels;
+    const std::optional<QRect> before = IsVisible() ? std::optional(Geometry()) : std::nullopt;
     m_block = block;
     m_shownAt = pointer;
     if (!same)
         Paint();
     Place(pointer, !same);
+    return !same || before != Geometry();
 }
 
 void TLoupe::MoveBeside(QPoint pointer)
@@ -92,6 +94,8 @@ void TLoupe::MoveBeside(QPoint pointer)
 void TLoupe::Place(QPoint pointer, bool newPicture)
 {
     const QRect place = PlaceFor(pointer, ScreenArea(pointer));
+    if (!newPicture && IsVisible() && Geometry() == place)
+        return; // nothing to tell the window
     const qint64 now = m_clock.elapsed();
     std::erase_if(m_vacated, [now](const Vacated &v) { return now - v.at > VacatedMilliseconds; });
     if (IsVisible() && Geometry() != place)

@@ -31,7 +31,8 @@ public:
     static QRect PlaceFor(QPoint pointer, const QRect &screen);
 
     // Shows `block`, read around `pointer`, and goes beside the pointer.
-    void Show(QPoint pointer, const ScreenBlock &block);
+    // Whether that changed anything on the screen (new pixels, a new place).
+    bool Show(QPoint pointer, const ScreenBlock &block);
     // Goes beside the pointer, keeping what it shows.
     void MoveBeside(QPoint pointer);
     void Hide();

@@ -333,6 +333,22 @@ TEST_F(PickerLoupe, MovesBetweenSamplesUpdateTheLoupeAtMostOnceAFrame)
               TLoupe::PlaceFor(QPoint(319, 300), QGuiApplication::screenAt(QPoint(319, 300))->geometry()));
 }
 
+TEST_F(PickerLoupe, ATickThatFindsTheLoupeUpToDateDoesNotHoldBackTheNextMove)
+{
+    Press(Qt::LeftButton);
+    pointer = QPoint(300, 300);
+    emit window.Shape1->MouseMove(pointer);
+    ASSERT_EQ(window.Loupe->ShownAt(), std::optional<QPoint>(pointer));
+    QTest::qWait(50); // past the frame of that update
+    // The sample at the place the loupe shows changes nothing on the screen.
+    window.Timer1Timer();
+    EXPECT_EQ(blockReads, 2);
+    pointer = QPoint(301, 300);
+    emit window.Shape1->MouseMove(pointer);
+    EXPECT_EQ(window.Loupe->ShownAt(), std::optional<QPoint>(pointer)) << "shown at once";
+    EXPECT_EQ(blockReads, 3);
+}
+
 TEST_F(PickerLoupe, PointerOnTheLoupeIsSampledOnlyOnceTheLoupeHasLeft)
 {
     pointer = QPoint(300, 300);
