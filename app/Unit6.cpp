@@ -3,6 +3,7 @@
 #include "app/ShellCommands.h"
 #include "widgets/Image.h"
 #include "widgets/PaintBox.h"
+#include "widgets/ProgramPicture.h"
 
 #include <QPixmap>
 
@@ -25,7 +26,7 @@ TForm6::TForm6(QWidget *owner)
 
     Image1 = new TImage(this);
     Image1->setGeometry(0, 0, splashBounds.width(), splashBounds.height());
-    Image1->setPixmap(QPixmap(QStringLiteral(":/splash.jpg")));
+    Image1->setPixmap(ProgramPicture(u"splash"));
 
     // Made after the picture, so it lies above it; it draws nothing.
     PaintBox1 = new TPaintBox(this);

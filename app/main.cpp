@@ -52,13 +52,19 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "xcb");
 
-    StartFontWarmUp();
     TApplication application(argc, argv);
     try {
         if (FindWindowByTitle(applicationTitle)) {
             MessageBox(QStringLiteral("程序已经运行!"), QStringLiteral(" 警告"), MB_OK | MB_ICONSTOP);
             return 0;
         }
+        // The fonts load on their own thread while the main thread waits for
+        // the accessibility bridge's bus; one after the other, both would
+        // fall into the main window's creation. Started before the
+        // application object, the font thread slowed its connection to the
+        // display as much as it saved.
+        StartFontWarmUp();
+        StartAccessibility();
         application.Initialize();
         application.SetTitle(applicationTitle);
         application.CreateForm(Form1);

@@ -7,6 +7,7 @@
 #include "widgets/ColourLabel.h"
 #include "widgets/ComboBox.h"
 #include "widgets/Edit.h"
+#include "widgets/ProgramPicture.h"
 #include "widgets/Shape.h"
 
 #include <QCheckBox>
@@ -58,7 +59,7 @@ QToolButton *MakeFlatButton(QWidget *parent, const QRect &bounds, const QString 
     button->setGeometry(bounds);
     button->setAutoRaise(true);
     button->setFocusPolicy(Qt::NoFocus);
-    button->setIcon(QIcon(picture));
+    button->setIcon(QIcon(ProgramPicture(picture)));
     button->setIconSize(QSize(16, 16));
     return button;
 }
@@ -88,7 +89,7 @@ TForm1::TForm1(QWidget *owner)
 
     Image1 = new QLabel(this);
     Image1->setGeometry(192, 381, 142, 27);
-    Image1->setPixmap(QPixmap(QStringLiteral(":/logo.png")));
+    Image1->setPixmap(ProgramPicture(u"logo"));
     // Moving over any control, the logo included, leaves the slot marks alone;
     // only the bare window surface clears them (FormMouseMove).
     Image1->setAttribute(Qt::WA_NoMousePropagation);
@@ -161,7 +162,7 @@ void TForm1::CreateToolBar()
         button->setAutoRaise(true);
         button->setFocusPolicy(Qt::NoFocus);
         button->setFixedSize(23, 22);
-        button->setIcon(QIcon(QStringLiteral(":/toolbar/%1.png").arg(picture)));
+        button->setIcon(QIcon(ProgramPicture(QStringLiteral("toolbar/%1").arg(picture))));
         button->setToolTip(hint);
         ToolBar1->addWidget(button);
         return button;
@@ -206,7 +207,7 @@ void TForm1::CreateColourSlots()
     GroupBox1->setGeometry(144, 80, 249, 233);
     StyleGroupBox(GroupBox1);
 
-    const QString buttonPicture = QStringLiteral(":/buttons/colour.png");
+    const QString buttonPicture = QStringLiteral("buttons/colour");
     for (const SlotDesign &design : SlotDesigns) {
         // The base colour's panel comes after the rows of the group box, as
         // the tab order and the stacking want.
@@ -262,7 +263,7 @@ void TForm1::CreateSelectionBox()
     ComboBox1->SetColor(QColor(207, 207, 207));
     ComboBox1->addItem(QStringLiteral("没有方案"));
     ComboBox1->setCurrentIndex(-1);
-    SpeedButton9 = MakeFlatButton(GroupBox2, QRect(160, 16, 23, 22), QStringLiteral(":/buttons/delete.png"));
+    SpeedButton9 = MakeFlatButton(GroupBox2, QRect(160, 16, 23, 22), QStringLiteral("buttons/delete"));
     SpeedButton9->setToolTip(QStringLiteral("删除当前方案"));
     SpeedButton9->setEnabled(false);
     Label8 = new QLabel(QStringLiteral("颜色："), GroupBox2);

@@ -6,6 +6,7 @@
 #include "frame/SpeedButton.h"
 #include "platform/Platform.h"
 #include "widgets/Application.h"
+#include "widgets/ProgramPicture.h"
 
 #include <QGuiApplication>
 #include <QPalette>
@@ -42,7 +43,7 @@ const QColor CaptionColour(255, 255, 255);
 
 QPixmap Picture(const char *part)
 {
-    return QPixmap(QStringLiteral(":/frame/%1.png").arg(QLatin1String(part)));
+    return ProgramPicture(QLatin1String("frame/") + QLatin1String(part));
 }
 
 TFrameImage *MakePicture(QWidget *parent, const QRect &bounds, const char *picture = nullptr)

@@ -196,12 +196,19 @@ inline TColor FromQColor(const QColor &c)
 void InstallFontSubstitutes();
 
 // Loads the system's font configuration on a thread of its own, so that the
-// first text the windows lay out does not wait for it: started first thing
-// in main, while the application object connects to the display, and
-// finished (joined) before the first window is made. Finishing without a
+// first text the windows lay out does not wait for it: started in main while
+// the accessibility bridge waits for the session bus (StartAccessibility),
+// and finished (joined) before the first window is made. Finishing without a
 // start does nothing.
 void StartFontWarmUp();
 void FinishFontWarmUp();
+
+// --- Accessibility -----------------------------------------------------------
+// Starts Qt's accessibility bridge now rather than at the first widget
+// change. The bridge connects to the session bus, and where there is none
+// (a bare X session) the bus daemon is started and waited for: a wait of
+// several milliseconds in which the main thread does nothing.
+void StartAccessibility();
 
 // "宋体" at the given character height in pixels (12 for the interface).
 QFont SongFont(int pixelHeight = 12);

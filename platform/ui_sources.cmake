@@ -2,6 +2,7 @@
 # on the display system comes from the folder TAVREL_PLATFORM names.
 set(TAVREL_PLATFORM x11 CACHE STRING "The display system the platform layer is built for (a folder of platform/)")
 list(APPEND TAVREL_UI_SOURCES
+  platform/Accessibility.cpp
   platform/BrowserControl.cpp
   platform/Clipboard.cpp
   platform/ColorDialog.cpp

@@ -1,7 +1,7 @@
-# Pictures, as Qt resources under ":/" with this folder's name stripped
-# (":/frame/LeftImage.png"). The preview page's GIFs are not here: they are
-# installed beside the page. resources/artgen draws all of them.
-list(APPEND TAVREL_RESOURCE_FILES
+# Pictures shown at start-up, compiled in as ready pixels (resources/pack) and
+# read with ProgramPicture("frame/LeftImage"). The preview page's GIFs are not
+# here: they are installed beside the page. resources/artgen draws all of them.
+list(APPEND TAVREL_PICTURE_FILES
   resources/frame/LeftImage.png
   resources/frame/RightImage.png
   resources/frame/LostFTopLeftImage.png
@@ -31,5 +31,10 @@ list(APPEND TAVREL_RESOURCE_FILES
   resources/buttons/delete.png
   resources/logo.png
   resources/splash.jpg
+)
+
+# Other pictures, as Qt resources under ":/" with this folder's name stripped
+# (":/icons/tavrel-48.png"): read later, through Qt's image readers.
+list(APPEND TAVREL_RESOURCE_FILES
   resources/icons/tavrel-48.png
 )

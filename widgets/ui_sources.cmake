@@ -9,5 +9,6 @@ list(APPEND TAVREL_UI_SOURCES
   widgets/Form.cpp
   widgets/Image.cpp
   widgets/Panel.cpp
+  widgets/ProgramPicture.cpp
   widgets/Shape.cpp
 )

@@ -91,7 +91,7 @@ TEST_F(AboutAndHelp, SplashIsABorderlessPictureOnTopAtItsPlace)
 TEST_F(AboutAndHelp, HotSpotIsInvisibleOverThePicture)
 {
     const QImage shown = about.grab().toImage().convertToFormat(QImage::Format_RGB32);
-    const QImage picture = QImage(QStringLiteral(":/splash.jpg")).convertToFormat(QImage::Format_RGB32);
+    const QImage picture = QImage(QStringLiteral(TAVREL_RESOURCES "/splash.jpg")).convertToFormat(QImage::Format_RGB32);
     ASSERT_EQ(shown.size(), picture.size());
     EXPECT_EQ(shown.copy(hotSpot), picture.copy(hotSpot));
 }
