@@ -17,7 +17,6 @@ using namespace e2e::tavrel;
 namespace {
 
 // Window coordinates of what the tests point at, as the main window lays them out.
-constexpr QPoint kOrigin = kMainWindowRect.topLeft();
 constexpr QRect kScrollBarRect{13, 88, 121, 321};
 constexpr QPoint kBareSurface{138, 200};
 
@@ -57,12 +56,11 @@ protected:
         m_main = mainWindow();
         // Without a window manager the keyboard goes where the pointer is; the
         // focus is set as well, as a click on the window would.
-        input().moveTo(at(kBareSurface));
+        input().moveTo(OnMainWindow(kBareSurface));
         windows().focus(m_main);
     }
 
-    static QPoint at(QPoint windowPoint) { return kOrigin + windowPoint; }
-    QRgb pixel(QPoint windowPoint) { return screen().pixel(at(windowPoint)); }
+    QRgb pixel(QPoint windowPoint) { return screen().pixel(OnMainWindow(windowPoint)); }
     QImage window() { return screen().grab(kMainWindowRect); }
 
     bool waitForPixel(QPoint windowPoint, QRgb colour, std::chrono::milliseconds timeout = 3s)
@@ -74,7 +72,7 @@ protected:
     // ones (the text is smoothed, so few are pure).
     std::pair<int, int> captionInk(int slot)
     {
-        const QImage caption = screen().grab(CaptionRect(slot).translated(kOrigin));
+        const QImage caption = screen().grab(CaptionRect(slot).translated(kMainWindowOrigin));
         int blue = 0;
         int black = 0;
         for (int y = 0; y < caption.height(); ++y) {
@@ -110,7 +108,7 @@ protected:
 
 TEST_F(ColourEditorTest, TypingSixDigitsRepaintsExactlyTheSlotsPartsAndField)
 {
-    input().click(at(FieldPoint(4)));
+    input().click(OnMainWindow(FieldPoint(4)));
     settle();
     const QImage before = window();
 
@@ -147,7 +145,7 @@ TEST_F(ColourEditorTest, TypingSixDigitsRepaintsExactlyTheSlotsPartsAndField)
 
 TEST_F(ColourEditorTest, SmallGIsDroppedCapitalGBringsTheErrorBox)
 {
-    input().click(at(FieldPoint(3)));
+    input().click(OnMainWindow(FieldPoint(3)));
     input().typeText("12345g");
     settle();
     EXPECT_FALSE(errorBox()) << "the small g must have been dropped, leaving five characters";
@@ -165,7 +163,7 @@ TEST_F(ColourEditorTest, SmallGIsDroppedCapitalGBringsTheErrorBox)
     ASSERT_TRUE(waitUntil([&] { return !errorBox(); }, 3s));
 
     // The program carries on: the text is still there and can be mended.
-    input().moveTo(at(FieldPoint(3)));
+    input().moveTo(OnMainWindow(FieldPoint(3)));
     windows().focus(m_main);
     input().key("End");
     input().key("BackSpace");
@@ -176,7 +174,7 @@ TEST_F(ColourEditorTest, SmallGIsDroppedCapitalGBringsTheErrorBox)
 TEST_F(ColourEditorTest, CtrlVDoesNothingWhileShiftInsertPastes)
 {
     clipboard().setText("3366cc");
-    input().click(at(FieldPoint(4)));
+    input().click(OnMainWindow(FieldPoint(4)));
     input().key("ctrl+v");
     settle();
     EXPECT_EQ(pixel({50, 120}), kStartFace) << "Ctrl+V pasted";
@@ -190,9 +188,9 @@ TEST_F(ColourEditorTest, PointingAtTheArrowMarksItsCaptionAndMovesTheFocusToFiel
 {
     ASSERT_EQ(captionInk(2).first, 0);
     ASSERT_GT(captionInk(2).second, 20) << "the caption shows in the window-text colour";
-    input().click(at(FieldPoint(5))); // the focus starts elsewhere
+    input().click(OnMainWindow(FieldPoint(5))); // the focus starts elsewhere
 
-    input().moveTo(at({66, 143}));
+    input().moveTo(OnMainWindow({66, 143}));
     ASSERT_TRUE(waitUntil([&] { return captionInk(2).first > 20; }, 3s)) << "三角箭头颜色： did not turn blue";
     EXPECT_EQ(captionInk(2).second, 0);
     EXPECT_EQ(captionInk(5).first, 0) << "only one caption is marked";
@@ -204,10 +202,10 @@ TEST_F(ColourEditorTest, PointingAtTheArrowMarksItsCaptionAndMovesTheFocusToFiel
     EXPECT_EQ(pixel(FieldBackground(5)), 0xffFFFFFFu);
 
     // The white frame keeps the mark; the bare window surface clears it.
-    input().moveTo(at({15, 200}));
+    input().moveTo(OnMainWindow({15, 200}));
     settle();
     EXPECT_GT(captionInk(2).first, 20);
-    input().moveTo(at(kBareSurface));
+    input().moveTo(OnMainWindow(kBareSurface));
     EXPECT_TRUE(waitUntil([&] { return captionInk(2).first == 0; }, 3s));
 }
 
@@ -215,7 +213,7 @@ TEST_F(ColourEditorTest, ClickingAPartOpensItsSlotsDialogAndConfirmingPaintsIt)
 {
     // The thumb's shadow edge belongs to slot 6 (grey at start); its dialog
     // offers the window colour of the unset slot, which Return confirms.
-    input().click(at({108, 250}));
+    input().click(OnMainWindow({108, 250}));
     std::optional<WindowId> dialog;
     ASSERT_TRUE(waitUntil(
         [&] {
@@ -237,11 +235,11 @@ TEST_F(ColourEditorTest, ClickingAPartOpensItsSlotsDialogAndConfirmingPaintsIt)
 
 TEST_F(ColourEditorTest, BaseColourPaintsTheFacesAndTheTrack)
 {
-    input().click(at({156 + 8 + 6, 272 + 6 + 8})); // the check box
+    input().click(OnMainWindow({156 + 8 + 6, 272 + 6 + 8})); // the check box
     settle();
-    input().click(at(FieldPoint(8)));
+    input().click(OnMainWindow(FieldPoint(8)));
     // Pointing at the face marks its caption but leaves the keyboard in field 8.
-    input().moveTo(at({50, 120}));
+    input().moveTo(OnMainWindow({50, 120}));
     ASSERT_TRUE(waitUntil([&] { return captionInk(4).first > 20; }, 3s));
     input().typeText("336699");
     const SlotParts base = PartsOf(8);
@@ -297,10 +295,10 @@ std::vector<QRect> TextRows(const QImage &menu)
 TEST_F(ColourEditorTest, DisabledMenuItemAndComboBoxAreDrawnGreyInBaseColourMode)
 {
     const QPoint checkBox{156 + 8 + 6, 272 + 6 + 8};
-    const QRect comboText = QRect(144 + 48 + 3, 320 + 16 + 3, 80, 14).translated(kOrigin);
+    const QRect comboText = QRect(144 + 48 + 3, 320 + 16 + 3, 80, 14).translated(kMainWindowOrigin);
     // The File menu's fifth item is the save-as command.
     auto saveAsInk = [&] {
-        const QPoint menuAt = at({81, 25 + 16 + 2});
+        const QPoint menuAt = OnMainWindow({81, 25 + 16 + 2});
         std::optional<WindowInfo> menu;
         auto opened = [&] {
             for (const WindowInfo &info : windows().all())
@@ -310,7 +308,7 @@ TEST_F(ColourEditorTest, DisabledMenuItemAndComboBoxAreDrawnGreyInBaseColourMode
         };
         // A button left down by the last menu takes one click to come up.
         for (int click = 0; click < 2 && !menu; ++click) {
-            input().click(at({81 + 26, 25 + 8}));
+            input().click(OnMainWindow({81 + 26, 25 + 8}));
             waitUntil(opened, 2s);
         }
         if (!menu) {
@@ -321,7 +319,7 @@ TEST_F(ColourEditorTest, DisabledMenuItemAndComboBoxAreDrawnGreyInBaseColourMode
         const QImage picture = screen().grab(menu->geometry);
         input().key("Escape");
         windows().waitUntilNotViewable(menu->id);
-        input().moveTo(at(kBareSurface));
+        input().moveTo(OnMainWindow(kBareSurface));
         const std::vector<QRect> rows = TextRows(picture);
         EXPECT_EQ(rows.size(), 7u) << "seven items with text";
         return rows.size() == 7 ? InkOf(picture.copy(rows[4])) : Ink{};
@@ -330,7 +328,7 @@ TEST_F(ColourEditorTest, DisabledMenuItemAndComboBoxAreDrawnGreyInBaseColourMode
     const Ink enabled = saveAsInk();
     EXPECT_GT(enabled.black, 10) << "the command is available: black text";
 
-    input().click(at(checkBox));
+    input().click(OnMainWindow(checkBox));
     settle();
     const Ink inert = saveAsInk();
     EXPECT_EQ(inert.black, 0) << "an unavailable command is not drawn as an available one";
@@ -341,7 +339,7 @@ TEST_F(ColourEditorTest, DisabledMenuItemAndComboBoxAreDrawnGreyInBaseColourMode
     EXPECT_GT(comboInert.grey, 10) << "it shows its placeholder in grey";
     saveScreenshot("colour-editor-base-colour-disabled-combo");
 
-    input().click(at(checkBox));
+    input().click(OnMainWindow(checkBox));
     settle();
     EXPECT_GT(InkOf(screen().grab(comboText)).black, 10) << "enabled again, the placeholder is black";
     EXPECT_GT(saveAsInk().black, 10);

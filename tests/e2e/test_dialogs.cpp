@@ -18,7 +18,6 @@ using namespace e2e::tavrel;
 
 namespace {
 
-constexpr QPoint kOrigin = kMainWindowRect.topLeft();
 constexpr QPoint kOpenButton{33 + 11, 50 + 11};
 constexpr QPoint kSaveAsButton{120, 60};
 constexpr QPoint kFace{50, 120}; // a click opens the face colour's dialog
@@ -99,10 +98,9 @@ protected:
         E2eTest::SetUp();
         startToMainWindow();
         m_main = mainWindow();
-        input().moveTo(at(kBareSurface));
+        input().moveTo(OnMainWindow(kBareSurface));
         windows().focus(m_main);
     }
-    static QPoint at(QPoint p) { return kOrigin + p; }
 
     // Opens a dialog with `open`, checks that it stands centred over the main
     // window, and closes it with `key`.
@@ -119,7 +117,7 @@ protected:
         windows().focus(dialog);
         input().key(key);
         windows().waitUntilNotViewable(dialog);
-        input().moveTo(at(kBareSurface));
+        input().moveTo(OnMainWindow(kBareSurface));
         windows().focus(m_main);
     }
 
@@ -128,14 +126,14 @@ protected:
 
 TEST_F(DialogsTest, EveryDialogOpensCentredOverTheMainWindow)
 {
-    expectCentred("打开", [&] { input().click(at(kOpenButton)); });
-    expectCentred("另存为方案", [&] { input().click(at(kSaveAsButton)); });
-    expectCentred("选择颜色", [&] { input().click(at(kFace)); });
+    expectCentred("打开", [&] { input().click(OnMainWindow(kOpenButton)); });
+    expectCentred("另存为方案", [&] { input().click(OnMainWindow(kSaveAsButton)); });
+    expectCentred("选择颜色", [&] { input().click(OnMainWindow(kFace)); });
     // A message box: the error of a colour text that cannot be converted.
     expectCentred(
         kApplicationTitle,
         [&] {
-            input().click(at(kField3));
+            input().click(OnMainWindow(kField3));
             input().typeText("12345G");
         },
         "Return");
@@ -144,7 +142,7 @@ TEST_F(DialogsTest, EveryDialogOpensCentredOverTheMainWindow)
 TEST_F(DialogsTest, FileDialogWritesItsTypesAndDatesInChinese)
 {
     // The program folder, the dialog's first folder, holds the folder "preview".
-    input().click(at(kOpenButton));
+    input().click(OnMainWindow(kOpenButton));
     const WindowId dialog = windows().waitForTitled("打开", Visibility::Viewable, 5s);
     const QRect place = windows().geometry(dialog);
     std::this_thread::sleep_for(500ms); // the folder is read in the background

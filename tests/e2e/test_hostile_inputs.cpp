@@ -17,7 +17,6 @@ using namespace e2e::tavrel;
 
 namespace {
 
-constexpr QPoint kOrigin = kMainWindowRect.topLeft();
 constexpr QPoint ToolButton(int buttonsBefore, int separatorsBefore)
 {
     return {8 + 23 * buttonsBefore + 8 * separatorsBefore + 11, 48 + 2 + 11};
@@ -48,8 +47,7 @@ std::string Record(const std::string &name, const std::string &face, const std::
 
 class HostileInputsTest : public E2eTest {
 protected:
-    static QPoint at(QPoint windowPoint) { return kOrigin + windowPoint; }
-    QRgb pixel(QPoint windowPoint) { return screen().pixel(at(windowPoint)); }
+    QRgb pixel(QPoint windowPoint) { return screen().pixel(OnMainWindow(windowPoint)); }
     bool waitForPixel(QPoint windowPoint, QRgb colour, std::chrono::milliseconds timeout = 5s)
     {
         return waitUntil([&] { return pixel(windowPoint) == colour; }, timeout);
@@ -64,13 +62,13 @@ protected:
     }
     void focusMain()
     {
-        input().moveTo(at(kBareSurface));
+        input().moveTo(OnMainWindow(kBareSurface));
         windows().focus(mainWindow());
     }
     void closeProgram()
     {
         focusMain();
-        input().click(at(kCloseButton));
+        input().click(OnMainWindow(kCloseButton));
         EXPECT_EQ(m_program->waitForExit(10s), 0) << "the program did not end normally";
     }
 
@@ -97,14 +95,14 @@ protected:
     void openSchemeFile(const std::filesystem::path &file)
     {
         focusMain();
-        input().click(at(kOpenButton));
+        input().click(OnMainWindow(kOpenButton));
         chooseInOpenDialog(file);
     }
 
     void insertInto(const std::filesystem::path &page)
     {
         focusMain();
-        input().click(at(kInsertButton));
+        input().click(OnMainWindow(kInsertButton));
         chooseInOpenDialog(page);
     }
 
@@ -112,7 +110,7 @@ protected:
     // its list to close.
     void chooseLastScheme()
     {
-        input().click(at(kSchemeBox));
+        input().click(OnMainWindow(kSchemeBox));
         std::this_thread::sleep_for(300ms);
         input().key("End");
         input().key("Return");
@@ -338,7 +336,7 @@ TEST_F(HostileInputsTest, FolderChosenAsAPageIsOpenedAsAFolderAndNothingIsWritte
     const auto before = copy().contents();
 
     focusMain();
-    input().click(at(kInsertButton));
+    input().click(OnMainWindow(kInsertButton));
     const WindowId dialog = windows().waitForTitled("打开", Visibility::Viewable);
     focusOn(dialog);
     input().typeText(folder.string());

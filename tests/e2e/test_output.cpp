@@ -12,7 +12,6 @@ using namespace e2e::tavrel;
 
 namespace {
 
-constexpr QPoint kOrigin = kMainWindowRect.topLeft();
 // Tool bar buttons, in main window coordinates: the bar starts at (8, 48),
 // its buttons are 23 pixels wide from its left edge, its separators 8.
 constexpr QPoint ToolButtonCentre(int buttonsBefore, int separatorsBefore)

@@ -11,12 +11,6 @@ using namespace e2e::tavrel;
 
 namespace {
 
-constexpr QPoint kOrigin = kMainWindowRect.topLeft();
-QPoint at(QPoint windowPoint)
-{
-    return kOrigin + windowPoint;
-}
-
 // The swatch: GroupBox2 at (144,320), the swatch at (224,18) in it, 17 x 17.
 // Points on the drawn scroll bar's parts (window coordinates).
 constexpr QPoint kButtonFace{50, 120}; // Label14, slot 4
@@ -70,11 +64,11 @@ protected:
         const char *path = std::getenv("PATH");
         options.environment["PATH"] = bin.string() + ":" + (path ? path : "/usr/bin:/bin");
         m_program = &startToMainWindow(options);
-        input().moveTo(at({138, 200}));
+        input().moveTo(OnMainWindow({138, 200}));
         windows().focus(mainWindow());
     }
 
-    QRgb pixel(QPoint windowPoint) { return screen().pixel(at(windowPoint)); }
+    QRgb pixel(QPoint windowPoint) { return screen().pixel(OnMainWindow(windowPoint)); }
     bool waitForPixel(QPoint windowPoint, QRgb colour, std::chrono::milliseconds timeout = 3s)
     {
         return waitUntil([&] { return pixel(windowPoint) == colour; }, timeout);
@@ -87,7 +81,7 @@ protected:
 
     void typeInto(int slot, const std::string &text)
     {
-        input().click(at(FieldPoint(slot)));
+        input().click(OnMainWindow(FieldPoint(slot)));
         input().typeText(text);
     }
 
@@ -95,8 +89,8 @@ protected:
     // centre lies `itemY` below the menu's top (from its bottom when negative).
     void chooseFromMenu(QRect button, int itemY)
     {
-        const QPoint menuAt = at(button.bottomLeft() + QPoint(0, 1 + 2));
-        input().click(at(button.center()));
+        const QPoint menuAt = OnMainWindow(button.bottomLeft() + QPoint(0, 1 + 2));
+        input().click(OnMainWindow(button.center()));
         std::optional<QRect> menu;
         ASSERT_TRUE(waitUntil(
             [&] {
@@ -124,10 +118,10 @@ protected:
     // release at the last one.
     void pick(Button button, std::initializer_list<QPoint> path, std::chrono::milliseconds rest = 300ms)
     {
-        input().moveTo(at(kSwatch));
+        input().moveTo(OnMainWindow(kSwatch));
         input().press(button);
         for (QPoint point : path) {
-            input().moveTo(at(point));
+            input().moveTo(OnMainWindow(point));
             Pause(rest);
         }
         input().release(button);
@@ -151,7 +145,7 @@ TEST_F(PickerAboutHelpTest, DragOverTheScrollBarTakesItsColourIntoTheChosenSlot)
     startProgram();
     typeInto(4, "3366CC");
     ASSERT_TRUE(waitForPixel(kButtonFace, 0xff3366CC));
-    input().click(at(FieldPoint(1))); // the picker's target: slot 1
+    input().click(OnMainWindow(FieldPoint(1))); // the picker's target: slot 1
 
     pick(Button::Left, {{300, 300}, kButtonFace});
     EXPECT_TRUE(waitForPixel(kHighlightBand, 0xff3366CC)) << "the slot's parts follow the sample";
@@ -166,7 +160,7 @@ TEST_F(PickerAboutHelpTest, DragOverTheScrollBarTakesItsColourIntoTheChosenSlot)
 TEST_F(PickerAboutHelpTest, QuickClickOnTheSwatchTakesNoSample)
 {
     startProgram();
-    input().click(at(kSwatch));
+    input().click(OnMainWindow(kSwatch));
     Pause(400ms);
     const std::string settings = exitAndReadSettings();
     EXPECT_NE(settings.find("Edit1=\r\n"), std::string::npos) << settings;
@@ -176,12 +170,12 @@ TEST_F(PickerAboutHelpTest, LeftDragFollowsOverOtherWindowsAndItsReleaseThereEnd
 {
     TestWindow stranger(x(), "stranger", {QRect(900, 300, 200, 150)});
     startProgram();
-    input().click(at(FieldPoint(3))); // slot 3: the dark-shadow column, black at start
+    input().click(OnMainWindow(FieldPoint(3))); // slot 3: the dark-shadow column, black at start
     ASSERT_EQ(pixel(kDarkShadowColumn), 0xff000000);
 
-    input().moveTo(at(kSwatch));
+    input().moveTo(OnMainWindow(kSwatch));
     input().press(Button::Left);
-    input().moveTo(at(kButtonFace));
+    input().moveTo(OnMainWindow(kButtonFace));
     ASSERT_TRUE(waitForPixel(kDarkShadowColumn, kStartFace));
     // Out of the program, over another program's white window.
     input().moveTo(QPoint(1000, 375));
@@ -191,7 +185,7 @@ TEST_F(PickerAboutHelpTest, LeftDragFollowsOverOtherWindowsAndItsReleaseThereEnd
     Pause(300ms); // the release is handled before the pointer moves on
 
     // Released over the stranger: the picking is over, the column stays white.
-    input().moveTo(at(kGroupBoxSurface));
+    input().moveTo(OnMainWindow(kGroupBoxSurface));
     Pause(400ms);
     EXPECT_EQ(pixel(kDarkShadowColumn), kWhite);
 
@@ -207,15 +201,15 @@ TEST_F(PickerAboutHelpTest, RightReleaseAwayKeepsPickingUntilAReleaseOverTheSwat
     ASSERT_TRUE(waitForPixel(kHighlightBand, kStartFace)) << "slot 1 took the face colour";
 
     // Released over the face, not over the swatch: still picking.
-    input().moveTo(at(kWhiteFrame));
+    input().moveTo(OnMainWindow(kWhiteFrame));
     EXPECT_TRUE(waitForPixel(kHighlightBand, kWhite)) << "the picking went on after the release";
 
     // A right click on the swatch ends it.
-    input().moveTo(at(kSwatch));
+    input().moveTo(OnMainWindow(kSwatch));
     Pause(300ms);
     input().click(Button::Right);
     Pause(300ms);
-    input().moveTo(at(kGroupBoxSurface));
+    input().moveTo(OnMainWindow(kGroupBoxSurface));
     Pause(400ms);
     EXPECT_EQ(pixel(kHighlightBand), kWhite) << "no sample after the release over the swatch";
     EXPECT_EQ(viewableWindows(), before) << "a window (a context menu?) came up\n" << windows().describe();
@@ -230,7 +224,7 @@ TEST_F(PickerAboutHelpTest, AboutBoxFromTheHelpMenuBlocksTheOtherWindowsAndClose
     saveScreenshot("about-box");
 
     // The main window takes no input meanwhile: its help button does nothing.
-    input().click(at(kHelpButton));
+    input().click(OnMainWindow(kHelpButton));
     Pause(700ms);
     EXPECT_FALSE(windows().findTitled(kHelpTitle, Visibility::Viewable)) << "help opened under the modal about box";
 
@@ -248,7 +242,7 @@ TEST_F(PickerAboutHelpTest, AboutBoxFromTheHelpMenuBlocksTheOtherWindowsAndClose
         << "focus on " << windows().focused() << ", not the main window " << main;
 
     // The box was modal only while shown: help opens now.
-    input().click(at(kHelpButton));
+    input().click(OnMainWindow(kHelpButton));
     const WindowId help = windows().waitForTitled(kHelpTitle, Visibility::Viewable);
     Pause(300ms);
     saveScreenshot("help-window");
@@ -266,7 +260,7 @@ TEST_F(PickerAboutHelpTest, AboutBoxFromTheHelpMenuBlocksTheOtherWindowsAndClose
 TEST_F(PickerAboutHelpTest, WebsiteFromTheToolBarAndTheHelpMenu)
 {
     startProgram();
-    input().click(at(kWebsiteButton));
+    input().click(OnMainWindow(kWebsiteButton));
     ASSERT_TRUE(waitUntil([&] { return opened() == "http://www.tavrel.example/\n"; }, 3s)) << opened();
     chooseFromMenu(kHelpMenuButton, kSecondItemAfterSeparator); // 我的网站
     EXPECT_TRUE(waitUntil([&] { return opened() == "http://www.tavrel.example/\nhttp://www.tavrel.example/\n"; }, 3s))
@@ -293,7 +287,7 @@ TEST_F(PickerAboutHelpTest, HelpFromTheProgramFolderWhenStartedElsewhere)
     StartOptions options;
     options.workingDirectory = elsewhere;
     startProgram(options);
-    input().click(at(kHelpButton));
+    input().click(OnMainWindow(kHelpButton));
     EXPECT_TRUE(windows().waitForTitled(kHelpTitle, Visibility::Viewable));
 }
 
@@ -303,7 +297,7 @@ TEST_F(PickerAboutHelpTest, NoHelpFileAnywhereIsReportedByTheViewer)
     StartOptions options;
     options.workingDirectory = scratch();
     startProgram(options);
-    input().click(at(kHelpButton));
+    input().click(OnMainWindow(kHelpButton));
     EXPECT_TRUE(windows().waitForTitled("帮助", Visibility::Viewable));
     EXPECT_FALSE(windows().findTitled(kHelpTitle, Visibility::Viewable));
 }

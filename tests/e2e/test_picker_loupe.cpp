@@ -12,12 +12,6 @@ using namespace e2e::tavrel;
 
 namespace {
 
-constexpr QPoint kOrigin = kMainWindowRect.topLeft();
-QPoint at(QPoint windowPoint)
-{
-    return kOrigin + windowPoint;
-}
-
 // The loupe: 11 x 11 cells of 11 pixels inside a one-pixel border.
 constexpr QSize kLoupeSize{123, 142};
 QPoint CellCentre(QRect loupe, int column, int row)
@@ -60,7 +54,7 @@ protected:
     {
         m_pattern = std::make_unique<PatternWindow>(x(), kPatternAt, Pattern());
         startToMainWindow();
-        input().moveTo(at({138, 200}));
+        input().moveTo(OnMainWindow({138, 200}));
         windows().focus(mainWindow());
     }
 
@@ -70,7 +64,7 @@ protected:
         E2eTest::TearDown();
     }
 
-    QRgb pixel(QPoint windowPoint) { return screen().pixel(at(windowPoint)); }
+    QRgb pixel(QPoint windowPoint) { return screen().pixel(OnMainWindow(windowPoint)); }
     bool waitForPixel(QPoint windowPoint, QRgb colour, std::chrono::milliseconds timeout = 3s)
     {
         return waitUntil([&] { return pixel(windowPoint) == colour; }, timeout);
@@ -100,7 +94,7 @@ protected:
 
     void pressOnSwatchAndMoveTo(QPoint point)
     {
-        input().moveTo(at(kSwatch));
+        input().moveTo(OnMainWindow(kSwatch));
         input().press(Button::Left);
         input().moveTo(point);
     }
@@ -148,7 +142,7 @@ TEST_F(PickerLoupeTest, PointerJumpingOntoTheLoupeSamplesTheScreenBeneathIt)
     // A right press released away keeps the picking going with no motion
     // events at all: the tick, not a move, is the first to see the jump.
     const QPoint first = onPattern(196, 120);
-    input().moveTo(at(kSwatch));
+    input().moveTo(OnMainWindow(kSwatch));
     input().press(Button::Right);
     input().moveTo(first);
     input().release(Button::Right);
@@ -173,7 +167,7 @@ TEST_F(PickerLoupeTest, PointerJumpingOntoTheLoupeSamplesTheScreenBeneathIt)
     ASSERT_TRUE(moved);
     EXPECT_FALSE(moved->intersects(BlockAround(target)));
 
-    input().moveTo(at(kSwatch));
+    input().moveTo(OnMainWindow(kSwatch));
     Pause(300ms);
     input().click(Button::Right);
     EXPECT_TRUE(waitUntil([&] { return !loupe(); }, 3s));
@@ -225,7 +219,7 @@ TEST_F(PickerLoupeTest, EveryCellAndTheDigitsFollowOnePixelSteps)
 TEST_F(PickerLoupeTest, ArrowKeysStepOnePixelAndEscapeGoesBack)
 {
     startProgram();
-    input().click(at(FieldPoint(1)));
+    input().click(OnMainWindow(FieldPoint(1)));
     input().typeText("3366CC");
     ASSERT_TRUE(waitUntil([&] { return fieldColour() == 0xff3366CC; }, 3s));
 
@@ -263,7 +257,7 @@ TEST_F(PickerLoupeTest, ArrowKeysStepOnePixelAndEscapeGoesBack)
     input().release(Button::Left);
     Pause(200ms);
     // The keyboard is the field's again.
-    input().click(at(FieldPoint(2)));
+    input().click(OnMainWindow(FieldPoint(2)));
     input().typeText("A1B2C3");
     EXPECT_TRUE(waitForPixel(FieldBackground(2), 0xffA1B2C3));
 }

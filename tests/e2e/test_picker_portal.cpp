@@ -14,11 +14,6 @@ using namespace e2e::tavrel;
 
 namespace {
 
-constexpr QPoint kOrigin = kMainWindowRect.topLeft();
-QPoint at(QPoint windowPoint)
-{
-    return kOrigin + windowPoint;
-}
 constexpr QRect kFileMenuButton{81, 25, 52, 16};
 constexpr QRgb kWhite = 0xffFFFFFF;
 constexpr const char *kNoPickingCaption = "屏幕取色";
@@ -96,18 +91,18 @@ protected:
         options.environment["DBUS_SESSION_BUS_ADDRESS"] = m_address;
         options.environment["XDG_SESSION_TYPE"] = "wayland";
         m_program = &startToMainWindow(options);
-        input().moveTo(at({138, 200}));
+        input().moveTo(OnMainWindow({138, 200}));
         windows().focus(mainWindow());
     }
 
-    QRgb pixel(QPoint windowPoint) { return screen().pixel(at(windowPoint)); }
+    QRgb pixel(QPoint windowPoint) { return screen().pixel(OnMainWindow(windowPoint)); }
     bool waitForPixel(QPoint windowPoint, QRgb colour, std::chrono::milliseconds timeout = 5s)
     {
         return waitUntil([&] { return pixel(windowPoint) == colour; }, timeout);
     }
     void typeInto(int slot, const std::string &text)
     {
-        input().click(at(FieldPoint(slot)));
+        input().click(OnMainWindow(FieldPoint(slot)));
         input().typeText(text);
     }
     std::optional<WindowId> noPickingBox(std::chrono::milliseconds timeout)
@@ -120,7 +115,7 @@ protected:
     }
     std::string exitAndReadSettings()
     {
-        input().click(at(kFileMenuButton.center()));
+        input().click(OnMainWindow(kFileMenuButton.center()));
         Pause(500ms);
         input().key("Up"); // the last item, 退出
         input().key("Return");
@@ -139,8 +134,8 @@ TEST_F(PickerPortalTest, ColourFromThePortalGoesIntoTheFieldAndTheSwatch)
 {
     startPortal("colour:0.2,0.4,0.8");
     startProgram();
-    input().click(at(FieldPoint(3))); // the target: slot 3
-    input().click(at(kSwatch));
+    input().click(OnMainWindow(FieldPoint(3))); // the target: slot 3
+    input().click(OnMainWindow(kSwatch));
     EXPECT_TRUE(waitForPixel(FieldBackground(3), 0xff3366CC)) << portalCalls();
     EXPECT_TRUE(waitForPixel(kSwatch, 0xff3366CC));
     EXPECT_NE(portalCalls().find("PickColor parent=x11:"), std::string::npos) << portalCalls();
@@ -156,7 +151,7 @@ TEST_F(PickerPortalTest, CancelChangesNothing)
     startProgram();
     typeInto(1, "123456");
     ASSERT_TRUE(waitForPixel(FieldBackground(1), 0xff123456));
-    input().click(at(kSwatch));
+    input().click(OnMainWindow(kSwatch));
     ASSERT_TRUE(waitUntil([&] { return CountOf(portalCalls(), "PickColor") == 1; }, 5s));
     EXPECT_FALSE(noPickingBox(1s)) << "a cancel is no failure";
     EXPECT_EQ(pixel(FieldBackground(1)), 0xff123456);
@@ -167,9 +162,9 @@ TEST_F(PickerPortalTest, WindowStaysResponsiveWhileThePortalPicksAndASecondPress
 {
     startPortal("colour:1,0,0.5", 6000); // the user takes six seconds
     startProgram();
-    input().click(at(kSwatch));
+    input().click(OnMainWindow(kSwatch));
     ASSERT_TRUE(waitUntil([&] { return CountOf(portalCalls(), "PickColor") == 1; }, 5s));
-    input().click(at(kSwatch));
+    input().click(OnMainWindow(kSwatch));
     typeInto(2, "A1B2C3");
     EXPECT_TRUE(waitForPixel(FieldBackground(2), 0xffA1B2C3, 4s)) << "the window did not react while the portal worked";
     EXPECT_EQ(pixel(FieldBackground(1)), kWhite) << "the answer came too early for this test";
@@ -192,7 +187,7 @@ TEST_P(PortalFailure, BringsOneMessageBoxAndChangesNothing)
     startProgram();
     typeInto(1, "123456");
     ASSERT_TRUE(waitForPixel(FieldBackground(1), 0xff123456));
-    input().click(at(kSwatch));
+    input().click(OnMainWindow(kSwatch));
     const std::optional<WindowId> box = noPickingBox(5s);
     ASSERT_TRUE(box) << "no message box\n" << windows().describe();
     screen().waitUntilSteady(windows().geometry(*box));
@@ -205,7 +200,7 @@ TEST_P(PortalFailure, BringsOneMessageBoxAndChangesNothing)
     EXPECT_EQ(pixel(kSwatch), kWhite);
     // The next press asks again.
     windows().focus(mainWindow());
-    input().click(at(kSwatch));
+    input().click(OnMainWindow(kSwatch));
     EXPECT_TRUE(noPickingBox(5s));
 }
 

@@ -14,7 +14,6 @@ using namespace e2e::tavrel;
 
 namespace {
 
-constexpr QPoint kOrigin = kMainWindowRect.topLeft();
 // Tool bar buttons, 23 x 22 side by side from (8, 50), with 8-pixel gaps.
 constexpr QPoint ToolButton(int buttonsBefore, int gapsBefore)
 {

@@ -13,7 +13,6 @@ using namespace e2e::tavrel;
 
 namespace {
 
-constexpr QPoint kOrigin = kMainWindowRect.topLeft();
 // Window coordinates of the controls the tests use.
 constexpr QPoint kCloseButton{409 - 22 + 8, 5 + 9};
 constexpr QPoint kSaveAsButton{120, 60}; // the fifth button of the tool bar
@@ -58,8 +57,7 @@ private:
 
 class SchemesTest : public E2eTest {
 protected:
-    static QPoint at(QPoint windowPoint) { return kOrigin + windowPoint; }
-    QRgb pixel(QPoint windowPoint) { return screen().pixel(at(windowPoint)); }
+    QRgb pixel(QPoint windowPoint) { return screen().pixel(OnMainWindow(windowPoint)); }
     bool waitForPixel(QPoint windowPoint, QRgb colour, std::chrono::milliseconds timeout = 3s)
     {
         return waitUntil([&] { return pixel(windowPoint) == colour; }, timeout);
@@ -70,14 +68,14 @@ protected:
         Program &program = startToMainWindow();
         screen().waitUntilSteady(kMainWindowRect);
         // Without a window manager the keyboard goes where the pointer is.
-        input().moveTo(at(kBareSurface));
+        input().moveTo(OnMainWindow(kBareSurface));
         windows().focus(mainWindow());
         return program;
     }
 
     void typeInto(int slot, const std::string &text)
     {
-        input().click(at(FieldPoint(slot)));
+        input().click(OnMainWindow(FieldPoint(slot)));
         input().typeText(text);
     }
 
@@ -91,7 +89,7 @@ protected:
     // Save as through the input box, the name typed key by key.
     void saveAs(const std::string &name)
     {
-        input().click(at(kSaveAsButton));
+        input().click(OnMainWindow(kSaveAsButton));
         const WindowId box = windows().waitForTitled(kSaveAsCaption, Visibility::Viewable);
         // Typed before the box is up and painted, keys could go elsewhere.
         screen().waitUntilSteady(windows().geometry(box));
@@ -112,7 +110,7 @@ protected:
         }
     }
 
-    void closeWithTheFrameButton() { input().click(at(kCloseButton)); }
+    void closeWithTheFrameButton() { input().click(OnMainWindow(kCloseButton)); }
 };
 
 TEST_F(SchemesTest, ClosingWritesTheSevenColoursBesideTheProgramAndTheNextStartReadsThem)
@@ -158,7 +156,7 @@ TEST_F(SchemesTest, SchemeSavedThroughTheInputBoxIsInTheListAndTheComboBoxAfterA
     startProgram();
     ASSERT_NE(pixel(kFace), 0xff3366CCu);
     EXPECT_EQ(pixel(kSchemeBox - QPoint(14, 0)), 0xffCFCFCFu) << "the box shows in its light grey";
-    input().click(at(kSchemeBox));
+    input().click(OnMainWindow(kSchemeBox));
     std::this_thread::sleep_for(300ms);
     input().key("End");
     input().key("Return");
@@ -190,7 +188,7 @@ TEST_F(SchemesTest, WritesIntoALockedProgramFolderAreReportedAndLoseNothing)
     windows().waitUntilNotViewable(*saveError);
     EXPECT_TRUE(waitForPixel(kFace, 0xff3366CC)) << "the fields stay as they were";
 
-    input().moveTo(at(kBareSurface));
+    input().moveTo(OnMainWindow(kBareSurface));
     windows().focus(mainWindow());
     closeWithTheFrameButton();
     const std::optional<WindowId> closeError = errorBox();

@@ -25,7 +25,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr QPoint kOrigin = kMainWindowRect.topLeft();
 constexpr QPoint kCloseButton{409 - 22 + 8, 5 + 9};
 constexpr QPoint kSaveAsButton{120, 60};
 constexpr QPoint kPreviewButton{8 + 23 * 6 + 8 * 2 + 11, 48 + 2 + 11};
@@ -124,8 +123,7 @@ protected:
     }
 
     fs::path store() const { return m_home / ".local/share/tavrel"; }
-    static QPoint at(QPoint p) { return kOrigin + p; }
-    QRgb pixel(QPoint p) { return screen().pixel(at(p)); }
+    QRgb pixel(QPoint p) { return screen().pixel(OnMainWindow(p)); }
     bool waitForPixel(QPoint p, QRgb colour)
     {
         return waitUntil([&] { return pixel(p) == colour; }, 3s);
@@ -141,18 +139,18 @@ protected:
         Program &program = start(options);
         windows().waitForTitled(kMainWindowTitle, Visibility::Viewable, kMainWindowTimeout);
         screen().waitUntilSteady(kMainWindowRect);
-        input().moveTo(at(kBareSurface));
+        input().moveTo(OnMainWindow(kBareSurface));
         windows().focus(mainWindow());
         return program;
     }
     void typeInto(int slot, const std::string &text)
     {
-        input().click(at(FieldPoint(slot)));
+        input().click(OnMainWindow(FieldPoint(slot)));
         input().typeText(text);
     }
     void saveAs(const std::string &name)
     {
-        input().click(at(kSaveAsButton));
+        input().click(OnMainWindow(kSaveAsButton));
         const WindowId box = windows().waitForTitled("另存为方案", Visibility::Viewable);
         screen().waitUntilSteady(windows().geometry(box));
         input().moveTo(windows().geometry(box).center());
@@ -164,7 +162,7 @@ protected:
     }
     void closeAndExpectNoError(Program &program)
     {
-        input().click(at(kCloseButton));
+        input().click(OnMainWindow(kCloseButton));
         const std::optional<int> code = program.waitForExit(5s);
         ASSERT_TRUE(code.has_value()) << "an error box, perhaps\n" << windows().describe();
         EXPECT_EQ(*code, 0) << program.output();
@@ -194,7 +192,7 @@ TEST_F(UserStoreTest, ColoursSchemesAndThePreviewPageLiveInTheUsersStoreAcrossRe
               shipped + "\r\nsea\r\n(null)\r\nFF0000\r\n(null)\r\n3366CC\r\n(null)\r\n(null)\r\n(null)");
 
     // The preview page is written where the pictures were put.
-    input().click(at(kPreviewButton));
+    input().click(OnMainWindow(kPreviewButton));
     const WindowId preview = windows().waitForTitled("预览效果", Visibility::Viewable, 20s);
     EXPECT_NE(ReadText(store() / "preview/preview.htm").find("SCROLLBAR-FACE-COLOR:#3366CC"), std::string::npos);
     screen().waitUntilSteady(windows().geometry(preview));
@@ -202,7 +200,7 @@ TEST_F(UserStoreTest, ColoursSchemesAndThePreviewPageLiveInTheUsersStoreAcrossRe
     windows().waitUntilNotViewable(preview);
 
     // The last colours differ from the scheme's, so each shows what came back.
-    input().moveTo(at(kBareSurface));
+    input().moveTo(OnMainWindow(kBareSurface));
     windows().focus(mainWindow());
     typeInto(4, "00cc00");
     ASSERT_TRUE(waitForPixel(kFace, 0xff00CC00));
@@ -212,7 +210,7 @@ TEST_F(UserStoreTest, ColoursSchemesAndThePreviewPageLiveInTheUsersStoreAcrossRe
     startAsUser();
     EXPECT_TRUE(waitForPixel(kFace, 0xff00CC00)) << "the last colours came back";
     EXPECT_TRUE(waitForPixel(kArrow, 0xffFF0000));
-    input().click(at(kSchemeBox));
+    input().click(OnMainWindow(kSchemeBox));
     std::this_thread::sleep_for(300ms);
     input().key("End");
     input().key("Return");

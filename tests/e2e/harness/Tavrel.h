@@ -15,6 +15,12 @@ inline constexpr const char *kApplicationTitle = "Tavrel";
 inline constexpr const char *kMainWindowTitle = "              Tavrel 1.5";
 inline constexpr QRect kMainWindowRect{238, 88, 409, 438};
 inline constexpr QRect kSplashRect{239, 162, 364, 140};
+inline constexpr QPoint kMainWindowOrigin = kMainWindowRect.topLeft();
+// A main-window place (relative to its top-left corner) on the screen.
+inline constexpr QPoint OnMainWindow(QPoint windowPoint)
+{
+    return kMainWindowOrigin + windowPoint;
+}
 
 // Main-window places, relative to its top-left corner.
 // The field of slot `slot`: 1 to 7 down the group box, 8 the base colour's.
