@@ -41,6 +41,19 @@ int IgnoreErrors(Display *, XErrorEvent *)
     return 0;
 }
 
+// How the server lays out images of `depth`; nothing for a depth it lacks.
+std::optional<XPixmapFormatValues> PixmapFormat(Display *display, int depth)
+{
+    int count = 0;
+    XPixmapFormatValues *formats = XListPixmapFormats(display, &count);
+    std::optional<XPixmapFormatValues> found;
+    for (int i = 0; i < count; ++i)
+        if (formats[i].depth == depth)
+            found = formats[i];
+    XFree(formats);
+    return found;
+}
+
 } // namespace
 
 Display *ScreenDisplay()
@@ -90,14 +103,8 @@ int ScreenOf(Display *display, Window root)
 
 int ScanlinePad(Display *display, int depth)
 {
-    int count = 0;
-    XPixmapFormatValues *formats = XListPixmapFormats(display, &count);
-    int pad = BitmapPad(display);
-    for (int i = 0; i < count; ++i)
-        if (formats[i].depth == depth)
-            pad = formats[i].scanline_pad;
-    XFree(formats);
-    return pad;
+    const std::optional<XPixmapFormatValues> format = PixmapFormat(display, depth);
+    return format ? format->scanline_pad : BitmapPad(display);
 }
 
 bool ImagesAreRgb32(Display *display, int screen, int depth)
@@ -111,17 +118,11 @@ bool ImagesAreRgb32(Display *display, int screen, int depth)
     static std::optional<Answer> last;
     if (last && last->display == display && last->screen == screen && last->depth == depth)
         return last->rgb32;
-    int bitsPerPixel = 0, pad = 0, count = 0;
-    XPixmapFormatValues *formats = XListPixmapFormats(display, &count);
-    for (int i = 0; i < count; ++i)
-        if (formats[i].depth == depth) {
-            bitsPerPixel = formats[i].bits_per_pixel;
-            pad = formats[i].scanline_pad;
-        }
-    XFree(formats);
+    const std::optional<XPixmapFormatValues> format = PixmapFormat(display, depth);
     const Visual *visual = DefaultVisual(display, screen);
-    const bool rgb32 = bitsPerPixel == 32 && pad == 32 && ImageByteOrder(display) == LSBFirst
-                       && visual->red_mask == 0xff0000 && visual->green_mask == 0xff00 && visual->blue_mask == 0xff
+    const bool rgb32 = format && format->bits_per_pixel == 32 && format->scanline_pad == 32
+                       && ImageByteOrder(display) == LSBFirst && visual->red_mask == 0xff0000
+                       && visual->green_mask == 0xff00 && visual->blue_mask == 0xff
                        && (visual->c_class == TrueColor || visual->c_class == DirectColor);
     last = Answer{display, screen, depth, rgb32};
     return rgb32;
