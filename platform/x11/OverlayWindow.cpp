@@ -179,17 +179,10 @@ struct TOverlayWindow::X11Window {
     void Put(const QImage &picture, QPoint at)
     {
         const QImage rgb = picture.convertToFormat(QImage::Format_RGB32);
-        const char *data = buffer.data();
-        size_t length = 0;
-        if (sameLayout) {
-            // Sent straight from the picture's own pixels: lines of 32-bit
-            // pixels need no padding.
-            data = reinterpret_cast<const char *>(rgb.constBits());
-            length = size_t(rgb.sizeInBytes());
-        } else {
-            length = Encode(rgb);
-            data = buffer.data();
-        }
+        // Sent straight from the picture's own pixels where the layouts agree:
+        // lines of 32-bit pixels need no padding.
+        const size_t length = sameLayout ? size_t(rgb.sizeInBytes()) : Encode(rgb);
+        const char *data = sameLayout ? reinterpret_cast<const char *>(rgb.constBits()) : buffer.data();
         if (!length)
             return;
         xcb_put_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, pixmap, gc, uint16_t(rgb.width()), uint16_t(rgb.height()),
