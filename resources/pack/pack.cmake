@@ -27,8 +27,7 @@ foreach(picture ${TAVREL_PICTURE_FILES})
 endforeach()
 
 add_custom_command(OUTPUT ${picture_outputs}
-  COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen
-          $<TARGET_FILE:tavrel_picture_pack> ${picture_dir} ${CMAKE_SOURCE_DIR}/resources ${picture_names}
+  COMMAND tavrel_picture_pack ${picture_dir} ${CMAKE_SOURCE_DIR}/resources ${picture_names}
   DEPENDS tavrel_picture_pack ${picture_sources}
   COMMENT "Packing the start-up pictures as pixels"
   VERBATIM)
