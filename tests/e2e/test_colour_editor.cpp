@@ -18,7 +18,6 @@ namespace {
 
 // Window coordinates of what the tests point at, as the main window lays them out.
 constexpr QRect kScrollBarRect{13, 88, 121, 321};
-constexpr QPoint kBareSurface{138, 200};
 
 QRect CaptionRect(int slot)
 {

@@ -16,15 +16,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr QPoint ToolButton(int buttonsBefore, int separatorsBefore)
-{
-    return {8 + 23 * buttonsBefore + 8 * separatorsBefore + 11, 48 + 2 + 11};
-}
-constexpr QPoint kOpenButton = ToolButton(1, 0);
-constexpr QPoint kExportButton = ToolButton(3, 1);
-constexpr QPoint kInsertButton = ToolButton(5, 1);
+constexpr QPoint kOpenButton = ToolButtonCentre(1, 0);
+constexpr QPoint kExportButton = ToolButtonCentre(3, 1);
+constexpr QPoint kInsertButton = ToolButtonCentre(5, 1);
 constexpr QPoint kSchemeBox{244, 346};
-constexpr QPoint kBareSurface{138, 200};
 
 // A hand-made scheme file: lower case, a line longer than a colour, a partly
 // typed colour, an empty line, LF and CR LF, and a line after the seventh.

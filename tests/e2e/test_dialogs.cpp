@@ -21,7 +21,6 @@ namespace {
 constexpr QPoint kOpenButton{33 + 11, 50 + 11};
 constexpr QPoint kSaveAsButton{120, 60};
 constexpr QPoint kFace{50, 120}; // a click opens the face colour's dialog
-constexpr QPoint kBareSurface{138, 200};
 constexpr QPoint kField3{144 + 114 + 50, 80 + 16 + 24 * 2 + 10};
 
 // What this machine draws for `text` in the interface font, as ink: the

@@ -17,15 +17,10 @@ using namespace e2e::tavrel;
 
 namespace {
 
-constexpr QPoint ToolButton(int buttonsBefore, int separatorsBefore)
-{
-    return {8 + 23 * buttonsBefore + 8 * separatorsBefore + 11, 48 + 2 + 11};
-}
-constexpr QPoint kOpenButton = ToolButton(1, 0);
-constexpr QPoint kInsertButton = ToolButton(5, 1);
+constexpr QPoint kOpenButton = ToolButtonCentre(1, 0);
+constexpr QPoint kInsertButton = ToolButtonCentre(5, 1);
 constexpr QPoint kCloseButton{409 - 22 + 8, 5 + 9};
 constexpr QPoint kSchemeBox{244, 346};
-constexpr QPoint kBareSurface{138, 200};
 // Parts of the drawn scroll bar: the button face (slot 4) and the top
 // arrow (slot 2).
 constexpr QPoint kFace{50, 120};

@@ -12,16 +12,9 @@ using namespace e2e::tavrel;
 
 namespace {
 
-// Tool bar buttons, in main window coordinates: the bar starts at (8, 48),
-// its buttons are 23 pixels wide from its left edge, its separators 8.
-constexpr QPoint ToolButtonCentre(int buttonsBefore, int separatorsBefore)
-{
-    return {8 + 23 * buttonsBefore + 8 * separatorsBefore + 11, 48 + 2 + 11};
-}
 constexpr QPoint kExportButton = ToolButtonCentre(3, 1);
 constexpr QPoint kInsertButton = ToolButtonCentre(5, 1);
 constexpr QPoint kViewCodeButton = ToolButtonCentre(7, 2);
-constexpr QPoint kBareSurface{138, 200};
 
 const std::string kComment = "<!--" TAVREL_WEBSITE_ADDRESS "-->\r\n";
 const std::string kBlock = "<!--start insert tavrel-->\r\n<STYLE>\r\nBODY {\r\n"

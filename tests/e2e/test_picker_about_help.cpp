@@ -19,13 +19,8 @@ constexpr QPoint kDarkShadowColumn{118, 150}; // Label10, slot 3
 constexpr QPoint kWhiteFrame{16, 200}; // Label23, no slot
 // Bare group-box surface beside the swatch: no part, no field.
 constexpr QPoint kGroupBoxSurface{144 + 200, 320 + 40};
-// Tool bar buttons, 23 x 22 side by side from (8, 50), with 8-pixel gaps.
-constexpr QPoint ToolButton(int buttonsBefore, int gapsBefore)
-{
-    return {8 + 23 * buttonsBefore + 8 * gapsBefore + 11, 48 + 2 + 11};
-}
-constexpr QPoint kHelpButton = ToolButton(8, 3);
-constexpr QPoint kWebsiteButton = ToolButton(9, 3);
+constexpr QPoint kHelpButton = ToolButtonCentre(8, 3);
+constexpr QPoint kWebsiteButton = ToolButtonCentre(9, 3);
 // The menu bar's buttons: 52 x 16 from left 81, top 25 of the title band.
 constexpr QRect kFileMenuButton{81, 25, 52, 16};
 constexpr QRect kHelpMenuButton{81 + 2 * 52, 25, 52, 16};

@@ -14,13 +14,7 @@ using namespace e2e::tavrel;
 
 namespace {
 
-// Tool bar buttons, 23 x 22 side by side from (8, 50), with 8-pixel gaps.
-constexpr QPoint ToolButton(int buttonsBefore, int gapsBefore)
-{
-    return {8 + 23 * buttonsBefore + 8 * gapsBefore + 11, 48 + 2 + 11};
-}
-constexpr QPoint kPreviewButton = ToolButton(6, 2);
-constexpr QPoint kBareSurface{138, 200};
+constexpr QPoint kPreviewButton = ToolButtonCentre(6, 2);
 // The base-colour check box and field on Panel1 (156, 272).
 constexpr QPoint kBaseCheckBox{156 + 8 + 6, 272 + 6 + 8};
 constexpr QPoint kBaseField{156 + 100 + 40, 272 + 4 + 10};

@@ -17,7 +17,6 @@ namespace {
 constexpr QPoint kCloseButton{409 - 22 + 8, 5 + 9};
 constexpr QPoint kSaveAsButton{120, 60}; // the fifth button of the tool bar
 constexpr QPoint kSchemeBox{244, 346};
-constexpr QPoint kBareSurface{138, 200};
 // Inside the button face (slot 4) and the top arrow (slot 2) of the drawn scroll bar.
 constexpr QPoint kFace{50, 120};
 constexpr QPoint kArrow{72, 137};

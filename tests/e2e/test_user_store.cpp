@@ -29,7 +29,6 @@ constexpr QPoint kCloseButton{409 - 22 + 8, 5 + 9};
 constexpr QPoint kSaveAsButton{120, 60};
 constexpr QPoint kPreviewButton{8 + 23 * 6 + 8 * 2 + 11, 48 + 2 + 11};
 constexpr QPoint kSchemeBox{244, 346};
-constexpr QPoint kBareSurface{138, 200};
 constexpr QPoint kFace{50, 120};
 constexpr QPoint kArrow{72, 137};
 constexpr QPoint kPreviewClose{435 - 22 + 8, 5 + 9};

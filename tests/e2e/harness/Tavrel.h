@@ -40,6 +40,14 @@ inline QPoint FieldBackground(int slot)
 {
     return FieldRect(slot).topLeft() + QPoint(70, 10);
 }
+// The centre of a tool bar button: the bar starts at (8, 48), its buttons
+// are 23 pixels wide from its left edge, its separators 8.
+inline constexpr QPoint ToolButtonCentre(int buttonsBefore, int separatorsBefore)
+{
+    return {8 + 23 * buttonsBefore + 8 * separatorsBefore + 11, 48 + 2 + 11};
+}
+// A place on the main window's own surface, away from every control.
+inline constexpr QPoint kBareSurface{138, 200};
 // The swatch that the screen colour picker is dragged from.
 inline constexpr QPoint kSwatch{144 + 224 + 8, 320 + 18 + 8};
 // The box a second copy shows before it gives up.
