@@ -1,6 +1,7 @@
 // The built tavrel-css run as a process: every way in, every way out, every
 // error, with its exit status, standard output and standard error.
 #include "../PrintBytes.h"
+#include "FileBytes.h"
 #include "base/Gbk.h"
 #include "output/Stylesheet.h"
 
@@ -41,20 +42,6 @@ Result RunTool(const QStringList &arguments, const QString &program = Tool, cons
     EXPECT_TRUE(process.waitForFinished(60000)) << program.toStdString();
     EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
     return {process.exitCode(), process.readAllStandardOutput(), process.readAllStandardError()};
-}
-
-QByteArray Read(const QString &path)
-{
-    QFile file(path);
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
-    return file.readAll();
-}
-
-void Write(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
-    file.write(bytes);
 }
 
 // The export file: "BODY {", the property lines as given, "}", the comment.

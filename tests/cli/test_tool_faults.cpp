@@ -3,6 +3,7 @@
 // output file. Each failure is reported (status 2, one line) and leaves the
 // file byte for byte as it was, with no temporary file beside it.
 #include "../PrintBytes.h"
+#include "FileBytes.h"
 #include "base/PageFile.h"
 #include "base/SafeFile.h"
 #include "cli/CssTool.h"
@@ -37,20 +38,6 @@ Outcome RunInProcess(const QStringList &arguments, const FileFault *fault)
     return outcome;
 }
 
-QByteArray Read(const QString &path)
-{
-    QFile file(path);
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
-    return file.readAll();
-}
-
-void Write(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    ASSERT_EQ(file.write(bytes), bytes.size());
-}
-
 struct Target {
     const char *label;
     const char *option; // "--insert" or "-o"
@@ -63,7 +50,6 @@ TEST(TavrelCssFaults, AFailedWriteLeavesThePageOrTheFileAsItWas)
     ASSERT_TRUE(dir.isValid());
     const QString path = dir.filePath(QStringLiteral("target"));
     const QByteArray head = "<html>\r\n<HEAD>\r\n<title>t</title>\r\n</HEAD>\r\n<body>";
-    // A large page is mapped and its unchanged parts copied by the system.
     // A large page is read only as far as its head; the rest is copied by the system.
     const QByteArray large = head + QByteArray(PageFile::ReadWholeUpTo + 4096, 'x') + "</body></html>\r\n";
     const Target targets[] = {
