@@ -1,5 +1,7 @@
 #include "cli/CssTool.h"
 
+#include "cli/ColourArgument.h"
+
 #include "base/Errors.h"
 #include "base/Gbk.h"
 #include "base/HexColour.h"
@@ -39,8 +41,8 @@ const char HelpText[] = "Usage: tavrel-css [--modern] [--check] [-o FILE | --ins
                         "COLOURS, one of:\n"
                         "  SCHEME.tvf           a scheme file, read as the program opens one\n"
                         "  --scheme NAME        the scheme NAME of the list file\n"
-                        "  --colours C1,...,C7  slots 1-7 as RRGGBB, empty for unset (see the manual)\n"
-                        "  --base RRGGBB        the base colour alone\n"
+                        "  --colours C1,...,C7  slots 1-7, each RRGGBB or a CSS colour, empty for unset\n"
+                        "  --base COLOUR        the base colour alone, RRGGBB or a CSS colour\n"
                         "Options:\n"
                         "  --list FILE          the list file; default: the program's type.lis\n"
                         "  --modern             the form that today's browsers draw as well\n"
@@ -212,20 +214,16 @@ void CheckConverts(const SlotTexts &texts, const QString &where)
     }
 }
 
-// An argument colour: six hexadecimal digits in either case, or nothing where
-// an unset slot is allowed.
-QString ArgumentColour(const QString &text, bool mayBeEmpty, const QString &what)
+// An argument colour: six hexadecimal digits or a CSS colour, or nothing
+// where an unset slot is allowed. A colour outside sRGB adds a warning line.
+QString ArgumentColour(const QString &text, bool mayBeEmpty, const QString &what, QStringList *warnings)
 {
-    if (text.isEmpty() && mayBeEmpty)
-        return text;
-    const QString upper = text.toUpper();
-    bool hex = upper.size() == CompleteLength;
-    for (QChar c : upper)
-        hex = hex && ((c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'F'));
-    if (!hex)
-        throw ToolError(QStringLiteral("%1: %2 is not a colour; give six hexadecimal digits RRGGBB, without \"#\"%3")
-                            .arg(what, Quoted(text), mayBeEmpty ? QStringLiteral(", or nothing") : QString()));
-    return upper;
+    const ColourArgumentResult colour = ColourArgument(text, mayBeEmpty, what);
+    if (!colour.ok)
+        throw ToolError(colour.error);
+    if (!colour.warning.isEmpty())
+        warnings->append(colour.warning);
+    return colour.text;
 }
 
 QString ListPath(const Options &options)
@@ -241,7 +239,7 @@ QList<SchemeRecord> ReadList(const QString &path)
     return *records;
 }
 
-SlotTexts Colours(const Options &options)
+SlotTexts Colours(const Options &options, QStringList *warnings)
 {
     SlotTexts texts;
     if (options.schemeFile) {
@@ -264,7 +262,7 @@ SlotTexts Colours(const Options &options)
         }
         CheckConverts(texts, QStringLiteral("scheme %1 in %2").arg(Quoted(*options.scheme), path));
     } else if (options.colours) {
-        const QStringList parts = options.colours->split(QLatin1Char(','));
+        const QStringList parts = SplitColourList(*options.colours);
         if (parts.size() != 7)
             throw ToolError(QStringLiteral("--colours takes seven texts separated by commas, not %1: %2")
                                 .arg(parts.size())
@@ -272,10 +270,11 @@ SlotTexts Colours(const Options &options)
         for (int k = 1; k <= 7; ++k)
             texts[k] =
                 ArgumentColour(parts[k - 1], true,
-                               QStringLiteral("--colours, slot %1 (%2)").arg(k).arg(QLatin1String(SlotNames[k - 1])));
+                               QStringLiteral("--colours, slot %1 (%2)").arg(k).arg(QLatin1String(SlotNames[k - 1])),
+                               warnings);
     } else {
         // Base-colour mode: slots 1 to 7 empty.
-        texts[8] = ArgumentColour(*options.base, false, QStringLiteral("--base"));
+        texts[8] = ArgumentColour(*options.base, false, QStringLiteral("--base"), warnings);
     }
     return texts;
 }
@@ -352,7 +351,10 @@ private:
             return WriteOut(names);
         }
 
-        const SlotTexts texts = Colours(options);
+        QStringList warnings;
+        const SlotTexts texts = Colours(options, &warnings);
+        for (const QString &warning : warnings)
+            m_output.err((ToolName + QStringLiteral(": warning: ") + warning + QLatin1Char('\n')).toUtf8());
         const StylesheetForm form = options.modern ? StylesheetForm::Modern : StylesheetForm::Classic;
         int status = CssToolDone;
         if (options.insert) {

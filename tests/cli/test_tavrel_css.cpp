@@ -116,6 +116,13 @@ INSTANTIATE_TEST_SUITE_P(
                                Css({"FACE-COLOR:#3366CC", "HIGHLIGHT-COLOR:#FFFFFF", "DARKSHADOW-COLOR:#000000"})},
                     SourceCase{"colours", "", {"--colours", ClassicGreyColours}, ClassicGrey},
                     SourceCase{"colours_with_unset_slots", "", {"--colours=,,,3366cc,,,"}, Css({"FACE-COLOR:#3366CC"})},
+                    // Commas inside a function belong to it.
+                    SourceCase{"css_colours",
+                               "",
+                               {"--colours", "white,#000,rgb(0, 0, 0),hsl(40 11% 81%),#d4d0c8,gray,rgb(75.3% 75.3% 75.3%)"},
+                               Css({"FACE-COLOR:#D4D0C9", "HIGHLIGHT-COLOR:#FFFFFF", "SHADOW-COLOR:#808080",
+                                    "3DLIGHT-COLOR:#D4D0C8", "ARROW-COLOR:#000000", "TRACK-COLOR:#C0C0C0",
+                                    "DARKSHADOW-COLOR:#000000"})},
                     // The export never carries the base colour.
                     SourceCase{"base_colour", "", {"--base", "3366CC"}, Css({})}),
     [](const auto &info) { return std::string(info.param.label); });
@@ -277,7 +284,7 @@ TEST_F(TavrelCss, HelpGivesEveryOptionALineAndVersionTheVersion)
     EXPECT_EQ(help.status, 0);
     for (const char *option :
          {"--modern", "--check", "-o FILE", "--insert PAGE", "SCHEME.tvf", "--scheme NAME", "--list FILE",
-          "--colours C1,...,C7", "--base RRGGBB", "--list-schemes", "--help", "--version"})
+          "--colours C1,...,C7", "--base COLOUR", "--list-schemes", "--help", "--version"})
         EXPECT_TRUE(help.out.contains(QByteArray("\n  ") + option)) << option;
     EXPECT_EQ(help.err, "");
 
@@ -410,22 +417,29 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"missing_list_for_names", {"--list-schemes", "--list", "@/folder"}, "Cannot open file @/folder"},
         ErrorCase{"bad_colour",
                   {"--colours", "FFFFFF,,,GG0000,,,", "-o", "@/out.css"},
-                  "--colours, slot 4 (face): \"GG0000\" is not a colour; give six hexadecimal digits RRGGBB, "
-                  "without \"#\", or nothing"},
-        ErrorCase{"hash_colour",
-                  {"--colours", "#FFFFFF,,,,,,"},
-                  "--colours, slot 1 (highlight): \"#FFFFFF\" is not a colour; give six hexadecimal digits RRGGBB, "
-                  "without \"#\", or nothing"},
+                  "--colours, slot 4 (face): \"GG0000\" is not a colour; give six hexadecimal digits RRGGBB "
+                  "or a CSS colour, or nothing"},
+        ErrorCase{"bad_hash_colour",
+                  {"--colours", "#FFFFF,,,,,,"},
+                  "--colours, slot 1 (highlight): \"#FFFFF\" is not a colour: a hex colour has 3, 4, 6 or 8 digits "
+                  "after \"#\", not 5"},
         ErrorCase{"short_colour",
                   {"--colours", ",FFF,,,,,"},
-                  "--colours, slot 2 (arrow): \"FFF\" is not a colour; give six hexadecimal digits RRGGBB, "
-                  "without \"#\", or nothing"},
+                  "--colours, slot 2 (arrow): \"FFF\" is not a colour; give six hexadecimal digits RRGGBB "
+                  "or a CSS colour, or nothing"},
+        ErrorCase{"transparent_colour",
+                  {"--colours", ",,,rgb(0 0 0 / 50%),,,"},
+                  "--colours, slot 4 (face): \"rgb(0 0 0 / 50%)\" is not a colour: the drawing has no transparency "
+                  "(alpha 0.5); give an opaque colour"},
+        ErrorCase{"bad_function_in_list",
+                  {"--colours", "rgb(1, 2),,,,,,"},
+                  "--colours, slot 1 (highlight): \"rgb(1, 2)\" is not a colour: rgb() takes three values, not 2"},
         ErrorCase{"too_few_colours",
                   {"--colours", "FFFFFF,000000"},
                   "--colours takes seven texts separated by commas, not 2: \"FFFFFF,000000\""},
         ErrorCase{"bad_base",
                   {"--base", "", "--insert", "@/page.htm"},
-                  "--base: \"\" is not a colour; give six hexadecimal digits RRGGBB, without \"#\""},
+                  "--base: \"\" is not a colour; give six hexadecimal digits RRGGBB or a CSS colour"},
         ErrorCase{"missing_page", {"--base", "3366CC", "--insert", "@/none.htm"}, "Cannot open file @/none.htm"},
         ErrorCase{"folder_as_page", {"--base", "3366CC", "--insert", "@/folder"}, "Cannot open file @/folder"},
         ErrorCase{"output_in_missing_folder",
@@ -455,6 +469,15 @@ INSTANTIATE_TEST_SUITE_P(
                   {"--list-schemes", "--base", "3366CC"},
                   "--list-schemes takes no option but --list"}),
     [](const auto &info) { return std::string(info.param.label); });
+
+TEST_F(TavrelCss, AColourOutsideSrgbIsMappedInWithOneWarningLine)
+{
+    const Result result = RunTool({"--colours", ",,,color(display-p3 1 0 0),,,oklch(0.8 0.1 200)"});
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.out, Css({"FACE-COLOR:#FF0B0C", "TRACK-COLOR:#64D1D7"}));
+    EXPECT_EQ(result.err, "tavrel-css: warning: --colours, slot 4 (face): \"color(display-p3 1 0 0)\" lies outside "
+                          "sRGB; #FF0B0C is used, the nearest colour inside it\n");
+}
 
 TEST_F(TavrelCss, AFullStandardOutputIsAnError)
 {
