@@ -9,6 +9,7 @@
 #include "base/ProgramFiles.h"
 #include "base/SaveOrThrow.h"
 #include "base/SlotTexts.h"
+#include "output/ColourFormats.h"
 #include "output/Contrast.h"
 #include "output/PageInsertion.h"
 #include "output/ScrollbarStyle.h"
@@ -33,7 +34,7 @@ const QString ToolName = QStringLiteral("tavrel-css");
 // Slot k's name, as the help and the messages give it.
 const char *const SlotNames[8] = {"highlight", "arrow", "dark shadow", "face", "3D light", "shadow", "track", "base"};
 
-const char HelpText[] = "Usage: tavrel-css [--modern] [--check] [-o FILE | --insert PAGE] COLOURS\n"
+const char HelpText[] = "Usage: tavrel-css [--modern] [--format FORMAT] [--check] [-o FILE | --insert PAGE] COLOURS\n"
                         "       tavrel-css --list-schemes [--list FILE]\n"
                         "       tavrel-css --help | --version\n"
                         "Prints the stylesheet file that Tavrel's export writes for the colours.\n"
@@ -46,6 +47,9 @@ const char HelpText[] = "Usage: tavrel-css [--modern] [--check] [-o FILE | --ins
                         "Options:\n"
                         "  --list FILE          the list file; default: the program's type.lis\n"
                         "  --modern             the form that today's browsers draw as well\n"
+                        "  --format FORMAT      css (the stylesheet file, the default), vars (CSS custom\n"
+                        "                       properties), dtcg (design tokens), tailwind (Tailwind CSS v4)\n"
+                        "                       or gpl (GIMP palette); all but css draw the modern bar\n"
                         "  --check              print the contrast of the pairs that meet in the drawing\n"
                         "  -o FILE              write FILE, replacing it, instead of standard output\n"
                         "  --insert PAGE        put the block into the web page PAGE, as Tavrel's insert\n"
@@ -78,6 +82,7 @@ struct Options {
     std::optional<QString> list; // --list
     std::optional<QString> colours; // --colours
     std::optional<QString> base; // --base
+    std::optional<QString> format; // --format
     std::optional<QString> schemeFile; // the one argument that is not an option
 };
 
@@ -155,6 +160,8 @@ Options Parse(const QStringList &arguments)
             slot = &options.colours;
         else if (name == QLatin1String("--base"))
             slot = &options.base;
+        else if (name == QLatin1String("--format"))
+            slot = &options.format;
         if (!slot)
             throw ToolError(QStringLiteral("unknown option %1 (see tavrel-css --help)").arg(Quoted(argument)));
         if (*slot)
@@ -187,6 +194,16 @@ Options Parse(const QStringList &arguments)
         throw ToolError(QStringLiteral("--list goes with --scheme or --list-schemes"));
     if (options.output && options.insert)
         throw ToolError(QStringLiteral("-o and --insert cannot go together"));
+    if (options.format) {
+        const std::optional<ColourFormat> format = ColourFormatNamed(*options.format);
+        if (!format)
+            throw ToolError(QStringLiteral("unknown format %1: give css, vars, dtcg, tailwind or gpl")
+                                .arg(Quoted(*options.format)));
+        if (*format != ColourFormat::Css && options.insert)
+            throw ToolError(QStringLiteral("--insert puts the stylesheet into a page; --format %1 goes to "
+                                           "standard output or -o")
+                                .arg(*options.format));
+    }
     return options;
 }
 
@@ -279,6 +296,16 @@ SlotTexts Colours(const Options &options, QStringList *warnings)
     return texts;
 }
 
+// A palette is named after the scheme it was made from.
+QString PaletteName(const Options &options)
+{
+    if (options.scheme)
+        return *options.scheme;
+    if (options.schemeFile)
+        return QFileInfo(*options.schemeFile).completeBaseName();
+    return QString();
+}
+
 // Why the program would leave a page to the manual insertion window.
 QString ManualReason(const PageInsertion &plan)
 {
@@ -360,8 +387,11 @@ private:
         if (options.insert) {
             status = Insert(*options.insert, texts, form);
         } else {
+            const ColourFormat format = options.format ? *ColourFormatNamed(*options.format) : ColourFormat::Css;
             // The stylesheet file's bytes exactly, as the export writes them.
-            const QByteArray css = ToGbk(JoinLines(ExportLines(texts, form)));
+            const QByteArray css = format == ColourFormat::Css
+                                       ? ToGbk(JoinLines(ExportLines(texts, form)))
+                                       : ColourFormatText(format, FormatColours{texts, {}, {}, PaletteName(options)});
             if (options.output)
                 SaveOrThrow(*options.output, css, CannotCreateFile, m_fault);
             else if (!options.check && WriteOut(css) != CssToolDone)

@@ -3,6 +3,7 @@
 #include "../PrintBytes.h"
 #include "FileBytes.h"
 #include "base/Gbk.h"
+#include "output/ColourFormats.h"
 #include "output/Stylesheet.h"
 
 #include <QDir>
@@ -450,6 +451,12 @@ INSTANTIATE_TEST_SUITE_P(
                   {"--base", "3366CC", "--colour", "x"},
                   "unknown option \"--colour\" (see tavrel-css --help)"},
         ErrorCase{"missing_value", {"--base"}, "--base needs a value (see tavrel-css --help)"},
+        ErrorCase{"unknown_format",
+                  {"--format", "scss", "--base", "3366CC", "-o", "@/out.css"},
+                  "unknown format \"scss\": give css, vars, dtcg, tailwind or gpl"},
+        ErrorCase{"format_into_a_page",
+                  {"--format", "vars", "--base", "3366CC", "--insert", "@/page.htm"},
+                  "--insert puts the stylesheet into a page; --format vars goes to standard output or -o"},
         ErrorCase{"value_for_a_flag", {"--modern=1", "--base", "3366CC"}, "--modern takes no value"},
         ErrorCase{"option_twice", {"--base", "3366CC", "--base", "3366CC"}, "--base given twice"},
         ErrorCase{"no_colours",
@@ -469,6 +476,37 @@ INSTANTIATE_TEST_SUITE_P(
                   {"--list-schemes", "--base", "3366CC"},
                   "--list-schemes takes no option but --list"}),
     [](const auto &info) { return std::string(info.param.label); });
+
+// --- Other formats -----------------------------------------------------------
+
+TEST_F(TavrelCss, EachFormatIsTheCoresTextWithoutModernAndCssIsTheExport)
+{
+    Write(path("type.lis"), List);
+    const SlotTexts grey = Slots(ClassicGreyColours);
+    for (ColourFormat format : ColourFormats) {
+        const QString name = QString::fromLatin1(ColourFormatName(format));
+        const Result result = RunTool({"--format", name, "--scheme", "grey", "--list", path("type.lis")});
+        EXPECT_EQ(result.status, 0) << result.err.constData();
+        EXPECT_EQ(result.err, "");
+        if (format == ColourFormat::Css)
+            EXPECT_EQ(result.out, ClassicGrey);
+        else
+            EXPECT_EQ(result.out, ColourFormatText(format, {grey, {}, {}, QStringLiteral("grey")})) << name.toStdString();
+        // --modern changes nothing in a format that always draws the modern bar.
+        const Result modern = RunTool({"--modern", "--format=" + name, "--scheme", "grey", "--list", path("type.lis")});
+        if (format != ColourFormat::Css)
+            EXPECT_EQ(modern.out, result.out) << name.toStdString();
+    }
+}
+
+TEST_F(TavrelCss, AFormatGoesToTheOutputFileAndAPaletteTakesTheSchemeFilesName)
+{
+    Write(path("Sunset.tvf"), "FFFFFF\r\n\r\n\r\n3366CC\r\n\r\n\r\n\r\n");
+    const Result result = RunTool({"--format", "gpl", path("Sunset.tvf"), "-o", path("sunset.gpl")});
+    EXPECT_EQ(result.status, 0) << result.err.constData();
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(Read(path("sunset.gpl")), "GIMP Palette\nName: Sunset\n 51 102 204\tface\n255 255 255\thighlight\n");
+}
 
 TEST_F(TavrelCss, AColourOutsideSrgbIsMappedInWithOneWarningLine)
 {

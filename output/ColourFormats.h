@@ -1,0 +1,92 @@
+#pragma once
+// The drawing's colours in the formats that authors' tools read, beside the
+// stylesheet file: CSS custom properties, a design-token file, a Tailwind CSS
+// fragment and a GIMP palette. Every format carries the modern drawing's
+// colours (ResolveSlotColours: base colour and system colours resolved), so
+// none needs the modern form to be chosen; each can carry a dark twin, drawn
+// where the reader's setting is dark.
+
+#include "base/SlotTexts.h"
+#include "output/ScrollbarColours.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+
+#include <optional>
+
+enum class ColourFormat { Css, Vars, Dtcg, Tailwind, Gpl };
+
+// Every format, in the order the help and the save dialog list them.
+inline constexpr ColourFormat ColourFormats[] = {ColourFormat::Css, ColourFormat::Vars, ColourFormat::Dtcg,
+                                                 ColourFormat::Tailwind, ColourFormat::Gpl};
+
+// "css", "vars", "dtcg", "tailwind", "gpl": the command line's names.
+const char *ColourFormatName(ColourFormat format);
+std::optional<ColourFormat> ColourFormatNamed(QStringView name);
+
+// The file name extension a file of the format takes, without the dot
+// ("css", "css", "tokens.json", "css", "gpl").
+const char *ColourFormatExtension(ColourFormat format);
+
+// What a format is made from.
+struct FormatColours {
+    SlotTexts colours;
+    // A second scheme for pages read with a dark setting.
+    std::optional<SlotTexts> dark;
+    // The elements whose bars are drawn, as CSS selectors; none for the
+    // whole page, whose custom properties then sit on ":root".
+    QStringList scope;
+    // The palette's name; empty gives "Tavrel".
+    QString name;
+};
+
+// One colour of the drawing: its name in CSS ("face", "3dlight" ...: the
+// variables are "--tavrel-" and the name), in a palette ("3D light"), and
+// its colour in a resolved set. The track of a checkered drawing is the
+// even mix of highlight and face that the two-colour form uses.
+struct DrawingPart {
+    const char *cssName;
+    const char *label;
+    int slot;
+};
+const QList<DrawingPart> &DrawingParts();
+Rgb DrawingPartColour(const ClassicScrollbarColours &colours, const DrawingPart &part);
+
+// The modern drawing's rules for the elements `selectors` match, with each
+// part's colour written as "var(" + prefix + cssName + ")", except inside the
+// SVG addresses (arrows, a checkered track), which cannot read a custom
+// property and keep the colour itself.
+QStringList ScrollbarRulesWithVariables(const QStringList &selectors, const ClassicScrollbarColours &colours,
+                                        const QString &prefix);
+
+// Whether a rule of those holds colours of its own (an SVG address).
+bool HoldsLiteralColours(const QString &rule);
+
+// The contrast comment of the modern stylesheet, for the twin labelled so.
+QString FormatContrastComment(const SlotTexts &texts, bool dark);
+
+// The file of a format other than css, as UTF-8 with LF line ends.
+QByteArray ColourFormatText(ColourFormat format, const FormatColours &colours);
+
+// The generators, one text a line.
+QStringList CssVariableLines(const FormatColours &colours);
+QStringList DesignTokenLines(const FormatColours &colours);
+QStringList TailwindLines(const FormatColours &colours);
+QStringList GimpPaletteLines(const FormatColours &colours);
+
+// A GIMP palette read back: its name and its rows.
+struct PaletteRow {
+    Rgb colour = 0;
+    QString name;
+    bool operator==(const PaletteRow &) const = default;
+};
+struct Palette {
+    QString name;
+    QList<PaletteRow> rows;
+};
+// Nothing when the bytes are not a palette (no "GIMP Palette" first line, a
+// row without three channels of 0..255).
+std::optional<Palette> ReadGimpPalette(const QByteArray &bytes);

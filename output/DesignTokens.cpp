@@ -1,0 +1,48 @@
+// The "dtcg" format: a design-token file of the Design Tokens Community
+// Group's format (the 2025.10 release): one colour token a part, as an sRGB
+// colour object with its hex form, in a group "tavrel" and for a dark twin a
+// second group "tavrel-dark". JSON holds no comments, so the contrast
+// comment stays out.
+#include "output/ColourFormats.h"
+
+#include "output/Contrast.h"
+
+namespace {
+
+// A channel 0..1 to six significant digits: enough to come back as the same byte.
+QString Component(int channel)
+{
+    return QString::number(channel / 255.0, 'g', 6);
+}
+
+void AppendGroup(QStringList &lines, const char *name, const char *description, const ClassicScrollbarColours &colours,
+                 bool last)
+{
+    lines << QStringLiteral("  \"%1\": {").arg(QLatin1String(name));
+    lines << QStringLiteral("    \"$type\": \"color\",");
+    lines << QStringLiteral("    \"$description\": \"%1\",").arg(QLatin1String(description));
+    const QList<DrawingPart> &parts = DrawingParts();
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        const Rgb rgb = DrawingPartColour(colours, parts[i]);
+        lines << QStringLiteral("    \"%1\": {").arg(QLatin1String(parts[i].cssName));
+        lines << QStringLiteral("      \"$value\": {\"colorSpace\": \"srgb\", \"components\": [%1, %2, %3], "
+                                "\"hex\": \"#%4\"}")
+                     .arg(Component(RedOfRgb(rgb)), Component(GreenOfRgb(rgb)), Component(BlueOfRgb(rgb)),
+                          QStringLiteral("%1").arg(rgb, 6, 16, QLatin1Char('0')));
+        lines << (i + 1 < parts.size() ? QStringLiteral("    },") : QStringLiteral("    }"));
+    }
+    lines << (last ? QStringLiteral("  }") : QStringLiteral("  },"));
+}
+
+} // namespace
+
+QStringList DesignTokenLines(const FormatColours &in)
+{
+    QStringList lines{QStringLiteral("{")};
+    AppendGroup(lines, "tavrel", "The scroll bar's colours", ResolveSlotColours(in.colours), !in.dark);
+    if (in.dark)
+        AppendGroup(lines, "tavrel-dark", "The scroll bar's colours where the reader's setting is dark",
+                    ResolveSlotColours(*in.dark), true);
+    lines << QStringLiteral("}");
+    return lines;
+}

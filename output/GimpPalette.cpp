@@ -1,0 +1,84 @@
+// The "gpl" format: a GIMP palette of the parts that are set, one row a
+// colour ("R G B", each right-aligned in three places as GIMP writes them,
+// a tab, the name), and the dark twin's parts after them.
+#include "output/ColourFormats.h"
+
+#include "output/Contrast.h"
+
+namespace {
+
+void AppendRows(QStringList &lines, const SlotTexts &texts, const char *suffix)
+{
+    auto row = [&](Rgb rgb, const char *label) {
+        lines << QStringLiteral("%1 %2 %3\t%4%5")
+                     .arg(RedOfRgb(rgb), 3)
+                     .arg(GreenOfRgb(rgb), 3)
+                     .arg(BlueOfRgb(rgb), 3)
+                     .arg(QLatin1String(label), QLatin1String(suffix));
+    };
+    for (const DrawingPart &part : DrawingParts()) {
+        if (const std::optional<Rgb> colour = SlotColour(texts[part.slot]))
+            row(*colour, part.label);
+    }
+    if (const std::optional<Rgb> base = SlotColour(texts[BaseSlot]))
+        row(*base, "base");
+}
+
+} // namespace
+
+QStringList GimpPaletteLines(const FormatColours &in)
+{
+    // A name ends at its line; a line break in it would start a row.
+    QString name = in.name.isEmpty() ? QStringLiteral("Tavrel") : in.name;
+    name.replace(u'\r', u' ').replace(u'\n', u' ');
+    QStringList lines{QStringLiteral("GIMP Palette"), QStringLiteral("Name: ") + name};
+    AppendRows(lines, in.colours, "");
+    if (in.dark)
+        AppendRows(lines, *in.dark, " (dark)");
+    return lines;
+}
+
+std::optional<Palette> ReadGimpPalette(const QByteArray &bytes)
+{
+    QList<QByteArray> lines = bytes.split('\n');
+    if (lines.isEmpty())
+        return std::nullopt;
+    for (QByteArray &line : lines) {
+        if (line.endsWith('\r'))
+            line.chop(1);
+    }
+    if (lines.first() != "GIMP Palette")
+        return std::nullopt;
+    Palette palette;
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        const QByteArray &line = lines[i];
+        const QByteArray trimmed = line.trimmed();
+        if (trimmed.isEmpty() || trimmed.startsWith('#'))
+            continue;
+        if (line.startsWith("Name:")) {
+            palette.name = QString::fromUtf8(line.mid(5).trimmed());
+            continue;
+        }
+        if (line.startsWith("Columns:"))
+            continue;
+        // Three channels, then the name after blanks or a tab.
+        int channel[3];
+        qsizetype at = 0;
+        for (int &value : channel) {
+            while (at < line.size() && (line[at] == ' ' || line[at] == '\t'))
+                ++at;
+            const qsizetype from = at;
+            while (at < line.size() && line[at] >= '0' && line[at] <= '9')
+                ++at;
+            bool ok = false;
+            value = line.mid(from, at - from).toInt(&ok);
+            if (!ok || at - from > 3 || value > 255)
+                return std::nullopt;
+        }
+        if (at < line.size() && line[at] != ' ' && line[at] != '\t')
+            return std::nullopt;
+        palette.rows << PaletteRow{Rgb(channel[0]) << 16 | Rgb(channel[1]) << 8 | Rgb(channel[2]),
+                                   QString::fromUtf8(line.mid(at).trimmed())};
+    }
+    return palette;
+}

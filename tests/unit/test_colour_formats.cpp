@@ -1,0 +1,301 @@
+#include "output/ColourFormats.h"
+
+#include "output/Contrast.h"
+#include "output/ScrollbarStyle.h"
+#include "output/Stylesheet.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+
+void PrintTo(const QString &text, std::ostream *out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
+
+namespace {
+
+// Slots 1 to 8 in order: highlight, arrow, dark shadow, face, 3D light, shadow, track, base.
+SlotTexts Fields(std::initializer_list<const char *> texts)
+{
+    SlotTexts fields;
+    int slot = 1;
+    for (const char *text : texts)
+        fields[slot++] = QString::fromUtf8(text);
+    return fields;
+}
+
+const SlotTexts Grey = Fields({"FFFFFF", "000000", "000000", "D4D0C8", "D4D0C8", "808080", "C0C0C0", ""});
+// Every part a colour of its own, so that a colour tells its part.
+const SlotTexts Distinct = Fields({"FFFF00", "FF0000", "000080", "3366CC", "00FFFF", "008000", "FF00FF", ""});
+const SlotTexts Night = Fields({"444444", "EEEEEE", "000000", "222222", "333333", "111111", "", ""});
+
+QString Text(ColourFormat format, const FormatColours &colours)
+{
+    return QString::fromUtf8(ColourFormatText(format, colours));
+}
+
+const QRegularExpression HexColour(QStringLiteral("#[0-9A-Fa-f]{6}\\b"));
+
+TEST(ColourFormats, NamesAndExtensions)
+{
+    for (ColourFormat format : ColourFormats)
+        EXPECT_EQ(ColourFormatNamed(QString::fromLatin1(ColourFormatName(format))), format);
+    EXPECT_FALSE(ColourFormatNamed(u"CSS"));
+    EXPECT_FALSE(ColourFormatNamed(u""));
+    EXPECT_STREQ(ColourFormatExtension(ColourFormat::Dtcg), "tokens.json");
+    EXPECT_STREQ(ColourFormatExtension(ColourFormat::Gpl), "gpl");
+}
+
+TEST(ColourFormats, EveryFileIsUtf8WithLineFeedsAndNoByteOrderMark)
+{
+    for (ColourFormat format : {ColourFormat::Vars, ColourFormat::Dtcg, ColourFormat::Tailwind, ColourFormat::Gpl}) {
+        const QByteArray bytes = ColourFormatText(format, {Grey, Night, {}, QStringLiteral("灰")});
+        EXPECT_FALSE(bytes.contains('\r')) << ColourFormatName(format);
+        EXPECT_FALSE(bytes.startsWith("\xEF\xBB\xBF")) << ColourFormatName(format);
+        EXPECT_TRUE(bytes.endsWith('\n')) << ColourFormatName(format);
+    }
+}
+
+// --- vars ------------------------------------------------------------------
+
+TEST(CssVariables, DeclaresEachPartOnceOnTheRootAndTheRulesUseThem)
+{
+    const QStringList lines = CssVariableLines({Distinct});
+    ASSERT_GE(lines.size(), 2);
+    EXPECT_EQ(lines[1], ":root{--tavrel-face:#3366CC;--tavrel-highlight:#FFFF00;--tavrel-shadow:#008000;"
+                        "--tavrel-3dlight:#00FFFF;--tavrel-arrow:#FF0000;--tavrel-track:#FF00FF;"
+                        "--tavrel-darkshadow:#000080}");
+    // The rules are the modern stylesheet's, each colour of a part a variable.
+    const QStringList modern = ModernRuleLines(Distinct);
+    int rules = 0;
+    for (const QString &line : lines.mid(2)) {
+        if (line.startsWith(QLatin1String("/*")))
+            continue;
+        ++rules;
+        if (line.contains(QLatin1String("data:image/svg+xml"))) {
+            EXPECT_TRUE(modern.contains(line)) << line.toStdString();
+        } else {
+            EXPECT_FALSE(HexColour.match(line).hasMatch()) << line.toStdString();
+            EXPECT_FALSE(line.contains(QLatin1String("%23"))) << line.toStdString();
+        }
+    }
+    EXPECT_EQ(rules, modern.size() - 1); // the modern form's comment line is not a rule
+    EXPECT_TRUE(lines.contains("::-webkit-scrollbar-track{background:var(--tavrel-track)}"));
+    EXPECT_TRUE(lines.contains(
+        "@supports not selector(::-webkit-scrollbar-thumb){:root{scrollbar-color:var(--tavrel-face) var(--tavrel-track)}}"));
+    EXPECT_EQ(lines.last(), ContrastCommentLine(Distinct));
+}
+
+TEST(CssVariables, SaysWhyTheArrowsKeepTheirColours)
+{
+    const QStringList lines = CssVariableLines({Distinct});
+    const qsizetype firstArrow = lines.indexOf(QRegularExpression(QStringLiteral("::-webkit-scrollbar-button.*svg.*")));
+    ASSERT_GT(firstArrow, 0);
+    EXPECT_TRUE(lines[firstArrow - 1].startsWith(QLatin1String("/* The arrows"))) << lines[firstArrow - 1].toStdString();
+    EXPECT_TRUE(lines[firstArrow].contains(QLatin1String("fill='%23FF0000'")));
+}
+
+TEST(CssVariables, ACheckeredTrackIsAPictureAndItsVariableTheTwoColourMix)
+{
+    SlotTexts noTrack = Distinct;
+    noTrack[7].clear();
+    const QStringList lines = CssVariableLines({noTrack});
+    const Rgb mix = FlatTrackColour(ResolveSlotColours(noTrack));
+    EXPECT_TRUE(lines[1].contains(QLatin1String("--tavrel-track:") + HexColourText(mix)));
+    const QStringList track = lines.filter(QLatin1String("::-webkit-scrollbar-track{"));
+    ASSERT_EQ(track.size(), 1);
+    EXPECT_TRUE(track[0].contains(QLatin1String("%233366CC")) && track[0].contains(QLatin1String("%23FFFF00")))
+        << track[0].toStdString();
+}
+
+TEST(CssVariables, AScopeCarriesTheVariablesAndPrefixesTheRules)
+{
+    const QStringList lines = CssVariableLines({Grey, {}, {QStringLiteral(".sidebar"), QStringLiteral("pre")}});
+    EXPECT_TRUE(lines[1].startsWith(QLatin1String(".sidebar,pre{--tavrel-face:#D4D0C8;")));
+    EXPECT_TRUE(lines.contains(".sidebar::-webkit-scrollbar,pre::-webkit-scrollbar{width:16px;height:16px;"
+                               "background-color:var(--tavrel-face)}"));
+    EXPECT_TRUE(lines.contains("@supports not selector(::-webkit-scrollbar-thumb){.sidebar,pre{scrollbar-color:"
+                               "var(--tavrel-face) var(--tavrel-track)}}"));
+    EXPECT_FALSE(lines.join(u'\n').contains(QLatin1String(":root")));
+}
+
+TEST(CssVariables, ADarkTwinSetsTheVariablesAgainAndRedrawsOnlyWhatHoldsItsOwnColours)
+{
+    const QStringList light = CssVariableLines({Grey});
+    const QStringList both = CssVariableLines({Grey, Night});
+    // Outside the dark setting nothing changes.
+    ASSERT_GT(both.size(), light.size());
+    EXPECT_EQ(both.mid(0, light.size()), light);
+
+    const QStringList dark = both.mid(light.size());
+    EXPECT_EQ(dark[0], "@media (prefers-color-scheme: dark){");
+    EXPECT_EQ(dark[1], ":root{--tavrel-face:#222222;--tavrel-highlight:#444444;--tavrel-shadow:#111111;"
+                       "--tavrel-3dlight:#333333;--tavrel-arrow:#EEEEEE;--tavrel-track:"
+                           + HexColourText(FlatTrackColour(ResolveSlotColours(Night)))
+                           + ";--tavrel-darkshadow:#000000}");
+    // The four arrows, and the track, which the twin leaves checkered.
+    const QStringList redrawn = dark.mid(2, dark.size() - 4);
+    EXPECT_EQ(redrawn.size(), 5);
+    EXPECT_EQ(redrawn.filter(QLatin1String("fill='%23EEEEEE'")).size(), 4);
+    EXPECT_EQ(redrawn.filter(QLatin1String("::-webkit-scrollbar-track{background:url(")).size(), 1);
+    EXPECT_EQ(dark[dark.size() - 2], "}");
+    EXPECT_TRUE(dark.last().startsWith(QLatin1String("/* Dark scheme: thumb against track, two-colour form: ")))
+        << dark.last().toStdString();
+}
+
+// --- dtcg ------------------------------------------------------------------
+
+QJsonObject Tokens(const FormatColours &colours)
+{
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(ColourFormatText(ColourFormat::Dtcg, colours), &error);
+    EXPECT_EQ(error.error, QJsonParseError::NoError) << error.errorString().toStdString();
+    return document.object();
+}
+
+void ExpectGroup(const QJsonObject &group, const ClassicScrollbarColours &colours)
+{
+    EXPECT_EQ(group.value("$type").toString(), "color");
+    for (const DrawingPart &part : DrawingParts()) {
+        const QJsonObject value = group.value(QLatin1String(part.cssName)).toObject().value("$value").toObject();
+        const Rgb rgb = DrawingPartColour(colours, part);
+        EXPECT_EQ(value.value("colorSpace").toString(), "srgb") << part.cssName;
+        EXPECT_EQ(value.value("hex").toString(), HexColourText(rgb).toLower()) << part.cssName;
+        const QJsonArray components = value.value("components").toArray();
+        ASSERT_EQ(components.size(), 3) << part.cssName;
+        const int channel[3] = {RedOfRgb(rgb), GreenOfRgb(rgb), BlueOfRgb(rgb)};
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(qRound(components[i].toDouble() * 255), channel[i]) << part.cssName;
+    }
+}
+
+TEST(DesignTokens, OneColourTokenAPartAsAnSrgbObjectWithItsHex)
+{
+    const QJsonObject tokens = Tokens({Distinct});
+    EXPECT_EQ(tokens.keys(), QStringList{"tavrel"});
+    const QJsonObject group = tokens.value("tavrel").toObject();
+    EXPECT_EQ(group.keys().size(), DrawingParts().size() + 2); // $type and $description
+    ExpectGroup(group, ResolveSlotColours(Distinct));
+    EXPECT_FALSE(ColourFormatText(ColourFormat::Dtcg, {Distinct}).contains("/*"));
+}
+
+TEST(DesignTokens, ADarkTwinIsASecondGroup)
+{
+    const QJsonObject tokens = Tokens({Grey, Night});
+    EXPECT_EQ(tokens.keys(), (QStringList{"tavrel", "tavrel-dark"}));
+    ExpectGroup(tokens.value("tavrel").toObject(), ResolveSlotColours(Grey));
+    ExpectGroup(tokens.value("tavrel-dark").toObject(), ResolveSlotColours(Night));
+}
+
+TEST(DesignTokens, TheBaseColourAloneGivesItsDerivedSet)
+{
+    const SlotTexts base = Fields({"", "", "", "", "", "", "", "3366CC"});
+    ExpectGroup(Tokens({base}).value("tavrel").toObject(), ResolveSlotColours(base));
+}
+
+// --- tailwind --------------------------------------------------------------
+
+TEST(Tailwind, ThemeVariablesAndAUtilityThatDrawsTheBar)
+{
+    const QStringList lines = TailwindLines({Distinct});
+    const qsizetype theme = lines.indexOf("@theme {");
+    const qsizetype utility = lines.indexOf("@utility scrollbar-tavrel {");
+    ASSERT_GE(theme, 0);
+    ASSERT_GT(utility, theme);
+    EXPECT_EQ(lines[theme + 1], "  --color-tavrel-face: #3366CC;");
+    EXPECT_EQ(lines[theme + 7], "  --color-tavrel-darkshadow: #000080;");
+    EXPECT_EQ(lines[theme + 8], "}");
+    EXPECT_EQ(lines[utility + 1], "  --tavrel-face: var(--color-tavrel-face);");
+    EXPECT_TRUE(lines.contains("  &::-webkit-scrollbar{width:16px;height:16px;background-color:var(--tavrel-face)}"));
+    EXPECT_TRUE(lines.contains("    scrollbar-color: var(--tavrel-face) var(--tavrel-track);"));
+    EXPECT_EQ(lines.last(), ContrastCommentLine(Distinct));
+    EXPECT_FALSE(lines.join(u'\n').contains(QLatin1String("prefers-color-scheme")));
+}
+
+TEST(Tailwind, ADarkTwinPointsTheElementsColoursAtItsOwnThemeVariables)
+{
+    const QStringList lines = TailwindLines({Grey, Night});
+    EXPECT_TRUE(lines.contains("  --color-tavrel-dark-face: #222222;"));
+    const qsizetype media = lines.indexOf("  @media (prefers-color-scheme: dark) {");
+    ASSERT_GT(media, 0);
+    EXPECT_EQ(lines[media + 1], "    --tavrel-face: var(--color-tavrel-dark-face);");
+    EXPECT_EQ(lines.mid(media).filter(QLatin1String("fill='%23EEEEEE'")).size(), 4);
+    EXPECT_TRUE(lines.last().startsWith(QLatin1String("/* Dark scheme: ")));
+}
+
+// --- gpl -------------------------------------------------------------------
+
+TEST(GimpPalette, TheSetPartsAsRowsExactly)
+{
+    SlotTexts some = Grey;
+    some[2] = QStringLiteral("00FF0"); // a partly typed colour is not set
+    some[7].clear();
+    EXPECT_EQ(ColourFormatText(ColourFormat::Gpl, {some, {}, {}, QStringLiteral("grey")}),
+              "GIMP Palette\n"
+              "Name: grey\n"
+              "212 208 200\tface\n"
+              "255 255 255\thighlight\n"
+              "128 128 128\tshadow\n"
+              "212 208 200\t3D light\n"
+              "  0   0   0\tdark shadow\n");
+}
+
+TEST(GimpPalette, BaseColourAndDarkTwinRows)
+{
+    const SlotTexts base = Fields({"", "", "", "", "", "", "", "3366CC"});
+    const SlotTexts darkBase = Fields({"", "", "", "", "", "", "", "102030"});
+    EXPECT_EQ(ColourFormatText(ColourFormat::Gpl, {base, darkBase}),
+              "GIMP Palette\nName: Tavrel\n 51 102 204\tbase\n 16  32  48\tbase (dark)\n");
+    // A name stays on its line.
+    EXPECT_TRUE(ColourFormatText(ColourFormat::Gpl, {base, {}, {}, QStringLiteral("a\nb")}).contains("Name: a b\n"));
+}
+
+TEST(GimpPalette, ReadsBackWhatItWrites)
+{
+    const std::optional<Palette> palette =
+        ReadGimpPalette(ColourFormatText(ColourFormat::Gpl, {Distinct, Night, {}, QStringLiteral("蓝色")}));
+    ASSERT_TRUE(palette);
+    EXPECT_EQ(palette->name, QStringLiteral("蓝色"));
+    ASSERT_EQ(palette->rows.size(), 7 + 6);
+    EXPECT_EQ(palette->rows[0], (PaletteRow{0x3366CC, "face"}));
+    EXPECT_EQ(palette->rows[6], (PaletteRow{0x000080, "dark shadow"}));
+    EXPECT_EQ(palette->rows[7], (PaletteRow{0x222222, "face (dark)"}));
+}
+
+struct PaletteCase {
+    const char *name;
+    const char *bytes;
+    int rows; // -1: not a palette
+};
+
+const PaletteCase paletteCases[] = {
+    {"gimps_own_layout", "GIMP Palette\nName: x\nColumns: 4\n#\n  0  10 255\tBlue\n", 1},
+    {"crlf_and_comments", "GIMP Palette\r\n# made by hand\r\n1 2 3 one\r\n\r\n4 5 6\r\n", 2},
+    {"no_header", "Name: x\n1 2 3\tx\n", -1},
+    {"header_with_blank", "GIMP Palette \n", -1},
+    {"channel_too_big", "GIMP Palette\n256 0 0\tx\n", -1},
+    {"two_channels", "GIMP Palette\n1 2\tx\n", -1},
+    {"letters_in_a_channel", "GIMP Palette\n1 2x 3\tx\n", -1},
+    {"empty", "", -1},
+};
+
+class GimpPaletteReader : public testing::TestWithParam<PaletteCase> {};
+
+TEST_P(GimpPaletteReader, ReadsOrRefuses)
+{
+    const std::optional<Palette> palette = ReadGimpPalette(GetParam().bytes);
+    if (GetParam().rows < 0) {
+        EXPECT_FALSE(palette);
+    } else {
+        ASSERT_TRUE(palette);
+        EXPECT_EQ(palette->rows.size(), GetParam().rows);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, GimpPaletteReader, testing::ValuesIn(paletteCases),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+} // namespace
