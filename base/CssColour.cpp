@@ -875,6 +875,14 @@ CssColourResult ParseCssColour(QStringView text)
     return result;
 }
 
+QStringList CssColourNames()
+{
+    QStringList names;
+    for (const NamedColour &colour : NamedColours)
+        names << QLatin1String(colour.name);
+    return names;
+}
+
 SrgbValue MapIntoSrgb(const SrgbValue &encoded, bool *mapped)
 {
     const Vec inside = GamutMap(EachChannel({encoded.r, encoded.g, encoded.b}, SrgbToLinear), mapped);

@@ -12,6 +12,7 @@
 #include "base/HexColour.h"
 
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 
 struct CssColour {
@@ -29,6 +30,9 @@ struct CssColourResult {
 };
 
 CssColourResult ParseCssColour(QStringView text);
+
+// The named colours CSS knows, in lower case, in alphabetical order.
+QStringList CssColourNames();
 
 // A colour in linear-light or gamma-encoded sRGB, each channel nominally
 // 0..1 but possibly outside when the colour lies outside sRGB.

@@ -202,3 +202,17 @@ TEST(MapIntoSrgb, LeavesSrgbAloneAndBringsTheRestInside)
 }
 
 } // namespace
+
+namespace {
+
+TEST(CssColourNames, AllOfThemInOrderAndEachParses)
+{
+    const QStringList names = CssColourNames();
+    EXPECT_EQ(names.size(), 148);
+    for (qsizetype i = 1; i < names.size(); ++i)
+        EXPECT_LT(names[i - 1], names[i]);
+    for (const QString &name : names)
+        EXPECT_TRUE(ParseCssColour(name.toUpper()).ok) << name.toStdString();
+}
+
+} // namespace
