@@ -4,6 +4,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <numbers>
 
@@ -124,11 +125,32 @@ Vec OklabToLinearSrgb(const Vec &lab)
     return Apply(LmsToLinearSrgb, lms);
 }
 
+// The cube root, from an estimate the exponent gives (within 6 %), refined
+// twice by Halley's method, which triples the correct digits each time
+// (to about 1e-12, far below what deltaE OK tells apart); std::cbrt is most
+// of the gamut mapping's time.
+double CubeRoot(double x)
+{
+    const double a = std::abs(x);
+    if (!(a > 1e-300) || !std::isfinite(a))
+        return std::cbrt(x);
+    std::uint64_t bits;
+    std::memcpy(&bits, &a, sizeof bits);
+    bits = bits / 3 + 0x2A9F7893782DA1CEull;
+    double y;
+    std::memcpy(&y, &bits, sizeof y);
+    for (int i = 0; i < 2; ++i) {
+        const double y3 = y * y * y;
+        y *= (y3 + 2 * a) / (2 * y3 + a);
+    }
+    return std::copysign(y, x);
+}
+
 Vec LinearSrgbToOklab(const Vec &rgb)
 {
     Vec lms = Apply(LinearSrgbToLms, rgb);
     for (double &c : lms)
-        c = std::cbrt(c);
+        c = CubeRoot(c);
     return Apply(LmsToOklab, lms);
 }
 
@@ -180,9 +202,12 @@ Vec GamutMap(const Vec &linear, bool *mapped)
         return Clip(linear);
     *mapped = true;
     const Vec lab = LinearSrgbToOklab(linear);
-    if (lab[0] >= 1)
+    // The lightness came through the matrices, so an L of exactly 1 or 0
+    // may be off in its last digits.
+    constexpr double LightnessSlack = 1e-7;
+    if (lab[0] >= 1 - LightnessSlack)
         return {1, 1, 1};
-    if (lab[0] <= 0)
+    if (lab[0] <= LightnessSlack)
         return {0, 0, 0};
     constexpr double Jnd = 0.02;
     constexpr double Epsilon = 0.0001;

@@ -138,14 +138,38 @@ Rgb RealColour(const ClassicScrollbarColours &c, int slot)
 QStringList ScrollbarRulesWithVariables(const QStringList &selectors, const ClassicScrollbarColours &colours,
                                         const QString &prefix)
 {
+    // Each part's two forms: its variable, and its colour as a data address
+    // writes it ("#" as "%23").
+    QString variable[8];
+    QString literal[8];
+    for (const DrawingPart &part : DrawingParts()) {
+        variable[part.slot] = QLatin1String("var(") + prefix + QLatin1String(part.cssName) + u')';
+        literal[part.slot] = HexColourText(RealColour(colours, part.slot)).mid(1);
+    }
+    const QString standIn = HexColourText(StandInBase).mid(1, 5); // the five digits all stand-ins share
+
     QStringList rules = ScrollbarStyleRuleLines(selectors, StandIns(colours));
     for (QString &rule : rules) {
-        for (const DrawingPart &part : DrawingParts()) {
-            const QString hex = HexColourText(StandIn(part.slot)).mid(1);
-            // In a data address "#" is written "%23".
-            rule.replace(QLatin1String("%23") + hex, QLatin1String("%23") + HexColourText(RealColour(colours, part.slot)).mid(1));
-            rule.replace(u'#' + hex, QLatin1String("var(") + prefix + QLatin1String(part.cssName) + u')');
+        QString out;
+        out.reserve(rule.size() + 64);
+        qsizetype done = 0;
+        for (qsizetype at = rule.indexOf(standIn); at >= 0; at = rule.indexOf(standIn, at + 6)) {
+            const int slot = at + 5 < rule.size() ? rule[at + 5].digitValue() : -1;
+            if (slot < 1 || slot > 7)
+                continue;
+            if (at >= 1 && rule[at - 1] == u'#') {
+                out += QStringView(rule).sliced(done, at - 1 - done);
+                out += variable[slot];
+            } else if (at >= 3 && QStringView(rule).sliced(at - 3, 3) == QLatin1String("%23")) {
+                out += QStringView(rule).sliced(done, at - done);
+                out += literal[slot];
+            } else {
+                continue;
+            }
+            done = at + 6;
         }
+        out += QStringView(rule).sliced(done);
+        rule = out;
     }
     return rules;
 }

@@ -2,11 +2,14 @@
 //   list file of 99 schemes  read and written   anchor: split / join of the same lines
 //   the four stylesheet variants                anchor: joining a list of as many lines
 //   insertion into a 1 MB and a 100 MB page     anchor: one copy of the page in memory
+//   the other formats (vars, dtcg, tailwind, gpl) with a dark twin, and CSS colour texts read
 // The insertion runs on two pages: one with an earlier block at the top (the
 // search stops once every pattern is found) and one in which nothing is
 // found, so that the whole page is searched.
+#include "base/CssColour.h"
 #include "base/Gbk.h"
 #include "base/SlotTexts.h"
+#include "output/ColourFormats.h"
 #include "output/PageInsertion.h"
 #include "output/Stylesheet.h"
 #include "schemes/SchemeListFile.h"
@@ -242,5 +245,44 @@ void BM_CopyPageAnchor(benchmark::State &state)
 BENCHMARK(BM_CopyPageAnchor)->Arg(1 << 20)->Arg(100 << 20)->ArgName("bytes")->Unit(benchmark::kMillisecond);
 
 } // namespace
+
+// The other formats, for a full scheme with a dark twin, as tavrel-css
+// writes them (made, joined, UTF-8).
+void FormatBench(benchmark::State &state, ColourFormat format)
+{
+    SlotTexts dark = Colours();
+    for (int k = 1; k <= 7; ++k)
+        dark[k] = QStringLiteral("%1%1%1").arg(k * 0x11, 2, 16, QLatin1Char('0'));
+    const FormatColours colours{Colours(), dark, {}, QStringLiteral("grey")};
+    qsizetype bytes = 0;
+    for (auto _ : state) {
+        const QByteArray text = ColourFormatText(format, colours);
+        bytes = text.size();
+        benchmark::DoNotOptimize(text);
+    }
+    state.counters["bytes"] = double(bytes);
+}
+BENCHMARK_CAPTURE(FormatBench, vars, ColourFormat::Vars)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(FormatBench, dtcg, ColourFormat::Dtcg)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(FormatBench, tailwind, ColourFormat::Tailwind)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(FormatBench, gpl, ColourFormat::Gpl)->Unit(benchmark::kMicrosecond);
+
+// One CSS colour text to its six digits; the last two lie outside sRGB
+// and go through the gamut mapping.
+void CssColourBench(benchmark::State &state, const char *text)
+{
+    const QString colour = QString::fromLatin1(text);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ParseCssColour(colour));
+}
+BENCHMARK_CAPTURE(CssColourBench, hex, "#3366cc")->Unit(benchmark::kNanosecond);
+BENCHMARK_CAPTURE(CssColourBench, name, "cornflowerblue")->Unit(benchmark::kNanosecond);
+BENCHMARK_CAPTURE(CssColourBench, rgb, "rgb(51 102 204)")->Unit(benchmark::kNanosecond);
+BENCHMARK_CAPTURE(CssColourBench, hsl, "hsl(220deg 60% 50%)")->Unit(benchmark::kNanosecond);
+BENCHMARK_CAPTURE(CssColourBench, lab, "lab(44 10 -55)")->Unit(benchmark::kNanosecond);
+BENCHMARK_CAPTURE(CssColourBench, oklch, "oklch(0.55 0.15 260)")->Unit(benchmark::kNanosecond);
+BENCHMARK_CAPTURE(CssColourBench, p3, "color(display-p3 0.25 0.4 0.78)")->Unit(benchmark::kNanosecond);
+BENCHMARK_CAPTURE(CssColourBench, oklch_mapped, "oklch(0.7 0.4 150)")->Unit(benchmark::kNanosecond);
+BENCHMARK_CAPTURE(CssColourBench, p3_mapped, "color(display-p3 1 0 0)")->Unit(benchmark::kNanosecond);
 
 BENCHMARK_MAIN();

@@ -10,6 +10,11 @@
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <sstream>
+#include <string>
+#include <vector>
+
 void PrintTo(const QString &text, std::ostream *out)
 {
     *out << '"' << text.toStdString() << '"';
@@ -263,6 +268,67 @@ TEST(GimpPalette, ReadsBackWhatItWrites)
     EXPECT_EQ(palette->rows[0], (PaletteRow{0x3366CC, "face"}));
     EXPECT_EQ(palette->rows[6], (PaletteRow{0x000080, "dark shadow"}));
     EXPECT_EQ(palette->rows[7], (PaletteRow{0x222222, "face (dark)"}));
+}
+
+// A second reader, written from GIMP's description of its palette files and
+// sharing nothing with ours: a first line "GIMP Palette", header lines
+// "Name:" and "Columns:", "#" comments, and a line per colour of three
+// decimal channels 0..255 separated by white space, the rest of the line
+// the colour's name. It takes bytes as GIMP does, through the C library.
+struct IndependentEntry {
+    int r, g, b;
+    std::string name;
+};
+
+bool IndependentRead(const QByteArray &bytes, std::string *name, std::vector<IndependentEntry> *entries)
+{
+    std::istringstream in(bytes.toStdString());
+    std::string line;
+    if (!std::getline(in, line) || line != "GIMP Palette")
+        return false;
+    while (std::getline(in, line)) {
+        if (line.rfind("Name: ", 0) == 0) {
+            *name = line.substr(6);
+        } else if (line.rfind("Columns: ", 0) == 0 || line.empty() || line[0] == '#') {
+        } else {
+            IndependentEntry e{};
+            int consumed = 0;
+            if (std::sscanf(line.c_str(), "%d %d %d%n", &e.r, &e.g, &e.b, &consumed) != 3)
+                return false;
+            for (int c : {e.r, e.g, e.b}) {
+                if (c < 0 || c > 255)
+                    return false;
+            }
+            std::string rest = line.substr(std::size_t(consumed));
+            rest.erase(0, rest.find_first_not_of(" \t"));
+            e.name = rest;
+            entries->push_back(e);
+        }
+    }
+    return true;
+}
+
+TEST(GimpPalette, ASecondReaderFromTheFormatsDescriptionReadsTheSameRows)
+{
+    const QByteArray bytes = ColourFormatText(ColourFormat::Gpl, {Distinct, Night, {}, QStringLiteral("蓝色")});
+    std::string name;
+    std::vector<IndependentEntry> entries;
+    ASSERT_TRUE(IndependentRead(bytes, &name, &entries));
+    EXPECT_EQ(name, "蓝色");
+    const std::optional<Palette> ours = ReadGimpPalette(bytes);
+    ASSERT_TRUE(ours);
+    ASSERT_EQ(entries.size(), std::size_t(ours->rows.size()));
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const PaletteRow &row = ours->rows[qsizetype(i)];
+        EXPECT_EQ(entries[i].r, RedOfRgb(row.colour));
+        EXPECT_EQ(entries[i].g, GreenOfRgb(row.colour));
+        EXPECT_EQ(entries[i].b, BlueOfRgb(row.colour));
+        EXPECT_EQ(entries[i].name, row.name.toStdString());
+    }
+    // What it read is what the fields hold.
+    EXPECT_EQ(entries[0].r, 0x33);
+    EXPECT_EQ(entries[0].name, "face");
+    EXPECT_EQ(entries.back().name, "dark shadow (dark)");
 }
 
 struct PaletteCase {
