@@ -126,6 +126,8 @@ void TForm1::CreateMenus()
     PopupMenu1->addSeparator();
     N17 = PopupMenu1->addAction(QStringLiteral("插入文件"));
     PopupMenu1->addSeparator();
+    N20 = PopupMenu1->addAction(QStringLiteral("导出其他格式(&E)..."));
+    PopupMenu1->addSeparator();
     N16 = PopupMenu1->addAction(QStringLiteral("退出"));
 
     PopupMenu2 = new QMenu(this);
@@ -332,6 +334,7 @@ void TForm1::BindEvents()
         {nullptr, N10, &TForm1::N10Click},
         {nullptr, N16, &TForm1::N16Click},
         {nullptr, N19, &TForm1::N19Click},
+        {nullptr, N20, &TForm1::N20Click},
     };
     for (const Command &command : commands) {
         if (command.button)

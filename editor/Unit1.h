@@ -63,6 +63,7 @@ public:
     QAction *N14 = nullptr; // 导出CSS(&I)
     QAction *N15 = nullptr; // 另存为方案
     QAction *N17 = nullptr; // 插入文件
+    QAction *N20 = nullptr; // 导出其他格式(&E)...
     QAction *N16 = nullptr; // 退出
     QAction *N4 = nullptr; // 查看代码
     QAction *N5 = nullptr; // 预览效果
@@ -202,6 +203,7 @@ public:
     // --- Handlers: stylesheet output ---------------------------------------
     void ToolButton5Click(); // view code
     void ToolButton2Click(); // export CSS
+    void N20Click(); // export the colours in another tool's format
     void ToolButton3Click(); // preview
     void ToolButton13Click(); // insert into a page
     void N19Click(); // preview in the desktop's web browser

@@ -14,7 +14,7 @@ struct FormatRow {
 
 constexpr FormatRow FormatRows[] = {
     {ColourFormat::Css, "css", "css"},          {ColourFormat::Vars, "vars", "css"},
-    {ColourFormat::Dtcg, "dtcg", "tokens.json"}, {ColourFormat::Tailwind, "tailwind", "css"},
+    {ColourFormat::Dtcg, "dtcg", "json"}, {ColourFormat::Tailwind, "tailwind", "css"},
     {ColourFormat::Gpl, "gpl", "gpl"},
 };
 

@@ -28,7 +28,8 @@ const char *ColourFormatName(ColourFormat format);
 std::optional<ColourFormat> ColourFormatNamed(QStringView name);
 
 // The file name extension a file of the format takes, without the dot
-// ("css", "css", "tokens.json", "css", "gpl").
+// ("css", "css", "json", "css", "gpl"; design-token files are often named
+// ".tokens.json", which ends in it too).
 const char *ColourFormatExtension(ColourFormat format);
 
 // What a format is made from.

@@ -5,6 +5,7 @@ list(APPEND TAVREL_UI_SOURCES
   output/Unit5.cpp
   output/CodeView.cpp
   output/ExportCss.cpp
+  output/ExportFormats.cpp
   output/InsertPage.cpp
   output/PreviewCommand.cpp
   output/BrowserPreview.cpp

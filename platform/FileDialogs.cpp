@@ -67,9 +67,16 @@ bool TFileDialog::Run(bool save, const QString &title)
     if (chosen.isEmpty() || chosen.first().isEmpty())
         return false;
     FileName = QDir::toNativeSeparators(chosen.first());
-    const qsizetype filterIndex = filters.indexOf(dialog.selectedNameFilter());
-    if (filterIndex >= 0)
-        FilterIndex = int(filterIndex) + 1;
+    // With the details hidden Qt answers with the entry as its list shows
+    // it, the patterns in parentheses cut off.
+    const QString selected = dialog.selectedNameFilter();
+    for (qsizetype i = 0; i < filters.size(); ++i) {
+        const QString &entry = filters[i];
+        if (entry == selected || entry.left(entry.lastIndexOf(QLatin1String(" ("))).trimmed() == selected) {
+            FilterIndex = int(i) + 1;
+            break;
+        }
+    }
     return true;
 }
 

@@ -50,7 +50,7 @@ TEST(ColourFormats, NamesAndExtensions)
         EXPECT_EQ(ColourFormatNamed(QString::fromLatin1(ColourFormatName(format))), format);
     EXPECT_FALSE(ColourFormatNamed(u"CSS"));
     EXPECT_FALSE(ColourFormatNamed(u""));
-    EXPECT_STREQ(ColourFormatExtension(ColourFormat::Dtcg), "tokens.json");
+    EXPECT_STREQ(ColourFormatExtension(ColourFormat::Dtcg), "json");
     EXPECT_STREQ(ColourFormatExtension(ColourFormat::Gpl), "gpl");
 }
 
