@@ -221,8 +221,11 @@ QStringList ModernRuleLines(const ClassicScrollbarColours &colours, const Modern
     // pseudo-elements do.
     QString guarded = targets.elements + QLatin1String("{scrollbar-color:") + HexColourText(colours.face) + u' '
                       + HexColourText(FlatTrackColour(colours)) + u'}';
+    // scrollbar-width is not inherited: for the whole page every element
+    // takes it, as every element takes the pseudo-elements.
     if (style.width != ClassicBarWidth)
-        guarded += QLatin1String("@media (forced-colors: none){") + targets.elements
+        guarded += QLatin1String("@media (forced-colors: none){")
+                   + (style.scope.trimmed().isEmpty() ? QStringLiteral("*") : targets.elements)
                    + QLatin1String("{scrollbar-width:thin}}");
     lines << QLatin1String("@supports not selector(::-webkit-scrollbar-thumb){") + guarded + u'}';
     // The room is kept in every engine; it switches no drawing off.

@@ -190,7 +190,7 @@ TEST(ModernRules, ThinnerBarsAndTheirFirefoxWidth)
         // Firefox's thin bar inside the guard, off in forced-colours mode.
         EXPECT_TRUE(lines.contains(QStringLiteral("@supports not selector(::-webkit-scrollbar-thumb){:root{"
                                                   "scrollbar-color:#000080 #E0E0E0}@media (forced-colors: none){"
-                                                  ":root{scrollbar-width:thin}}}")))
+                                                  "*{scrollbar-width:thin}}}")))
             << width;
         if (width == 12) {
             EXPECT_TRUE(rules.contains(QLatin1String("display:block;width:12px;height:12px")));
