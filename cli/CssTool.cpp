@@ -11,6 +11,7 @@
 #include "base/SlotTexts.h"
 #include "output/ColourFormats.h"
 #include "output/Contrast.h"
+#include "output/ModernStyle.h"
 #include "output/PageInsertion.h"
 #include "output/ScrollbarStyle.h"
 #include "output/Stylesheet.h"
@@ -50,6 +51,11 @@ const char HelpText[] = "Usage: tavrel-css [--modern] [--format FORMAT] [--check
                         "  --format FORMAT      css (the stylesheet file, the default), vars (CSS custom\n"
                         "                       properties), dtcg (design tokens), tailwind (Tailwind CSS v4)\n"
                         "                       or gpl (GIMP palette); all but css draw the modern bar\n"
+                        "  --hover COLOUR       with --modern: thumb and arrow buttons under the pointer\n"
+                        "  --pressed COLOUR     with --modern: thumb and arrow button held down\n"
+                        "  --width 16|12|8      with --modern: the bar's thickness in pixels (16 classic)\n"
+                        "  --scope SELECTORS    with --modern: only these elements' bars (CSS selector list)\n"
+                        "  --gutter             with --modern: keep the bar's room (scrollbar-gutter)\n"
                         "  --check              print the contrast of the pairs that meet in the drawing\n"
                         "  -o FILE              write FILE, replacing it, instead of standard output\n"
                         "  --insert PAGE        put the block into the web page PAGE, as Tavrel's insert\n"
@@ -76,6 +82,11 @@ struct Options {
     bool modern = false;
     bool check = false;
     bool listSchemes = false;
+    bool gutter = false; // --gutter
+    std::optional<QString> hover; // --hover
+    std::optional<QString> pressed; // --pressed
+    std::optional<QString> width; // --width
+    std::optional<QString> scope; // --scope
     std::optional<QString> output; // -o
     std::optional<QString> insert; // --insert
     std::optional<QString> scheme; // --scheme
@@ -140,6 +151,8 @@ Options Parse(const QStringList &arguments)
             flag = &options.check;
         else if (name == QLatin1String("--list-schemes"))
             flag = &options.listSchemes;
+        else if (name == QLatin1String("--gutter"))
+            flag = &options.gutter;
         if (flag) {
             if (value)
                 throw ToolError(QStringLiteral("%1 takes no value").arg(name));
@@ -162,6 +175,14 @@ Options Parse(const QStringList &arguments)
             slot = &options.base;
         else if (name == QLatin1String("--format"))
             slot = &options.format;
+        else if (name == QLatin1String("--hover"))
+            slot = &options.hover;
+        else if (name == QLatin1String("--pressed"))
+            slot = &options.pressed;
+        else if (name == QLatin1String("--width"))
+            slot = &options.width;
+        else if (name == QLatin1String("--scope"))
+            slot = &options.scope;
         if (!slot)
             throw ToolError(QStringLiteral("unknown option %1 (see tavrel-css --help)").arg(Quoted(argument)));
         if (*slot)
@@ -204,6 +225,18 @@ Options Parse(const QStringList &arguments)
                                            "standard output or -o")
                                 .arg(*options.format));
     }
+    // The other formats always draw the modern bar, so they take its choices too.
+    const bool modernBar = options.modern || (options.format && *ColourFormatNamed(*options.format) != ColourFormat::Css);
+    if (!modernBar) {
+        const std::pair<const char *, bool> modernOnly[] = {
+            {"--hover", options.hover.has_value()}, {"--pressed", options.pressed.has_value()},
+            {"--width", options.width.has_value()}, {"--scope", options.scope.has_value()},
+            {"--gutter", options.gutter}};
+        for (const auto &[name, given] : modernOnly) {
+            if (given)
+                throw ToolError(QStringLiteral("%1 needs --modern").arg(QLatin1String(name)));
+        }
+    }
     return options;
 }
 
@@ -241,6 +274,30 @@ QString ArgumentColour(const QString &text, bool mayBeEmpty, const QString &what
     if (!colour.warning.isEmpty())
         warnings->append(colour.warning);
     return colour.text;
+}
+
+// The modern form's choices, checked as the program's window checks them.
+ModernStyle Style(const Options &options, QStringList *warnings)
+{
+    ModernStyle style;
+    if (options.hover)
+        style.hover = SlotColour(ArgumentColour(*options.hover, false, QStringLiteral("--hover"), warnings));
+    if (options.pressed)
+        style.pressed = SlotColour(ArgumentColour(*options.pressed, false, QStringLiteral("--pressed"), warnings));
+    if (options.width) {
+        bool number = false;
+        const int width = options.width->toInt(&number);
+        if (!number || !IsBarWidth(width))
+            throw ToolError(QStringLiteral("--width: %1 is not 16, 12 or 8").arg(Quoted(*options.width)));
+        style.width = width;
+    }
+    if (options.scope) {
+        if (const std::optional<ScopeProblem> problem = CheckScope(*options.scope))
+            throw ToolError(QStringLiteral("--scope: ") + ScopeProblemText(*problem));
+        style.scope = options.scope->trimmed();
+    }
+    style.gutter = options.gutter;
+    return style;
 }
 
 QString ListPath(const Options &options)
@@ -317,11 +374,11 @@ QString ManualReason(const PageInsertion &plan)
 }
 
 // One line a pair that meets in the drawing: its name, ratio and colours.
-QByteArray CheckReport(const SlotTexts &texts, bool *allPass)
+QByteArray CheckReport(const SlotTexts &texts, const ModernStyle &style, bool *allPass)
 {
     QByteArray report;
     *allPass = true;
-    for (const ContrastPair &pair : DrawingContrastPairs(texts)) {
+    for (const ContrastPair &pair : ModernContrastPairs(texts, style)) {
         QString line =
             QStringLiteral("%1: %2 (%3 against %4)")
                 .arg(pair.name, ContrastText(pair.ratio), HexColourText(pair.first), HexColourText(pair.second));
@@ -380,18 +437,20 @@ private:
 
         QStringList warnings;
         const SlotTexts texts = Colours(options, &warnings);
+        const ModernStyle style = Style(options, &warnings);
         for (const QString &warning : warnings)
             m_output.err((ToolName + QStringLiteral(": warning: ") + warning + QLatin1Char('\n')).toUtf8());
         const StylesheetForm form = options.modern ? StylesheetForm::Modern : StylesheetForm::Classic;
         int status = CssToolDone;
         if (options.insert) {
-            status = Insert(*options.insert, texts, form);
+            status = Insert(*options.insert, texts, form, style);
         } else {
             const ColourFormat format = options.format ? *ColourFormatNamed(*options.format) : ColourFormat::Css;
             // The stylesheet file's bytes exactly, as the export writes them.
-            const QByteArray css = format == ColourFormat::Css
-                                       ? ToGbk(JoinLines(ExportLines(texts, form)))
-                                       : ColourFormatText(format, FormatColours{texts, {}, {}, PaletteName(options)});
+            const QByteArray css =
+                format == ColourFormat::Css
+                    ? ToGbk(JoinLines(ExportLines(texts, form, style)))
+                    : ColourFormatText(format, FormatColours{texts, {}, style, PaletteName(options)});
             if (options.output)
                 SaveOrThrow(*options.output, css, CannotCreateFile, m_fault);
             else if (!options.check && WriteOut(css) != CssToolDone)
@@ -401,7 +460,7 @@ private:
         // else; after a written file or page they say how it will look.
         if (options.check) {
             bool allPass = true;
-            if (WriteOut(CheckReport(texts, &allPass)) != CssToolDone)
+            if (WriteOut(CheckReport(texts, style, &allPass)) != CssToolDone)
                 return CssToolError;
             if (!allPass)
                 status = CssToolFailedCheckOrPageUnchanged;
@@ -409,7 +468,7 @@ private:
         return status;
     }
 
-    int Insert(const QString &path, const SlotTexts &texts, StylesheetForm form)
+    int Insert(const QString &path, const SlotTexts &texts, StylesheetForm form, const ModernStyle &style)
     {
         PageFile page;
         switch (page.Open(path)) {
@@ -417,7 +476,7 @@ private:
         case OpenProblem::NotRegular: throw ToolError(QStringLiteral("%1 is not a regular file").arg(path));
         default: throw EPlatformError::WithPath("Cannot open file %s", path);
         }
-        const std::optional<PageInsertion> planned = PlanPageInsertion(page, texts, form);
+        const std::optional<PageInsertion> planned = PlanPageInsertion(page, texts, form, style);
         if (!planned)
             throw EPlatformError::WithPath("Cannot open file %s", path);
         const PageInsertion &plan = *planned;

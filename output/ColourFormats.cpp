@@ -96,14 +96,19 @@ QByteArray ColourFormatText(ColourFormat format, const FormatColours &colours)
 
 namespace {
 
-// Stand-ins for the parts' colours while the rules are made, one a part, so
-// that each place a part's colour goes can be found in the text afterwards
-// whatever the real colours are (two parts often share one).
-constexpr Rgb StandInBase = 0x0A7E50;
+// Stand-ins for the colours while the rules are made, one a colour, so that
+// each place a colour goes can be found in the text afterwards whatever the
+// real colours are (two parts often share one). Their last bytes are 0x10
+// apart, so that the two-colour form's mix of highlight (0x10) and face
+// (0x40) for a checkered track is one of its own, 0x28.
+constexpr Rgb StandInBase = 0x0A7E00;
+constexpr int HoverStandIn = 8;
+constexpr int PressedStandIn = 9;
+constexpr Rgb CheckerMixStandIn = StandInBase + 0x28;
 
-Rgb StandIn(int slot)
+constexpr Rgb StandIn(int index)
 {
-    return StandInBase + Rgb(slot);
+    return StandInBase + Rgb(index) * 0x10;
 }
 
 ClassicScrollbarColours StandIns(const ClassicScrollbarColours &real)
@@ -135,41 +140,72 @@ Rgb RealColour(const ClassicScrollbarColours &c, int slot)
 
 } // namespace
 
-QStringList ScrollbarRulesWithVariables(const QStringList &selectors, const ClassicScrollbarColours &colours,
-                                        const QString &prefix)
+QList<FormatColour> FormatColourList(const ClassicScrollbarColours &colours, const ModernStyle &style)
 {
-    // Each part's two forms: its variable, and its colour as a data address
-    // writes it ("#" as "%23").
-    QString variable[8];
-    QString literal[8];
+    QList<FormatColour> list;
+    for (const DrawingPart &part : DrawingParts())
+        list << FormatColour{part.cssName, part.label, DrawingPartColour(colours, part)};
+    if (style.hover)
+        list << FormatColour{"hover", "hover", *style.hover};
+    if (style.pressed)
+        list << FormatColour{"pressed", "pressed", *style.pressed};
+    return list;
+}
+
+QStringList ModernRulesWithVariables(const ClassicScrollbarColours &colours, const ModernStyle &style,
+                                     const QString &prefix)
+{
+    // Each stand-in's two forms: its variable, and its real colour as a
+    // data address writes it ("#" as "%23").
+    QString variable[16];
+    QString literal[16];
     for (const DrawingPart &part : DrawingParts()) {
         variable[part.slot] = QLatin1String("var(") + prefix + QLatin1String(part.cssName) + u')';
         literal[part.slot] = HexColourText(RealColour(colours, part.slot)).mid(1);
     }
-    const QString standIn = HexColourText(StandInBase).mid(1, 5); // the five digits all stand-ins share
+    ModernStyle standInStyle = style;
+    if (style.hover) {
+        standInStyle.hover = StandIn(HoverStandIn);
+        variable[HoverStandIn] = QLatin1String("var(") + prefix + QLatin1String("hover)");
+        literal[HoverStandIn] = HexColourText(*style.hover).mid(1);
+    }
+    if (style.pressed) {
+        standInStyle.pressed = StandIn(PressedStandIn);
+        variable[PressedStandIn] = QLatin1String("var(") + prefix + QLatin1String("pressed)");
+        literal[PressedStandIn] = HexColourText(*style.pressed).mid(1);
+    }
+    const QString trackVariable = QLatin1String("var(") + prefix + QLatin1String("track)");
+    const QString standIn = HexColourText(StandInBase).mid(1, 4); // the four digits all stand-ins share
 
-    QStringList rules = ScrollbarStyleRuleLines(selectors, StandIns(colours));
-    for (QString &rule : rules) {
+    QStringList rules;
+    for (const QString &rule : ModernRuleLines(StandIns(colours), standInStyle)) {
+        if (rule.startsWith(QLatin1String("/*")))
+            continue; // the comments speak of the stand-ins
         QString out;
         out.reserve(rule.size() + 64);
         qsizetype done = 0;
         for (qsizetype at = rule.indexOf(standIn); at >= 0; at = rule.indexOf(standIn, at + 6)) {
-            const int slot = at + 5 < rule.size() ? rule[at + 5].digitValue() : -1;
-            if (slot < 1 || slot > 7)
+            if (at + 6 > rule.size())
+                break;
+            bool ok = false;
+            const int low = QStringView(rule).sliced(at + 4, 2).toInt(&ok, 16);
+            const bool checkerMix = low == int(CheckerMixStandIn & 0xFF);
+            const int index = low / 0x10;
+            if (!ok || (!checkerMix && (low % 0x10 != 0 || index < 1 || variable[index].isEmpty())))
                 continue;
             if (at >= 1 && rule[at - 1] == u'#') {
                 out += QStringView(rule).sliced(done, at - 1 - done);
-                out += variable[slot];
-            } else if (at >= 3 && QStringView(rule).sliced(at - 3, 3) == QLatin1String("%23")) {
+                out += checkerMix ? trackVariable : variable[index];
+            } else if (!checkerMix && at >= 3 && QStringView(rule).sliced(at - 3, 3) == QLatin1String("%23")) {
                 out += QStringView(rule).sliced(done, at - done);
-                out += literal[slot];
+                out += literal[index];
             } else {
                 continue;
             }
             done = at + 6;
         }
         out += QStringView(rule).sliced(done);
-        rule = out;
+        rules << out;
     }
     return rules;
 }
@@ -179,11 +215,13 @@ bool HoldsLiteralColours(const QString &rule)
     return rule.contains(QLatin1String("data:image/svg+xml"));
 }
 
-QString FormatContrastComment(const SlotTexts &texts, bool dark)
+QStringList FormatContrastComments(const SlotTexts &texts, const ModernStyle &style, bool dark)
 {
-    const QString comment = ContrastCommentLine(texts);
-    if (!dark)
-        return comment;
-    // "/* Thumb against track ..." becomes "/* Dark scheme: thumb against track ...".
-    return QLatin1String("/* Dark scheme: ") + comment.at(3).toLower() + comment.mid(4);
+    QStringList comments = ModernCommentLines(ResolveSlotColours(texts), style);
+    if (dark) {
+        // "/* Thumb against track ..." becomes "/* Dark scheme: thumb against track ...".
+        for (QString &comment : comments)
+            comment = QLatin1String("/* Dark scheme: ") + comment.at(3).toLower() + comment.mid(4);
+    }
+    return comments;
 }

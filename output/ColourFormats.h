@@ -7,6 +7,7 @@
 // where the reader's setting is dark.
 
 #include "base/SlotTexts.h"
+#include "output/ModernStyle.h"
 #include "output/ScrollbarColours.h"
 
 #include <QByteArray>
@@ -35,11 +36,12 @@ const char *ColourFormatExtension(ColourFormat format);
 // What a format is made from.
 struct FormatColours {
     SlotTexts colours;
-    // A second scheme for pages read with a dark setting.
+    // A second scheme for pages read with a dark setting, drawn the same way.
     std::optional<SlotTexts> dark;
-    // The elements whose bars are drawn, as CSS selectors; none for the
-    // whole page, whose custom properties then sit on ":root".
-    QStringList scope;
+    // The modern drawing's choices: states, width, the elements whose bars
+    // are drawn (the custom properties sit on them; on ":root" for the whole
+    // page) and the gutter.
+    ModernStyle style;
     // The palette's name; empty gives "Tavrel".
     QString name;
 };
@@ -56,18 +58,27 @@ struct DrawingPart {
 const QList<DrawingPart> &DrawingParts();
 Rgb DrawingPartColour(const ClassicScrollbarColours &colours, const DrawingPart &part);
 
-// The modern drawing's rules for the elements `selectors` match, with each
-// part's colour written as "var(" + prefix + cssName + ")", except inside the
-// SVG addresses (arrows, a checkered track), which cannot read a custom
-// property and keep the colour itself.
-QStringList ScrollbarRulesWithVariables(const QStringList &selectors, const ClassicScrollbarColours &colours,
-                                        const QString &prefix);
+// A colour a format names: the drawing's parts, then the states that the
+// style sets ("hover", "pressed").
+struct FormatColour {
+    const char *cssName;
+    const char *label;
+    Rgb colour;
+};
+QList<FormatColour> FormatColourList(const ClassicScrollbarColours &colours, const ModernStyle &style);
+
+// The modern stylesheet's rules (ModernRuleLines, without its comments) with
+// each of those colours written as "var(" + prefix + cssName + ")", except
+// inside the SVG addresses (arrows, a checkered track), which cannot read a
+// custom property and keep the colour itself.
+QStringList ModernRulesWithVariables(const ClassicScrollbarColours &colours, const ModernStyle &style,
+                                     const QString &prefix);
 
 // Whether a rule of those holds colours of its own (an SVG address).
 bool HoldsLiteralColours(const QString &rule);
 
-// The contrast comment of the modern stylesheet, for the twin labelled so.
-QString FormatContrastComment(const SlotTexts &texts, bool dark);
+// The contrast comments of the modern stylesheet, for the twin labelled so.
+QStringList FormatContrastComments(const SlotTexts &texts, const ModernStyle &style, bool dark);
 
 // The file of a format other than css, as UTF-8 with LF line ends.
 QByteArray ColourFormatText(ColourFormat format, const FormatColours &colours);

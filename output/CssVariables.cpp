@@ -1,4 +1,4 @@
-// The "vars" format: the modern stylesheet with the parts' colours as custom
+// The "vars" format: the modern stylesheet with its colours as custom
 // properties, so that a page can set one again in a later rule of its own.
 #include "output/ColourFormats.h"
 
@@ -9,25 +9,21 @@ namespace {
 
 const QLatin1String VariablePrefix("--tavrel-");
 
-// The pseudo-elements without an element before them reach every bar of the
-// page, the root's included; a scope puts its selectors before them.
-QStringList RuleSelectors(const FormatColours &in)
+// The elements the variables sit on: the root for the whole page, else the
+// scope's, whose bars inherit them.
+QString VariableScope(const ModernStyle &style)
 {
-    return in.scope.isEmpty() ? QStringList{QString()} : in.scope;
+    const QStringList selectors = ScopeSelectors(style.scope);
+    return selectors.isEmpty() ? QStringLiteral(":root") : selectors.join(u',');
 }
 
-QString ScopeSelector(const FormatColours &in)
-{
-    return in.scope.isEmpty() ? QStringLiteral(":root") : in.scope.join(u',');
-}
-
-QString Declarations(const ClassicScrollbarColours &colours)
+QString Declarations(const ClassicScrollbarColours &colours, const ModernStyle &style)
 {
     QString text;
-    for (const DrawingPart &part : DrawingParts()) {
+    for (const FormatColour &colour : FormatColourList(colours, style)) {
         if (!text.isEmpty())
             text += u';';
-        text += VariablePrefix + QLatin1String(part.cssName) + u':' + HexColourText(DrawingPartColour(colours, part));
+        text += VariablePrefix + QLatin1String(colour.cssName) + u':' + HexColourText(colour.colour);
     }
     return text;
 }
@@ -37,12 +33,12 @@ QString Declarations(const ClassicScrollbarColours &colours)
 QStringList CssVariableLines(const FormatColours &in)
 {
     const ClassicScrollbarColours colours = ResolveSlotColours(in.colours);
-    const QString scope = ScopeSelector(in);
+    const QString scope = VariableScope(in.style);
     QStringList lines{QStringLiteral("/* Scroll-bar colours as custom properties: a later rule that sets one "
                                      "recolours the bars */"),
-                      scope + u'{' + Declarations(colours) + u'}'};
+                      scope + u'{' + Declarations(colours, in.style) + u'}'};
 
-    const QStringList rules = ScrollbarRulesWithVariables(RuleSelectors(in), colours, VariablePrefix);
+    const QStringList rules = ModernRulesWithVariables(colours, in.style, VariablePrefix);
     bool told = false;
     for (const QString &rule : rules) {
         if (!told && HoldsLiteralColours(rule)) {
@@ -52,24 +48,21 @@ QStringList CssVariableLines(const FormatColours &in)
         }
         lines << rule;
     }
-    // As in the modern stylesheet: Firefox alone gets the two colours.
-    lines << QLatin1String("@supports not selector(::-webkit-scrollbar-thumb){") + scope
-                 + QLatin1String("{scrollbar-color:var(--tavrel-face) var(--tavrel-track)}}");
-    lines << FormatContrastComment(in.colours, false);
+    lines += FormatContrastComments(in.colours, in.style, false);
 
     if (in.dark) {
         const ClassicScrollbarColours dark = ResolveSlotColours(*in.dark);
         lines << QStringLiteral("@media (prefers-color-scheme: dark){");
-        lines << scope + u'{' + Declarations(dark) + u'}';
+        lines << scope + u'{' + Declarations(dark, in.style) + u'}';
         // The variables carry the rest; only rules whose colours are their
         // own (or that a checkered track changes) are written again.
-        const QStringList darkRules = ScrollbarRulesWithVariables(RuleSelectors(in), dark, VariablePrefix);
+        const QStringList darkRules = ModernRulesWithVariables(dark, in.style, VariablePrefix);
         for (qsizetype i = 0; i < darkRules.size(); ++i) {
             if (i >= rules.size() || darkRules[i] != rules[i])
                 lines << darkRules[i];
         }
         lines << QStringLiteral("}");
-        lines << FormatContrastComment(*in.dark, true);
+        lines += FormatContrastComments(*in.dark, in.style, true);
     }
     return lines;
 }

@@ -1,5 +1,6 @@
 // The "dtcg" format: a design-token file of the Design Tokens Community
-// Group's format (the 2025.10 release): one colour token a part, as an sRGB
+// Group's format (the 2025.10 release): one colour token a part (and a state
+// that the modern style sets), as an sRGB
 // colour object with its hex form, in a group "tavrel" and for a dark twin a
 // second group "tavrel-dark". JSON holds no comments, so the contrast
 // comment stays out.
@@ -15,21 +16,20 @@ QString Component(int channel)
     return QString::number(channel / 255.0, 'g', 6);
 }
 
-void AppendGroup(QStringList &lines, const char *name, const char *description, const ClassicScrollbarColours &colours,
+void AppendGroup(QStringList &lines, const char *name, const char *description, const QList<FormatColour> &colours,
                  bool last)
 {
     lines << QStringLiteral("  \"%1\": {").arg(QLatin1String(name));
     lines << QStringLiteral("    \"$type\": \"color\",");
     lines << QStringLiteral("    \"$description\": \"%1\",").arg(QLatin1String(description));
-    const QList<DrawingPart> &parts = DrawingParts();
-    for (qsizetype i = 0; i < parts.size(); ++i) {
-        const Rgb rgb = DrawingPartColour(colours, parts[i]);
-        lines << QStringLiteral("    \"%1\": {").arg(QLatin1String(parts[i].cssName));
+    for (qsizetype i = 0; i < colours.size(); ++i) {
+        const Rgb rgb = colours[i].colour;
+        lines << QStringLiteral("    \"%1\": {").arg(QLatin1String(colours[i].cssName));
         lines << QStringLiteral("      \"$value\": {\"colorSpace\": \"srgb\", \"components\": [%1, %2, %3], "
                                 "\"hex\": \"#%4\"}")
                      .arg(Component(RedOfRgb(rgb)), Component(GreenOfRgb(rgb)), Component(BlueOfRgb(rgb)),
                           QStringLiteral("%1").arg(rgb, 6, 16, QLatin1Char('0')));
-        lines << (i + 1 < parts.size() ? QStringLiteral("    },") : QStringLiteral("    }"));
+        lines << (i + 1 < colours.size() ? QStringLiteral("    },") : QStringLiteral("    }"));
     }
     lines << (last ? QStringLiteral("  }") : QStringLiteral("  },"));
 }
@@ -39,10 +39,11 @@ void AppendGroup(QStringList &lines, const char *name, const char *description, 
 QStringList DesignTokenLines(const FormatColours &in)
 {
     QStringList lines{QStringLiteral("{")};
-    AppendGroup(lines, "tavrel", "The scroll bar's colours", ResolveSlotColours(in.colours), !in.dark);
+    AppendGroup(lines, "tavrel", "The scroll bar's colours", FormatColourList(ResolveSlotColours(in.colours), in.style),
+                !in.dark);
     if (in.dark)
         AppendGroup(lines, "tavrel-dark", "The scroll bar's colours where the reader's setting is dark",
-                    ResolveSlotColours(*in.dark), true);
+                    FormatColourList(ResolveSlotColours(*in.dark), in.style), true);
     lines << QStringLiteral("}");
     return lines;
 }

@@ -1,13 +1,13 @@
 // The "gpl" format: a GIMP palette of the parts that are set, one row a
 // colour ("R G B", each right-aligned in three places as GIMP writes them,
-// a tab, the name), and the dark twin's parts after them.
+// a tab, the name), the modern style's states, and the dark twin's after them.
 #include "output/ColourFormats.h"
 
 #include "output/Contrast.h"
 
 namespace {
 
-void AppendRows(QStringList &lines, const SlotTexts &texts, const char *suffix)
+void AppendRows(QStringList &lines, const SlotTexts &texts, const ModernStyle &style, const char *suffix)
 {
     auto row = [&](Rgb rgb, const char *label) {
         lines << QStringLiteral("%1 %2 %3\t%4%5")
@@ -22,6 +22,10 @@ void AppendRows(QStringList &lines, const SlotTexts &texts, const char *suffix)
     }
     if (const std::optional<Rgb> base = SlotColour(texts[BaseSlot]))
         row(*base, "base");
+    if (style.hover)
+        row(*style.hover, "hover");
+    if (style.pressed)
+        row(*style.pressed, "pressed");
 }
 
 } // namespace
@@ -32,9 +36,9 @@ QStringList GimpPaletteLines(const FormatColours &in)
     QString name = in.name.isEmpty() ? QStringLiteral("Tavrel") : in.name;
     name.replace(u'\r', u' ').replace(u'\n', u' ');
     QStringList lines{QStringLiteral("GIMP Palette"), QStringLiteral("Name: ") + name};
-    AppendRows(lines, in.colours, "");
+    AppendRows(lines, in.colours, in.style, "");
     if (in.dark)
-        AppendRows(lines, *in.dark, " (dark)");
+        AppendRows(lines, *in.dark, ModernStyle{}, " (dark)"); // the states are the same in both
     return lines;
 }
 

@@ -14,19 +14,26 @@ const QLatin1String UtilityName("scrollbar-tavrel");
 // elsewhere without touching the theme.
 const QLatin1String LocalPrefix("--tavrel-");
 
-void AppendThemeVariables(QStringList &lines, const ClassicScrollbarColours &colours, const char *group)
+void AppendThemeVariables(QStringList &lines, const QList<FormatColour> &colours, const char *group)
 {
-    for (const DrawingPart &part : DrawingParts())
+    for (const FormatColour &colour : colours)
         lines << QStringLiteral("  --color-%1-%2: %3;")
-                     .arg(QLatin1String(group), QLatin1String(part.cssName),
-                          HexColourText(DrawingPartColour(colours, part)));
+                     .arg(QLatin1String(group), QLatin1String(colour.cssName), HexColourText(colour.colour));
 }
 
-void AppendLocalVariables(QStringList &lines, const char *group, const char *indent)
+void AppendLocalVariables(QStringList &lines, const QList<FormatColour> &colours, const char *group,
+                          const char *indent)
 {
-    for (const DrawingPart &part : DrawingParts())
+    for (const FormatColour &colour : colours)
         lines << QStringLiteral("%1%2%3: var(--color-%4-%3);")
-                     .arg(QLatin1String(indent), LocalPrefix, QLatin1String(part.cssName), QLatin1String(group));
+                     .arg(QLatin1String(indent), LocalPrefix, QLatin1String(colour.cssName), QLatin1String(group));
+}
+
+// The rules on the element that carries the class: "&" stands for it.
+ModernStyle OnTheElement(ModernStyle style)
+{
+    style.scope = QStringLiteral("&");
+    return style;
 }
 
 } // namespace
@@ -34,20 +41,24 @@ void AppendLocalVariables(QStringList &lines, const char *group, const char *ind
 QStringList TailwindLines(const FormatColours &in)
 {
     const ClassicScrollbarColours colours = ResolveSlotColours(in.colours);
+    const QList<FormatColour> list = FormatColourList(colours, in.style);
     QStringList lines{QStringLiteral("/* Scroll-bar colours for Tailwind CSS v4: the class scrollbar-tavrel draws "
                                      "the bars of its element (of the page when on <html>) */"),
                       QStringLiteral("@theme {")};
-    AppendThemeVariables(lines, colours, "tavrel");
+    AppendThemeVariables(lines, list, "tavrel");
     std::optional<ClassicScrollbarColours> dark;
+    QList<FormatColour> darkList;
     if (in.dark) {
         dark = ResolveSlotColours(*in.dark);
-        AppendThemeVariables(lines, *dark, "tavrel-dark");
+        darkList = FormatColourList(*dark, in.style);
+        AppendThemeVariables(lines, darkList, "tavrel-dark");
     }
     lines << QStringLiteral("}");
 
+    const ModernStyle style = OnTheElement(in.style);
     lines << QStringLiteral("@utility %1 {").arg(UtilityName);
-    AppendLocalVariables(lines, "tavrel", "  ");
-    const QStringList rules = ScrollbarRulesWithVariables({QStringLiteral("&")}, colours, LocalPrefix);
+    AppendLocalVariables(lines, list, "tavrel", "  ");
+    const QStringList rules = ModernRulesWithVariables(colours, style, LocalPrefix);
     bool told = false;
     for (const QString &rule : rules) {
         if (!told && HoldsLiteralColours(rule)) {
@@ -57,13 +68,10 @@ QStringList TailwindLines(const FormatColours &in)
         }
         lines << QStringLiteral("  ") + rule;
     }
-    lines << QStringLiteral("  @supports not selector(::-webkit-scrollbar-thumb) {");
-    lines << QStringLiteral("    scrollbar-color: var(--tavrel-face) var(--tavrel-track);");
-    lines << QStringLiteral("  }");
     if (dark) {
         lines << QStringLiteral("  @media (prefers-color-scheme: dark) {");
-        AppendLocalVariables(lines, "tavrel-dark", "    ");
-        const QStringList darkRules = ScrollbarRulesWithVariables({QStringLiteral("&")}, *dark, LocalPrefix);
+        AppendLocalVariables(lines, darkList, "tavrel-dark", "    ");
+        const QStringList darkRules = ModernRulesWithVariables(*dark, style, LocalPrefix);
         for (qsizetype i = 0; i < darkRules.size(); ++i) {
             if (i >= rules.size() || darkRules[i] != rules[i])
                 lines << QStringLiteral("    ") + darkRules[i];
@@ -71,8 +79,8 @@ QStringList TailwindLines(const FormatColours &in)
         lines << QStringLiteral("  }");
     }
     lines << QStringLiteral("}");
-    lines << FormatContrastComment(in.colours, false);
+    lines += FormatContrastComments(in.colours, in.style, false);
     if (in.dark)
-        lines << FormatContrastComment(*in.dark, true);
+        lines += FormatContrastComments(*in.dark, in.style, true);
     return lines;
 }

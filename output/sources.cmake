@@ -3,6 +3,7 @@
 list(APPEND TAVREL_CORE_SOURCES
   output/Stylesheet.cpp
   output/Contrast.cpp
+  output/ModernStyle.cpp
   # The colours in other tools' formats: custom properties, design tokens,
   # Tailwind CSS, GIMP palettes.
   output/ColourFormats.cpp

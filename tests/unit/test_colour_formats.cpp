@@ -88,10 +88,48 @@ TEST(CssVariables, DeclaresEachPartOnceOnTheRootAndTheRulesUseThem)
         }
     }
     EXPECT_EQ(rules, modern.size() - 1); // the modern form's comment line is not a rule
+    EXPECT_EQ(lines.filter(QLatin1String("/* Thumb against track")), modern.filter(QLatin1String("/* Thumb")));
     EXPECT_TRUE(lines.contains("::-webkit-scrollbar-track{background:var(--tavrel-track)}"));
     EXPECT_TRUE(lines.contains(
         "@supports not selector(::-webkit-scrollbar-thumb){:root{scrollbar-color:var(--tavrel-face) var(--tavrel-track)}}"));
     EXPECT_EQ(lines.last(), ContrastCommentLine(Distinct));
+}
+
+TEST(CssVariables, TheStatesAreVariablesTooAndTheOtherChoicesStayAsTheModernFormHasThem)
+{
+    ModernStyle style;
+    style.hover = 0x112233;
+    style.pressed = 0x445566;
+    style.width = 8;
+    style.gutter = true;
+    SlotTexts noTrack = Distinct;
+    noTrack[7].clear();
+    const QStringList lines = CssVariableLines({noTrack, {}, style});
+    EXPECT_TRUE(lines[1].endsWith(QLatin1String(";--tavrel-hover:#112233;--tavrel-pressed:#445566}"))) << lines[1].toStdString();
+    const QString text = lines.join(u'\n');
+    EXPECT_TRUE(text.contains(QLatin1String("background-color:var(--tavrel-hover)"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QLatin1String("background-color:var(--tavrel-pressed)")));
+    EXPECT_EQ(text.count(QLatin1String("#112233")), 1); // declared, and then only used
+    // The checkered track's one colour for Firefox is the track variable.
+    EXPECT_TRUE(text.contains(QLatin1String("{:root{scrollbar-color:var(--tavrel-face) var(--tavrel-track)}")));
+    EXPECT_TRUE(text.contains(QLatin1String("scrollbar-width:thin")));
+    EXPECT_TRUE(text.contains(QLatin1String(":root{scrollbar-gutter:stable}")));
+    // The same rules as the modern form's, line for line, but for the colours.
+    const QStringList modern = ModernRuleLines(noTrack, style);
+    QStringList rules = lines.mid(2);
+    rules.removeIf([](const QString &line) { return line.startsWith(QLatin1String("/* The arrows")); });
+    ASSERT_EQ(rules.size(), modern.size());
+    for (qsizetype i = 0; i < rules.size(); ++i) {
+        if (modern[i].startsWith(QLatin1String("/*")) || HoldsLiteralColours(modern[i]))
+            EXPECT_EQ(rules[i], modern[i]);
+        else
+            EXPECT_EQ(QString(rules[i]).remove(QRegularExpression(QStringLiteral("var\\(--tavrel-[a-z0-9]+\\)"))),
+                      QString(modern[i]).remove(HexColour))
+                << modern[i].toStdString();
+    }
+    // The twin's own states are the main ones: a dark block sets only the parts again.
+    const QStringList both = CssVariableLines({noTrack, Night, style});
+    EXPECT_TRUE(both.filter(QLatin1String("--tavrel-hover:#112233")).size() == 2);
 }
 
 TEST(CssVariables, SaysWhyTheArrowsKeepTheirColours)
@@ -118,7 +156,9 @@ TEST(CssVariables, ACheckeredTrackIsAPictureAndItsVariableTheTwoColourMix)
 
 TEST(CssVariables, AScopeCarriesTheVariablesAndPrefixesTheRules)
 {
-    const QStringList lines = CssVariableLines({Grey, {}, {QStringLiteral(".sidebar"), QStringLiteral("pre")}});
+    ModernStyle scoped;
+    scoped.scope = QStringLiteral(".sidebar, pre");
+    const QStringList lines = CssVariableLines({Grey, {}, scoped});
     EXPECT_TRUE(lines[1].startsWith(QLatin1String(".sidebar,pre{--tavrel-face:#D4D0C8;")));
     EXPECT_TRUE(lines.contains(".sidebar::-webkit-scrollbar,pre::-webkit-scrollbar{width:16px;height:16px;"
                                "background-color:var(--tavrel-face)}"));
@@ -215,7 +255,8 @@ TEST(Tailwind, ThemeVariablesAndAUtilityThatDrawsTheBar)
     EXPECT_EQ(lines[theme + 8], "}");
     EXPECT_EQ(lines[utility + 1], "  --tavrel-face: var(--color-tavrel-face);");
     EXPECT_TRUE(lines.contains("  &::-webkit-scrollbar{width:16px;height:16px;background-color:var(--tavrel-face)}"));
-    EXPECT_TRUE(lines.contains("    scrollbar-color: var(--tavrel-face) var(--tavrel-track);"));
+    EXPECT_TRUE(lines.contains("  @supports not selector(::-webkit-scrollbar-thumb){&{scrollbar-color:var(--tavrel-face) "
+                               "var(--tavrel-track)}}"));
     EXPECT_EQ(lines.last(), ContrastCommentLine(Distinct));
     EXPECT_FALSE(lines.join(u'\n').contains(QLatin1String("prefers-color-scheme")));
 }
@@ -246,6 +287,14 @@ TEST(GimpPalette, TheSetPartsAsRowsExactly)
               "128 128 128\tshadow\n"
               "212 208 200\t3D light\n"
               "  0   0   0\tdark shadow\n");
+}
+
+TEST(GimpPalette, TheStatesAreRowsOfTheirOwn)
+{
+    ModernStyle style;
+    style.hover = 0x0000FF;
+    EXPECT_EQ(ColourFormatText(ColourFormat::Gpl, {Fields({"", "", "", "", "", "", "", "3366CC"}), {}, style}),
+              "GIMP Palette\nName: Tavrel\n 51 102 204\tbase\n  0   0 255\thover\n");
 }
 
 TEST(GimpPalette, BaseColourAndDarkTwinRows)
