@@ -320,8 +320,8 @@ TEST_F(ColourEditorTest, DisabledMenuItemAndComboBoxAreDrawnGreyInBaseColourMode
         windows().waitUntilNotViewable(menu->id);
         input().moveTo(OnMainWindow(kBareSurface));
         const std::vector<QRect> rows = TextRows(picture);
-        EXPECT_EQ(rows.size(), 7u) << "seven items with text";
-        return rows.size() == 7 ? InkOf(picture.copy(rows[4])) : Ink{};
+        EXPECT_EQ(rows.size(), 8u) << "eight items with text";
+        return rows.size() == 8 ? InkOf(picture.copy(rows[4])) : Ink{};
     };
 
     const Ink enabled = saveAsInk();

@@ -56,13 +56,17 @@ protected:
     {
         const QPoint menuAt = onMain(kFileMenuButton.bottomLeft() + QPoint(0, 1 + 2));
         input().click(onMain(kFileMenuButton.center()));
+        std::optional<QRect> menu;
         auto menuShows = [&] {
+            menu.reset();
             for (const WindowInfo &w : windows().all())
                 if (w.viewable && w.geometry.topLeft() == menuAt)
-                    return true;
-            return false;
+                    menu = w.geometry;
+            return menu.has_value();
         };
         ASSERT_TRUE(waitUntil(menuShows, 5s)) << "no File menu\n" << windows().describe();
+        screen().waitUntilSteady(*menu);
+        screen().grab(*menu).save(QString::fromStdString((screenshotFolder() / "export-formats-file-menu.png").string()));
         input().key(letter);
         ASSERT_TRUE(waitUntil([&] { return !menuShows(); }, 5s));
     }
