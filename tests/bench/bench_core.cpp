@@ -248,12 +248,15 @@ BENCHMARK(BM_CopyPageAnchor)->Arg(1 << 20)->Arg(100 << 20)->ArgName("bytes")->Un
 
 // The other formats, for a full scheme with a dark twin, as tavrel-css
 // writes them (made, joined, UTF-8).
-void FormatBench(benchmark::State &state, ColourFormat format)
+void FormatBench(benchmark::State &state, ColourFormat format, bool everyChoice)
 {
     SlotTexts dark = Colours();
     for (int k = 1; k <= 7; ++k)
         dark[k] = QStringLiteral("%1%1%1").arg(k * 0x11, 2, 16, QLatin1Char('0'));
-    const FormatColours colours{Colours(), dark, {}, QStringLiteral("grey")};
+    ModernStyle style;
+    if (everyChoice)
+        style = {0x3366CC, 0x224488, 8, QStringLiteral(".sidebar, pre"), true};
+    const FormatColours colours{Colours(), dark, style, QStringLiteral("grey")};
     qsizetype bytes = 0;
     for (auto _ : state) {
         const QByteArray text = ColourFormatText(format, colours);
@@ -262,10 +265,13 @@ void FormatBench(benchmark::State &state, ColourFormat format)
     }
     state.counters["bytes"] = double(bytes);
 }
-BENCHMARK_CAPTURE(FormatBench, vars, ColourFormat::Vars)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(FormatBench, dtcg, ColourFormat::Dtcg)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(FormatBench, tailwind, ColourFormat::Tailwind)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(FormatBench, gpl, ColourFormat::Gpl)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(FormatBench, vars, ColourFormat::Vars, false)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(FormatBench, dtcg, ColourFormat::Dtcg, false)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(FormatBench, tailwind, ColourFormat::Tailwind, false)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(FormatBench, gpl, ColourFormat::Gpl, false)->Unit(benchmark::kMicrosecond);
+// With every choice of the modern form as well.
+BENCHMARK_CAPTURE(FormatBench, vars_every_choice, ColourFormat::Vars, true)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(FormatBench, tailwind_every_choice, ColourFormat::Tailwind, true)->Unit(benchmark::kMicrosecond);
 
 // One CSS colour text to its six digits; the last two lie outside sRGB
 // and go through the gamut mapping.
