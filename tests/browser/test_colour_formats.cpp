@@ -227,6 +227,23 @@ TEST_F(CssVariablesInBrowsers, ChromiumDrawsTheModernBarAndALaterRuleRecoloursIt
     EXPECT_EQ(BoxBarFaults(changed, Bar(box)), QString());
 }
 
+TEST_F(CssVariablesInBrowsers, ADarkTwinIsDrawnWhereTheReadersSettingIsDark)
+{
+    SKIP_WITHOUT_BROWSER(Browser::Chromium);
+    const SlotTexts twin = Fields({"666666", "EEEEEE", "000000", "333333", "555555", "111111", "444444", ""});
+    const QString page = writePage({Distinct, twin}, QString());
+    std::string log;
+    const QImage light = headless::Screenshot(Browser::Chromium, page, {400, 300}, &log);
+    ASSERT_FALSE(light.isNull()) << log;
+    EXPECT_EQ(PageBarFaults(light, Bar(ResolveSlotColours(Distinct))), QString());
+    const QImage dark =
+        headless::Screenshot(Browser::Chromium, page, {400, 300}, headless::Settings{{"--force-dark-mode"}, {}}, &log);
+    ASSERT_FALSE(dark.isNull()) << log;
+    Keep(dark, QStringLiteral("vars-dark-twin-chromium"));
+    EXPECT_EQ(PageBarFaults(dark, Bar(ResolveSlotColours(twin))), QString());
+    EXPECT_EQ(BoxBarFaults(dark, Bar(ResolveSlotColours(twin))), QString());
+}
+
 TEST_F(CssVariablesInBrowsers, FirefoxTakesTheTwoColoursThroughTheVariables)
 {
     SKIP_WITHOUT_BROWSER(Browser::Firefox);
