@@ -1,0 +1,46 @@
+// The other formats from any field texts (main and twin) and any scheme
+// name: the design tokens are JSON with one token a colour, the palette is
+// read back by our reader row for row, and in the CSS formats every colour
+// is a variable except in the declarations and the SVG addresses, whose
+// colours are those of the drawing.
+#include "FuzzSupport.h"
+
+#include "output/ColourFormats.h"
+#include "output/Contrast.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    const fuzz::Parts parts = fuzz::SplitFirstLine(data, size);
+    const fuzz::Parts second = fuzz::SplitFirstLine(reinterpret_cast<const uint8_t *>(parts.rest.constData()),
+                                                    size_t(parts.rest.size()));
+    FormatColours in;
+    in.colours = fuzz::FieldTexts(parts.head);
+    if (!second.head.isEmpty())
+        in.dark = fuzz::FieldTexts(second.head);
+    in.name = QString::fromUtf8(second.rest.left(64));
+    const std::string shown = fuzz::ShownBytes(QByteArrayView(data, qsizetype(size)));
+
+    const QJsonDocument tokens = QJsonDocument::fromJson(ColourFormatText(ColourFormat::Dtcg, in));
+    FUZZ_CHECK(tokens.isObject() && tokens.object().size() == (in.dark ? 2 : 1), shown);
+
+    const QByteArray gpl = ColourFormatText(ColourFormat::Gpl, in);
+    const std::optional<Palette> palette = ReadGimpPalette(gpl);
+    FUZZ_CHECK(palette.has_value(), shown);
+    FUZZ_CHECK(gpl.count('\n') == 2 + palette->rows.size(), shown);
+    FUZZ_CHECK(!gpl.contains('\r'), shown);
+
+    static const QRegularExpression hash(QStringLiteral("#[0-9A-F]{6}"));
+    const QStringList vars = CssVariableLines(in);
+    for (qsizetype i = 0; i < vars.size(); ++i) {
+        const QString &line = vars[i];
+        const bool declarations = line.contains(QLatin1String("{--tavrel-"));
+        if (!declarations && !line.startsWith(QLatin1String("/*")))
+            FUZZ_CHECK(!hash.match(line).hasMatch(), shown + " line " + line.toStdString());
+    }
+    FUZZ_CHECK(!TailwindLines(in).isEmpty(), shown);
+    return 0;
+}
