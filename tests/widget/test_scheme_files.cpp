@@ -7,6 +7,7 @@
 #include "editor/Unit1.h"
 #include "platform/Platform.h"
 #include "schemes/SchemeListFile.h"
+#include "tests/PartTexts.h"
 #include "widgets/Application.h"
 #include "widgets/Edit.h"
 
@@ -299,7 +300,7 @@ TEST_F(SchemeFiles, InvalidLineOfAHandMadeFileIsReportedAfterEveryLineIsIn)
 
 TEST_F(SchemeFiles, NewEmptiesTheFieldsAndShowsThePlaceholderWithoutAChoice)
 {
-    TempProgramFolder::Write(folder.ListPath(), SerializeSchemeList(QList<SchemeRecord>(6, {"S", {"123456"}})));
+    TempProgramFolder::Write(folder.ListPath(), SerializeSchemeList(QList<SchemeRecord>(6, {"S", LinesOf(ListFileParts, {"123456"})})));
     window.ComboBox1->clear();
     window.ComboBox1->addItem(QStringLiteral("没有方案"));
     window.ReadSchemeList();
