@@ -117,7 +117,7 @@ TEST_P(ModernVariants, ModernPartCarriesOnlyTheResolvedColours)
     const QString part = ModernRuleLines(s.fields).join(u'\n');
     EXPECT_EQ(ResolveSlotColours(s.fields), s.colours);
 
-    for (int slot = 1; slot <= 8; ++slot) {
+    for (int slot = 1; slot <= SlotCount; ++slot) {
         const QString &text = s.fields[slot];
         if (!text.isEmpty() && !SlotColour(text))
             EXPECT_FALSE(part.contains(text)) << slot;

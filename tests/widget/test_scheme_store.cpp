@@ -82,11 +82,12 @@ protected:
     }
     void ClickSaveAs() { QTest::mouseClick(window.ToolButton1, Qt::LeftButton); }
     void ClickDelete() { QTest::mouseClick(window.SpeedButton9, Qt::LeftButton); }
+    // The fields of a scheme's parts, in the list file's order.
     QStringList FieldTexts() const
     {
         QStringList texts;
-        for (int k = 1; k <= 7; ++k)
-            texts << window.Field(k)->Text();
+        for (ColourPart part : ListFileParts)
+            texts << window.Field(part)->Text();
         return texts;
     }
 
