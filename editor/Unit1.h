@@ -13,6 +13,7 @@
 #include <QPoint>
 #include <QStringList>
 #include <array>
+#include <optional>
 
 struct FileFault;
 class QCheckBox;
@@ -221,6 +222,11 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
 
 private:
+    // The file that a save writes for the name chosen in SaveDialog1: with
+    // the extension added where it is missing, and an existing file replaced
+    // only on the user's Yes. None: write nothing.
+    std::optional<QString> ChosenSavePath(const QString &extension);
+
     // Colour entry and the drawn scroll bar.
     void HandleChange(int slot);
     void ChooseColour(int slot);

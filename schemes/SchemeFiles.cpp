@@ -6,7 +6,6 @@
 #include "base/FieldWrites.h"
 #include "base/SaveOrThrow.h"
 #include "platform/Platform.h"
-#include "schemes/SaveTarget.h"
 #include "schemes/SchemeFile.h"
 #include "widgets/Edit.h"
 
@@ -46,18 +45,14 @@ void TForm1::ToolButton6Click()
     if (!SaveDialog1->Execute())
         return;
 
-    const SaveTarget target =
-        ChooseSaveTarget(SaveDialog1->FileName, SchemeFileExtension, NameExists, [this](const QString &) {
-            return MessageBox(QStringLiteral("文件已存在，是否替换？"), QStringLiteral("文件已存在"), MB_YESNO, this)
-                   == IDYES;
-        });
-    if (!target.path)
+    const std::optional<QString> path = ChosenSavePath(SchemeFileExtension);
+    if (!path)
         return;
 
     SlotTexts lines;
     for (std::size_t k = 0; k < SchemeFileParts.size(); ++k)
         lines[SchemeFileParts[k]] = RichEdit1.value(qsizetype(k));
-    SaveOrThrow(*target.path, SchemeFileBytes(lines), CannotCreateFile, SaveFault);
+    SaveOrThrow(*path, SchemeFileBytes(lines), CannotCreateFile, SaveFault);
 }
 
 void TForm1::ToolButton8Click()

@@ -19,7 +19,7 @@
 #include "output/PreviewPage.h"
 #include "output/Stylesheet.h"
 #include "output/Unit5.h"
-#include "schemes/SaveTarget.h"
+#include "base/SaveTarget.h"
 #include "schemes/SchemeFile.h"
 #include "schemes/SchemeListFile.h"
 #include "tests/FaultCaseCount.h"
