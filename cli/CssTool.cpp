@@ -1,12 +1,12 @@
 #include "cli/CssTool.h"
 
+#include "base/ColourParts.h"
 #include "base/Errors.h"
 #include "base/Gbk.h"
 #include "base/HexColour.h"
 #include "base/PageFile.h"
 #include "base/ProgramFiles.h"
 #include "base/SaveOrThrow.h"
-#include "base/SlotTexts.h"
 #include "output/Contrast.h"
 #include "output/ModernStyle.h"
 #include "output/PageInsertion.h"
@@ -29,8 +29,10 @@ namespace {
 
 const QString ToolName = QStringLiteral("tavrel-css");
 
-// Slot k's name, as the help and the messages give it.
-const char *const SlotNames[8] = {"highlight", "arrow", "dark shadow", "face", "3D light", "shadow", "track", "base"};
+// The colours that --colours takes, in order: those of a scheme file. The
+// help and the messages count them in words.
+constexpr auto ColoursParts = SchemeFileParts;
+static_assert(ColoursParts.size() == 7, "the help text and the --colours message say seven, C1 to C7");
 
 const char HelpText[] = "Usage: tavrel-css [--modern] [--check] [-o FILE | --insert PAGE] COLOURS\n"
                         "       tavrel-css --list-schemes [--list FILE]\n"
@@ -229,16 +231,17 @@ QString FieldText(const QString &text)
 // The program reports a complete text that does not convert; so does the tool.
 void CheckConverts(const SlotTexts &texts, const QString &where)
 {
-    for (int k = 1; k <= 8; ++k) {
-        if (!IsComplete(texts[k]))
+    for (const ColourPartInfo &info : ColourParts) {
+        const QString &text = texts[info.part];
+        if (!IsComplete(text))
             continue;
         try {
-            HexToColour(texts[k]);
+            HexToColour(text);
         } catch (const EConvertError &) {
             throw ToolError(QStringLiteral("%1: slot %2 (%3): %4 is not a colour")
                                 .arg(where)
-                                .arg(k)
-                                .arg(QLatin1String(SlotNames[k - 1]), Quoted(texts[k])));
+                                .arg(int(info.part))
+                                .arg(QLatin1String(info.name), Quoted(text)));
         }
     }
 }
@@ -300,9 +303,9 @@ SlotTexts Colours(const Options &options)
 {
     SlotTexts texts;
     if (options.schemeFile) {
-        const std::array<QString, 7> lines = ReadSchemeFile(*options.schemeFile);
-        for (int k = 1; k <= 7; ++k)
-            texts[k] = FieldText(lines[k - 1]);
+        const SlotTexts lines = ReadSchemeFile(*options.schemeFile);
+        for (ColourPart part : SchemeFileParts)
+            texts[part] = FieldText(lines[part]);
         CheckConverts(texts, *options.schemeFile);
     } else if (options.scheme) {
         const QString path = ListPath(options);
@@ -313,24 +316,27 @@ SlotTexts Colours(const Options &options)
         if (record == records.end())
             throw ToolError(QStringLiteral("no scheme %1 in %2").arg(Quoted(*options.scheme), path));
         // As choosing it in the program's list puts it into the fields.
-        for (int k = 1; k <= 7; ++k) {
-            const QString &colour = record->colour[k - 1];
-            texts[k] = IsNullColour(colour) ? QString() : FieldText(colour.left(CompleteLength));
+        for (ColourPart part : ListFileParts) {
+            const QString &colour = record->colours[part];
+            texts[part] = IsNullColour(colour) ? QString() : FieldText(colour.left(CompleteLength));
         }
         CheckConverts(texts, QStringLiteral("scheme %1 in %2").arg(Quoted(*options.scheme), path));
     } else if (options.colours) {
         const QStringList parts = options.colours->split(QLatin1Char(','));
-        if (parts.size() != 7)
+        if (parts.size() != qsizetype(ColoursParts.size()))
             throw ToolError(QStringLiteral("--colours takes seven texts separated by commas, not %1: %2")
                                 .arg(parts.size())
                                 .arg(Quoted(*options.colours)));
-        for (int k = 1; k <= 7; ++k)
-            texts[k] =
-                ArgumentColour(parts[k - 1], true,
-                               QStringLiteral("--colours, slot %1 (%2)").arg(k).arg(QLatin1String(SlotNames[k - 1])));
+        for (std::size_t i = 0; i < ColoursParts.size(); ++i) {
+            const ColourPart part = ColoursParts[i];
+            texts[part] = ArgumentColour(parts[qsizetype(i)], true,
+                                         QStringLiteral("--colours, slot %1 (%2)")
+                                             .arg(int(part))
+                                             .arg(QLatin1String(InfoOf(part).name)));
+        }
     } else {
-        // Base-colour mode: slots 1 to 7 empty.
-        texts[8] = ArgumentColour(*options.base, false, QStringLiteral("--base"));
+        // Base-colour mode: every other slot empty.
+        texts[ColourPart::Base] = ArgumentColour(*options.base, false, QStringLiteral("--base"));
     }
     return texts;
 }

@@ -3,8 +3,8 @@
 // colour fields are the only store of the current colours. The handlers are
 // spread over the subsystem folders (editor/, schemes/, output/, app/).
 
+#include "base/ColourParts.h"
 #include "base/HexColour.h"
-#include "base/SlotTexts.h"
 #include "base/StylesheetForm.h"
 #include "frame/NeoWin.h"
 #include "widgets/ComboBox.h"
@@ -13,6 +13,7 @@
 #include <QPoint>
 #include <QStringList>
 #include <array>
+#include <optional>
 
 struct FileFault;
 class QCheckBox;
@@ -115,10 +116,14 @@ public:
     int CurrentSlot() const { return m_currentSlot; }
     bool BaseColourMode() const { return m_baseColourMode; }
     QPoint LastSamplePos() const { return m_lastSamplePos; }
-    // Record 0 belongs to the placeholder and stays empty; each record is
-    // the name followed by colours 1 to 7.
-    using SchemeRecordTexts = std::array<QString, 1 + StoredSlotCount>;
-    const std::array<SchemeRecordTexts, 100> &SchemeTable() const { return m_schemeTable; }
+    // A scheme of the list: its name and the colours of the list file's
+    // parts. Record 0 belongs to the placeholder and stays empty.
+    struct SchemeEntry {
+        QString name;
+        SlotTexts colours;
+        bool operator==(const SchemeEntry &) const = default;
+    };
+    const std::array<SchemeEntry, 100> &SchemeTable() const { return m_schemeTable; }
     int CurrentSchemeIndex() const { return m_currentSchemeIndex; }
     // Whether picking shows the loupe where the screen can be read; measurements switch it off.
     void SetUseLoupe(bool use) { m_useLoupe = use; }
@@ -132,6 +137,7 @@ public:
 
     // --- Slot access -------------------------------------------------------
     TEdit *Field(int slot) const; // Edit1 ... Edit8
+    TEdit *Field(ColourPart part) const { return Field(int(part)); }
     QToolButton *DialogButton(int slot) const; // SpeedButton1 ... SpeedButton8
     QLabel *Caption(int slot) const; // Label1 ... Label7
     SlotTexts FieldTexts() const;
@@ -216,6 +222,11 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
 
 private:
+    // The file that a save writes for the name chosen in SaveDialog1: with
+    // the extension added where it is missing, and an existing file replaced
+    // only on the user's Yes. None: write nothing.
+    std::optional<QString> ChosenSavePath(const QString &extension);
+
     // Colour entry and the drawn scroll bar.
     void HandleChange(int slot);
     void ChooseColour(int slot);
@@ -241,10 +252,10 @@ private:
     bool m_baseColourMode = false;
     QPoint m_lastSamplePos{0, 0};
     Qt::MouseButton m_pickButton = Qt::NoButton; // the button that started the picking
-    std::array<SchemeRecordTexts, 100> m_schemeTable{};
-    // The same records' lines as the list file holds them, so that a deletion
-    // writes the others back byte for byte.
-    std::array<std::array<QByteArray, 1 + StoredSlotCount>, 100> m_schemeTableBytes{};
+    std::array<SchemeEntry, 100> m_schemeTable{};
+    // The same records' lines as the list file holds them (name first), so
+    // that a deletion writes the others back byte for byte.
+    std::array<std::array<QByteArray, 1 + ListFileParts.size()>, 100> m_schemeTableBytes{};
     int m_currentSchemeIndex = 0;
     QString m_previewPath;
     bool m_useLoupe = true;

@@ -4,27 +4,7 @@
 #include "output/Contrast.h"
 #include "output/ScrollbarStyle.h"
 
-#include <array>
-
 namespace {
-
-struct PropertyRow {
-    const char *property;
-    int slot;
-};
-
-// Table order is output order in every variant.
-constexpr std::array<PropertyRow, SlotCount> PropertyRows{{
-    {"SCROLLBAR-FACE-COLOR:#", 4},
-    {"SCROLLBAR-HIGHLIGHT-COLOR:#", 1},
-    {"SCROLLBAR-SHADOW-COLOR:#", 6},
-    {"SCROLLBAR-3DLIGHT-COLOR:#", 5},
-    {"SCROLLBAR-ARROW-COLOR:#", 2},
-    {"SCROLLBAR-TRACK-COLOR:#", 7},
-    {"SCROLLBAR-DARKSHADOW-COLOR:#", 3},
-    {"SCROLLBAR-BASE-COLOR: #", 8},
-}};
-constexpr int BaseRow = 7;
 
 enum class Presence { Complete, NonEmpty };
 
@@ -50,25 +30,25 @@ QString Value(const QString &text, Target target)
     return escaped.replace(u'<', QStringLiteral("\\3C "));
 }
 
-QString PropertyLine(const PropertyRow &row, const SlotTexts &texts, Target target, const char *terminator)
+QString PropertyLine(ColourPart part, const SlotTexts &texts, Target target, const char *terminator)
 {
-    return QLatin1String(row.property) + Value(texts[row.slot], target) + QLatin1String(terminator);
+    return QLatin1String(InfoOf(part).propertyText) + Value(texts[part], target) + QLatin1String(terminator);
 }
 
-// Rows 1 to 7, each ended by ";".
+// Every row but the base colour's, each ended by ";", in the rule's order.
 void AppendColourRows(QStringList &lines, const SlotTexts &texts, Presence presence, Target target)
 {
-    for (int i = 0; i < BaseRow; ++i) {
-        if (Present(texts[PropertyRows[i].slot], presence))
-            lines << PropertyLine(PropertyRows[i], texts, target, ";");
+    for (ColourPart part : ClassicPropertyOrder) {
+        if (part != ColourPart::Base && Present(texts[part], presence))
+            lines << PropertyLine(part, texts, target, ";");
     }
 }
 
+// The base colour's row comes last, whatever its place in the table.
 void AppendBaseRow(QStringList &lines, const SlotTexts &texts, Presence presence, Target target, const char *terminator)
 {
-    const PropertyRow &row = PropertyRows[BaseRow];
-    if (Present(texts[row.slot], presence))
-        lines << PropertyLine(row, texts, target, terminator);
+    if (Present(texts[ColourPart::Base], presence))
+        lines << PropertyLine(ColourPart::Base, texts, target, terminator);
 }
 
 QString Repeated(const char *piece, int times)

@@ -3,7 +3,7 @@
 // texts each time a command runs. Each variant is a list of lines; JoinLines
 // turns one into the text that goes to the clipboard, a file or a page.
 
-#include "base/SlotTexts.h"
+#include "base/ColourParts.h"
 #include "base/StylesheetForm.h"
 #include "base/Website.h"
 #include "output/Contrast.h"

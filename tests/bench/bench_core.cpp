@@ -5,11 +5,12 @@
 // The insertion runs on two pages: one with an earlier block at the top (the
 // search stops once every pattern is found) and one in which nothing is
 // found, so that the whole page is searched.
+#include "base/ColourParts.h"
 #include "base/Gbk.h"
-#include "base/SlotTexts.h"
 #include "output/PageInsertion.h"
 #include "output/Stylesheet.h"
 #include "schemes/SchemeListFile.h"
+#include "tests/PartTexts.h"
 
 #include <QByteArray>
 #include <QList>
@@ -23,11 +24,9 @@ namespace {
 
 SlotTexts Colours()
 {
-    SlotTexts texts;
-    const char *colours[8] = {"FFFFFF", "000000", "000000", "D4D0C8", "D4D0C8", "808080", "C0C0C0", "FF0000"};
-    for (int k = 1; k <= 8; ++k)
-        texts[k] = QString::fromLatin1(colours[k - 1]);
-    return texts;
+    using P = ColourPart;
+    return Parts({{P::Highlight, "FFFFFF"}, {P::Arrow, "000000"}, {P::DarkShadow, "000000"}, {P::Face, "D4D0C8"},
+                  {P::Light3d, "D4D0C8"}, {P::Shadow, "808080"}, {P::Track, "C0C0C0"}, {P::Base, "FF0000"}});
 }
 
 // 99 schemes, as full as the table holds, with Chinese names of 4 characters.
@@ -36,7 +35,7 @@ QList<SchemeRecord> NinetyNine()
     QList<SchemeRecord> records;
     for (int i = 1; i <= 99; ++i)
         records.append({QStringLiteral("方案%1").arg(i, 2, 10, QLatin1Char('0')),
-                        {"FFFFFF", "000000", "(null)", "D4D0C8", "D4D0C8", "808080", "C0C0C0"}});
+                        LinesOf(ListFileParts, {"FFFFFF", "000000", "(null)", "D4D0C8", "D4D0C8", "808080", "C0C0C0"})});
     return records;
 }
 
@@ -74,7 +73,7 @@ void BM_AppendTo98(benchmark::State &state)
     const SchemeRecord last = records.takeLast();
     const QByteArray list = SerializeSchemeList(records);
     for (auto _ : state)
-        benchmark::DoNotOptimize(AppendRecord(list, last.name, last.colour));
+        benchmark::DoNotOptimize(AppendRecord(list, last.name, last.colours));
 }
 BENCHMARK(BM_AppendTo98)->Unit(benchmark::kMicrosecond);
 
@@ -84,8 +83,8 @@ void BM_JoinList99Anchor(benchmark::State &state)
     QList<QByteArray> lines;
     for (const SchemeRecord &r : NinetyNine()) {
         lines << ToGbk(r.name);
-        for (const QString &c : r.colour)
-            lines << c.toLatin1();
+        for (ColourPart part : ListFileParts)
+            lines << r.colours[part].toLatin1();
     }
     for (auto _ : state) {
         QByteArray bytes;

@@ -289,13 +289,15 @@ TEST_F(TavrelCss, HelpGivesEveryOptionALineAndVersionTheVersion)
 
 // --- The modern form and the contrast check -----------------------------------
 
+// The fields that "--colours" and "--base" stand for: the texts of a
+// scheme file's parts, in that order, and the base colour.
 SlotTexts Slots(const QString &colours, const QString &base = {})
 {
     SlotTexts texts;
     const QStringList parts = colours.split(QLatin1Char(','));
-    for (int k = 1; k <= 7; ++k)
-        texts[k] = parts.value(k - 1);
-    texts[8] = base;
+    for (std::size_t k = 0; k < SchemeFileParts.size(); ++k)
+        texts[SchemeFileParts[k]] = parts.value(qsizetype(k));
+    texts[ColourPart::Base] = base;
     return texts;
 }
 
