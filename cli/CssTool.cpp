@@ -74,13 +74,18 @@ QString Quoted(const QString &text)
     return QLatin1Char('"') + text + QLatin1Char('"');
 }
 
+// A modern style colour's option: "--" and its name ("--hover").
+QString OptionName(ColourPart part)
+{
+    return QLatin1String("--") + QLatin1String(InfoOf(part).name);
+}
+
 struct Options {
     bool modern = false;
     bool check = false;
     bool listSchemes = false;
     bool gutter = false; // --gutter
-    std::optional<QString> hover; // --hover
-    std::optional<QString> pressed; // --pressed
+    PartSet<std::optional<QString>> stateColours; // --hover, --pressed
     std::optional<QString> width; // --width
     std::optional<QString> scope; // --scope
     std::optional<QString> output; // -o
@@ -168,14 +173,14 @@ Options Parse(const QStringList &arguments)
             slot = &options.colours;
         else if (name == QLatin1String("--base"))
             slot = &options.base;
-        else if (name == QLatin1String("--hover"))
-            slot = &options.hover;
-        else if (name == QLatin1String("--pressed"))
-            slot = &options.pressed;
         else if (name == QLatin1String("--width"))
             slot = &options.width;
         else if (name == QLatin1String("--scope"))
             slot = &options.scope;
+        for (ColourPart part : ModernStyleParts) {
+            if (name == OptionName(part))
+                slot = &options.stateColours[part];
+        }
         if (!slot)
             throw ToolError(QStringLiteral("unknown option %1 (see tavrel-css --help)").arg(Quoted(argument)));
         if (*slot)
@@ -209,10 +214,13 @@ Options Parse(const QStringList &arguments)
     if (options.output && options.insert)
         throw ToolError(QStringLiteral("-o and --insert cannot go together"));
     if (!options.modern) {
-        const std::pair<const char *, bool> modernOnly[] = {
-            {"--hover", options.hover.has_value()}, {"--pressed", options.pressed.has_value()},
-            {"--width", options.width.has_value()}, {"--scope", options.scope.has_value()},
-            {"--gutter", options.gutter}};
+        for (ColourPart part : ModernStyleParts) {
+            if (options.stateColours[part])
+                throw ToolError(QStringLiteral("%1 needs --modern").arg(OptionName(part)));
+        }
+        const std::pair<const char *, bool> modernOnly[] = {{"--width", options.width.has_value()},
+                                                            {"--scope", options.scope.has_value()},
+                                                            {"--gutter", options.gutter}};
         for (const auto &[name, given] : modernOnly) {
             if (given)
                 throw ToolError(QStringLiteral("%1 needs --modern").arg(QLatin1String(name)));
@@ -266,10 +274,10 @@ QString ArgumentColour(const QString &text, bool mayBeEmpty, const QString &what
 ModernStyle Style(const Options &options)
 {
     ModernStyle style;
-    if (options.hover)
-        style.hover = SlotColour(ArgumentColour(*options.hover, false, QStringLiteral("--hover")));
-    if (options.pressed)
-        style.pressed = SlotColour(ArgumentColour(*options.pressed, false, QStringLiteral("--pressed")));
+    for (ColourPart part : ModernStyleParts) {
+        if (const std::optional<QString> &text = options.stateColours[part])
+            StateColour(style, part) = SlotColour(ArgumentColour(*text, false, OptionName(part)));
+    }
     if (options.width) {
         bool number = false;
         const int width = options.width->toInt(&number);

@@ -7,6 +7,16 @@ bool IsBarWidth(int width)
     return std::find(std::begin(BarWidths), std::end(BarWidths), width) != std::end(BarWidths);
 }
 
+std::optional<Rgb> &StateColour(ModernStyle &style, ColourPart part)
+{
+    return part == ColourPart::Pressed ? style.pressed : style.hover;
+}
+
+const std::optional<Rgb> &StateColour(const ModernStyle &style, ColourPart part)
+{
+    return part == ColourPart::Pressed ? style.pressed : style.hover;
+}
+
 namespace {
 
 bool IsSelectorCharacter(QChar c)

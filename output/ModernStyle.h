@@ -5,6 +5,7 @@
 // window keeps them, the command-line tool reads them from its options, and
 // every modern output draws them. A default ModernStyle is today's bar.
 
+#include "base/ColourParts.h"
 #include "base/HexColour.h"
 
 #include <QList>
@@ -27,6 +28,10 @@ struct ModernStyle {
 
     bool operator==(const ModernStyle &) const = default;
 };
+
+// The style's colour for one of ModernStyleParts (hover, pressed).
+std::optional<Rgb> &StateColour(ModernStyle &style, ColourPart part);
+const std::optional<Rgb> &StateColour(const ModernStyle &style, ColourPart part);
 
 // Why a scope text cannot go into a STYLE element of a page, or nothing when
 // it is a selector list of type, class, id, attribute and pseudo-class
