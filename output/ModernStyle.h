@@ -59,3 +59,20 @@ QString ScopeProblemText(const ScopeProblem &problem);
 // The selectors of an accepted scope list, each trimmed, commas inside
 // brackets, parentheses and quotes left alone; empty for an empty scope.
 QStringList ScopeSelectors(const QString &scope);
+
+// The style in the settings file, section [Modern]: Hover and Pressed as six
+// upper-case digits or empty, Width 16, 12 or 8, Scope the selector list,
+// Gutter 1 or 0. A value that is missing or that the window would refuse
+// reads as the default.
+ModernStyle ReadModernStyle(const QByteArray &settings);
+
+// The settings with the style's keys written, each only when its value
+// differs from the default or the key is there already: a file that never
+// had other values stays byte for byte as it was.
+QByteArray WriteModernStyle(const QByteArray &settings, const ModernStyle &style);
+
+// The section and the keys beyond the table's colours.
+inline constexpr char ModernSection[] = "Modern";
+inline constexpr char WidthKey[] = "Width";
+inline constexpr char ScopeKey[] = "Scope";
+inline constexpr char GutterKey[] = "Gutter";
