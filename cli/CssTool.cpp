@@ -52,6 +52,9 @@ const char HelpText[] = "Usage: tavrel-css [--modern] [--check] [-o FILE | --ins
                         "  --width 16|12|8      with --modern: the bar's thickness in pixels (16 classic)\n"
                         "  --scope SELECTORS    with --modern: only these elements' bars (CSS selector list)\n"
                         "  --gutter             with --modern: keep the bar's room (scrollbar-gutter)\n"
+                        "  --dark-scheme NAME   with --modern: the list scheme NAME as the dark twin\n"
+                        "  --dark FILE.tvf      with --modern: a scheme file as the dark twin\n"
+                        "  --dark-colours C1,...,C7  with --modern: seven colours as the dark twin\n"
                         "  --check              print the contrast of the pairs that meet in the drawing\n"
                         "  -o FILE              write FILE, replacing it, instead of standard output\n"
                         "  --insert PAGE        put the block into the web page PAGE, as Tavrel's insert\n"
@@ -88,6 +91,9 @@ struct Options {
     PartSet<std::optional<QString>> stateColours; // --hover, --pressed
     std::optional<QString> width; // --width
     std::optional<QString> scope; // --scope
+    std::optional<QString> darkScheme; // --dark-scheme
+    std::optional<QString> darkFile; // --dark
+    std::optional<QString> darkColours; // --dark-colours
     std::optional<QString> output; // -o
     std::optional<QString> insert; // --insert
     std::optional<QString> scheme; // --scheme
@@ -177,6 +183,12 @@ Options Parse(const QStringList &arguments)
             slot = &options.width;
         else if (name == QLatin1String("--scope"))
             slot = &options.scope;
+        else if (name == QLatin1String("--dark-scheme"))
+            slot = &options.darkScheme;
+        else if (name == QLatin1String("--dark"))
+            slot = &options.darkFile;
+        else if (name == QLatin1String("--dark-colours"))
+            slot = &options.darkColours;
         for (ColourPart part : ModernStyleParts) {
             if (name == OptionName(part))
                 slot = &options.stateColours[part];
@@ -209,8 +221,13 @@ Options Parse(const QStringList &arguments)
             QStringLiteral("no colours: give a scheme file, --scheme, --colours or --base (see tavrel-css --help)"));
     if (sources > 1)
         throw ToolError(QStringLiteral("one source of colours only: a scheme file, --scheme, --colours or --base"));
-    if (options.list && !options.scheme)
-        throw ToolError(QStringLiteral("--list goes with --scheme or --list-schemes"));
+    if (options.list && !options.scheme && !options.darkScheme)
+        throw ToolError(QStringLiteral("--list goes with --scheme, --dark-scheme or --list-schemes"));
+    if (int(options.darkScheme.has_value()) + int(options.darkFile.has_value()) + int(options.darkColours.has_value())
+        > 1)
+        throw ToolError(QStringLiteral("one dark twin only: --dark-scheme, --dark or --dark-colours"));
+    if (options.darkFile && options.darkFile->isEmpty())
+        throw ToolError(QStringLiteral("an empty file name"));
     if (options.output && options.insert)
         throw ToolError(QStringLiteral("-o and --insert cannot go together"));
     if (!options.modern) {
@@ -218,9 +235,10 @@ Options Parse(const QStringList &arguments)
             if (options.stateColours[part])
                 throw ToolError(QStringLiteral("%1 needs --modern").arg(OptionName(part)));
         }
-        const std::pair<const char *, bool> modernOnly[] = {{"--width", options.width.has_value()},
-                                                            {"--scope", options.scope.has_value()},
-                                                            {"--gutter", options.gutter}};
+        const std::pair<const char *, bool> modernOnly[] = {
+            {"--width", options.width.has_value()},        {"--scope", options.scope.has_value()},
+            {"--gutter", options.gutter},                  {"--dark-scheme", options.darkScheme.has_value()},
+            {"--dark", options.darkFile.has_value()},      {"--dark-colours", options.darkColours.has_value()}};
         for (const auto &[name, given] : modernOnly) {
             if (given)
                 throw ToolError(QStringLiteral("%1 needs --modern").arg(QLatin1String(name)));
@@ -270,30 +288,6 @@ QString ArgumentColour(const QString &text, bool mayBeEmpty, const QString &what
     return upper;
 }
 
-// The modern form's choices, checked as the program's window checks them.
-ModernStyle Style(const Options &options)
-{
-    ModernStyle style;
-    for (ColourPart part : ModernStyleParts) {
-        if (const std::optional<QString> &text = options.stateColours[part])
-            StateColour(style, part) = SlotColour(ArgumentColour(*text, false, OptionName(part)));
-    }
-    if (options.width) {
-        bool number = false;
-        const int width = options.width->toInt(&number);
-        if (!number || !IsBarWidth(width))
-            throw ToolError(QStringLiteral("--width: %1 is not 16, 12 or 8").arg(Quoted(*options.width)));
-        style.width = width;
-    }
-    if (options.scope) {
-        if (const std::optional<ScopeProblem> problem = CheckScope(*options.scope))
-            throw ToolError(QStringLiteral("--scope: ") + ScopeProblemText(*problem));
-        style.scope = options.scope->trimmed();
-    }
-    style.gutter = options.gutter;
-    return style;
-}
-
 QString ListPath(const Options &options)
 {
     return options.list ? *options.list : SchemeListPath();
@@ -307,7 +301,7 @@ QList<SchemeRecord> ReadList(const QString &path)
     return *records;
 }
 
-SlotTexts Colours(const Options &options)
+SlotTexts Colours(const Options &options, const QString &coloursOption = QStringLiteral("--colours"))
 {
     SlotTexts texts;
     if (options.schemeFile) {
@@ -332,13 +326,15 @@ SlotTexts Colours(const Options &options)
     } else if (options.colours) {
         const QStringList parts = options.colours->split(QLatin1Char(','));
         if (parts.size() != qsizetype(ColoursParts.size()))
-            throw ToolError(QStringLiteral("--colours takes seven texts separated by commas, not %1: %2")
+            throw ToolError(QStringLiteral("%1 takes seven texts separated by commas, not %2: %3")
+                                .arg(coloursOption)
                                 .arg(parts.size())
                                 .arg(Quoted(*options.colours)));
         for (std::size_t i = 0; i < ColoursParts.size(); ++i) {
             const ColourPart part = ColoursParts[i];
             texts[part] = ArgumentColour(parts[qsizetype(i)], true,
-                                         QStringLiteral("--colours, slot %1 (%2)")
+                                         QStringLiteral("%1, slot %2 (%3)")
+                                             .arg(coloursOption)
                                              .arg(int(part))
                                              .arg(QLatin1String(InfoOf(part).name)));
         }
@@ -347,6 +343,40 @@ SlotTexts Colours(const Options &options)
         texts[ColourPart::Base] = ArgumentColour(*options.base, false, QStringLiteral("--base"));
     }
     return texts;
+}
+
+// The modern form's choices, checked as the program's window checks them.
+ModernStyle Style(const Options &options)
+{
+    ModernStyle style;
+    for (ColourPart part : ModernStyleParts) {
+        if (const std::optional<QString> &text = options.stateColours[part])
+            StateColour(style, part) = SlotColour(ArgumentColour(*text, false, OptionName(part)));
+    }
+    if (options.width) {
+        bool number = false;
+        const int width = options.width->toInt(&number);
+        if (!number || !IsBarWidth(width))
+            throw ToolError(QStringLiteral("--width: %1 is not 16, 12 or 8").arg(Quoted(*options.width)));
+        style.width = width;
+    }
+    if (options.scope) {
+        if (const std::optional<ScopeProblem> problem = CheckScope(*options.scope))
+            throw ToolError(QStringLiteral("--scope: ") + ScopeProblemText(*problem));
+        style.scope = options.scope->trimmed();
+    }
+    style.gutter = options.gutter;
+    // The twin's colours come the way the main ones do, from its own source.
+    if (options.darkScheme || options.darkFile || options.darkColours) {
+        Options twin;
+        twin.list = options.list;
+        twin.scheme = options.darkScheme;
+        twin.schemeFile = options.darkFile;
+        twin.colours = options.darkColours;
+        style.dark = Colours(twin, QStringLiteral("--dark-colours"));
+        style.darkName = options.darkScheme.value_or(QString());
+    }
+    return style;
 }
 
 // Why the program would leave a page to the manual insertion window.

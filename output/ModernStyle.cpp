@@ -187,6 +187,7 @@ QList<SettingsValue> SettingsValues(const ModernStyle &style)
     values.append({section, QLatin1String(ScopeKey), style.scope, unset.scope});
     values.append({section, QLatin1String(GutterKey), QLatin1String(style.gutter ? "1" : "0"),
                    QLatin1String(unset.gutter ? "1" : "0")});
+    values.append({section, QLatin1String(DarkKey), style.darkName, unset.darkName});
     return values;
 }
 
@@ -221,6 +222,7 @@ ModernStyle ReadModernStyle(const QByteArray &settings)
     if (!CheckScope(scope))
         style.scope = scope;
     style.gutter = ReadProfileString(settings, section, QLatin1String(GutterKey), QString()) == QLatin1String("1");
+    style.darkName = ReadProfileString(settings, section, QLatin1String(DarkKey), QString());
     return style;
 }
 

@@ -25,6 +25,11 @@ struct ModernStyle {
     int width = ClassicBarWidth; // one of BarWidths
     QString scope; // a selector list ScopeProblem accepts; empty: the whole page
     bool gutter = false; // scrollbar-gutter: stable on the scope
+    // The dark twin: the colour texts of the scheme drawn where the reader
+    // asks for dark pages (resolved as the main colours are), and the list
+    // name it came from, for the settings; empty for none.
+    std::optional<SlotTexts> dark;
+    QString darkName;
 
     bool operator==(const ModernStyle &) const = default;
 };
@@ -62,7 +67,8 @@ QStringList ScopeSelectors(const QString &scope);
 
 // The style in the settings file, section [Modern]: Hover and Pressed as six
 // upper-case digits or empty, Width 16, 12 or 8, Scope the selector list,
-// Gutter 1 or 0. A value that is missing or that the window would refuse
+// Gutter 1 or 0, Dark the twin's list name (the twin's colours are the
+// list's; `dark` stays empty here). A value that is missing or that the window would refuse
 // reads as the default.
 ModernStyle ReadModernStyle(const QByteArray &settings);
 
@@ -76,3 +82,4 @@ inline constexpr char ModernSection[] = "Modern";
 inline constexpr char WidthKey[] = "Width";
 inline constexpr char ScopeKey[] = "Scope";
 inline constexpr char GutterKey[] = "Gutter";
+inline constexpr char DarkKey[] = "Dark";

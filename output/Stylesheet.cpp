@@ -186,9 +186,13 @@ Targets ScopeTargets(const QString &scope)
 
 } // namespace
 
-QStringList ModernRuleLines(const ClassicScrollbarColours &colours, const ModernStyle &style)
+namespace {
+
+// The drawing of one scheme: the pseudo-elements and Firefox's guarded
+// colours (with the thin width when `thin`).
+QStringList DrawingLines(const ClassicScrollbarColours &colours, const ModernStyle &style, const Targets &targets,
+                         bool thin)
 {
-    const Targets targets = ScopeTargets(style.scope);
     // In forced-colours mode the browser's own bar must show; Chromium still
     // draws pseudo-elements there, with the bevel dropped and the arrows
     // kept, which can leave no thumb to see.
@@ -203,20 +207,48 @@ QStringList ModernRuleLines(const ClassicScrollbarColours &colours, const Modern
                       + HexColourText(FlatTrackColour(colours)) + u'}';
     // scrollbar-width is not inherited: for the whole page every element
     // takes it, as every element takes the pseudo-elements.
-    if (style.width != ClassicBarWidth)
+    if (thin && style.width != ClassicBarWidth)
         guarded += QLatin1String("@media (forced-colors: none){")
                    + (style.scope.trimmed().isEmpty() ? QStringLiteral("*") : targets.elements)
                    + QLatin1String("{scrollbar-width:thin}}");
     lines << QLatin1String("@supports not selector(::-webkit-scrollbar-thumb){") + guarded + u'}';
-    // The room is kept in every engine; it switches no drawing off.
-    if (style.gutter)
-        lines << targets.elements + QLatin1String("{scrollbar-gutter:stable}");
-    lines << ContrastComment(colours);
+    return lines;
+}
+
+QStringList ContrastLines(const ClassicScrollbarColours &colours, const ModernStyle &style)
+{
+    QStringList lines{ContrastComment(colours)};
     const Rgb track = FlatTrackColour(colours);
     if (style.hover)
         lines << StateContrastComment("Hovered", *style.hover, track);
     if (style.pressed)
         lines << StateContrastComment("Pressed", *style.pressed, track);
+    return lines;
+}
+
+} // namespace
+
+QStringList ModernRuleLines(const ClassicScrollbarColours &colours, const ModernStyle &style)
+{
+    const Targets targets = ScopeTargets(style.scope);
+    QStringList lines = DrawingLines(colours, style, targets, true);
+    // The room is kept in every engine; it switches no drawing off.
+    if (style.gutter)
+        lines << targets.elements + QLatin1String("{scrollbar-gutter:stable}");
+    lines += ContrastLines(colours, style);
+    // The dark twin: drawn the same way, only where the reader asks for dark
+    // pages; the width and the gutter above hold for it as they are.
+    if (style.dark) {
+        const ClassicScrollbarColours twin = ResolveSlotColours(*style.dark);
+        lines << QStringLiteral("@media (prefers-color-scheme: dark){");
+        lines += DrawingLines(twin, style, targets, false);
+        lines << QStringLiteral("}");
+        for (QString line : ContrastLines(twin, style)) {
+            // "/* Thumb against ..." becomes "/* Dark scheme, thumb against ...".
+            line[3] = line[3].toLower();
+            lines << line.insert(3, QLatin1String("Dark scheme, "));
+        }
+    }
     return lines;
 }
 
@@ -238,13 +270,21 @@ bool ThumbContrastTooLow(const SlotTexts &texts)
 
 QList<ContrastPair> ModernContrastPairs(const SlotTexts &texts, const ModernStyle &style)
 {
-    const ClassicScrollbarColours colours = ResolveSlotColours(texts);
-    QList<ContrastPair> pairs = DrawingContrastPairs(colours);
-    const Rgb track = FlatTrackColour(colours);
-    for (const auto &[name, face] : {std::pair{"thumb-hover", style.hover}, std::pair{"thumb-pressed", style.pressed}}) {
-        if (face)
-            pairs << ContrastPair{QLatin1String(name), *face, track, ContrastRatio(*face, track)};
-    }
+    auto pairsOf = [&style](const ClassicScrollbarColours &colours, const QString &prefix) {
+        QList<ContrastPair> pairs = DrawingContrastPairs(colours);
+        const Rgb track = FlatTrackColour(colours);
+        for (const auto &[name, face] :
+             {std::pair{"thumb-hover", style.hover}, std::pair{"thumb-pressed", style.pressed}}) {
+            if (face)
+                pairs << ContrastPair{QLatin1String(name), *face, track, ContrastRatio(*face, track)};
+        }
+        for (ContrastPair &pair : pairs)
+            pair.name.prepend(prefix);
+        return pairs;
+    };
+    QList<ContrastPair> pairs = pairsOf(ResolveSlotColours(texts), QString());
+    if (style.dark)
+        pairs += pairsOf(ResolveSlotColours(*style.dark), QStringLiteral("dark-"));
     return pairs;
 }
 
