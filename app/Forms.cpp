@@ -5,3 +5,4 @@ TForm2 *Form2 = nullptr;
 TForm3 *Form3 = nullptr;
 TForm5 *Form5 = nullptr;
 TForm6 *Form6 = nullptr;
+TForm7 *Form7 = nullptr;

@@ -8,6 +8,7 @@ list(APPEND TAVREL_CORE_SOURCES
   base/ProgramFiles.cpp
   base/SafeFile.cpp
   base/SaveOrThrow.cpp
+  base/SaveTarget.cpp
   base/TickCount.cpp
   base/UserStore.cpp
   base/Website.cpp

@@ -2,13 +2,13 @@
 
 #include "cli/ColourArgument.h"
 
+#include "base/ColourParts.h"
 #include "base/Errors.h"
 #include "base/Gbk.h"
 #include "base/HexColour.h"
 #include "base/PageFile.h"
 #include "base/ProgramFiles.h"
 #include "base/SaveOrThrow.h"
-#include "base/SlotTexts.h"
 #include "output/ColourFormats.h"
 #include "output/Contrast.h"
 #include "output/ModernStyle.h"
@@ -32,8 +32,10 @@ namespace {
 
 const QString ToolName = QStringLiteral("tavrel-css");
 
-// Slot k's name, as the help and the messages give it.
-const char *const SlotNames[8] = {"highlight", "arrow", "dark shadow", "face", "3D light", "shadow", "track", "base"};
+// The colours that --colours takes, in order: those of a scheme file. The
+// help and the messages count them in words.
+constexpr auto ColoursParts = SchemeFileParts;
+static_assert(ColoursParts.size() == 7, "the help text and the --colours message say seven, C1 to C7");
 
 const char HelpText[] = "Usage: tavrel-css [--modern] [--format FORMAT] [--check] [-o FILE | --insert PAGE] COLOURS\n"
                         "       tavrel-css --list-schemes [--list FILE]\n"
@@ -56,6 +58,9 @@ const char HelpText[] = "Usage: tavrel-css [--modern] [--format FORMAT] [--check
                         "  --width 16|12|8      with --modern: the bar's thickness in pixels (16 classic)\n"
                         "  --scope SELECTORS    with --modern: only these elements' bars (CSS selector list)\n"
                         "  --gutter             with --modern: keep the bar's room (scrollbar-gutter)\n"
+                        "  --dark-scheme NAME   with --modern: the list scheme NAME as the dark twin\n"
+                        "  --dark FILE.tvf      with --modern: a scheme file as the dark twin\n"
+                        "  --dark-colours C1,...,C7  with --modern: seven colours as the dark twin\n"
                         "  --check              print the contrast of the pairs that meet in the drawing\n"
                         "  -o FILE              write FILE, replacing it, instead of standard output\n"
                         "  --insert PAGE        put the block into the web page PAGE, as Tavrel's insert\n"
@@ -78,15 +83,23 @@ QString Quoted(const QString &text)
     return QLatin1Char('"') + text + QLatin1Char('"');
 }
 
+// A modern style colour's option: "--" and its name ("--hover").
+QString OptionName(ColourPart part)
+{
+    return QLatin1String("--") + QLatin1String(InfoOf(part).name);
+}
+
 struct Options {
     bool modern = false;
     bool check = false;
     bool listSchemes = false;
     bool gutter = false; // --gutter
-    std::optional<QString> hover; // --hover
-    std::optional<QString> pressed; // --pressed
+    PartSet<std::optional<QString>> stateColours; // --hover, --pressed
     std::optional<QString> width; // --width
     std::optional<QString> scope; // --scope
+    std::optional<QString> darkScheme; // --dark-scheme
+    std::optional<QString> darkFile; // --dark
+    std::optional<QString> darkColours; // --dark-colours
     std::optional<QString> output; // -o
     std::optional<QString> insert; // --insert
     std::optional<QString> scheme; // --scheme
@@ -175,14 +188,20 @@ Options Parse(const QStringList &arguments)
             slot = &options.base;
         else if (name == QLatin1String("--format"))
             slot = &options.format;
-        else if (name == QLatin1String("--hover"))
-            slot = &options.hover;
-        else if (name == QLatin1String("--pressed"))
-            slot = &options.pressed;
         else if (name == QLatin1String("--width"))
             slot = &options.width;
         else if (name == QLatin1String("--scope"))
             slot = &options.scope;
+        else if (name == QLatin1String("--dark-scheme"))
+            slot = &options.darkScheme;
+        else if (name == QLatin1String("--dark"))
+            slot = &options.darkFile;
+        else if (name == QLatin1String("--dark-colours"))
+            slot = &options.darkColours;
+        for (ColourPart part : ModernStyleParts) {
+            if (name == OptionName(part))
+                slot = &options.stateColours[part];
+        }
         if (!slot)
             throw ToolError(QStringLiteral("unknown option %1 (see tavrel-css --help)").arg(Quoted(argument)));
         if (*slot)
@@ -211,8 +230,13 @@ Options Parse(const QStringList &arguments)
             QStringLiteral("no colours: give a scheme file, --scheme, --colours or --base (see tavrel-css --help)"));
     if (sources > 1)
         throw ToolError(QStringLiteral("one source of colours only: a scheme file, --scheme, --colours or --base"));
-    if (options.list && !options.scheme)
-        throw ToolError(QStringLiteral("--list goes with --scheme or --list-schemes"));
+    if (options.list && !options.scheme && !options.darkScheme)
+        throw ToolError(QStringLiteral("--list goes with --scheme, --dark-scheme or --list-schemes"));
+    if (int(options.darkScheme.has_value()) + int(options.darkFile.has_value()) + int(options.darkColours.has_value())
+        > 1)
+        throw ToolError(QStringLiteral("one dark twin only: --dark-scheme, --dark or --dark-colours"));
+    if (options.darkFile && options.darkFile->isEmpty())
+        throw ToolError(QStringLiteral("an empty file name"));
     if (options.output && options.insert)
         throw ToolError(QStringLiteral("-o and --insert cannot go together"));
     if (options.format) {
@@ -226,12 +250,15 @@ Options Parse(const QStringList &arguments)
                                 .arg(*options.format));
     }
     // The other formats always draw the modern bar, so they take its choices too.
-    const bool modernBar = options.modern || (options.format && *ColourFormatNamed(*options.format) != ColourFormat::Css);
-    if (!modernBar) {
+    if (!options.modern && (!options.format || *ColourFormatNamed(*options.format) == ColourFormat::Css)) {
+        for (ColourPart part : ModernStyleParts) {
+            if (options.stateColours[part])
+                throw ToolError(QStringLiteral("%1 needs --modern").arg(OptionName(part)));
+        }
         const std::pair<const char *, bool> modernOnly[] = {
-            {"--hover", options.hover.has_value()}, {"--pressed", options.pressed.has_value()},
-            {"--width", options.width.has_value()}, {"--scope", options.scope.has_value()},
-            {"--gutter", options.gutter}};
+            {"--width", options.width.has_value()},        {"--scope", options.scope.has_value()},
+            {"--gutter", options.gutter},                  {"--dark-scheme", options.darkScheme.has_value()},
+            {"--dark", options.darkFile.has_value()},      {"--dark-colours", options.darkColours.has_value()}};
         for (const auto &[name, given] : modernOnly) {
             if (given)
                 throw ToolError(QStringLiteral("%1 needs --modern").arg(QLatin1String(name)));
@@ -250,54 +277,38 @@ QString FieldText(const QString &text)
 // The program reports a complete text that does not convert; so does the tool.
 void CheckConverts(const SlotTexts &texts, const QString &where)
 {
-    for (int k = 1; k <= 8; ++k) {
-        if (!IsComplete(texts[k]))
+    for (const ColourPartInfo &info : ColourParts) {
+        const QString &text = texts[info.part];
+        if (!IsComplete(text))
             continue;
         try {
-            HexToColour(texts[k]);
+            HexToColour(text);
         } catch (const EConvertError &) {
             throw ToolError(QStringLiteral("%1: slot %2 (%3): %4 is not a colour")
                                 .arg(where)
-                                .arg(k)
-                                .arg(QLatin1String(SlotNames[k - 1]), Quoted(texts[k])));
+                                .arg(int(info.part))
+                                .arg(QLatin1String(info.name), Quoted(text)));
         }
     }
 }
 
+// The warning lines of the colour arguments read for this run, in order.
+QStringList &ColourWarnings()
+{
+    static thread_local QStringList warnings;
+    return warnings;
+}
+
 // An argument colour: six hexadecimal digits or a CSS colour, or nothing
 // where an unset slot is allowed. A colour outside sRGB adds a warning line.
-QString ArgumentColour(const QString &text, bool mayBeEmpty, const QString &what, QStringList *warnings)
+QString ArgumentColour(const QString &text, bool mayBeEmpty, const QString &what)
 {
     const ColourArgumentResult colour = ColourArgument(text, mayBeEmpty, what);
     if (!colour.ok)
         throw ToolError(colour.error);
     if (!colour.warning.isEmpty())
-        warnings->append(colour.warning);
+        ColourWarnings().append(colour.warning);
     return colour.text;
-}
-
-// The modern form's choices, checked as the program's window checks them.
-ModernStyle Style(const Options &options, QStringList *warnings)
-{
-    ModernStyle style;
-    if (options.hover)
-        style.hover = SlotColour(ArgumentColour(*options.hover, false, QStringLiteral("--hover"), warnings));
-    if (options.pressed)
-        style.pressed = SlotColour(ArgumentColour(*options.pressed, false, QStringLiteral("--pressed"), warnings));
-    if (options.width) {
-        bool number = false;
-        const int width = options.width->toInt(&number);
-        if (!number || !IsBarWidth(width))
-            throw ToolError(QStringLiteral("--width: %1 is not 16, 12 or 8").arg(Quoted(*options.width)));
-        style.width = width;
-    }
-    if (options.scope) {
-        if (const std::optional<ScopeProblem> problem = CheckScope(*options.scope))
-            throw ToolError(QStringLiteral("--scope: ") + ScopeProblemText(*problem));
-        style.scope = options.scope->trimmed();
-    }
-    style.gutter = options.gutter;
-    return style;
 }
 
 QString ListPath(const Options &options)
@@ -313,13 +324,13 @@ QList<SchemeRecord> ReadList(const QString &path)
     return *records;
 }
 
-SlotTexts Colours(const Options &options, QStringList *warnings)
+SlotTexts Colours(const Options &options, const QString &coloursOption = QStringLiteral("--colours"))
 {
     SlotTexts texts;
     if (options.schemeFile) {
-        const std::array<QString, 7> lines = ReadSchemeFile(*options.schemeFile);
-        for (int k = 1; k <= 7; ++k)
-            texts[k] = FieldText(lines[k - 1]);
+        const SlotTexts lines = ReadSchemeFile(*options.schemeFile);
+        for (ColourPart part : SchemeFileParts)
+            texts[part] = FieldText(lines[part]);
         CheckConverts(texts, *options.schemeFile);
     } else if (options.scheme) {
         const QString path = ListPath(options);
@@ -330,27 +341,65 @@ SlotTexts Colours(const Options &options, QStringList *warnings)
         if (record == records.end())
             throw ToolError(QStringLiteral("no scheme %1 in %2").arg(Quoted(*options.scheme), path));
         // As choosing it in the program's list puts it into the fields.
-        for (int k = 1; k <= 7; ++k) {
-            const QString &colour = record->colour[k - 1];
-            texts[k] = IsNullColour(colour) ? QString() : FieldText(colour.left(CompleteLength));
+        for (ColourPart part : ListFileParts) {
+            const QString &colour = record->colours[part];
+            texts[part] = IsNullColour(colour) ? QString() : FieldText(colour.left(CompleteLength));
         }
         CheckConverts(texts, QStringLiteral("scheme %1 in %2").arg(Quoted(*options.scheme), path));
     } else if (options.colours) {
         const QStringList parts = SplitColourList(*options.colours);
-        if (parts.size() != 7)
-            throw ToolError(QStringLiteral("--colours takes seven texts separated by commas, not %1: %2")
+        if (parts.size() != qsizetype(ColoursParts.size()))
+            throw ToolError(QStringLiteral("%1 takes seven texts separated by commas, not %2: %3")
+                                .arg(coloursOption)
                                 .arg(parts.size())
                                 .arg(Quoted(*options.colours)));
-        for (int k = 1; k <= 7; ++k)
-            texts[k] =
-                ArgumentColour(parts[k - 1], true,
-                               QStringLiteral("--colours, slot %1 (%2)").arg(k).arg(QLatin1String(SlotNames[k - 1])),
-                               warnings);
+        for (std::size_t i = 0; i < ColoursParts.size(); ++i) {
+            const ColourPart part = ColoursParts[i];
+            texts[part] = ArgumentColour(parts[qsizetype(i)], true,
+                                         QStringLiteral("%1, slot %2 (%3)")
+                                             .arg(coloursOption)
+                                             .arg(int(part))
+                                             .arg(QLatin1String(InfoOf(part).name)));
+        }
     } else {
-        // Base-colour mode: slots 1 to 7 empty.
-        texts[8] = ArgumentColour(*options.base, false, QStringLiteral("--base"), warnings);
+        // Base-colour mode: every other slot empty.
+        texts[ColourPart::Base] = ArgumentColour(*options.base, false, QStringLiteral("--base"));
     }
     return texts;
+}
+
+// The modern form's choices, checked as the program's window checks them.
+ModernStyle Style(const Options &options)
+{
+    ModernStyle style;
+    for (ColourPart part : ModernStyleParts) {
+        if (const std::optional<QString> &text = options.stateColours[part])
+            StateColour(style, part) = SlotColour(ArgumentColour(*text, false, OptionName(part)));
+    }
+    if (options.width) {
+        bool number = false;
+        const int width = options.width->toInt(&number);
+        if (!number || !IsBarWidth(width))
+            throw ToolError(QStringLiteral("--width: %1 is not 16, 12 or 8").arg(Quoted(*options.width)));
+        style.width = width;
+    }
+    if (options.scope) {
+        if (const std::optional<ScopeProblem> problem = CheckScope(*options.scope))
+            throw ToolError(QStringLiteral("--scope: ") + ScopeProblemText(*problem));
+        style.scope = options.scope->trimmed();
+    }
+    style.gutter = options.gutter;
+    // The twin's colours come the way the main ones do, from its own source.
+    if (options.darkScheme || options.darkFile || options.darkColours) {
+        Options twin;
+        twin.list = options.list;
+        twin.scheme = options.darkScheme;
+        twin.schemeFile = options.darkFile;
+        twin.colours = options.darkColours;
+        style.dark = Colours(twin, QStringLiteral("--dark-colours"));
+        style.darkName = options.darkScheme.value_or(QString());
+    }
+    return style;
 }
 
 // A palette is named after the scheme it was made from.
@@ -435,12 +484,12 @@ private:
             return WriteOut(names);
         }
 
-        QStringList warnings;
-        const SlotTexts texts = Colours(options, &warnings);
-        const ModernStyle style = Style(options, &warnings);
-        for (const QString &warning : warnings)
-            m_output.err((ToolName + QStringLiteral(": warning: ") + warning + QLatin1Char('\n')).toUtf8());
+        ColourWarnings().clear();
+        const SlotTexts texts = Colours(options);
         const StylesheetForm form = options.modern ? StylesheetForm::Modern : StylesheetForm::Classic;
+        const ModernStyle style = Style(options);
+        for (const QString &warning : ColourWarnings())
+            m_output.err((ToolName + QStringLiteral(": warning: ") + warning + QLatin1Char('\n')).toUtf8());
         int status = CssToolDone;
         if (options.insert) {
             status = Insert(*options.insert, texts, form, style);
@@ -450,7 +499,7 @@ private:
             const QByteArray css =
                 format == ColourFormat::Css
                     ? ToGbk(JoinLines(ExportLines(texts, form, style)))
-                    : ColourFormatText(format, FormatColours{texts, {}, style, PaletteName(options)});
+                    : ColourFormatText(format, FormatColours{texts, style.dark, style, PaletteName(options)});
             if (options.output)
                 SaveOrThrow(*options.output, css, CannotCreateFile, m_fault);
             else if (!options.check && WriteOut(css) != CssToolDone)

@@ -126,7 +126,7 @@ void TForm1::CreateMenus()
     PopupMenu1->addSeparator();
     N17 = PopupMenu1->addAction(QStringLiteral("插入文件"));
     PopupMenu1->addSeparator();
-    N20 = PopupMenu1->addAction(QStringLiteral("导出其他格式(&E)..."));
+    N21 = PopupMenu1->addAction(QStringLiteral("导出其他格式(&E)..."));
     PopupMenu1->addSeparator();
     N16 = PopupMenu1->addAction(QStringLiteral("退出"));
 
@@ -137,6 +137,7 @@ void TForm1::CreateMenus()
     N18 = PopupMenu2->addAction(QStringLiteral("兼容现代浏览器(&M)"));
     N18->setCheckable(true);
     N19 = PopupMenu2->addAction(QStringLiteral("在浏览器中预览(&B)"));
+    N20 = PopupMenu2->addAction(QStringLiteral("现代样式设置(&T)..."));
 
     PopupMenu3 = new QMenu(this);
     N8 = PopupMenu3->addAction(QStringLiteral("帮助文件"));
@@ -335,6 +336,7 @@ void TForm1::BindEvents()
         {nullptr, N16, &TForm1::N16Click},
         {nullptr, N19, &TForm1::N19Click},
         {nullptr, N20, &TForm1::N20Click},
+        {nullptr, N21, &TForm1::N21Click},
     };
     for (const Command &command : commands) {
         if (command.button)

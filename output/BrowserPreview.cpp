@@ -15,7 +15,7 @@ void TForm1::N19Click()
     // The page is written as the preview command writes it; a failed write
     // ends the command with its error before any browser is asked.
     const auto emptyBuffer = qScopeGuard([this] { RichEdit1.clear(); });
-    RichEdit1 = PreviewLines(FieldTexts(), OutputForm());
+    RichEdit1 = PreviewLines(FieldTexts(), OutputForm(), OutputStyle());
     const QString page = PreviewPagePath(m_previewPath);
     SaveOrThrow(page, ToGbk(JoinLines(RichEdit1)), CannotCreateFile, SaveFault);
     QPointer<TForm1> owner(this);

@@ -164,6 +164,8 @@ QStringList ModernRulesWithVariables(const ClassicScrollbarColours &colours, con
         literal[part.slot] = HexColourText(RealColour(colours, part.slot)).mid(1);
     }
     ModernStyle standInStyle = style;
+    // The formats write the twin themselves, as variables set again.
+    standInStyle.dark.reset();
     if (style.hover) {
         standInStyle.hover = StandIn(HoverStandIn);
         variable[HoverStandIn] = QLatin1String("var(") + prefix + QLatin1String("hover)");

@@ -6,7 +6,7 @@
 // none needs the modern form to be chosen; each can carry a dark twin, drawn
 // where the reader's setting is dark.
 
-#include "base/SlotTexts.h"
+#include "base/ColourParts.h"
 #include "output/ModernStyle.h"
 #include "output/ScrollbarColours.h"
 
@@ -36,7 +36,8 @@ const char *ColourFormatExtension(ColourFormat format);
 // What a format is made from.
 struct FormatColours {
     SlotTexts colours;
-    // A second scheme for pages read with a dark setting, drawn the same way.
+    // A second scheme for pages read with a dark setting, drawn the same way
+    // (the twin of `style`, for those who have one).
     std::optional<SlotTexts> dark;
     // The modern drawing's choices: states, width, the elements whose bars
     // are drawn (the custom properties sit on them; on ":root" for the whole

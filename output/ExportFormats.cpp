@@ -5,7 +5,6 @@
 #include "editor/Unit1.h"
 #include "output/ColourFormats.h"
 #include "platform/Platform.h"
-#include "schemes/SaveTarget.h"
 
 #include <QFileInfo>
 
@@ -35,7 +34,7 @@ QString Filter()
 
 } // namespace
 
-void TForm1::N20Click()
+void TForm1::N21Click()
 {
     SaveDialog1->Filter = Filter();
     if (!SaveDialog1->Execute())
@@ -44,15 +43,13 @@ void TForm1::N20Click()
     const ColourFormat format = FormatFilters[index].format;
 
     // The same question and the same rule for the name as the CSS export.
-    const SaveTarget target = ChooseSaveTarget(
-        SaveDialog1->FileName, u'.' + QLatin1String(ColourFormatExtension(format)), NameExists,
-        [this](const QString &) {
-            return MessageBox(QStringLiteral("文件已存在，是否替换？"), QStringLiteral("文件已存在"), MB_YESNO, this)
-                   == IDYES;
-        });
-    if (!target.path)
+    const std::optional<QString> path = ChosenSavePath(u'.' + QLatin1String(ColourFormatExtension(format)));
+    if (!path)
         return;
+    // The formats draw the modern bar whatever the View menu's form: the
+    // modern style window's choices and twin hold for them.
+    const ModernStyle style = ModernOptionsWithTwin();
     // A palette is named after its file, as GIMP names one it imports.
-    const FormatColours colours{FieldTexts(), {}, {}, QFileInfo(*target.path).completeBaseName()};
-    SaveOrThrow(*target.path, ColourFormatText(format, colours), CannotCreateFile, SaveFault);
+    const FormatColours colours{FieldTexts(), style.dark, style, QFileInfo(*path).completeBaseName()};
+    SaveOrThrow(*path, ColourFormatText(format, colours), CannotCreateFile, SaveFault);
 }

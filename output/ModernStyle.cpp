@@ -1,10 +1,22 @@
 #include "output/ModernStyle.h"
 
+#include "base/ProfileText.h"
+
 #include <algorithm>
 
 bool IsBarWidth(int width)
 {
     return std::find(std::begin(BarWidths), std::end(BarWidths), width) != std::end(BarWidths);
+}
+
+std::optional<Rgb> &StateColour(ModernStyle &style, ColourPart part)
+{
+    return part == ColourPart::Pressed ? style.pressed : style.hover;
+}
+
+const std::optional<Rgb> &StateColour(const ModernStyle &style, ColourPart part)
+{
+    return part == ColourPart::Pressed ? style.pressed : style.hover;
 }
 
 namespace {
@@ -149,4 +161,79 @@ QStringList ScopeSelectors(const QString &scope)
         }
     }
     return selectors;
+}
+
+namespace {
+
+struct SettingsValue {
+    QString section, key, value, unset;
+};
+
+QString ColourSetting(const std::optional<Rgb> &colour)
+{
+    return colour ? ColourToHex(RGBColour(RedOfRgb(*colour), GreenOfRgb(*colour), BlueOfRgb(*colour))) : QString();
+}
+
+// Every key of the style with its text, and the text of the default.
+QList<SettingsValue> SettingsValues(const ModernStyle &style)
+{
+    const ModernStyle unset;
+    const QString section = QLatin1String(ModernSection);
+    QList<SettingsValue> values;
+    for (ColourPart part : ModernSettingsParts)
+        values.append({QLatin1String(InfoOf(part).settingsSection), QLatin1String(InfoOf(part).settingsKey),
+                       ColourSetting(StateColour(style, part)), ColourSetting(StateColour(unset, part))});
+    values.append({section, QLatin1String(WidthKey), QString::number(style.width), QString::number(unset.width)});
+    values.append({section, QLatin1String(ScopeKey), style.scope, unset.scope});
+    values.append({section, QLatin1String(GutterKey), QLatin1String(style.gutter ? "1" : "0"),
+                   QLatin1String(unset.gutter ? "1" : "0")});
+    values.append({section, QLatin1String(DarkKey), style.darkName, unset.darkName});
+    return values;
+}
+
+std::optional<Rgb> SettingsColour(const QString &text)
+{
+    if (text.size() != CompleteLength)
+        return std::nullopt;
+    Rgb colour = 0;
+    for (QChar c : text) {
+        const int digit = HexDigitValue(c.unicode(), true);
+        if (digit < 0)
+            return std::nullopt;
+        colour = colour << 4 | Rgb(digit);
+    }
+    return colour;
+}
+
+} // namespace
+
+ModernStyle ReadModernStyle(const QByteArray &settings)
+{
+    ModernStyle style;
+    for (ColourPart part : ModernSettingsParts)
+        StateColour(style, part) = SettingsColour(ReadProfileString(
+            settings, QLatin1String(InfoOf(part).settingsSection), QLatin1String(InfoOf(part).settingsKey), QString()));
+    const QString section = QLatin1String(ModernSection);
+    bool number = false;
+    const int width = ReadProfileString(settings, section, QLatin1String(WidthKey), QString()).toInt(&number);
+    if (number && IsBarWidth(width))
+        style.width = width;
+    const QString scope = ReadProfileString(settings, section, QLatin1String(ScopeKey), QString()).trimmed();
+    if (!CheckScope(scope))
+        style.scope = scope;
+    style.gutter = ReadProfileString(settings, section, QLatin1String(GutterKey), QString()) == QLatin1String("1");
+    style.darkName = ReadProfileString(settings, section, QLatin1String(DarkKey), QString());
+    return style;
+}
+
+QByteArray WriteModernStyle(const QByteArray &settings, const ModernStyle &style)
+{
+    // No value read holds a line break, so this tells a missing key.
+    const QString absent = QStringLiteral("\n");
+    QByteArray file = settings;
+    for (const SettingsValue &v : SettingsValues(style)) {
+        if (v.value != v.unset || ReadProfileString(file, v.section, v.key, absent) != absent)
+            file = WriteProfileString(file, v.section, v.key, v.value);
+    }
+    return file;
 }

@@ -5,6 +5,7 @@
 // window keeps them, the command-line tool reads them from its options, and
 // every modern output draws them. A default ModernStyle is today's bar.
 
+#include "base/ColourParts.h"
 #include "base/HexColour.h"
 
 #include <QList>
@@ -24,9 +25,18 @@ struct ModernStyle {
     int width = ClassicBarWidth; // one of BarWidths
     QString scope; // a selector list ScopeProblem accepts; empty: the whole page
     bool gutter = false; // scrollbar-gutter: stable on the scope
+    // The dark twin: the colour texts of the scheme drawn where the reader
+    // asks for dark pages (resolved as the main colours are), and the list
+    // name it came from, for the settings; empty for none.
+    std::optional<SlotTexts> dark;
+    QString darkName;
 
     bool operator==(const ModernStyle &) const = default;
 };
+
+// The style's colour for one of ModernStyleParts (hover, pressed).
+std::optional<Rgb> &StateColour(ModernStyle &style, ColourPart part);
+const std::optional<Rgb> &StateColour(const ModernStyle &style, ColourPart part);
 
 // Why a scope text cannot go into a STYLE element of a page, or nothing when
 // it is a selector list of type, class, id, attribute and pseudo-class
@@ -54,3 +64,22 @@ QString ScopeProblemText(const ScopeProblem &problem);
 // The selectors of an accepted scope list, each trimmed, commas inside
 // brackets, parentheses and quotes left alone; empty for an empty scope.
 QStringList ScopeSelectors(const QString &scope);
+
+// The style in the settings file, section [Modern]: Hover and Pressed as six
+// upper-case digits or empty, Width 16, 12 or 8, Scope the selector list,
+// Gutter 1 or 0, Dark the twin's list name (the twin's colours are the
+// list's; `dark` stays empty here). A value that is missing or that the window would refuse
+// reads as the default.
+ModernStyle ReadModernStyle(const QByteArray &settings);
+
+// The settings with the style's keys written, each only when its value
+// differs from the default or the key is there already: a file that never
+// had other values stays byte for byte as it was.
+QByteArray WriteModernStyle(const QByteArray &settings, const ModernStyle &style);
+
+// The section and the keys beyond the table's colours.
+inline constexpr char ModernSection[] = "Modern";
+inline constexpr char WidthKey[] = "Width";
+inline constexpr char ScopeKey[] = "Scope";
+inline constexpr char GutterKey[] = "Gutter";
+inline constexpr char DarkKey[] = "Dark";

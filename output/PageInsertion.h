@@ -3,8 +3,8 @@
 // as bytes and never re-encoded: only the replaced range changes, whatever
 // the page's encoding or line ends.
 
+#include "base/ColourParts.h"
 #include "base/PageFile.h"
-#include "base/SlotTexts.h"
 #include "output/PageEncoding.h"
 #include "output/Stylesheet.h"
 

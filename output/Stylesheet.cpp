@@ -4,27 +4,7 @@
 #include "output/Contrast.h"
 #include "output/ScrollbarStyle.h"
 
-#include <array>
-
 namespace {
-
-struct PropertyRow {
-    const char *property;
-    int slot;
-};
-
-// Table order is output order in every variant.
-constexpr std::array<PropertyRow, SlotCount> PropertyRows{{
-    {"SCROLLBAR-FACE-COLOR:#", 4},
-    {"SCROLLBAR-HIGHLIGHT-COLOR:#", 1},
-    {"SCROLLBAR-SHADOW-COLOR:#", 6},
-    {"SCROLLBAR-3DLIGHT-COLOR:#", 5},
-    {"SCROLLBAR-ARROW-COLOR:#", 2},
-    {"SCROLLBAR-TRACK-COLOR:#", 7},
-    {"SCROLLBAR-DARKSHADOW-COLOR:#", 3},
-    {"SCROLLBAR-BASE-COLOR: #", 8},
-}};
-constexpr int BaseRow = 7;
 
 enum class Presence { Complete, NonEmpty };
 
@@ -50,25 +30,25 @@ QString Value(const QString &text, Target target)
     return escaped.replace(u'<', QStringLiteral("\\3C "));
 }
 
-QString PropertyLine(const PropertyRow &row, const SlotTexts &texts, Target target, const char *terminator)
+QString PropertyLine(ColourPart part, const SlotTexts &texts, Target target, const char *terminator)
 {
-    return QLatin1String(row.property) + Value(texts[row.slot], target) + QLatin1String(terminator);
+    return QLatin1String(InfoOf(part).propertyText) + Value(texts[part], target) + QLatin1String(terminator);
 }
 
-// Rows 1 to 7, each ended by ";".
+// Every row but the base colour's, each ended by ";", in the rule's order.
 void AppendColourRows(QStringList &lines, const SlotTexts &texts, Presence presence, Target target)
 {
-    for (int i = 0; i < BaseRow; ++i) {
-        if (Present(texts[PropertyRows[i].slot], presence))
-            lines << PropertyLine(PropertyRows[i], texts, target, ";");
+    for (ColourPart part : ClassicPropertyOrder) {
+        if (part != ColourPart::Base && Present(texts[part], presence))
+            lines << PropertyLine(part, texts, target, ";");
     }
 }
 
+// The base colour's row comes last, whatever its place in the table.
 void AppendBaseRow(QStringList &lines, const SlotTexts &texts, Presence presence, Target target, const char *terminator)
 {
-    const PropertyRow &row = PropertyRows[BaseRow];
-    if (Present(texts[row.slot], presence))
-        lines << PropertyLine(row, texts, target, terminator);
+    if (Present(texts[ColourPart::Base], presence))
+        lines << PropertyLine(ColourPart::Base, texts, target, terminator);
 }
 
 QString Repeated(const char *piece, int times)
@@ -206,9 +186,13 @@ Targets ScopeTargets(const QString &scope)
 
 } // namespace
 
-QStringList ModernRuleLines(const ClassicScrollbarColours &colours, const ModernStyle &style)
+namespace {
+
+// The drawing of one scheme: the pseudo-elements and Firefox's guarded
+// colours (with the thin width when `thin`).
+QStringList DrawingLines(const ClassicScrollbarColours &colours, const ModernStyle &style, const Targets &targets,
+                         bool thin)
 {
-    const Targets targets = ScopeTargets(style.scope);
     // In forced-colours mode the browser's own bar must show; Chromium still
     // draws pseudo-elements there, with the bevel dropped and the arrows
     // kept, which can leave no thumb to see.
@@ -223,19 +207,15 @@ QStringList ModernRuleLines(const ClassicScrollbarColours &colours, const Modern
                       + HexColourText(FlatTrackColour(colours)) + u'}';
     // scrollbar-width is not inherited: for the whole page every element
     // takes it, as every element takes the pseudo-elements.
-    if (style.width != ClassicBarWidth)
+    if (thin && style.width != ClassicBarWidth)
         guarded += QLatin1String("@media (forced-colors: none){")
                    + (style.scope.trimmed().isEmpty() ? QStringLiteral("*") : targets.elements)
                    + QLatin1String("{scrollbar-width:thin}}");
     lines << QLatin1String("@supports not selector(::-webkit-scrollbar-thumb){") + guarded + u'}';
-    // The room is kept in every engine; it switches no drawing off.
-    if (style.gutter)
-        lines << targets.elements + QLatin1String("{scrollbar-gutter:stable}");
-    lines += ModernCommentLines(colours, style);
     return lines;
 }
 
-QStringList ModernCommentLines(const ClassicScrollbarColours &colours, const ModernStyle &style)
+QStringList ContrastLines(const ClassicScrollbarColours &colours, const ModernStyle &style)
 {
     QStringList lines{ContrastComment(colours)};
     const Rgb track = FlatTrackColour(colours);
@@ -243,6 +223,37 @@ QStringList ModernCommentLines(const ClassicScrollbarColours &colours, const Mod
         lines << StateContrastComment("Hovered", *style.hover, track);
     if (style.pressed)
         lines << StateContrastComment("Pressed", *style.pressed, track);
+    return lines;
+}
+
+} // namespace
+
+QStringList ModernCommentLines(const ClassicScrollbarColours &colours, const ModernStyle &style)
+{
+    return ContrastLines(colours, style);
+}
+
+QStringList ModernRuleLines(const ClassicScrollbarColours &colours, const ModernStyle &style)
+{
+    const Targets targets = ScopeTargets(style.scope);
+    QStringList lines = DrawingLines(colours, style, targets, true);
+    // The room is kept in every engine; it switches no drawing off.
+    if (style.gutter)
+        lines << targets.elements + QLatin1String("{scrollbar-gutter:stable}");
+    lines += ContrastLines(colours, style);
+    // The dark twin: drawn the same way, only where the reader asks for dark
+    // pages; the width and the gutter above hold for it as they are.
+    if (style.dark) {
+        const ClassicScrollbarColours twin = ResolveSlotColours(*style.dark);
+        lines << QStringLiteral("@media (prefers-color-scheme: dark){");
+        lines += DrawingLines(twin, style, targets, false);
+        lines << QStringLiteral("}");
+        for (QString line : ContrastLines(twin, style)) {
+            // "/* Thumb against ..." becomes "/* Dark scheme, thumb against ...".
+            line[3] = line[3].toLower();
+            lines << line.insert(3, QLatin1String("Dark scheme, "));
+        }
+    }
     return lines;
 }
 
@@ -264,13 +275,21 @@ bool ThumbContrastTooLow(const SlotTexts &texts)
 
 QList<ContrastPair> ModernContrastPairs(const SlotTexts &texts, const ModernStyle &style)
 {
-    const ClassicScrollbarColours colours = ResolveSlotColours(texts);
-    QList<ContrastPair> pairs = DrawingContrastPairs(colours);
-    const Rgb track = FlatTrackColour(colours);
-    for (const auto &[name, face] : {std::pair{"thumb-hover", style.hover}, std::pair{"thumb-pressed", style.pressed}}) {
-        if (face)
-            pairs << ContrastPair{QLatin1String(name), *face, track, ContrastRatio(*face, track)};
-    }
+    auto pairsOf = [&style](const ClassicScrollbarColours &colours, const QString &prefix) {
+        QList<ContrastPair> pairs = DrawingContrastPairs(colours);
+        const Rgb track = FlatTrackColour(colours);
+        for (const auto &[name, face] :
+             {std::pair{"thumb-hover", style.hover}, std::pair{"thumb-pressed", style.pressed}}) {
+            if (face)
+                pairs << ContrastPair{QLatin1String(name), *face, track, ContrastRatio(*face, track)};
+        }
+        for (ContrastPair &pair : pairs)
+            pair.name.prepend(prefix);
+        return pairs;
+    };
+    QList<ContrastPair> pairs = pairsOf(ResolveSlotColours(texts), QString());
+    if (style.dark)
+        pairs += pairsOf(ResolveSlotColours(*style.dark), QStringLiteral("dark-"));
     return pairs;
 }
 

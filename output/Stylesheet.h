@@ -3,7 +3,7 @@
 // texts each time a command runs. Each variant is a list of lines; JoinLines
 // turns one into the text that goes to the clipboard, a file or a page.
 
-#include "base/SlotTexts.h"
+#include "base/ColourParts.h"
 #include "base/StylesheetForm.h"
 #include "base/Website.h"
 #include "output/Contrast.h"
@@ -44,7 +44,9 @@ QStringList InsertionLines(const SlotTexts &texts, bool withHeadTag);
 // applies (the scope, and for Firefox its elements) and what follows it (the
 // gutter, a contrast line for each state). The pseudo-elements sit inside
 // "@media (forced-colors: none)", so that in forced-colours mode the browser
-// draws its own bar.
+// draws its own bar. A dark twin adds, after everything else, the same
+// drawing of its colours inside "@media (prefers-color-scheme: dark)" and
+// its contrast lines, each beginning "Dark scheme, ".
 QStringList ModernRuleLines(const SlotTexts &texts, const ModernStyle &style = {});
 QStringList ModernRuleLines(const ClassicScrollbarColours &colours, const ModernStyle &style);
 // The contrast comment lines that end those rules.
@@ -59,6 +61,7 @@ bool ThumbContrastTooLow(const SlotTexts &texts);
 // The drawing's pairs (DrawingContrastPairs), then each state that is set:
 //   thumb-hover    the hovered thumb's face against the track
 //   thumb-pressed  the pressed thumb's face against the track
+// and, with a dark twin, the same for the twin, each name after "dark-".
 QList<ContrastPair> ModernContrastPairs(const SlotTexts &texts, const ModernStyle &style);
 
 // The variants in either form; Classic gives exactly the one-argument

@@ -73,7 +73,7 @@ void TForm1::N3Click()
 
     const int items = ComboBox1->count();
     for (int i = 0; i < items && i < int(m_schemeTable.size()); ++i) {
-        if (m_schemeTable[i][0] == name) {
+        if (m_schemeTable[i].name == name) {
             Note(this, QStringLiteral("名称已存在！"));
             return;
         }
@@ -102,10 +102,7 @@ void TForm1::SpeedButton9Click()
     for (int i = 1; i < items; ++i) {
         if (i == m_currentSchemeIndex)
             continue;
-        SchemeRecord record{m_schemeTable[i][0], {}, m_schemeTableBytes[i], true};
-        for (int k = 1; k <= StoredSlotCount; ++k)
-            record.colour[k - 1] = m_schemeTable[i][k];
-        kept.append(record);
+        kept.append({m_schemeTable[i].name, m_schemeTable[i].colours, m_schemeTableBytes[i], true});
     }
     const QString path = SchemeListPath();
     // A hand-made list may hold more schemes than the table has room for;
@@ -116,7 +113,7 @@ void TForm1::SpeedButton9Click()
     ReplaceList(path, SerializeSchemeList(kept), SaveFault);
 
     ReadListAgain(this);
-    for (int k = 1; k <= StoredSlotCount; ++k)
-        ResetAndClearField(k);
+    for (ColourPart part : ListFileParts)
+        ResetAndClearField(int(part));
     SpeedButton9->setEnabled(false);
 }

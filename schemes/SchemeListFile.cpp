@@ -25,14 +25,6 @@ QString ListColour(const QString &text)
     return text.isEmpty() ? QString::fromLatin1(NullColour) : text.left(CompleteLength);
 }
 
-StoredColours SevenColours(const SlotTexts &texts)
-{
-    StoredColours colours;
-    for (int slot = 1; slot <= StoredSlotCount; ++slot)
-        colours[slot - 1] = texts[slot];
-    return colours;
-}
-
 } // namespace
 
 bool IsNullColour(const QString &colour)
@@ -63,45 +55,40 @@ QList<SchemeRecord> ParseSchemeList(const QByteArray &bytes)
     QByteArray line;
     if (!reader.next(&line))
         return records;
-    int field = 0; // 0 the name, 1 to 7 the colours
+    int field = 0; // 0 the name, then the parts' colours
     while (reader.next(&line)) {
         if (field == 0) {
             records.append({FromGbk(line), {}});
             records.last().fromFile = true;
         } else {
-            records.last().colour[field - 1] = FromGbk(line);
+            records.last().colours[ListFileParts[std::size_t(field - 1)]] = FromGbk(line);
         }
-        records.last().lineBytes[field] = line;
-        field = (field + 1) % 8;
+        records.last().lineBytes[std::size_t(field)] = line;
+        field = (field + 1) % ListRecordLines;
     }
     return records;
 }
 
-QByteArray RecordBytes(const QString &name, const StoredColours &colours)
-{
-    QByteArray bytes = LineBreak + LineBytes(name);
-    for (const QString &colour : colours)
-        bytes += LineBreak + LineBytes(ListColour(colour));
-    return bytes;
-}
-
 QByteArray RecordBytes(const QString &name, const SlotTexts &texts)
 {
-    return RecordBytes(name, SevenColours(texts));
+    QByteArray bytes = LineBreak + LineBytes(name);
+    for (ColourPart part : ListFileParts)
+        bytes += LineBreak + LineBytes(ListColour(texts[part]));
+    return bytes;
 }
 
 QByteArray RecordBytes(const SchemeRecord &record)
 {
     if (!record.fromFile)
-        return RecordBytes(record.name, record.colour);
+        return RecordBytes(record.name, record.colours);
     QByteArray bytes = LineBreak + record.lineBytes[0];
-    for (int k = 0; k < 7; ++k) {
+    for (std::size_t k = 0; k < ListFileParts.size(); ++k) {
         const QByteArray &line = record.lineBytes[k + 1];
         const qsizetype characters = FromGbk(line).size();
         bytes += LineBreak
                  + (characters >= 1 && characters <= 6 && !line.contains('\r')
                         ? line
-                        : LineBytes(ListColour(record.colour[k])));
+                        : LineBytes(ListColour(record.colours[ListFileParts[k]])));
     }
     return bytes;
 }
@@ -125,25 +112,20 @@ NameProblem CheckSchemeName(const QString &name)
     return NameProblem::None;
 }
 
-QByteArray AppendRecord(const QByteArray &list, const QString &name, const StoredColours &colours)
+QByteArray AppendRecord(const QByteArray &list, const QString &name, const SlotTexts &texts)
 {
-    const QByteArray record = RecordBytes(name, colours);
+    const QByteArray record = RecordBytes(name, texts);
     qsizetype lines = 0;
     TextLineReader reader(list);
     for (QByteArray line; reader.next(&line);)
         ++lines;
     if (lines == 0)
         return record; // its leading line break is the ignored first line
-    if ((lines - 1) % 8 != 0)
+    if ((lines - 1) % ListRecordLines != 0)
         return SerializeSchemeList(ParseSchemeList(list)) + record;
     if (list.endsWith('\n'))
         return list + record.mid(LineBreak.size());
     return list + record;
-}
-
-QByteArray AppendRecord(const QByteArray &list, const QString &name, const SlotTexts &texts)
-{
-    return AppendRecord(list, name, SevenColours(texts));
 }
 
 std::optional<QList<SchemeRecord>> ReadSchemeListFile(const QString &path, OpenProblem *problem)

@@ -3,6 +3,7 @@
 // says (Chromium) or in the two guarded colours (Firefox), for schemes with
 // given, missing, unusable and derived colours.
 #include "HeadlessBrowser.h"
+#include "tests/PartTexts.h"
 #include "ScrollbarPage.h"
 
 #include "output/Contrast.h"
@@ -26,14 +27,7 @@ namespace {
 
 using headless::Browser;
 
-SlotTexts Fields(std::initializer_list<const char *> texts)
-{
-    SlotTexts fields;
-    int slot = 1;
-    for (const char *text : texts)
-        fields[slot++] = QString::fromUtf8(text);
-    return fields;
-}
+using P = ColourPart;
 
 struct Scheme {
     const char *name;
@@ -41,12 +35,12 @@ struct Scheme {
 };
 
 const Scheme Schemes[] = {
-    {"complete", Fields({"FFFF00", "FF0000", "000080", "3366CC", "00FFFF", "008000", "FF00FF", ""})},
-    {"partial", Fields({"", "00FF0", "", "993300", "", "", "C0C0C0FF", ""})},
-    {"invalid_text", Fields({"GG0000", "</STYLE><b>", "", "12 456", "", "-->*/}{", "", "\\3C "})},
-    {"base_only", Fields({"", "", "", "", "", "", "", "808080"})},
-    {"base_and_colours", Fields({"", "FF0000", "", "", "", "", "00FF00", "3366CC"})},
-    {"all_empty", Fields({"", "", "", "", "", "", "", ""})},
+    {"complete", Parts({{P::Highlight, "FFFF00"}, {P::Arrow, "FF0000"}, {P::DarkShadow, "000080"}, {P::Face, "3366CC"}, {P::Light3d, "00FFFF"}, {P::Shadow, "008000"}, {P::Track, "FF00FF"}})},
+    {"partial", Parts({{P::Arrow, "00FF0"}, {P::Face, "993300"}, {P::Track, "C0C0C0FF"}})},
+    {"invalid_text", Parts({{P::Highlight, "GG0000"}, {P::Arrow, "</STYLE><b>"}, {P::Face, "12 456"}, {P::Shadow, "-->*/}{"}, {P::Base, "\\3C "}})},
+    {"base_only", Parts({{P::Base, "808080"}})},
+    {"base_and_colours", Parts({{P::Arrow, "FF0000"}, {P::Track, "00FF00"}, {P::Base, "3366CC"}})},
+    {"all_empty", Parts({})},
 };
 
 void PrintTo(const Scheme &scheme, std::ostream *out)

@@ -286,6 +286,7 @@ TEST_F(TavrelCss, HelpGivesEveryOptionALineAndVersionTheVersion)
     for (const char *option :
          {"--modern", "--check", "-o FILE", "--insert PAGE", "SCHEME.tvf", "--scheme NAME", "--list FILE",
           "--hover COLOUR", "--pressed COLOUR", "--width 16|12|8", "--scope SELECTORS", "--gutter", "--format FORMAT",
+          "--dark-scheme NAME", "--dark FILE.tvf", "--dark-colours C1,...,C7",
           "--colours C1,...,C7", "--base COLOUR", "--list-schemes", "--help", "--version"})
         EXPECT_TRUE(help.out.contains(QByteArray("\n  ") + option)) << option;
     EXPECT_EQ(help.err, "");
@@ -297,13 +298,15 @@ TEST_F(TavrelCss, HelpGivesEveryOptionALineAndVersionTheVersion)
 
 // --- The modern form and the contrast check -----------------------------------
 
+// The fields that "--colours" and "--base" stand for: the texts of a
+// scheme file's parts, in that order, and the base colour.
 SlotTexts Slots(const QString &colours, const QString &base = {})
 {
     SlotTexts texts;
     const QStringList parts = colours.split(QLatin1Char(','));
-    for (int k = 1; k <= 7; ++k)
-        texts[k] = parts.value(k - 1);
-    texts[8] = base;
+    for (std::size_t k = 0; k < SchemeFileParts.size(); ++k)
+        texts[SchemeFileParts[k]] = parts.value(qsizetype(k));
+    texts[ColourPart::Base] = base;
     return texts;
 }
 
@@ -366,6 +369,32 @@ TEST_F(TavrelCss, ModernChoicesGiveTheProgramsTextAndTheirStatesAreChecked)
                          "thumb: 1.18:1 (#D4D0C8 against #C0C0C0), under 3:1\n"
                          "thumb-hover: 8.79:1 (#000080 against #C0C0C0)\n"
                          "thumb-pressed: 1.19:1 (#B0B0B0 against #C0C0C0), under 3:1\n");
+}
+
+// The dark twin from each of its sources: the program's text for the same
+// twin, and its pairs in the check after the main ones.
+TEST_F(TavrelCss, TheDarkTwinComesFromAListSchemeAFileOrSevenColours)
+{
+    const QString twin = QStringLiteral("505050,E0E0E0,000000,303030,404040,202020,101010");
+    Write(path("twin.tvf"), "505050\r\nE0E0E0\r\n000000\r\n303030\r\n404040\r\n202020\r\n101010\r\n");
+    Write(path("twin.lis"), "\r\nnight\r\n505050\r\ne0e0e0\r\n000000\r\n303030\r\n404040\r\n202020\r\n101010");
+    ModernStyle style;
+    style.dark = Slots(twin);
+    const QByteArray expected = ToGbk(JoinLines(ExportLines(Slots(ClassicGreyColours), StylesheetForm::Modern, style)));
+    const Result colours = RunTool({"--modern", "--colours", ClassicGreyColours, "--dark-colours", twin});
+    EXPECT_EQ(colours.status, 0) << colours.err.constData();
+    EXPECT_EQ(colours.out, expected);
+    EXPECT_EQ(RunTool({"--modern", "--colours", ClassicGreyColours, "--dark", path("twin.tvf")}).out, expected);
+    EXPECT_EQ(RunTool({"--modern", "--colours", ClassicGreyColours, "--dark-scheme", "night", "--list", path("twin.lis")})
+                  .out,
+              expected);
+
+    const Result check = RunTool({"--modern", "--check", "--colours", ClassicGreyColours, "--dark-colours", twin});
+    EXPECT_EQ(check.status, 1);
+    EXPECT_TRUE(check.out.endsWith("dark-thumb-edge: 1.10:1 (#000000 against #101010), under 3:1\n"
+                                   "dark-arrow: 9.99:1 (#E0E0E0 against #303030)\n"
+                                   "dark-thumb: 1.44:1 (#303030 against #101010), under 3:1\n"))
+        << check.out.constData();
 }
 
 TEST_F(TavrelCss, CheckPrintsEveryPairWithItsRatioAndFailsUnderThreeToOne)
@@ -503,7 +532,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "-o and --insert cannot go together"},
         ErrorCase{"list_without_scheme",
                   {"--base", "3366CC", "--list", "@/type.lis"},
-                  "--list goes with --scheme or --list-schemes"},
+                  "--list goes with --scheme, --dark-scheme or --list-schemes"},
         ErrorCase{"list_schemes_with_colours",
                   {"--list-schemes", "--base", "3366CC"},
                   "--list-schemes takes no option but --list"},
@@ -527,7 +556,19 @@ INSTANTIATE_TEST_SUITE_P(
                   {"--modern", "--base", "3366CC", "--scope", "pre</style>", "--insert", "@/page.htm"},
                   "--scope: \"<\" at 4 cannot stand in a selector list"},
         ErrorCase{"scope_opens_a_comment", {"--modern", "--base", "3366CC", "--scope", ".a /* x"},
-                  "--scope: \"/*\" at 4 would start a comment"}),
+                  "--scope: \"/*\" at 4 would start a comment"},
+        ErrorCase{"dark_without_modern", {"--base", "3366CC", "--dark-colours", ",,,,,,"}, "--dark-colours needs --modern"},
+        ErrorCase{"dark_scheme_without_modern", {"--base", "3366CC", "--dark-scheme", "grey", "--list", "@/type.lis"},
+                  "--dark-scheme needs --modern"},
+        ErrorCase{"two_twins", {"--modern", "--base", "3366CC", "--dark-colours", ",,,,,,", "--dark", "@/a.tvf"},
+                  "one dark twin only: --dark-scheme, --dark or --dark-colours"},
+        ErrorCase{"bad_dark_colour", {"--modern", "--base", "3366CC", "--dark-colours", ",,,GG0000,,,"},
+                  "--dark-colours, slot 4 (face): \"GG0000\" is not a colour; give six hexadecimal digits RRGGBB "
+                  "or a CSS colour, or nothing"},
+        ErrorCase{"unknown_dark_scheme", {"--modern", "--base", "3366CC", "--dark-scheme", "蓝", "--list", "@/type.lis"},
+                  "no scheme \"蓝\" in @/type.lis"},
+        ErrorCase{"missing_dark_file", {"--modern", "--base", "3366CC", "--dark", "@/none.tvf", "-o", "@/out.css"},
+                  "Cannot open file @/none.tvf"}),
     [](const auto &info) { return std::string(info.param.label); });
 
 // --- Other formats -----------------------------------------------------------
@@ -572,6 +613,14 @@ TEST_F(TavrelCss, TheOtherFormatsTakeTheModernChoicesWithoutModern)
     style.gutter = true;
     EXPECT_EQ(result.out, ColourFormatText(ColourFormat::Vars, {Slots(QString(), QStringLiteral("3366CC")), {}, style}));
     EXPECT_TRUE(result.out.contains(".box{scrollbar-gutter:stable}"));
+}
+
+TEST_F(TavrelCss, TheOtherFormatsCarryTheDarkTwin)
+{
+    const Result result = RunTool({"--format", "dtcg", "--base", "3366CC", "--dark-colours", ",,,#222,,,"});
+    EXPECT_EQ(result.status, 0) << result.err.constData();
+    EXPECT_TRUE(result.out.contains("\"tavrel-dark\": {")) << result.out.constData();
+    EXPECT_TRUE(result.out.contains("\"hex\": \"#222222\""));
 }
 
 TEST_F(TavrelCss, AColourOutsideSrgbIsMappedInWithOneWarningLine)

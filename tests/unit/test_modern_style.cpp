@@ -253,4 +253,47 @@ TEST(ModernRules, EveryChoiceInEveryVariantKeepsTheClassicTextFirst)
     EXPECT_EQ(CodeViewLines(Navy, StylesheetForm::Classic, style), CodeViewLines(Navy));
 }
 
+// The dark twin: after today's text, byte for byte, the same drawing of the
+// twin's resolved colours where the reader asks for dark pages.
+TEST(ModernRules, TheDarkTwinFollowsTodaysTextInsideTheDarkSetting)
+{
+    SlotTexts twin;
+    const char *colours[] = {"505050", "E0E0E0", "000000", "303030", "404040", "202020", "", ""};
+    for (int k = 1; k <= 8; ++k)
+        twin[k] = QLatin1String(colours[k - 1]);
+    twin[2] = QStringLiteral("</style>"); // a field's text never reaches the output
+    ModernStyle style{0x3366CC, std::nullopt, 12, QStringLiteral(".box"), true};
+    const QStringList today = ModernRuleLines(Navy, style);
+    style.dark = twin;
+    const QStringList lines = ModernRuleLines(Navy, style);
+    ASSERT_GT(lines.size(), today.size());
+    EXPECT_EQ(lines.mid(0, today.size()), today);
+    const QStringList added = lines.mid(today.size());
+    EXPECT_EQ(added.first(), QStringLiteral("@media (prefers-color-scheme: dark){"));
+
+    // Inside: the twin drawn as the main scheme would be, scope, width and
+    // states included, and Firefox's two colours in the guard.
+    ModernStyle asMain = style;
+    asMain.dark.reset();
+    asMain.gutter = false;
+    const QStringList main = ModernRuleLines(twin, asMain);
+    const qsizetype drawing = main.indexOf(QStringLiteral("}")) + 1;
+    EXPECT_EQ(added.mid(1, drawing), main.mid(0, drawing));
+    EXPECT_EQ(added.value(drawing + 1),
+              QStringLiteral("@supports not selector(::-webkit-scrollbar-thumb){.box{scrollbar-color:#303030 #404040}}"));
+    EXPECT_EQ(added.value(drawing + 2), QStringLiteral("}"));
+    EXPECT_EQ(added.mid(drawing + 3),
+              (QStringList{"/* Dark scheme, thumb against track, two-colour form: 1.27:1, under 3:1: the thumb is hard "
+                           "to see in Firefox; none of the four edge colours would pass */",
+                           "/* Dark scheme, hovered thumb against track: 1.93:1, under 3:1: the hovered thumb is hard "
+                           "to see */"}));
+    EXPECT_FALSE(lines.join(u'\n').contains(QLatin1String("</style>")));
+
+    QStringList names;
+    for (const ContrastPair &pair : ModernContrastPairs(Navy, style))
+        names << pair.name;
+    EXPECT_EQ(names, (QStringList{"thumb-edge", "arrow", "thumb", "thumb-hover", "dark-thumb-edge", "dark-arrow",
+                                  "dark-thumb", "dark-thumb-hover"}));
+}
+
 } // namespace

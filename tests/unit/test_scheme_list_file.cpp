@@ -1,5 +1,6 @@
 #include "base/Gbk.h"
 #include "schemes/SchemeListFile.h"
+#include "tests/PartTexts.h"
 
 #include <QFile>
 #include <gtest/gtest.h>
@@ -13,9 +14,15 @@ QByteArray Fixture(const char *name)
     return file.readAll();
 }
 
-SchemeRecord Record(const QString &name, std::array<QString, 7> colours)
+// A record's colour lines, in file order.
+SlotTexts Lines(const QStringList &lines)
 {
-    return {name, colours};
+    return LinesOf(ListFileParts, lines);
+}
+
+SchemeRecord Record(const QString &name, const QStringList &colours)
+{
+    return {name, Lines(colours)};
 }
 
 void ExpectRecords(const QList<SchemeRecord> &actual, const QList<SchemeRecord> &expected)
@@ -23,8 +30,9 @@ void ExpectRecords(const QList<SchemeRecord> &actual, const QList<SchemeRecord> 
     ASSERT_EQ(actual.size(), expected.size());
     for (qsizetype i = 0; i < actual.size(); ++i) {
         EXPECT_EQ(actual[i].name, expected[i].name) << "record " << i + 1;
-        for (int k = 0; k < 7; ++k)
-            EXPECT_EQ(actual[i].colour[k], expected[i].colour[k]) << "record " << i + 1 << " colour " << k + 1;
+        for (const ColourPartInfo &info : ColourParts)
+            EXPECT_EQ(actual[i].colours[info.part], expected[i].colours[info.part])
+                << "record " << i + 1 << " colour " << int(info.part) << " (" << info.name << ")";
     }
 }
 
@@ -90,7 +98,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, SchemeListShapes,
 struct RecordCase {
     const char *label;
     QString name;
-    std::array<QString, 7> colours;
+    QStringList colours;
     QByteArray bytes;
 };
 
@@ -99,7 +107,7 @@ class SchemeListRecord : public testing::TestWithParam<RecordCase> {};
 TEST_P(SchemeListRecord, IsEightLinesEachAfterABreak)
 {
     const RecordCase &c = GetParam();
-    EXPECT_EQ(RecordBytes(c.name, c.colours), c.bytes);
+    EXPECT_EQ(RecordBytes(c.name, Lines(c.colours)), c.bytes);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -156,7 +164,7 @@ TEST(SchemeListFile, WrittenListsReadBackAsTheirRecords)
 
 TEST(SchemeListFile, SaveAsAppendsASchemeThatReadsBackLast)
 {
-    const std::array<QString, 7> colours = {"FFFFFF", "", "000000", "", "", "", "C0C0C0"};
+    const SlotTexts colours = Lines({"FFFFFF", "", "000000", "", "", "", "C0C0C0"});
     const QByteArray record = RecordBytes("New", colours);
     const QByteArray written = Fixture("two-schemes.lis");
     EXPECT_EQ(AppendRecord(written, "New", colours), written + record);
@@ -178,7 +186,7 @@ TEST(SchemeListFile, SaveAsAppendsASchemeThatReadsBackLast)
 TEST(SchemeListFile, AMillionLinesReadInLinearTime)
 {
     QByteArray file;
-    const QByteArray record = RecordBytes(QStringLiteral("方案"), std::array<QString, 7>{"FFFFFF"});
+    const QByteArray record = RecordBytes(QStringLiteral("方案"), Lines({"FFFFFF"}));
     file.reserve(record.size() * 125'000);
     for (int i = 0; i < 125'000; ++i)
         file += record;
@@ -191,7 +199,7 @@ TEST(SchemeListFile, AMillionLinesReadInLinearTime)
     const QList<SchemeRecord> one = ParseSchemeList(huge);
     ASSERT_EQ(one.size(), 1);
     EXPECT_EQ(one[0].name.size(), 50'000'000);
-    EXPECT_EQ(one[0].colour[0], "FFFFFF");
+    EXPECT_EQ(one[0].colours[ListFileParts[0]], "FFFFFF");
 }
 
 struct NameCase {

@@ -73,7 +73,7 @@ TEST_F(ExportFormats, TheItemFollowsInsertFileWithASeparatorBetween)
     EXPECT_EQ(items.mid(insert), (QStringList{QStringLiteral("插入文件"), QStringLiteral("-"),
                                               QStringLiteral("导出其他格式(&E)..."), QStringLiteral("-"),
                                               QStringLiteral("退出")}));
-    EXPECT_EQ(main.N20->text(), QStringLiteral("导出其他格式(&E)..."));
+    EXPECT_EQ(main.N21->text(), QStringLiteral("导出其他格式(&E)..."));
 }
 
 TEST_F(ExportFormats, EachFileTypeWritesItsFormatUnderItsExtension)
@@ -93,7 +93,7 @@ TEST_F(ExportFormats, EachFileTypeWritesItsFormatUnderItsExtension)
     for (const Case &c : cases) {
         ModalAnswers answers;
         answers.Then(ChooseFileOfType(QString::fromUtf8(c.type), Path(QString::fromUtf8(c.chosen))));
-        main.N20Click();
+        main.N21Click();
         const QString written = QString::fromUtf8(c.written);
         EXPECT_EQ(folder.Read(written), Expected(c.format, QFileInfo(written).completeBaseName())) << c.written;
     }
@@ -111,7 +111,7 @@ TEST_F(ExportFormats, AnExistingFileIsReplacedOnlyOnYes)
         ModalAnswers answers;
         answers.Then(ChooseFileOfType(QStringLiteral("GIMP 调色板 (*.gpl)"), Path(QStringLiteral("p"))))
             .Then(PressInBox(QStringLiteral("否(&N)"), &question));
-        main.N20Click();
+        main.N21Click();
     }
     EXPECT_EQ(question.text, QStringLiteral("文件已存在，是否替换？"));
     EXPECT_EQ(question.caption, QStringLiteral("文件已存在"));
@@ -121,7 +121,7 @@ TEST_F(ExportFormats, AnExistingFileIsReplacedOnlyOnYes)
         ModalAnswers answers;
         answers.Then(ChooseFileOfType(QStringLiteral("GIMP 调色板 (*.gpl)"), Path(QStringLiteral("p"))))
             .Then(PressInBox(QStringLiteral("是(&Y)")));
-        main.N20Click();
+        main.N21Click();
     }
     EXPECT_EQ(folder.Read(QStringLiteral("p.gpl")), Expected(ColourFormat::Gpl, QStringLiteral("p")));
 }
@@ -131,7 +131,7 @@ TEST_F(ExportFormats, CancelWritesNothingAndAFailedWriteNamesThePath)
     {
         ModalAnswers answers;
         answers.Then(CancelFileDialog());
-        main.N20Click();
+        main.N21Click();
     }
     EXPECT_TRUE(folder.Files().isEmpty());
 
@@ -139,7 +139,7 @@ TEST_F(ExportFormats, CancelWritesNothingAndAFailedWriteNamesThePath)
     ModalAnswers answers;
     answers.Then(ChooseFileOfType(QStringLiteral("CSS 变量 (*.css)"), Path(QStringLiteral("plain/vars"))));
     try {
-        main.N20Click();
+        main.N21Click();
         ADD_FAILURE() << "no failure";
     } catch (const std::exception &error) {
         EXPECT_EQ(QString::fromUtf8(error.what()), QStringLiteral("Cannot create file ") + Path("plain/vars.css"));
