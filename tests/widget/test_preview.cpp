@@ -3,7 +3,6 @@
 #include "ModalAnswers.h"
 #include "TempProgramFolder.h"
 
-#include "app/Forms.h"
 #include "base/Errors.h"
 #include "base/Gbk.h"
 #include "editor/Unit1.h"
