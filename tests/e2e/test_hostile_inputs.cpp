@@ -5,6 +5,7 @@
 // page. Nothing crashes, nothing takes longer than its size explains, and no
 // file changes that the user did not ask to change.
 #include "E2eTest.h"
+#include "ProgramTurn.h"
 
 #include <fstream>
 #include <sstream>
@@ -229,7 +230,7 @@ TEST_F(HostileInputsTest, SchemeFilesThatAreBinaryEmptyOrOneHugeLineOpenWithoutH
     answerBox(kApplicationTitle);
     // Empty: every field empty, and nothing to report.
     openSchemeFile(folder / "empty.tvf");
-    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(mainWindowTakesThePointer(input(), screen())) << windows().describe();
     EXPECT_FALSE(windows().findTitled(kApplicationTitle, Visibility::Viewable).has_value()) << windows().describe();
     EXPECT_NE(pixel(kHighlightBand), Rgb(0x3366CC));
     // Huge: refused with a message, not cut short in silence.
