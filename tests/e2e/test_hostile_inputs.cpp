@@ -338,9 +338,13 @@ TEST_F(HostileInputsTest, FolderChosenAsAPageIsOpenedAsAFolderAndNothingIsWritte
     input().typeText(folder.string());
     closeCompletionList(windows(), input(), screen(), dialog);
     input().key("Return");
-    // The dialog goes into the folder rather than taking it for a page.
-    std::this_thread::sleep_for(1s);
+    // The dialog goes into the folder rather than taking it for a page: a
+    // name typed next is completed from what the folder holds.
+    input().key("ctrl+a");
+    input().typeText("i");
+    EXPECT_TRUE(waitUntil([&] { return completionListOpen(windows(), dialog); }, 10s)) << windows().describe();
     EXPECT_TRUE(windows().isViewable(dialog));
+    closeCompletionList(windows(), input(), screen(), dialog);
     focusOn(dialog);
     input().key("Escape");
     windows().waitUntilNotViewable(dialog);
