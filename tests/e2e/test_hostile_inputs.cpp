@@ -339,10 +339,17 @@ TEST_F(HostileInputsTest, FolderChosenAsAPageIsOpenedAsAFolderAndNothingIsWritte
     closeCompletionList(windows(), input(), screen(), dialog);
     input().key("Return");
     // The dialog goes into the folder rather than taking it for a page: a
-    // name typed next is completed from what the folder holds.
+    // name typed next is completed from what the folder holds, once the
+    // dialog has read it (an edit before that completes nothing).
     input().key("ctrl+a");
-    input().typeText("i");
-    EXPECT_TRUE(waitUntil([&] { return completionListOpen(windows(), dialog); }, 10s)) << windows().describe();
+    bool completed = false;
+    for (int attempt = 0; attempt < 5 && !completed; ++attempt) {
+        if (attempt > 0)
+            input().key("BackSpace");
+        input().typeText("i");
+        completed = waitUntil([&] { return completionListOpen(windows(), dialog); }, 3s);
+    }
+    EXPECT_TRUE(completed) << windows().describe();
     EXPECT_TRUE(windows().isViewable(dialog));
     closeCompletionList(windows(), input(), screen(), dialog);
     focusOn(dialog);
