@@ -3,9 +3,9 @@
 #include "editor/Unit1.h"
 
 #include "base/FieldWrites.h"
+#include "base/Guard.h"
 #include "base/ProfileText.h"
 #include "base/ProgramFiles.h"
-#include "widgets/Application.h"
 #include "widgets/Edit.h"
 
 namespace {
@@ -36,13 +36,7 @@ void TForm1::FormCreate()
     ReadSchemeList();
     // A hand-edited colour that the field refuses is reported, but it must
     // not stop the program from starting, as a failure of creation would.
-    if (writes.First()) {
-        try {
-            writes.Finish();
-        } catch (const std::exception &error) {
-            ReportFailure(error);
-        }
-    }
+    Guard([&] { writes.Finish(); });
 }
 
 void TForm1::FormClose()

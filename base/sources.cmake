@@ -1,6 +1,7 @@
 # Sources of base/: the shared vocabulary, on QtCore alone.
 list(APPEND TAVREL_CORE_SOURCES
   base/Gbk.cpp
+  base/Guard.cpp
   base/HexColour.cpp
   base/PageFile.cpp
   base/ProfileText.cpp

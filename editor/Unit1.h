@@ -268,3 +268,6 @@ private:
     QPoint m_loupePointer; // where the last move took the pointer
     QElapsedTimer m_loupeClock; // since the loupe's last update
 };
+
+// The main window, from start-up to the end (made in app/Forms.cpp).
+extern TForm1 *Form1;

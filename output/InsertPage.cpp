@@ -1,5 +1,4 @@
 // The insert command: the stylesheet into a web page.
-#include "app/Forms.h"
 #include "base/Errors.h"
 #include "base/PageFile.h"
 #include "base/SaveOrThrow.h"

@@ -1,5 +1,6 @@
 #include "output/Unit5.h"
 
+#include "base/Guard.h"
 #include "base/SaveOrThrow.h"
 #include "output/NotePanel.h"
 #include "platform/Platform.h"
@@ -74,8 +75,8 @@ TForm5::TForm5(QWidget *owner)
     Button2 = new QPushButton(QStringLiteral("确定"), this);
     Button2->setGeometry(okBounds);
 
-    connect(Button1, &QPushButton::clicked, this, &TForm5::Button1Click);
-    connect(Button2, &QPushButton::clicked, this, &TForm5::Button2Click);
+    connect(Button1, &QPushButton::clicked, this, Guarded(this, &TForm5::Button1Click));
+    connect(Button2, &QPushButton::clicked, this, Guarded(this, &TForm5::Button2Click));
 }
 
 void TForm5::ShowNote(StylesheetForm form)

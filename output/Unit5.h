@@ -61,3 +61,6 @@ private:
     PageText m_page;
     std::optional<PageStamp> m_stamp;
 };
+
+// The manual insertion window, from start-up to the end (made in app/Forms.cpp).
+extern TForm5 *Form5;

@@ -1,5 +1,6 @@
 #include "platform/Platform.h"
 
+#include "base/Guard.h"
 #include <QAction>
 #include <QCoreApplication>
 #include <QDir>
@@ -56,7 +57,7 @@ public:
         connect(close, &QAction::triggered, this, &QWidget::close);
         connect(Browser, &QTextBrowser::backwardAvailable, m_back, &QAction::setEnabled);
         connect(Browser, &QTextBrowser::forwardAvailable, m_forward, &QAction::setEnabled);
-        connect(Browser, &QTextBrowser::anchorClicked, this, &THelpWindow::Follow);
+        connect(Browser, &QTextBrowser::anchorClicked, this, Guarded(this, &THelpWindow::Follow));
         m_back->setEnabled(false);
         m_forward->setEnabled(false);
 

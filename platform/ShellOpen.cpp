@@ -1,5 +1,6 @@
 #include "platform/Platform.h"
 
+#include "base/Guard.h"
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QFileInfo>
@@ -57,18 +58,19 @@ void ShellOpenFile(const QString &path, std::function<void(const QString &reason
     opener->setStandardInputFile(QProcess::nullDevice());
     opener->setStandardOutputFile(QProcess::nullDevice());
     opener->setStandardErrorFile(QProcess::nullDevice());
-    QObject::connect(opener, &QProcess::errorOccurred, opener, [opener, failed](QProcess::ProcessError error) {
-        if (error != QProcess::FailedToStart)
-            return;
-        failed(QStringLiteral("找不到打开网页的程序 xdg-open。"));
-        opener->deleteLater();
-    });
-    QObject::connect(opener, &QProcess::finished, opener, [opener, failed](int code, QProcess::ExitStatus status) {
-        if (status == QProcess::CrashExit)
-            failed(QStringLiteral("打开网页的程序 xdg-open 意外退出。"));
-        else if (code != 0)
-            failed(OpenerFailure(code));
-        opener->deleteLater();
-    });
+    QObject::connect(opener, &QProcess::errorOccurred, opener, Guarded([opener, failed](QProcess::ProcessError error) {
+                         if (error != QProcess::FailedToStart)
+                             return;
+                         failed(QStringLiteral("找不到打开网页的程序 xdg-open。"));
+                         opener->deleteLater();
+                     }));
+    QObject::connect(opener, &QProcess::finished, opener,
+                     Guarded([opener, failed](int code, QProcess::ExitStatus status) {
+                         if (status == QProcess::CrashExit)
+                             failed(QStringLiteral("打开网页的程序 xdg-open 意外退出。"));
+                         else if (code != 0)
+                             failed(OpenerFailure(code));
+                         opener->deleteLater();
+                     }));
     opener->start();
 }

@@ -3,7 +3,6 @@
 #include "ModalAnswers.h"
 #include "TempProgramFolder.h"
 
-#include "app/Forms.h"
 #include "app/Unit6.h"
 #include "editor/Unit1.h"
 #include "output/Stylesheet.h"

@@ -8,7 +8,6 @@
 #include "TempProgramFolder.h"
 #include "WindowFault.h"
 
-#include "app/Forms.h"
 #include "base/Errors.h"
 #include "base/Gbk.h"
 #include "base/PageFile.h"
@@ -18,6 +17,7 @@
 #include "output/PageInsertion.h"
 #include "output/PreviewPage.h"
 #include "output/Stylesheet.h"
+#include "output/Unit2.h"
 #include "output/Unit5.h"
 #include "base/SaveTarget.h"
 #include "schemes/SchemeFile.h"

@@ -5,7 +5,6 @@
 #include "ScratchFolder.h"
 #include "WindowFault.h"
 
-#include "app/Forms.h"
 #include "base/SafeFile.h"
 #include "editor/Unit1.h"
 #include "output/Unit5.h"

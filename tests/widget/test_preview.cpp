@@ -4,7 +4,6 @@
 #include "tests/PartTexts.h"
 #include "TempProgramFolder.h"
 
-#include "app/Forms.h"
 #include "base/Errors.h"
 #include "base/Gbk.h"
 #include "editor/Unit1.h"
