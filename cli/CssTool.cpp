@@ -379,6 +379,7 @@ private:
 
     int Insert(const QString &path, const SlotTexts &texts, StylesheetForm form)
     {
+        ThrowIfFailed(RecoverInterruptedSave(path), CannotOpenFile, path);
         PageFile page;
         switch (page.Open(path)) {
         case OpenProblem::None: break;
@@ -403,8 +404,10 @@ private:
             m_output.err((ToolName + QStringLiteral(": ") + why + QLatin1Char('\n')).toUtf8());
             return CssToolFailedCheckOrPageUnchanged;
         }
-        ThrowIfFailed(page.ReplaceRange(plan.replaceFrom, plan.replaceLength, plan.blockBytes, m_fault),
-                      CannotCreateFile, path);
+        const FileResult saved = page.ReplaceRange(plan.replaceFrom, plan.replaceLength, plan.blockBytes, m_fault);
+        if (saved.changedSinceRead)
+            throw ToolError(QStringLiteral("%1 changed since it was read; nothing written").arg(path));
+        ThrowIfFailed(saved, CannotCreateFile, path);
         return CssToolDone;
     }
 

@@ -61,3 +61,7 @@ private:
     PageText m_page;
     std::optional<PageStamp> m_stamp;
 };
+
+// The report of a page that another program changed after it was read, so
+// that it was not written.
+QString PageChangedText(const QString &path);
