@@ -1,5 +1,7 @@
 #include "base/FileNames.h"
 
+#include <sys/stat.h>
+
 namespace {
 
 constexpr char16_t EscapeBase = 0xDC00; // + a byte from 0x80 to 0xFF
@@ -76,4 +78,11 @@ QByteArray FileNameBytes(const QString &name)
         }
     }
     return bytes;
+}
+
+bool IsSameFile(const QString &a, const QString &b)
+{
+    struct stat first, second;
+    return ::stat(FileNameBytes(a).constData(), &first) == 0 && ::stat(FileNameBytes(b).constData(), &second) == 0
+           && first.st_dev == second.st_dev && first.st_ino == second.st_ino;
 }

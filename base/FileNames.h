@@ -10,3 +10,7 @@
 
 QString FileNameFromBytes(QByteArrayView bytes);
 QByteArray FileNameBytes(const QString &name);
+
+// Whether two names reach the same file (its device and inode, links
+// followed); false when either does not exist.
+bool IsSameFile(const QString &a, const QString &b);

@@ -1,6 +1,7 @@
 #include "cli/CssTool.h"
 
 #include "base/Errors.h"
+#include "base/FileNames.h"
 #include "base/Gbk.h"
 #include "base/HexColour.h"
 #include "base/PageFile.h"
@@ -280,6 +281,19 @@ SlotTexts Colours(const Options &options)
     return texts;
 }
 
+// A file the tool writes must not be one it reads the colours from: the
+// scheme file or the list would be replaced by the stylesheet.
+void RefuseWritingAnInput(const Options &options)
+{
+    std::optional<QString> input = options.schemeFile;
+    if (options.scheme)
+        input = ListPath(options);
+    const std::optional<QString> &written = options.output ? options.output : options.insert;
+    if (input && written && IsSameFile(*input, *written))
+        throw ToolError(QStringLiteral("%1 %2 is the file the colours are read from; nothing written")
+                            .arg(options.output ? QStringLiteral("-o") : QStringLiteral("--insert"), *written));
+}
+
 // Why the program would leave a page to the manual insertion window.
 QString ManualReason(const PageInsertion &plan)
 {
@@ -352,6 +366,7 @@ private:
             return WriteOut(names);
         }
 
+        RefuseWritingAnInput(options);
         const SlotTexts texts = Colours(options);
         const StylesheetForm form = options.modern ? StylesheetForm::Modern : StylesheetForm::Classic;
         int status = CssToolDone;
