@@ -50,11 +50,10 @@ QByteArray Native(const QString &path)
     return FileNameBytes(path);
 }
 
-// The file that a write to `path` really changes: the end of its chain of
-// symbolic links, which need not exist yet.
-bool ResolveLinks(const QString &path, QString *target, int *error)
+// The chain of links from `current` read link by link, for a chain that
+// ends nowhere yet (the kernel has already let each of its links be followed).
+bool WalkLinks(QString current, QString *target, int *error)
 {
-    QString current = QFileInfo(path).absoluteFilePath();
     for (int hops = 0;; ++hops) {
         struct stat st;
         if (lstat(Native(current).constData(), &st) != 0 || !S_ISLNK(st.st_mode))
@@ -74,6 +73,45 @@ bool ResolveLinks(const QString &path, QString *target, int *error)
         current = QFileInfo(current).dir().absoluteFilePath(FileNameFromBytes(link));
     }
     *target = current;
+    return true;
+}
+
+// The file that a write to `path` really changes: the end of its chain of
+// symbolic links, which need not exist yet. The links are followed by the
+// kernel's own open, so that every rule it applies to them holds here too
+// (fs.protected_symlinks refuses another user's link in a shared sticky
+// folder); the file it opened is then named by its real path.
+bool ResolveLinks(const QString &path, QString *target, int *error)
+{
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    const QByteArray name = Native(absolute);
+    struct stat st;
+    if (::lstat(name.constData(), &st) != 0 || !S_ISLNK(st.st_mode)) {
+        *target = absolute;
+        return true;
+    }
+    const int fd = ::open(name.constData(), O_PATH | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT)
+            return WalkLinks(absolute, target, error); // a link to a file yet to be made
+        *error = errno;
+        return false;
+    }
+    const auto closeFd = qScopeGuard([&] { ::close(fd); });
+    QByteArray real(PATH_MAX, '\0');
+    const ssize_t length = ::readlink(("/proc/self/fd/" + QByteArray::number(fd)).constData(), real.data(), real.size());
+    struct stat opened, named;
+    if (length <= 0 || real[0] != '/' || ::fstat(fd, &opened) != 0) {
+        *error = length <= 0 ? errno : ENOENT;
+        return false;
+    }
+    real.truncate(length);
+    // The name must still lead to the file that was opened.
+    if (::stat(real.constData(), &named) != 0 || named.st_dev != opened.st_dev || named.st_ino != opened.st_ino) {
+        *error = ENOENT;
+        return false;
+    }
+    *target = FileNameFromBytes(real);
     return true;
 }
 
