@@ -1,5 +1,6 @@
 # Sources of base/: the shared vocabulary, on QtCore alone.
 list(APPEND TAVREL_CORE_SOURCES
+  base/FileNames.cpp
   base/Gbk.cpp
   base/Guard.cpp
   base/HexColour.cpp

@@ -2,6 +2,7 @@
 
 #include "base/ColourParts.h"
 #include "base/Errors.h"
+#include "base/FileNames.h"
 #include "base/Gbk.h"
 #include "base/HexColour.h"
 #include "base/PageFile.h"
@@ -286,6 +287,19 @@ SlotTexts Colours(const Options &options)
     return texts;
 }
 
+// A file the tool writes must not be one it reads the colours from: the
+// scheme file or the list would be replaced by the stylesheet.
+void RefuseWritingAnInput(const Options &options)
+{
+    std::optional<QString> input = options.schemeFile;
+    if (options.scheme)
+        input = ListPath(options);
+    const std::optional<QString> &written = options.output ? options.output : options.insert;
+    if (input && written && IsSameFile(*input, *written))
+        throw ToolError(QStringLiteral("%1 %2 is the file the colours are read from; nothing written")
+                            .arg(options.output ? QStringLiteral("-o") : QStringLiteral("--insert"), *written));
+}
+
 // Why the program would leave a page to the manual insertion window.
 QString ManualReason(const PageInsertion &plan)
 {
@@ -358,6 +372,7 @@ private:
             return WriteOut(names);
         }
 
+        RefuseWritingAnInput(options);
         const SlotTexts texts = Colours(options);
         const StylesheetForm form = options.modern ? StylesheetForm::Modern : StylesheetForm::Classic;
         int status = CssToolDone;
@@ -385,6 +400,7 @@ private:
 
     int Insert(const QString &path, const SlotTexts &texts, StylesheetForm form)
     {
+        ThrowIfFailed(RecoverInterruptedSave(path), CannotOpenFile, path);
         PageFile page;
         switch (page.Open(path)) {
         case OpenProblem::None: break;
@@ -409,8 +425,10 @@ private:
             m_output.err((ToolName + QStringLiteral(": ") + why + QLatin1Char('\n')).toUtf8());
             return CssToolFailedCheckOrPageUnchanged;
         }
-        ThrowIfFailed(page.ReplaceRange(plan.replaceFrom, plan.replaceLength, plan.blockBytes, m_fault),
-                      CannotCreateFile, path);
+        const FileResult saved = page.ReplaceRange(plan.replaceFrom, plan.replaceLength, plan.blockBytes, m_fault);
+        if (saved.changedSinceRead)
+            throw ToolError(QStringLiteral("%1 changed since it was read; nothing written").arg(path));
+        ThrowIfFailed(saved, CannotCreateFile, path);
         return CssToolDone;
     }
 

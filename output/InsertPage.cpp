@@ -26,6 +26,7 @@ void TForm1::ToolButton13Click()
         return;
 
     const QString path = OpenDialog1->FileName;
+    ThrowIfFailed(RecoverInterruptedSave(path), CannotOpenFile, path);
     PageFile page;
     switch (page.Open(path)) {
     case OpenProblem::None: break;
@@ -45,10 +46,16 @@ void TForm1::ToolButton13Click()
         return;
     case InsertionCase::Replace:
     case InsertionCase::HeadTag:
-        ThrowIfFailed(page.ReplaceRange(plan.replaceFrom, plan.replaceLength, plan.blockBytes, SaveFault),
-                      CannotCreateFile, path);
+    {
+        const FileResult saved = page.ReplaceRange(plan.replaceFrom, plan.replaceLength, plan.blockBytes, SaveFault);
+        if (saved.changedSinceRead) {
+            MessageBox(PageChangedText(path), QStringLiteral("插入代码"), MB_OK | MB_ICONWARNING, this);
+            return;
+        }
+        ThrowIfFailed(saved, CannotCreateFile, path);
         ShowInsertionSuccess(this);
         return;
+    }
     case InsertionCase::Manual: break;
     }
 

@@ -137,6 +137,11 @@ void TForm5::Button1Click()
     RichEdit1->setFocus(Qt::OtherFocusReason);
 }
 
+QString PageChangedText(const QString &path)
+{
+    return QStringLiteral("网页“%1”在读入之后已被其他程序改动，没有写入。请重新打开网页再插入代码。").arg(path);
+}
+
 void TForm5::Button2Click()
 {
     qsizetype unencodable = 0;
@@ -151,8 +156,7 @@ void TForm5::Button2Click()
     // the old copy back would undo that change.
     const QString path = Label3->text();
     if (m_stamp && StampOfFile(path) != m_stamp) {
-        MessageBox(QStringLiteral("网页“%1”在读入之后已被其他程序改动，没有写入。请重新打开网页再插入代码。").arg(path),
-                   QStringLiteral("插入代码"), MB_OK | MB_ICONWARNING, this);
+        MessageBox(PageChangedText(path), QStringLiteral("插入代码"), MB_OK | MB_ICONWARNING, this);
         return;
     }
     // On a failure the error box shows and the window stays open with its text.

@@ -64,3 +64,7 @@ private:
 
 // The manual insertion window, from start-up to the end (made in app/Forms.cpp).
 extern TForm5 *Form5;
+
+// The report of a page that another program changed after it was read, so
+// that it was not written.
+QString PageChangedText(const QString &path);

@@ -121,11 +121,48 @@ QByteArray AppendRecord(const QByteArray &list, const QString &name, const SlotT
         ++lines;
     if (lines == 0)
         return record; // its leading line break is the ignored first line
-    if ((lines - 1) % ListRecordLines != 0)
-        return SerializeSchemeList(ParseSchemeList(list)) + record;
+    // A last scheme short of lines gets empty ones, which read as the empty
+    // colours it already stood for, so that the new one starts a whole record.
+    const qsizetype missing = (lines - 1) % ListRecordLines == 0 ? 0 : ListRecordLines - (lines - 1) % ListRecordLines;
+    QByteArray bytes = list;
+    for (qsizetype i = 0; i < missing; ++i)
+        bytes += LineBreak;
     if (list.endsWith('\n'))
-        return list + record.mid(LineBreak.size());
-    return list + record;
+        return bytes + record.mid(LineBreak.size());
+    return bytes + record;
+}
+
+std::optional<QByteArray> RemoveRecord(const QByteArray &list, qsizetype index, const SchemeRecord &expected)
+{
+    // Where each line's text ends, for every line of the file.
+    QList<qsizetype> textEnds;
+    for (qsizetype at = 0; at < list.size();) {
+        const qsizetype lf = list.indexOf('\n', at);
+        const qsizetype end = lf < 0 ? list.size() : lf;
+        textEnds.append(end > at && lf >= 0 && list[end - 1] == '\r' ? end - 1 : end);
+        at = lf < 0 ? list.size() : lf + 1;
+    }
+    const QList<SchemeRecord> records = ParseSchemeList(list);
+    const auto same = [&](qsizetype i) { return records[i].lineBytes == expected.lineBytes; };
+    qsizetype found = index - 1;
+    if (found < 0 || found >= records.size() || !same(found)) {
+        found = -1;
+        for (qsizetype i = 0; i < records.size() && found < 0; ++i) {
+            if (same(i))
+                found = i;
+        }
+    }
+    if (found < 0)
+        return std::nullopt;
+    // From the break before its name to the end of its last line's text: the
+    // record as the program writes it, so the bytes around it close up as
+    // they were (a last record leaves the one before it last, its line break
+    // at the end of the file, if any, kept).
+    const qsizetype first = 1 + ListRecordLines * found;
+    const qsizetype last = qMin(first + ListRecordLines - 1, textEnds.size() - 1);
+    const qsizetype from = textEnds[first - 1];
+    const qsizetype to = textEnds[last];
+    return list.left(from) + list.mid(to);
 }
 
 std::optional<QList<SchemeRecord>> ReadSchemeListFile(const QString &path, OpenProblem *problem)

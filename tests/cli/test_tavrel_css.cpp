@@ -455,7 +455,16 @@ INSTANTIATE_TEST_SUITE_P(
                   "--list goes with --scheme or --list-schemes"},
         ErrorCase{"list_schemes_with_colours",
                   {"--list-schemes", "--base", "3366CC"},
-                  "--list-schemes takes no option but --list"}),
+                  "--list-schemes takes no option but --list"},
+        ErrorCase{"output_onto_the_scheme_file",
+                  {"@/bad.tvf", "-o", "@/bad.tvf"},
+                  "-o @/bad.tvf is the file the colours are read from; nothing written"},
+        ErrorCase{"output_onto_the_list_by_another_name",
+                  {"--scheme", "grey", "--list", "@/type.lis", "-o", "@/./type.lis"},
+                  "-o @/./type.lis is the file the colours are read from; nothing written"},
+        ErrorCase{"insert_into_the_list",
+                  {"--scheme", "grey", "--list", "@/type.lis", "--insert", "@/type.lis"},
+                  "--insert @/type.lis is the file the colours are read from; nothing written"}),
     [](const auto &info) { return std::string(info.param.label); });
 
 TEST_F(TavrelCss, AFullStandardOutputIsAnError)

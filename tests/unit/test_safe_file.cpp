@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <optional>
+#include <vector>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -420,6 +422,91 @@ TEST_F(SafeFileAsSecondUser, AFailureInPlaceAtAnyBytePutsTheOldBytesBack)
     });
     EXPECT_EQ(report, "");
     EXPECT_EQ(contents(page), old);
+}
+
+// The kernel's rule for links in shared sticky folders, set for a test and
+// given its old value back after it; nothing when it cannot be set here.
+class ProtectedLinks {
+public:
+    static constexpr const char *Path = "/proc/sys/fs/protected_symlinks";
+    ProtectedLinks() { m_old = Get(); }
+    ~ProtectedLinks()
+    {
+        if (m_old)
+            Set(*m_old);
+    }
+    static std::optional<int> Get()
+    {
+        QFile file(QString::fromLatin1(Path));
+        if (!file.open(QIODevice::ReadOnly))
+            return std::nullopt;
+        bool ok = false;
+        const int value = file.readAll().trimmed().toInt(&ok);
+        return ok ? std::optional<int>(value) : std::nullopt;
+    }
+    static bool Set(int value)
+    {
+        QFile file(QString::fromLatin1(Path));
+        if (!file.open(QIODevice::WriteOnly) || file.write(QByteArray::number(value) + "\n") < 0)
+            return false;
+        file.close();
+        return Get() == value;
+    }
+
+private:
+    std::optional<int> m_old;
+};
+
+TEST_F(SafeFileAsSecondUser, ALinkInASharedStickyFolderIsFollowedOnlyAsTheKernelWould)
+{
+    // The second user's links in a folder everyone may write into, to a
+    // private file of the test's owner and to a file not made yet.
+    const QString notes = path("notes.txt");
+    const QString later = path("later.txt");
+    const QString shared = path("sticky");
+    QDir().mkpath(shared);
+    ASSERT_EQ(::chmod(QFile::encodeName(shared).constData(), 01777), 0);
+    const QString link = shared + "/scrollbars.css";
+    const QString dangling = shared + "/new.css";
+    ASSERT_EQ(user.Run(cache,
+                       [&]() -> std::string {
+                           if (::symlink(QFile::encodeName(notes).constData(), QFile::encodeName(link).constData())
+                                   != 0
+                               || ::symlink(QFile::encodeName(later).constData(),
+                                            QFile::encodeName(dangling).constData())
+                                      != 0)
+                               return "cannot make the links";
+                           return std::string();
+                       }),
+              "");
+
+    const ProtectedLinks setting;
+    const std::optional<int> now = ProtectedLinks::Get();
+    ASSERT_TRUE(now) << "fs.protected_symlinks cannot be read";
+    // Where the rule cannot be changed, the test takes it as it is.
+    const bool settable = ProtectedLinks::Set(1) && ProtectedLinks::Set(0);
+    for (const int value : settable ? std::vector<int>{1, 0} : std::vector<int>{*now}) {
+        if (settable)
+            ASSERT_TRUE(ProtectedLinks::Set(value));
+        put(notes, "my private notes");
+        QFile::remove(later);
+        const FileResult onLink = SaveFile(link, "BODY {}\r\n");
+        const FileResult onDangling = SaveFile(dangling, "BODY {}\r\n");
+        if (value != 0) {
+            // The kernel refuses to follow them, and so does the save.
+            EXPECT_FALSE(onLink) << "protected_symlinks " << value;
+            EXPECT_FALSE(onDangling) << "protected_symlinks " << value;
+            EXPECT_EQ(contents(notes), "my private notes");
+            EXPECT_FALSE(QFileInfo::exists(later));
+        } else {
+            EXPECT_TRUE(onLink) << onLink.errorText.toStdString();
+            EXPECT_TRUE(onDangling) << onDangling.errorText.toStdString();
+            EXPECT_EQ(contents(notes), "BODY {}\r\n");
+            EXPECT_EQ(contents(later), "BODY {}\r\n");
+        }
+        EXPECT_TRUE(QFileInfo(link).isSymLink());
+        EXPECT_TRUE(QFileInfo(dangling).isSymLink());
+    }
 }
 
 // --- Left-over files of killed saves -----------------------------------------
