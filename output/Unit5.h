@@ -59,5 +59,6 @@ private:
     QString BoxText() const;
 
     PageText m_page;
+    QString m_loaded; // BoxText() right after the page was loaded
     std::optional<PageStamp> m_stamp;
 };
