@@ -115,12 +115,14 @@ bool IsReadableFile(const QString &path)
 
 QString FindHelpFile(const QString &fileName)
 {
-    const QString inCurrent = QDir::current().absoluteFilePath(fileName);
-    if (IsReadableFile(inCurrent))
-        return QDir::cleanPath(inCurrent);
+    // The program's own copy first: a file of that name in whatever folder
+    // the program was started from (a shared one, say) is anybody's.
     const QString inProgram = QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(fileName);
     if (IsReadableFile(inProgram))
         return QDir::cleanPath(inProgram);
+    const QString inCurrent = QDir::current().absoluteFilePath(fileName);
+    if (IsReadableFile(inCurrent))
+        return QDir::cleanPath(inCurrent);
     return QString();
 }
 
@@ -128,7 +130,7 @@ void ShowHelpContents(const QString &fileName)
 {
     const QString path = FindHelpFile(fileName);
     if (path.isEmpty()) {
-        MessageBox(QStringLiteral("找不到帮助文件“%1”。\n\n已在当前文件夹和程序所在的文件夹中查找。").arg(fileName),
+        MessageBox(QStringLiteral("找不到帮助文件“%1”。\n\n已在程序所在的文件夹和当前文件夹中查找。").arg(fileName),
                    viewerCaption, MB_OK | MB_ICONWARNING);
         return;
     }
