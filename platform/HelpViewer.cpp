@@ -18,6 +18,11 @@
 namespace {
 
 constexpr QSize helpWindowSize{720, 560};
+
+// A help document is some dozens of kilobytes. The viewer lays a document
+// out whole, and Qt's text layout crashes on some 150 million characters;
+// a file far beyond any help text is refused before it is read.
+constexpr qint64 LargestHelpFile = qint64(16) << 20;
 const QString viewerCaption = QStringLiteral("帮助");
 
 class THelpWindow : public QWidget {
@@ -134,9 +139,17 @@ void ShowHelpContents(const QString &fileName)
                    viewerCaption, MB_OK | MB_ICONWARNING);
         return;
     }
-    if (!QFileInfo(path).isReadable()) {
+    const QFileInfo info(path);
+    if (!info.isReadable()) {
         MessageBox(QStringLiteral("无法打开帮助文件“%1”。").arg(QDir::toNativeSeparators(path)), viewerCaption,
                    MB_OK | MB_ICONWARNING);
+        return;
+    }
+    if (info.size() > LargestHelpFile) {
+        MessageBox(QStringLiteral("帮助文件“%1”有 %2 MB，帮助窗口只能显示 %3 MB 以内的文件，没有打开它。")
+                       .arg(QDir::toNativeSeparators(path), QString::number(double(info.size()) / (1 << 20), 'f', 1))
+                       .arg(LargestHelpFile >> 20),
+                   viewerCaption, MB_OK | MB_ICONWARNING);
         return;
     }
     if (!helpWindow) {

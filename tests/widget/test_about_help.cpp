@@ -210,6 +210,26 @@ TEST_F(AboutAndHelp, HelpBesideTheProgramWinsOverOneInTheCurrentFolder)
     EXPECT_FALSE(HelpBrowser()->toPlainText().contains(QStringLiteral("planted")));
 }
 
+TEST_F(AboutAndHelp, AHelpFileTooLargeForTheViewerIsRefusedWithItsSize)
+{
+    // Sparse: 300 MB on the disk's books, nothing read.
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("tavrel.hlp"));
+    WriteHelp(path, QStringLiteral("大"), QStringLiteral("x"));
+    ASSERT_TRUE(QFile::resize(path, qint64(300) << 20));
+    QDir::setCurrent(folder.path());
+    SeenBox seen;
+    {
+        ModalAnswers answers;
+        answers.Then(PressInBox(QStringLiteral("确定"), &seen));
+        window.N8Click();
+    }
+    EXPECT_TRUE(seen.text.contains(QStringLiteral("有 300.0 MB，帮助窗口只能显示 16 MB 以内的文件")))
+        << seen.text.toStdString();
+    EXPECT_TRUE(seen.text.contains(path)) << seen.text.toStdString();
+    EXPECT_TRUE(HelpWindow() == nullptr || !HelpWindow()->isVisible());
+}
+
 TEST_F(AboutAndHelp, MissingHelpIsReportedByTheViewerItself)
 {
     QTemporaryDir empty;

@@ -316,6 +316,28 @@ TEST_F(InsertPage, ManualWindowPasteChangesOnlyThePastedPlace)
     }
 }
 
+// A page too large for the box is never given to it (Qt's layout crashes on
+// a line of some 150 million characters): a sparse file of that size, with
+// nothing to mark the place, gets a message naming its size instead.
+TEST_F(InsertPage, APageTooLargeForTheManualWindowIsRefusedWithItsSize)
+{
+    const QString name = QStringLiteral("large.htm");
+    Write(name, "<html><body>");
+    const qint64 size = TForm5::LargestPage + (qint64(1) << 20);
+    ASSERT_TRUE(QFile::resize(Path(name), size));
+    SetClipboardText(QStringLiteral("old clipboard"));
+    SeenBox seen;
+    Insert(name, [&](ModalAnswers &a) { a.Then(PressInBox(QStringLiteral("确定"), &seen)); });
+    EXPECT_TRUE(seen.text.contains(QStringLiteral("有 65.0 MB，插入代码窗口只能显示 64 MB 以内的网页")))
+        << seen.text.toStdString();
+    EXPECT_TRUE(seen.text.contains(Path(name))) << seen.text.toStdString();
+    EXPECT_EQ(seen.caption, QStringLiteral("插入代码"));
+    EXPECT_FALSE(manual.isVisible());
+    EXPECT_TRUE(manual.RichEdit1->document()->isEmpty());
+    EXPECT_EQ(ClipboardText(), QString::fromLatin1(HeadBlock));
+    EXPECT_EQ(QFileInfo(Path(name)).size(), size);
+}
+
 TEST_F(InsertPage, ManualWindowLayout)
 {
     EXPECT_EQ(manual.windowTitle(), QStringLiteral("插入代码"));
