@@ -9,6 +9,7 @@
 #include "base/ProgramFiles.h"
 #include "base/SaveOrThrow.h"
 #include "output/Contrast.h"
+#include "output/PageEncoding.h"
 #include "output/PageInsertion.h"
 #include "output/ScrollbarStyle.h"
 #include "output/Stylesheet.h"
@@ -18,6 +19,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 
@@ -43,18 +45,19 @@ const char HelpText[] = "Usage: tavrel-css [--modern] [--check] [-o FILE | --ins
                         "  SCHEME.tvf           a scheme file, read as the program opens one\n"
                         "  --scheme NAME        the scheme NAME of the list file\n"
                         "  --colours C1,...,C7  slots 1-7 as RRGGBB, empty for unset (see the manual)\n"
-                        "  --base RRGGBB        the base colour alone\n"
+                        "  --base RRGGBB        the base colour alone, with --modern\n"
                         "Options:\n"
                         "  --list FILE          the list file; default: the program's type.lis\n"
                         "  --modern             the form that today's browsers draw as well\n"
                         "  --check              print the contrast of the pairs that meet in the drawing\n"
-                        "  -o FILE              write FILE, replacing it, instead of standard output\n"
+                        "  -o FILE              write FILE, replacing it, instead of standard output (-)\n"
                         "  --insert PAGE        put the block into the web page PAGE, as Tavrel's insert\n"
                         "  --list-schemes       print the names of the list file's schemes\n"
                         "  --help               print this help\n"
                         "  --version            print the version\n"
-                        "Exit status: 0 done; 1 a --check pair under 3:1, or PAGE left unchanged;\n"
-                        "2 an error, and nothing written.\n";
+                        "Exit status: 0 done; 1 a --check pair under 3:1, and nothing written;\n"
+                        "2 an error, and nothing written; 3 PAGE left unchanged, the block to be\n"
+                        "placed by hand.\n";
 
 // An error in what the tool was asked: one line on standard error, status 2.
 class ToolError : public std::runtime_error {
@@ -84,12 +87,28 @@ struct Options {
 
 enum class Request { Run, Help, Version };
 
-// --help and --version win over everything else, as in other tools.
+// The options whose value may follow as the next argument.
+bool TakesValue(const QString &argument)
+{
+    for (const char *name : {"-o", "--insert", "--scheme", "--list", "--colours", "--base"}) {
+        if (argument == QLatin1String(name))
+            return true;
+    }
+    return false;
+}
+
+// --help and --version win over everything else, as in other tools; an
+// option's value is its value, whatever it reads like.
 Request Asked(const QStringList &arguments)
 {
-    for (const QString &argument : arguments) {
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString &argument = arguments[i];
         if (argument == QLatin1String("--"))
             break;
+        if (TakesValue(argument)) {
+            ++i;
+            continue;
+        }
         if (argument == QLatin1String("--help") || argument == QLatin1String("-h"))
             return Request::Help;
         if (argument == QLatin1String("--version"))
@@ -188,6 +207,9 @@ Options Parse(const QStringList &arguments)
         throw ToolError(QStringLiteral("--list goes with --scheme or --list-schemes"));
     if (options.output && options.insert)
         throw ToolError(QStringLiteral("-o and --insert cannot go together"));
+    // "-" is standard output, where the stylesheet goes without -o.
+    if (options.output == QLatin1String("-"))
+        options.output.reset();
     return options;
 }
 
@@ -198,8 +220,16 @@ QString FieldText(const QString &text)
     return text.toUpper();
 }
 
-// The program reports a complete text that does not convert; so does the tool.
-void CheckConverts(const SlotTexts &texts, const QString &where)
+// A slot's text as a message quotes it, and what the message adds about it.
+struct ShownText {
+    QString quoted;
+    QString note;
+};
+
+// The program reports a complete text that does not convert; so does the
+// tool. `shown` gives a slot's text as the message quotes it.
+void CheckConverts(const SlotTexts &texts, const QString &where,
+                   const std::function<ShownText(ColourPart part)> &shown = nullptr)
 {
     for (const ColourPartInfo &info : ColourParts) {
         const QString &text = texts[info.part];
@@ -208,12 +238,68 @@ void CheckConverts(const SlotTexts &texts, const QString &where)
         try {
             HexToColour(text);
         } catch (const EConvertError &) {
-            throw ToolError(QStringLiteral("%1: slot %2 (%3): %4 is not a colour")
+            const ShownText quoted = shown ? shown(info.part) : ShownText{Quoted(text), {}};
+            throw ToolError(QStringLiteral("%1: slot %2 (%3): %4 is not a colour%5")
                                 .arg(where)
                                 .arg(int(info.part))
-                                .arg(QLatin1String(info.name), Quoted(text)));
+                                .arg(QLatin1String(info.name), quoted.quoted, quoted.note));
         }
     }
+}
+
+// The first six characters of a scheme file's line, as the field takes them,
+// quoted with each byte that is not text written as \xNN (a byte-order mark
+// read as GBK would show as a Chinese character and a replacement mark);
+// empty when the line is all text.
+ShownText SchemeLineShown(const QString &path, int line)
+{
+    QByteArray bytes;
+    const ReadResult read = ReadRegularFile(path, MaxSchemeFileBytes);
+    TextLineReader reader(read.bytes);
+    for (int k = 1; k <= line; ++k) {
+        if (!reader.next(&bytes))
+            return {};
+    }
+    const bool bom = bytes.startsWith("\xEF\xBB\xBF");
+    QString text;
+    bool escaped = false;
+    const auto escape = [&](unsigned char b) {
+        text += QStringLiteral("\\x") + QString::number(b, 16).toUpper().rightJustified(2, QLatin1Char('0'));
+        escaped = true;
+    };
+    qsizetype i = 0;
+    int characters = 0;
+    if (bom) {
+        for (; i < 3; ++i)
+            escape(static_cast<unsigned char>(bytes[i]));
+        // GBK reads the mark as two characters.
+        characters = 2;
+    }
+    for (; i < bytes.size() && characters < CompleteLength; ++characters) {
+        const auto b = static_cast<unsigned char>(bytes[i]);
+        if (b >= 0x20 && b < 0x7F) {
+            text += QChar(b).toUpper(); // as the field shows it
+            ++i;
+        } else if (IsGbkLead(b) && i + 1 < bytes.size() && IsGbkTrail(static_cast<unsigned char>(bytes[i + 1]))) {
+            const QString pair = FromGbk(bytes.mid(i, 2));
+            if (pair.size() == 1 && pair[0] != QChar::ReplacementCharacter) {
+                text += pair;
+            } else {
+                escape(b);
+                escape(static_cast<unsigned char>(bytes[i + 1]));
+            }
+            i += 2;
+        } else {
+            escape(b);
+            ++i;
+        }
+    }
+    if (!escaped)
+        return {};
+    if (bom)
+        return {Quoted(text),
+                QStringLiteral("; line %1 begins with a UTF-8 byte-order mark: save the file without one").arg(line)};
+    return {Quoted(text), QStringLiteral("; line %1 holds bytes that are not text").arg(line)};
 }
 
 // An argument colour: six hexadecimal digits in either case, or nothing where
@@ -252,7 +338,13 @@ SlotTexts Colours(const Options &options)
         const SlotTexts lines = ReadSchemeFile(*options.schemeFile);
         for (ColourPart part : SchemeFileParts)
             texts[part] = FieldText(lines[part]);
-        CheckConverts(texts, *options.schemeFile);
+        CheckConverts(texts, *options.schemeFile, [&](ColourPart part) {
+            const auto at = std::find(SchemeFileParts.begin(), SchemeFileParts.end(), part);
+            const ShownText shown = at == SchemeFileParts.end()
+                                        ? ShownText{}
+                                        : SchemeLineShown(*options.schemeFile, int(at - SchemeFileParts.begin()) + 1);
+            return shown.quoted.isEmpty() ? ShownText{Quoted(texts[part]), {}} : shown;
+        });
     } else if (options.scheme) {
         const QString path = ListPath(options);
         const QList<SchemeRecord> records = ReadList(path);
@@ -374,28 +466,35 @@ private:
 
         RefuseWritingAnInput(options);
         const SlotTexts texts = Colours(options);
+        const bool writesStylesheet = options.output || options.insert || !options.check;
+        // The classic form has no property for the base colour: its block
+        // would be empty.
+        if (options.base && !options.modern && writesStylesheet)
+            throw ToolError(QStringLiteral("--base gives no classic stylesheet, which has no place for the base "
+                                           "colour: add --modern"));
         const StylesheetForm form = options.modern ? StylesheetForm::Modern : StylesheetForm::Classic;
-        int status = CssToolDone;
-        if (options.insert) {
-            status = Insert(*options.insert, texts, form);
-        } else {
-            // The stylesheet file's bytes exactly, as the export writes them.
-            const QByteArray css = ToGbk(JoinLines(ExportLines(texts, form)));
-            if (options.output)
-                SaveOrThrow(*options.output, css, CannotCreateFile, m_fault);
-            else if (!options.check && WriteOut(css) != CssToolDone)
-                return CssToolError;
-        }
         // The check's lines are the output when the stylesheet goes nowhere
-        // else; after a written file or page they say how it will look.
+        // else; before a file or page they say how it will look. They go out
+        // first, and a failing pair or lines that cannot go out leave the
+        // file or page unwritten.
         if (options.check) {
             bool allPass = true;
             if (WriteOut(CheckReport(texts, &allPass)) != CssToolDone)
                 return CssToolError;
             if (!allPass)
-                status = CssToolFailedCheckOrPageUnchanged;
+                return CssToolFailedCheck;
+            if (!writesStylesheet)
+                return CssToolDone;
         }
-        return status;
+        if (options.insert)
+            return Insert(*options.insert, texts, form);
+        // The stylesheet file's bytes exactly, as the export writes them.
+        const QByteArray css = ToGbk(JoinLines(ExportLines(texts, form)));
+        if (options.output)
+            SaveOrThrow(*options.output, css, CannotCreateFile, m_fault);
+        else if (WriteOut(css) != CssToolDone)
+            return CssToolError;
+        return CssToolDone;
     }
 
     int Insert(const QString &path, const SlotTexts &texts, StylesheetForm form)
@@ -416,16 +515,25 @@ private:
                 QStringLiteral("%1 is left unchanged: it is %2, and the block goes only into UTF-8 or GBK pages")
                     .arg(path, QLatin1String(plan.refusedEncoding));
             m_output.err((ToolName + QStringLiteral(": ") + why + QLatin1Char('\n')).toUtf8());
-            return CssToolFailedCheckOrPageUnchanged;
+            return CssToolPageUnchanged;
         }
         if (plan.insertionCase == InsertionCase::Manual) {
             const QString why =
                 QStringLiteral("%1 is left unchanged: %2; put the block between <HEAD> and </HEAD> by hand")
                     .arg(path, ManualReason(plan));
             m_output.err((ToolName + QStringLiteral(": ") + why + QLatin1Char('\n')).toUtf8());
-            return CssToolFailedCheckOrPageUnchanged;
+            return CssToolPageUnchanged;
         }
-        const FileResult saved = page.ReplaceRange(plan.replaceFrom, plan.replaceLength, plan.blockBytes, m_fault);
+        // Unlike the program, the tool leaves the page's bytes after an old
+        // block as they are: the new block's own line end would add one more
+        // at every run of a build script.
+        QByteArrayView block = plan.blockBytes;
+        if (plan.insertionCase == InsertionCase::Replace && block.endsWith("\r\n"))
+            block.chop(2);
+        // A page that already holds these bytes is not written: its time stays.
+        if (page.Bytes().sliced(plan.replaceFrom, plan.replaceLength) == block)
+            return CssToolDone;
+        const FileResult saved = page.ReplaceRange(plan.replaceFrom, plan.replaceLength, block, m_fault);
         if (saved.changedSinceRead)
             throw ToolError(QStringLiteral("%1 changed since it was read; nothing written").arg(path));
         ThrowIfFailed(saved, CannotCreateFile, path);

@@ -10,6 +10,16 @@
 #include <QLabel>
 #include <QScopeGuard>
 
+namespace {
+
+// A size for a message: megabytes with one decimal.
+QString SizeInMb(qint64 bytes)
+{
+    return QString::number(double(bytes) / (1 << 20), 'f', 1);
+}
+
+} // namespace
+
 void TForm1::ToolButton13Click()
 {
     // The page is worked on as bytes rather than through the line buffers, so
@@ -57,6 +67,17 @@ void TForm1::ToolButton13Click()
         return;
     }
     case InsertionCase::Manual: break;
+    }
+
+    // The block still reaches the clipboard, for the user's own editor.
+    if (page.Size() > TForm5::LargestPage) {
+        SetClipboardText(plan.block);
+        MessageBox(QStringLiteral("无法确定插入点，而网页“%1”有 %2 MB，插入代码窗口只能显示 %3 MB 以内的网页。"
+                                  "网页没有改动。\n\n代码已复制到剪贴板，请用其他编辑器将它插入到网页的<HEAD>与</HEAD>之间。")
+                       .arg(path, SizeInMb(page.Size()))
+                       .arg(TForm5::LargestPage >> 20),
+                   QStringLiteral("插入代码"), MB_OK | MB_ICONWARNING, this);
+        return;
     }
 
     Form5->ShowNote(OutputForm());

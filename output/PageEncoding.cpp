@@ -186,6 +186,36 @@ QByteArray EncodeUtf8(QStringView text, qsizetype *unencodable)
     return text.toUtf8();
 }
 
+// How far into a page without a mark its markup is looked for.
+constexpr qsizetype WideMarkupLook = qsizetype(64) << 10;
+
+// What may follow "<" where a tag, a comment or a declaration begins.
+bool OpensTag(unsigned char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '!' || c == '/' || c == '?';
+}
+
+// Chinese text leaves few NULs, but the markup of a page in UTF-16 or UTF-32
+// still shows: "<" and the letter after it, each with its NULs where its
+// code unit puts them. A page of an 8-bit encoding holds no NUL at all.
+const char *WideByItsMarkup(const unsigned char *p, qsizetype look)
+{
+    for (qsizetype i = 0; i + 8 <= look; i += 4) {
+        const bool little = p[i] == '<' && !p[i + 1] && !p[i + 2] && !p[i + 3] && OpensTag(p[i + 4]) && !p[i + 5]
+                            && !p[i + 6] && !p[i + 7];
+        const bool big = !p[i] && !p[i + 1] && !p[i + 2] && p[i + 3] == '<' && !p[i + 4] && !p[i + 5] && !p[i + 6]
+                         && OpensTag(p[i + 7]);
+        if (little || big)
+            return "UTF-32";
+    }
+    for (qsizetype i = 0; i + 4 <= look; i += 2) {
+        if ((p[i] == '<' && !p[i + 1] && OpensTag(p[i + 2]) && !p[i + 3])
+            || (!p[i] && p[i + 1] == '<' && !p[i + 2] && OpensTag(p[i + 3])))
+            return "UTF-16";
+    }
+    return nullptr;
+}
+
 } // namespace
 
 bool IsValidUtf8(QByteArrayView bytes)
@@ -225,7 +255,9 @@ const char *WideUnicodeEncoding(QByteArrayView page)
     }
     if (wideNul)
         return "UTF-32";
-    return evenNul || oddNul ? "UTF-16" : nullptr;
+    if (evenNul || oddNul)
+        return "UTF-16";
+    return WideByItsMarkup(p, qMin<qsizetype>(n, WideMarkupLook));
 }
 
 QString DecodePage(QByteArrayView bytes, PageCodec codec)

@@ -89,6 +89,7 @@ void TForm5::LoadPage(const QByteArray &page, PageCodec codec)
     m_stamp.reset();
     m_page = PageText(page, codec);
     RichEdit1->setPlainText(m_page.Shown());
+    m_loaded = BoxText();
     RichEdit1->moveCursor(QTextCursor::Start);
 }
 
@@ -122,7 +123,7 @@ QString TForm5::BoxText() const
 
 QByteArray TForm5::EditedPage(qsizetype *unencodable) const
 {
-    return m_page.Edited(BoxText(), unencodable);
+    return m_page.Edited(BoxText(), unencodable, &m_loaded);
 }
 
 void TForm5::Button1Click()

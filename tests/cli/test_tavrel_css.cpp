@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 
 namespace {
@@ -24,9 +25,11 @@ struct Result {
     QByteArray err;
 };
 
-Result RunTool(const QStringList &arguments, const QString &program = Tool, const QString &stdoutFile = {})
+Result RunTool(const QStringList &arguments, const QString &program = Tool, const QString &stdoutFile = {},
+               const QString &folder = {})
 {
     QProcess process;
+    process.setWorkingDirectory(folder);
     process.setProgram(program);
     process.setArguments(arguments);
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -115,9 +118,7 @@ INSTANTIATE_TEST_SUITE_P(
                                {"--scheme=蓝色", "--list=@/type.lis"},
                                Css({"FACE-COLOR:#3366CC", "HIGHLIGHT-COLOR:#FFFFFF", "DARKSHADOW-COLOR:#000000"})},
                     SourceCase{"colours", "", {"--colours", ClassicGreyColours}, ClassicGrey},
-                    SourceCase{"colours_with_unset_slots", "", {"--colours=,,,3366cc,,,"}, Css({"FACE-COLOR:#3366CC"})},
-                    // The export never carries the base colour.
-                    SourceCase{"base_colour", "", {"--base", "3366CC"}, Css({})}),
+                    SourceCase{"colours_with_unset_slots", "", {"--colours=,,,3366cc,,,"}, Css({"FACE-COLOR:#3366CC"})}),
     [](const auto &info) { return std::string(info.param.label); });
 
 TEST_F(TavrelCss, TheDefaultListLiesBesideTheExecutableWhereverItIsStartedFrom)
@@ -219,10 +220,25 @@ TEST_F(TavrelCss, InsertPutsTheBlockInPlaceOfTheHeadTagThenOfTheOldBlock)
     EXPECT_EQ(result.out + result.err, "");
     EXPECT_EQ(Read(path("page.htm")), "<html>\n<head>\r\n" + Block + after);
 
-    // The old block's own line end stays after the new one.
-    result = RunTool({"--colours", BlockColours, "--insert=" + path("page.htm")});
+    // The bytes after the old block stay as they are: a second run with the
+    // same colours gives the page its present bytes and writes nothing.
+    const QByteArray once = Read(path("page.htm"));
+    const QString page = path("page.htm");
+    const struct timespec old[2] = {{1000000000, 0}, {1000000000, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, page.toLocal8Bit().constData(), old, 0), 0);
+    result = RunTool({"--colours", BlockColours, "--insert=" + page});
     EXPECT_EQ(result.status, 0) << result.err.constData();
-    EXPECT_EQ(Read(path("page.htm")), "<html>\n<head>\r\n" + Block + "\r\n" + after);
+    EXPECT_EQ(Read(page), once);
+    struct stat info {};
+    ASSERT_EQ(::stat(page.toLocal8Bit().constData(), &info), 0);
+    EXPECT_EQ(info.st_mtim.tv_sec, 1000000000);
+
+    // New colours change the block alone.
+    result = RunTool({"--colours", "FFFFFF,,,3366CD,,,", "--insert", page});
+    EXPECT_EQ(result.status, 0) << result.err.constData();
+    QByteArray expected = once;
+    expected.replace("3366CC", "3366CD");
+    EXPECT_EQ(Read(page), expected);
 }
 
 TEST_F(TavrelCss, AnUncertainPlaceLeavesThePageAsItWasAndSaysWhy)
@@ -239,7 +255,7 @@ TEST_F(TavrelCss, AnUncertainPlaceLeavesThePageAsItWasAndSaysWhy)
     for (const auto &c : cases) {
         Write(path("page.htm"), c.page);
         const Result result = RunTool({"--insert", path("page.htm"), "--colours", BlockColours});
-        EXPECT_EQ(result.status, 1) << c.label;
+        EXPECT_EQ(result.status, 3) << c.label;
         EXPECT_EQ(result.out, "") << c.label;
         EXPECT_TRUE(result.err.startsWith("tavrel-css: " + path("page.htm").toUtf8() + " is left unchanged"))
             << result.err.constData();
@@ -254,7 +270,7 @@ TEST_F(TavrelCss, AReadOnlyPageIsLeftIntact)
     const QByteArray page = "<html><HEAD></HEAD></html>";
     Write(path("page.htm"), page);
     ::chmod(path("page.htm").toLocal8Bit().constData(), 0444);
-    const Result result = RunTool({"--insert", path("page.htm"), "--base", "3366CC"});
+    const Result result = RunTool({"--insert", path("page.htm"), "--modern", "--base", "3366CC"});
     EXPECT_EQ(result.status, 2);
     EXPECT_EQ(result.err, "tavrel-css: Cannot create file " + path("page.htm").toUtf8() + "\n");
     EXPECT_EQ(Read(path("page.htm")), page);
@@ -280,6 +296,9 @@ TEST_F(TavrelCss, HelpGivesEveryOptionALineAndVersionTheVersion)
           "--colours C1,...,C7", "--base RRGGBB", "--list-schemes", "--help", "--version"})
         EXPECT_TRUE(help.out.contains(QByteArray("\n  ") + option)) << option;
     EXPECT_EQ(help.err, "");
+    // One meaning for each exit status.
+    EXPECT_TRUE(help.out.contains("1 a --check pair under 3:1, and nothing written")) << help.out.constData();
+    EXPECT_TRUE(help.out.contains("3 PAGE left unchanged")) << help.out.constData();
 
     const Result version = RunTool({"--version"});
     EXPECT_EQ(version.status, 0);
@@ -327,7 +346,7 @@ TEST_F(TavrelCss, ModernGivesTheProgramsModernTextAfterTheClassicOne)
     EXPECT_EQ(Read(path("page.htm")),
               "<html>" + JoinLines(InsertionLines(texts, true, StylesheetForm::Modern)).toLatin1() + "</HEAD></html>");
     ASSERT_EQ(RunTool({"--insert", path("page.htm"), "--colours", BlockColours}).status, 0);
-    EXPECT_EQ(Read(path("page.htm")), "<html><head>\r\n" + Block + "\r\n</HEAD></html>");
+    EXPECT_EQ(Read(path("page.htm")), "<html><head>\r\n" + Block + "</HEAD></html>");
 }
 
 TEST_F(TavrelCss, CheckPrintsEveryPairWithItsRatioAndFailsUnderThreeToOne)
@@ -349,17 +368,47 @@ TEST_F(TavrelCss, CheckPrintsEveryPairWithItsRatioAndFailsUnderThreeToOne)
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.out, navy);
 
-    // With a file or a page the stylesheet is written all the same, and the
-    // check still decides the status.
+    // With a file or a page, a failing pair writes nothing; passing pairs
+    // let the stylesheet be written.
     result = RunTool({"--check", "-o", path("grey.css"), "--colours", ClassicGreyColours});
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.out, grey);
-    EXPECT_EQ(Read(path("grey.css")), ClassicGrey);
-    Write(path("page.htm"), "<html><HEAD></HEAD></html>");
+    EXPECT_FALSE(QFile::exists(path("grey.css")));
+    const QByteArray page = "<html><HEAD></HEAD></html>";
+    Write(path("page.htm"), page);
+    result = RunTool({"--check", "--insert", path("page.htm"), "--colours", ClassicGreyColours});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(Read(path("page.htm")), page);
+    // Lines that cannot go out are an error, and nothing is written.
+    result = RunTool({"--check", "--insert", path("page.htm"), "--colours", navyColours}, Tool,
+                     QStringLiteral("/dev/full"));
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.err, "tavrel-css: cannot write to standard output\n");
+    EXPECT_EQ(Read(path("page.htm")), page);
     result = RunTool({"--check", "--insert", path("page.htm"), "--colours", navyColours});
     EXPECT_EQ(result.status, 0) << result.err.constData();
     EXPECT_EQ(result.out, navy);
     EXPECT_TRUE(Read(path("page.htm")).contains("SCROLLBAR-FACE-COLOR:#000080;"));
+    // The check alone needs no stylesheet, so the base colour goes without --modern.
+    result = RunTool({"--check", "--base", "336699"});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_TRUE(result.out.startsWith("thumb-edge: "));
+}
+
+TEST_F(TavrelCss, AnOptionsValueIsAValueAndDashIsStandardOutput)
+{
+    const Result named = RunTool({"-o", "--version", "--colours", ClassicGreyColours}, Tool, {}, m_dir.path());
+    EXPECT_EQ(named.status, 0) << named.err.constData();
+    EXPECT_EQ(named.out, "");
+    EXPECT_EQ(Read(path("--version")), ClassicGrey);
+    const Result scheme = RunTool({"--scheme", "--help", "--list", path("none.lis")});
+    EXPECT_EQ(scheme.status, 2);
+    EXPECT_EQ(scheme.err, "tavrel-css: Cannot open file " + path("none.lis").toUtf8() + "\n");
+
+    const Result dash = RunTool({"--colours", ClassicGreyColours, "-o", "-"}, Tool, {}, m_dir.path());
+    EXPECT_EQ(dash.status, 0) << dash.err.constData();
+    EXPECT_EQ(dash.out, ClassicGrey);
+    EXPECT_FALSE(QFile::exists(path("-")));
 }
 
 // --- Errors: one line naming the value or the file, status 2, nothing written --
@@ -375,6 +424,8 @@ class Errors : public TavrelCss, public testing::WithParamInterface<ErrorCase> {
 TEST_P(Errors, NameTheFaultAndWriteNothing)
 {
     Write(path("bad.tvf"), "FFFFFF\r\n00ZZ00\r\n");
+    Write(path("bom.tvf"), "\xEF\xBB\xBF" "336699\r\n");
+    Write(path("control.tvf"), "FFFFFF\r\n\x01\x02" "3366\xFF\r\n");
     Write(path("type.lis"), List + "\r\nbad\r\nXYZXYZ");
     Write(path("page.htm"), "<html><HEAD></HEAD></html>");
     QDir().mkpath(path("folder"));
@@ -404,6 +455,14 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"bad_colour_in_scheme_file",
                   {"@/bad.tvf", "-o", "@/out.css"},
                   "@/bad.tvf: slot 2 (arrow): \"00ZZ00\" is not a colour"},
+        ErrorCase{"byte_order_mark_in_scheme_file",
+                  {"@/bom.tvf"},
+                  "@/bom.tvf: slot 1 (highlight): \"\\xEF\\xBB\\xBF3366\" is not a colour; line 1 begins with a "
+                  "UTF-8 byte-order mark: save the file without one"},
+        ErrorCase{"control_bytes_in_scheme_file",
+                  {"@/control.tvf"},
+                  "@/control.tvf: slot 2 (arrow): \"\\x01\\x023366\" is not a colour; line 2 holds bytes that are "
+                  "not text"},
         ErrorCase{"bad_colour_in_list",
                   {"--scheme", "bad", "--list", "@/type.lis"},
                   "scheme \"bad\" in @/type.lis: slot 1 (highlight): \"XYZXYZ\" is not a colour"},
@@ -428,12 +487,25 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"bad_base",
                   {"--base", "", "--insert", "@/page.htm"},
                   "--base: \"\" is not a colour; give six hexadecimal digits RRGGBB, without \"#\""},
-        ErrorCase{"missing_page", {"--base", "3366CC", "--insert", "@/none.htm"}, "Cannot open file @/none.htm"},
-        ErrorCase{"folder_as_page", {"--base", "3366CC", "--insert", "@/folder"}, "Cannot open file @/folder"},
+        ErrorCase{"missing_page",
+                  {"--modern", "--base", "3366CC", "--insert", "@/none.htm"},
+                  "Cannot open file @/none.htm"},
+        ErrorCase{"folder_as_page",
+                  {"--modern", "--base", "3366CC", "--insert", "@/folder"},
+                  "Cannot open file @/folder"},
         ErrorCase{"output_in_missing_folder",
-                  {"--base", "3366CC", "-o", "@/none/out.css"},
+                  {"--modern", "--base", "3366CC", "-o", "@/none/out.css"},
                   "Cannot create file @/none/out.css"},
-        ErrorCase{"output_onto_folder", {"--base", "3366CC", "-o", "@/folder"}, "Cannot create file @/folder"},
+        ErrorCase{"output_onto_folder",
+                  {"--modern", "--base", "3366CC", "-o", "@/folder"},
+                  "Cannot create file @/folder"},
+        // The classic form has no place for the base colour.
+        ErrorCase{"base_without_modern",
+                  {"--base", "3366CC"},
+                  "--base gives no classic stylesheet, which has no place for the base colour: add --modern"},
+        ErrorCase{"base_without_modern_into_page",
+                  {"--base", "3366CC", "--insert", "@/page.htm"},
+                  "--base gives no classic stylesheet, which has no place for the base colour: add --modern"},
         ErrorCase{"unknown_option",
                   {"--base", "3366CC", "--colour", "x"},
                   "unknown option \"--colour\" (see tavrel-css --help)"},
@@ -469,7 +541,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(TavrelCss, AFullStandardOutputIsAnError)
 {
-    const Result result = RunTool({"--base", "3366CC"}, Tool, QStringLiteral("/dev/full"));
+    const Result result = RunTool({"--modern", "--base", "3366CC"}, Tool, QStringLiteral("/dev/full"));
     EXPECT_EQ(result.status, 2);
     EXPECT_EQ(result.err, "tavrel-css: cannot write to standard output\n");
 }

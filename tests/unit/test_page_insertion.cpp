@@ -2,6 +2,7 @@
 #include "output/PageInsertion.h"
 #include "tests/PrintBytes.h"
 
+#include <QStringEncoder>
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -226,6 +227,12 @@ TEST(PageInsertion, RefusesUtf16AndUtf32Pages)
         return bytes;
     };
     const QByteArray html = "<html><head><title>t</title></head></html>";
+    const QString cjk = QStringLiteral("<html><head><title>中文标题：滚动条颜色的设计与预览</title>") + QString(3000, u'字')
+                        + QStringLiteral("</head></html>");
+    const auto Utf16 = [](const QString &text, QStringEncoder::Encoding encoding) {
+        QStringEncoder encoder(encoding);
+        return QByteArray(encoder(text));
+    };
     const struct {
         const char *name;
         QByteArray page;
@@ -238,6 +245,11 @@ TEST(PageInsertion, RefusesUtf16AndUtf32Pages)
         {"utf16le_no_bom", wide(html, 2, false), "UTF-16"},
         {"utf16be_no_bom", wide(html, 2, true), "UTF-16"},
         {"utf32le_no_bom", wide(html, 4, false), "UTF-32"},
+        // Chinese text near the start: fewer NULs, the markup still shows.
+        {"utf16le_cjk_no_bom", Utf16(cjk, QStringEncoder::Utf16LE), "UTF-16"},
+        {"utf16be_cjk_no_bom", Utf16(cjk, QStringEncoder::Utf16BE), "UTF-16"},
+        {"utf32le_cjk_no_bom", Utf16(cjk, QStringEncoder::Utf32LE), "UTF-32"},
+        {"utf32be_cjk_no_bom", Utf16(cjk, QStringEncoder::Utf32BE), "UTF-32"},
         {"utf8_bom", "\xEF\xBB\xBF" + html, nullptr},
         {"gbk", "<html><head><title>\xD6\xD0\xCE\xC4</title></head>", nullptr},
         {"one_nul_byte", QByteArray("<html><head>\0</head>", 20), nullptr},

@@ -282,6 +282,61 @@ TEST_F(InsertPage, ManualWindowKeepsThePageEncodingAndEveryUntouchedByte)
     }
 }
 
+// Characters that the text box keeps for itself (U+FDD0 and U+FDD1 mark
+// frames, U+2029 ends a block) must not make the edit reach the page's line
+// ends before them: only the pasted text changes the page.
+TEST_F(InsertPage, ManualWindowPasteChangesOnlyThePastedPlace)
+{
+    const struct {
+        const char *name;
+        QByteArray page;
+    } cases[] = {
+        {"frame_start", "a\r\nb\rc\r\n\xEF\xB7\x90" "d\r\n<HEAD>\r\n"},
+        {"frame_end", "a\r\nb\rc\r\n\xEF\xB7\x91" "d\r\n<HEAD>\r\n"},
+        {"paragraph_separator", "a\r\nb\rc\r\n\xE2\x80\xA9" "d\r\n<HEAD>\r\n"},
+        {"all_three", "\xE2\x80\xA9\r\n\xEF\xB7\x90\r\xEF\xB7\x91\r\n<HEAD>\n\xE2\x80\xA9"},
+    };
+    SetClipboardText(QStringLiteral("X\nY"));
+    for (const auto &c : cases) {
+        manual.LoadPage(c.page, PageCodec::Utf8);
+        EXPECT_EQ(manual.EditedPage(), c.page) << c.name;
+        // At the top, and right after the head tag.
+        manual.RichEdit1->moveCursor(QTextCursor::Start);
+        manual.Button1Click();
+        EXPECT_EQ(manual.EditedPage(), "X\r\nY" + c.page) << c.name;
+        manual.LoadPage(c.page, PageCodec::Utf8);
+        QTextCursor caret = manual.RichEdit1->document()->find(QStringLiteral("<HEAD>"));
+        caret.clearSelection();
+        manual.RichEdit1->setTextCursor(caret);
+        manual.Button1Click();
+        QByteArray expected = c.page;
+        expected.insert(expected.indexOf("<HEAD>") + 6, "X\r\nY");
+        EXPECT_EQ(manual.EditedPage(), expected) << c.name;
+    }
+}
+
+// A page too large for the box is never given to it (Qt's layout crashes on
+// a line of some 150 million characters): a sparse file of that size, with
+// nothing to mark the place, gets a message naming its size instead.
+TEST_F(InsertPage, APageTooLargeForTheManualWindowIsRefusedWithItsSize)
+{
+    const QString name = QStringLiteral("large.htm");
+    Write(name, "<html><body>");
+    const qint64 size = TForm5::LargestPage + (qint64(1) << 20);
+    ASSERT_TRUE(QFile::resize(Path(name), size));
+    SetClipboardText(QStringLiteral("old clipboard"));
+    SeenBox seen;
+    Insert(name, [&](ModalAnswers &a) { a.Then(PressInBox(QStringLiteral("确定"), &seen)); });
+    EXPECT_TRUE(seen.text.contains(QStringLiteral("有 65.0 MB，插入代码窗口只能显示 64 MB 以内的网页")))
+        << seen.text.toStdString();
+    EXPECT_TRUE(seen.text.contains(Path(name))) << seen.text.toStdString();
+    EXPECT_EQ(seen.caption, QStringLiteral("插入代码"));
+    EXPECT_FALSE(manual.isVisible());
+    EXPECT_TRUE(manual.RichEdit1->document()->isEmpty());
+    EXPECT_EQ(ClipboardText(), QString::fromLatin1(HeadBlock));
+    EXPECT_EQ(QFileInfo(Path(name)).size(), size);
+}
+
 TEST_F(InsertPage, ManualWindowLayout)
 {
     EXPECT_EQ(manual.windowTitle(), QStringLiteral("插入代码"));
