@@ -1,5 +1,7 @@
 #include "cli/CssTool.h"
 
+#include "cli/LintCommand.h"
+
 #include "base/Errors.h"
 #include "base/Gbk.h"
 #include "base/HexColour.h"
@@ -323,6 +325,8 @@ public:
             return Out(QByteArrayLiteral("tavrel-css " TAVREL_VERSION "\n")) ? CssToolDone : CssToolError;
         case Request::Run: break;
         }
+        if (AsksForLint(arguments))
+            return RunLintCommand(arguments, m_output);
         try {
             return Work(Parse(arguments));
         } catch (const ToolError &error) {

@@ -16,6 +16,7 @@ list(APPEND TAVREL_CORE_SOURCES
   output/CssTokens.cpp
   output/CssRules.cpp
   output/HtmlReader.cpp
+  output/CssLint.cpp
 )
 list(APPEND TAVREL_UI_SOURCES
 )
