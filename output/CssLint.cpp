@@ -376,22 +376,28 @@ struct MediaFacts {
 MediaFacts ReadMedia(const std::vector<CssToken> &prelude)
 {
     MediaFacts facts;
+    // "not (forced-colors:active), screen and (x:y)": blanks only where
+    // words meet.
     std::string text;
-    for (const CssToken &t : WithoutBlanks(prelude))
-        text += LowerAscii(CssTokenText(t)) + (t.type == Type::Ident ? " " : "");
+    Type previous = Type::End;
+    for (const CssToken &t : WithoutBlanks(prelude)) {
+        if (previous == Type::Ident
+            && (t.type == Type::Ident || t.type == Type::OpenParen || t.type == Type::Function))
+            text += ' ';
+        text += LowerAscii(CssTokenText(t));
+        previous = t.type;
+    }
     bool anyScreen = false;
     bool allGiveUp = true;
-    for (std::string query : SplitSelectors(text)) {
-        while (!query.empty() && query.back() == ' ')
-            query.pop_back();
+    for (const std::string &query : SplitSelectors(text)) {
         const bool print = StartsWith(query, "print") || StartsWith(query, "only print");
         const bool moz = query.find("(-moz-") != std::string::npos;
         if (!print && !moz)
             anyScreen = true;
-        const bool none = query.find("(forced-colors:none )") != std::string::npos
-                          || query.find("(forced-colors:none)") != std::string::npos;
-        const bool notActive = StartsWith(query, "not (forced-colors:active") || StartsWith(query, "not(forced-colors:active");
-        if (!((none && !StartsWith(query, "not")) || notActive))
+        const bool negated = StartsWith(query, "not ");
+        const bool none = query.find("(forced-colors:none)") != std::string::npos;
+        const bool active = query.find("(forced-colors:active)") != std::string::npos;
+        if (!((none && !negated) || (active && negated)))
             allGiveUp = false;
     }
     facts.chromium = anyScreen;
@@ -1060,7 +1066,9 @@ public:
                 return fa < fb;
             if (a.line != b.line)
                 return a.line < b.line;
-            return a.column < b.column;
+            if (a.column != b.column)
+                return a.column < b.column;
+            return a.severity == LintSeverity::Error && b.severity != LintSeverity::Error;
         });
         return out;
     }

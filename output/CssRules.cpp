@@ -280,6 +280,11 @@ private:
             ++i;
         if (i >= items.size() || items[i].type != Type::Colon)
             return;
+        // A bad string or address makes the value invalid for any property.
+        if (std::any_of(items.begin(), items.end(), [](const CssToken &t) {
+                return t.type == Type::BadString || t.type == Type::BadUrl;
+            }))
+            return;
         CssDeclaration declaration;
         declaration.position = items[0].position;
         declaration.name = items[0].text.rfind("--", 0) == 0 ? items[0].text : Lower(items[0].text);

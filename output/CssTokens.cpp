@@ -349,6 +349,7 @@ void CssTokenizer::ConsumeIdentLike(CssToken &token)
         const int c = m_in.Peek(k);
         if (c != '"' && c != '\'') {
             m_in.Advance(k);
+            token.text.clear();
             ConsumeUrl(token);
             return;
         }
