@@ -10,6 +10,7 @@
 #include "base/SaveOrThrow.h"
 #include "base/SlotTexts.h"
 #include "output/Contrast.h"
+#include "output/CssLint.h"
 #include "output/PageInsertion.h"
 #include "output/ScrollbarStyle.h"
 #include "output/Stylesheet.h"
@@ -33,7 +34,8 @@ const QString ToolName = QStringLiteral("tavrel-css");
 // Slot k's name, as the help and the messages give it.
 const char *const SlotNames[8] = {"highlight", "arrow", "dark shadow", "face", "3D light", "shadow", "track", "base"};
 
-const char HelpText[] = "Usage: tavrel-css [--modern] [--check] [-o FILE | --insert PAGE] COLOURS\n"
+const char HelpText[] = "Usage: tavrel-css [--modern] [--check] [-o FILE | --insert PAGE [--force]] COLOURS\n"
+                        "       tavrel-css --lint [--strict] [--json] FILE...\n"
                         "       tavrel-css --list-schemes [--list FILE]\n"
                         "       tavrel-css --help | --version\n"
                         "Prints the stylesheet file that Tavrel's export writes for the colours.\n"
@@ -49,11 +51,15 @@ const char HelpText[] = "Usage: tavrel-css [--modern] [--check] [-o FILE | --ins
                         "  --check              print the contrast of the pairs that meet in the drawing\n"
                         "  -o FILE              write FILE, replacing it, instead of standard output\n"
                         "  --insert PAGE        put the block into the web page PAGE, as Tavrel's insert\n"
+                        "  --force              with --modern: insert even where the page's own styles\n"
+                        "                       switch the drawing off in Chrome and Safari\n"
+                        "  --lint FILE...       check stylesheets and pages for what undoes the bars\n"
+                        "                       (--strict: warnings fail too; --json: one JSON array)\n"
                         "  --list-schemes       print the names of the list file's schemes\n"
                         "  --help               print this help\n"
                         "  --version            print the version\n"
-                        "Exit status: 0 done; 1 a --check pair under 3:1, or PAGE left unchanged;\n"
-                        "2 an error, and nothing written.\n";
+                        "Exit status: 0 done; 1 a --check pair under 3:1, PAGE left unchanged, or a\n"
+                        "--lint error (--strict: any finding); 2 an error, and nothing written.\n";
 
 // An error in what the tool was asked: one line on standard error, status 2.
 class ToolError : public std::runtime_error {
@@ -72,6 +78,7 @@ struct Options {
     bool modern = false;
     bool check = false;
     bool listSchemes = false;
+    bool force = false; // --force: insert over the page's own switch-off
     std::optional<QString> output; // -o
     std::optional<QString> insert; // --insert
     std::optional<QString> scheme; // --scheme
@@ -135,6 +142,8 @@ Options Parse(const QStringList &arguments)
             flag = &options.check;
         else if (name == QLatin1String("--list-schemes"))
             flag = &options.listSchemes;
+        else if (name == QLatin1String("--force"))
+            flag = &options.force;
         if (flag) {
             if (value)
                 throw ToolError(QStringLiteral("%1 takes no value").arg(name));
@@ -187,6 +196,8 @@ Options Parse(const QStringList &arguments)
         throw ToolError(QStringLiteral("--list goes with --scheme or --list-schemes"));
     if (options.output && options.insert)
         throw ToolError(QStringLiteral("-o and --insert cannot go together"));
+    if (options.force && !options.insert)
+        throw ToolError(QStringLiteral("--force goes with --insert"));
     return options;
 }
 
@@ -360,7 +371,7 @@ private:
         const StylesheetForm form = options.modern ? StylesheetForm::Modern : StylesheetForm::Classic;
         int status = CssToolDone;
         if (options.insert) {
-            status = Insert(*options.insert, texts, form);
+            status = Insert(*options.insert, texts, form, options.force);
         } else {
             // The stylesheet file's bytes exactly, as the export writes them.
             const QByteArray css = ToGbk(JoinLines(ExportLines(texts, form)));
@@ -381,7 +392,7 @@ private:
         return status;
     }
 
-    int Insert(const QString &path, const SlotTexts &texts, StylesheetForm form)
+    int Insert(const QString &path, const SlotTexts &texts, StylesheetForm form, bool force)
     {
         PageFile page;
         switch (page.Open(path)) {
@@ -407,9 +418,34 @@ private:
             m_output.err((ToolName + QStringLiteral(": ") + why + QLatin1Char('\n')).toUtf8());
             return CssToolFailedCheckOrPageUnchanged;
         }
+        if (form == StylesheetForm::Modern && !force) {
+            if (const int refused = RefuseSwitchedOff(page, path, plan); refused != CssToolDone)
+                return refused;
+        }
         ThrowIfFailed(page.ReplaceRange(plan.replaceFrom, plan.replaceLength, plan.blockBytes, m_fault),
                       CannotCreateFile, path);
         return CssToolDone;
+    }
+
+    // The modern block's drawing would be switched off by the page's own
+    // styles: the findings, and nothing written.
+    int RefuseSwitchedOff(PageFile &page, const QString &path, const PageInsertion &plan)
+    {
+        if (!page.IsWhole() && !page.ReadRest())
+            throw EPlatformError::WithPath("Cannot open file %s", path);
+        const QList<LintFinding> found = DrawingSwitchOffFindings(page.Bytes(), path, plan.block);
+        if (found.isEmpty())
+            return CssToolDone;
+        QByteArray report;
+        for (const LintFinding &finding : found)
+            report += LintFindingLine(finding).toUtf8() + '\n';
+        report += (ToolName
+                   + QStringLiteral(": %1 is left unchanged: its own styles switch off the scroll-bar drawing in "
+                                    "Chrome and Safari; give --force to insert all the same\n")
+                         .arg(path))
+                      .toUtf8();
+        m_output.err(report);
+        return CssToolFailedCheckOrPageUnchanged;
     }
 
     int WriteOut(const QByteArray &bytes)

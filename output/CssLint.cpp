@@ -1205,10 +1205,16 @@ QList<LintFinding> LintStylesheet(QByteArrayView css, const QString &file)
     return site.Finish();
 }
 
-QList<LintFinding> DrawingSwitchOffFindings(QByteArrayView page, const QString &path)
+QList<LintFinding> DrawingSwitchOffFindings(QByteArrayView page, const QString &path, const QString &block)
 {
-    QList<LintFinding> found = LintPage(page, path);
-    found.removeIf([](const LintFinding &f) { return qstrcmp(f.rule, "switches-off-drawing") != 0; });
+    Site site;
+    site.AddPage(page, path);
+    const QByteArray ours = block.toUtf8();
+    site.AddPage(ours, QString());
+    QList<LintFinding> found = site.Finish();
+    found.removeIf([](const LintFinding &f) {
+        return f.file.isEmpty() || qstrcmp(f.rule, "switches-off-drawing") != 0;
+    });
     return found;
 }
 

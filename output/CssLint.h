@@ -51,8 +51,9 @@ QList<LintFinding> LintPage(QByteArrayView page, const QString &path);
 QList<LintFinding> LintStylesheet(QByteArrayView css, const QString &file = QString());
 
 // Before an insertion in the modern form: the findings on a page and what
-// it links that switch the ::-webkit-scrollbar drawing off.
-QList<LintFinding> DrawingSwitchOffFindings(QByteArrayView page, const QString &path);
+// it links that would switch off the drawing of `block`, the markup to be
+// inserted (whose own findings are not reported).
+QList<LintFinding> DrawingSwitchOffFindings(QByteArrayView page, const QString &path, const QString &block);
 
 // "FILE:LINE:COLUMN: error|warning: message [rule]", without a line end.
 QString LintFindingLine(const LintFinding &finding);
