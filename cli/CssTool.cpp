@@ -1,5 +1,7 @@
 #include "cli/CssTool.h"
 
+#include "cli/LintCommand.h"
+
 #include "base/ColourParts.h"
 #include "base/Errors.h"
 #include "base/FileNames.h"
@@ -9,6 +11,7 @@
 #include "base/ProgramFiles.h"
 #include "base/SaveOrThrow.h"
 #include "output/Contrast.h"
+#include "output/CssLint.h"
 #include "output/PageEncoding.h"
 #include "output/PageInsertion.h"
 #include "output/ScrollbarStyle.h"
@@ -36,7 +39,8 @@ const QString ToolName = QStringLiteral("tavrel-css");
 constexpr auto ColoursParts = SchemeFileParts;
 static_assert(ColoursParts.size() == 7, "the help text and the --colours message say seven, C1 to C7");
 
-const char HelpText[] = "Usage: tavrel-css [--modern] [--check] [-o FILE | --insert PAGE] COLOURS\n"
+const char HelpText[] = "Usage: tavrel-css [--modern] [--check] [-o FILE | --insert PAGE [--force]] COLOURS\n"
+                        "       tavrel-css --lint [--strict] [--json] FILE...\n"
                         "       tavrel-css --list-schemes [--list FILE]\n"
                         "       tavrel-css --help | --version\n"
                         "Prints the stylesheet file that Tavrel's export writes for the colours.\n"
@@ -52,12 +56,18 @@ const char HelpText[] = "Usage: tavrel-css [--modern] [--check] [-o FILE | --ins
                         "  --check              print the contrast of the pairs that meet in the drawing\n"
                         "  -o FILE              write FILE, replacing it, instead of standard output (-)\n"
                         "  --insert PAGE        put the block into the web page PAGE, as Tavrel's insert\n"
+                        "  --force              with --modern: insert even where the page's own styles\n"
+                        "                       switch the drawing off in Chrome and Safari\n"
+                        "  --lint FILE...       check stylesheets and pages for what undoes the bars\n"
+                        "                       (--strict: warnings fail too; --json: one JSON array)\n"
                         "  --list-schemes       print the names of the list file's schemes\n"
                         "  --help               print this help\n"
                         "  --version            print the version\n"
-                        "Exit status: 0 done; 1 a --check pair under 3:1, and nothing written;\n"
-                        "2 an error, and nothing written; 3 PAGE left unchanged, the block to be\n"
-                        "placed by hand.\n";
+                        "Exit status: 0 done; 1 a --check pair under 3:1, and nothing written; the\n"
+                        "same for a --lint error (--strict: any finding) and for PAGE whose own\n"
+                        "styles switch the drawing off (--modern --insert without --force); 2 an\n"
+                        "error, and nothing written; 3 PAGE left unchanged, the block to be placed\n"
+                        "by hand.\n";
 
 // An error in what the tool was asked: one line on standard error, status 2.
 class ToolError : public std::runtime_error {
@@ -76,6 +86,7 @@ struct Options {
     bool modern = false;
     bool check = false;
     bool listSchemes = false;
+    bool force = false; // --force: insert over the page's own switch-off
     std::optional<QString> output; // -o
     std::optional<QString> insert; // --insert
     std::optional<QString> scheme; // --scheme
@@ -155,6 +166,8 @@ Options Parse(const QStringList &arguments)
             flag = &options.check;
         else if (name == QLatin1String("--list-schemes"))
             flag = &options.listSchemes;
+        else if (name == QLatin1String("--force"))
+            flag = &options.force;
         if (flag) {
             if (value)
                 throw ToolError(QStringLiteral("%1 takes no value").arg(name));
@@ -210,6 +223,8 @@ Options Parse(const QStringList &arguments)
     // "-" is standard output, where the stylesheet goes without -o.
     if (options.output == QLatin1String("-"))
         options.output.reset();
+    if (options.force && !options.insert)
+        throw ToolError(QStringLiteral("--force goes with --insert"));
     return options;
 }
 
@@ -435,6 +450,8 @@ public:
             return Out(QByteArrayLiteral("tavrel-css " TAVREL_VERSION "\n")) ? CssToolDone : CssToolError;
         case Request::Run: break;
         }
+        if (AsksForLint(arguments))
+            return RunLintCommand(arguments, m_output);
         try {
             return Work(Parse(arguments));
         } catch (const ToolError &error) {
@@ -487,7 +504,7 @@ private:
                 return CssToolDone;
         }
         if (options.insert)
-            return Insert(*options.insert, texts, form);
+            return Insert(*options.insert, texts, form, options.force);
         // The stylesheet file's bytes exactly, as the export writes them.
         const QByteArray css = ToGbk(JoinLines(ExportLines(texts, form)));
         if (options.output)
@@ -497,7 +514,7 @@ private:
         return CssToolDone;
     }
 
-    int Insert(const QString &path, const SlotTexts &texts, StylesheetForm form)
+    int Insert(const QString &path, const SlotTexts &texts, StylesheetForm form, bool force)
     {
         ThrowIfFailed(RecoverInterruptedSave(path), CannotOpenFile, path);
         PageFile page;
@@ -524,6 +541,10 @@ private:
             m_output.err((ToolName + QStringLiteral(": ") + why + QLatin1Char('\n')).toUtf8());
             return CssToolPageUnchanged;
         }
+        if (form == StylesheetForm::Modern && !force) {
+            if (const int refused = RefuseSwitchedOff(page, path, plan); refused != CssToolDone)
+                return refused;
+        }
         // Unlike the program, the tool leaves the page's bytes after an old
         // block as they are: the new block's own line end would add one more
         // at every run of a build script.
@@ -538,6 +559,27 @@ private:
             throw ToolError(QStringLiteral("%1 changed since it was read; nothing written").arg(path));
         ThrowIfFailed(saved, CannotCreateFile, path);
         return CssToolDone;
+    }
+
+    // The modern block's drawing would be switched off by the page's own
+    // styles: the findings, and nothing written.
+    int RefuseSwitchedOff(PageFile &page, const QString &path, const PageInsertion &plan)
+    {
+        if (!page.IsWhole() && !page.ReadRest())
+            throw EPlatformError::WithPath("Cannot open file %s", path);
+        const QList<LintFinding> found = DrawingSwitchOffFindings(page.Bytes(), path, plan.block);
+        if (found.isEmpty())
+            return CssToolDone;
+        QByteArray report;
+        for (const LintFinding &finding : found)
+            report += LintFindingLine(finding).toUtf8() + '\n';
+        report += (ToolName
+                   + QStringLiteral(": %1 is left unchanged: its own styles switch off the scroll-bar drawing in "
+                                    "Chrome and Safari; give --force to insert all the same\n")
+                         .arg(path))
+                      .toUtf8();
+        m_output.err(report);
+        return CssToolFailedCheck;
     }
 
     int WriteOut(const QByteArray &bytes)

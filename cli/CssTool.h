@@ -18,7 +18,7 @@ struct CssToolOutput {
 
 // The exit statuses, one meaning each.
 inline constexpr int CssToolDone = 0;
-inline constexpr int CssToolFailedCheck = 1; // a --check pair under 3:1; nothing written
+inline constexpr int CssToolFailedCheck = 1; // a check failed (--check, --lint, the page before --insert); nothing written
 inline constexpr int CssToolError = 2; // nothing written
 inline constexpr int CssToolPageUnchanged = 3; // the block is to be placed by hand
 

@@ -3,6 +3,7 @@
 #include "base/PageFile.h"
 #include "base/SaveOrThrow.h"
 #include "editor/Unit1.h"
+#include "output/CssLint.h"
 #include "output/PageInsertion.h"
 #include "output/Unit5.h"
 #include "platform/Platform.h"
@@ -47,6 +48,22 @@ void TForm1::ToolButton13Click()
     if (!planned)
         throw EPlatformError::WithPath("Cannot open file %s", path);
     const PageInsertion &plan = *planned;
+    if (plan.insertionCase != InsertionCase::Refused && OutputForm() == StylesheetForm::Modern) {
+        // The modern block draws the bars with ::-webkit-scrollbar rules; a
+        // scrollbar-color or -width of the page's own would switch them off.
+        if (!page.IsWhole() && !page.ReadRest())
+            throw EPlatformError::WithPath("Cannot open file %s", path);
+        const QList<LintFinding> found = DrawingSwitchOffFindings(page.Bytes(), path, plan.block);
+        if (!found.isEmpty()
+            && MessageBox(QStringLiteral("网页自身的样式会使滚动条颜色在Chrome和Safari中失效：\n%1:%2:%3 [%4]\n仍要插入吗？")
+                              .arg(found.first().file)
+                              .arg(found.first().line)
+                              .arg(found.first().column)
+                              .arg(QLatin1String(found.first().rule)),
+                          QStringLiteral("插入代码"), MB_YESNO | MB_ICONWARNING, this)
+                   != IDYES)
+            return;
+    }
     switch (plan.insertionCase) {
     case InsertionCase::Refused:
         MessageBox(QStringLiteral("网页“%1”是 %2 编码的，本程序只能在 UTF-8 或 GBK 编码的网页中插入代码。"

@@ -17,6 +17,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextEdit>
@@ -451,3 +452,55 @@ TEST_F(InsertPage, APipeOrADeviceIsRefusedWithoutWaiting)
 }
 
 } // namespace
+
+// In the modern form a page whose own sheet would switch the drawing off is
+// written only after the user says so; the classic form does not ask.
+TEST(InsertPageModern, AsksBeforeInsertingIntoAPageThatSwitchesTheDrawingOff)
+{
+    TForm1 main;
+    TForm5 manual;
+    Form5 = &manual;
+    const auto unset = qScopeGuard([] { Form5 = nullptr; });
+    ScratchFolder folder;
+    main.Edit4->SetText(QStringLiteral("3366CC"));
+    const QByteArray page = "<html>\r\n<HEAD>\r\n<link rel=stylesheet href=site.css>\r\n</HEAD>\r\n</html>\r\n";
+    folder.Write(QStringLiteral("site.css"), "/* the theme */\nhtml { scrollbar-color: #000 #fff }\n");
+    folder.Write(QStringLiteral("page.htm"), page);
+    main.N18->trigger();
+    ASSERT_EQ(main.OutputForm(), StylesheetForm::Modern);
+
+    SeenBox question;
+    {
+        ModalAnswers answers;
+        answers.Then(ChooseFile(folder.Path(QStringLiteral("page.htm"))));
+        answers.Then(PressInBox(QStringLiteral("否(&N)"), &question));
+        main.ToolButton13Click();
+    }
+    EXPECT_EQ(question.text, QStringLiteral("网页自身的样式会使滚动条颜色在Chrome和Safari中失效：\n%1:2:8 "
+                                            "[switches-off-drawing]\n仍要插入吗？")
+                                 .arg(folder.Path(QStringLiteral("site.css"))));
+    EXPECT_EQ(question.caption, QStringLiteral("插入代码"));
+    EXPECT_EQ(question.icon, QMessageBox::Warning);
+    EXPECT_EQ(question.buttons, (QStringList{QStringLiteral("是(&Y)"), QStringLiteral("否(&N)")}));
+    EXPECT_EQ(folder.Read(QStringLiteral("page.htm")), page) << "No writes nothing";
+
+    {
+        ModalAnswers answers;
+        answers.Then(ChooseFile(folder.Path(QStringLiteral("page.htm"))));
+        answers.Then(PressInBox(QStringLiteral("是(&Y)")));
+        answers.Then(PressInBox(QStringLiteral("确定")));
+        main.ToolButton13Click();
+    }
+    EXPECT_TRUE(folder.Read(QStringLiteral("page.htm")).contains("::-webkit-scrollbar"));
+
+    main.N18->trigger();
+    folder.Write(QStringLiteral("page.htm"), page);
+    {
+        ModalAnswers answers;
+        answers.Then(ChooseFile(folder.Path(QStringLiteral("page.htm"))));
+        answers.Then(PressInBox(QStringLiteral("确定")));
+        main.ToolButton13Click();
+    }
+    EXPECT_EQ(folder.Read(QStringLiteral("page.htm")),
+              "<html>\r\n" + HeadBlock + "\r\n<link rel=stylesheet href=site.css>\r\n</HEAD>\r\n</html>\r\n");
+}
