@@ -533,6 +533,34 @@ TEST_F(SafeFileAsSecondUser, ALinkInASharedStickyFolderIsFollowedOnlyAsTheKernel
     }
 }
 
+TEST_F(SafeFileAsSecondUser, AnInterruptedSavesCopyThatCannotBePutBackStaysAndIsNamed)
+{
+    // The owner's save in place was killed: the page is half written, and
+    // the copy of its old bytes, readable by its owner alone, is the only
+    // whole version. The second user may write the page but not read the copy.
+    const QByteArray old = "<html><head><title>kept</title></head></html>";
+    const QString page = Folder("shared", 0777, "page.htm", "<html><head><!--start", 0664, user.gid);
+    pid_t dead = ::fork();
+    if (dead == 0)
+        ::_exit(0);
+    ::waitpid(dead, nullptr, 0);
+    const QString copy = InPlaceCopyName(page, dead);
+    put(copy, old);
+    ASSERT_EQ(::chmod(QFile::encodeName(copy).constData(), 0600), 0);
+    const std::string report = user.Run(cache, [&]() -> std::string {
+        const FileResult recovered = RecoverInterruptedSave(page);
+        const FileResult saved = SaveFile(page, "new page");
+        if (recovered || saved)
+            return "the copy was passed over";
+        if (saved.keptCopy != copy || !saved.errorText.contains(copy))
+            return "the copy is not named: " + saved.errorText.toStdString();
+        return std::string();
+    });
+    EXPECT_EQ(report, "");
+    EXPECT_EQ(contents(page), "<html><head><!--start");
+    EXPECT_EQ(contents(copy), old);
+}
+
 // --- Left-over files of killed saves -----------------------------------------
 
 // Runs a save in a child that stops in its writer, half-way, and kills it
