@@ -6,7 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QRandomGenerator>
 #include <QScopeGuard>
 
 #include <algorithm>
@@ -236,7 +236,7 @@ QString CacheFolder()
 // never share a name.
 QString MarkedBase(const QString &fileName)
 {
-    const QByteArray name = QFile::encodeName(fileName);
+    const QByteArray name = Native(fileName);
     if (name.size() <= MaxMarkedNameBytes)
         return fileName;
     return QString::fromLatin1(QCryptographicHash::hash(name, QCryptographicHash::Sha1).toHex());
@@ -581,16 +581,105 @@ static FileResult WriterFailed(const SaveSink &target, int error)
     return result;
 }
 
+// The new contents of a file that a rename replaces: an unnamed file in the
+// folder, given a name only when it is whole, so that a save killed half-way
+// leaves nothing behind; where the file system has no unnamed files, a
+// marked temporary name that a failure removes. Every name is bytes, so any
+// file name the system holds can be saved.
+class NewFile {
+public:
+    NewFile(const QString &folder, const QString &target)
+        : m_folder(folder)
+        , m_target(target)
+    {}
+    NewFile(const NewFile &) = delete;
+    NewFile &operator=(const NewFile &) = delete;
+    ~NewFile()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+        if (!m_name.isEmpty() && !m_committed)
+            ::unlink(m_name.constData());
+    }
+
+    bool Open(int *error)
+    {
+        m_fd = ::open(Native(m_folder).constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
+        if (m_fd < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)) {
+            m_fd = CreateNamed(&m_name);
+        }
+        if (m_fd < 0)
+            *error = errno;
+        return m_fd >= 0;
+    }
+    int Fd() const { return m_fd; }
+
+    bool Commit(int *error)
+    {
+        QByteArray name = m_name;
+        if (name.isEmpty()) {
+            // Named beside the target first: a link never replaces a file.
+            const QByteArray self = "/proc/self/fd/" + QByteArray::number(m_fd);
+            for (int attempt = 0; attempt < 100 && name.isEmpty(); ++attempt) {
+                const QByteArray candidate = TemporaryName();
+                if (::linkat(AT_FDCWD, self.constData(), AT_FDCWD, candidate.constData(), AT_SYMLINK_FOLLOW) == 0)
+                    name = candidate;
+                else if (errno != EEXIST) {
+                    *error = errno;
+                    return false;
+                }
+            }
+            if (name.isEmpty()) {
+                *error = EEXIST;
+                return false;
+            }
+        }
+        if (::rename(name.constData(), Native(m_target).constData()) != 0) {
+            *error = errno;
+            ::unlink(name.constData());
+            return false;
+        }
+        m_committed = true;
+        return true;
+    }
+
+private:
+    QByteArray TemporaryName() const
+    {
+        return Native(m_folder + QStringLiteral("/.") + MarkedBase(QFileInfo(m_target).fileName())
+                      + QLatin1String(CopyMark) + QStringLiteral("new-")
+                      + QString::number(QRandomGenerator::global()->generate64(), 36));
+    }
+    int CreateNamed(QByteArray *name) const
+    {
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            const QByteArray candidate = TemporaryName();
+            const int fd = ::open(candidate.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            if (fd >= 0 || errno != EEXIST) {
+                if (fd >= 0)
+                    *name = candidate;
+                return fd;
+            }
+        }
+        errno = EEXIST;
+        return -1;
+    }
+
+    const QString m_folder;
+    const QString m_target;
+    int m_fd = -1;
+    QByteArray m_name; // empty for an unnamed file
+    bool m_committed = false;
+};
+
 SaveRun::Outcome SaveRun::ByRename(FileResult *result)
 {
-    QSaveFile file(m_target);
-    // Never the unsafe direct write QSaveFile could fall back to.
-    file.setDirectWriteFallback(false);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-        *result = FileResult::Failed(file.errorString());
+    NewFile file(m_folder, m_target);
+    if (int error = 0; !file.Open(&error)) {
+        *result = FileResult::Failed(error);
         return Outcome::Failed;
     }
-    const int fd = file.handle();
+    const int fd = file.Fd();
     int oldFd = -1;
     const auto closeOld = qScopeGuard([&] {
         if (oldFd >= 0)
@@ -608,10 +697,8 @@ SaveRun::Outcome SaveRun::ByRename(FileResult *result)
         for (const Attribute &a : attributes) {
             keeps = keeps && ::fsetxattr(fd, a.name.constData(), a.value.constData(), a.value.size(), 0) == 0;
         }
-        if (!keeps) {
-            file.cancelWriting();
+        if (!keeps)
             return Outcome::CannotKeep;
-        }
     }
 
     FileIdentity old;
@@ -630,12 +717,11 @@ SaveRun::Outcome SaveRun::ByRename(FileResult *result)
     else if (m_fault && m_fault->failRename)
         error = m_fault->error;
     if (error) {
-        file.cancelWriting();
         *result = WriterFailed(target, error);
         return Outcome::Failed;
     }
-    if (!file.commit()) {
-        *result = FileResult::Failed(file.errorString());
+    if (!file.Commit(&error)) {
+        *result = FileResult::Failed(error);
         return Outcome::Failed;
     }
     SyncFolder(m_folder);

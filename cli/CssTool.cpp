@@ -73,7 +73,7 @@ const char HelpText[] = "Usage: tavrel-css [--modern] [--check] [-o FILE | --ins
 class ToolError : public std::runtime_error {
 public:
     explicit ToolError(const QString &message)
-        : std::runtime_error(message.toStdString())
+        : std::runtime_error(FileNameBytes(message).toStdString())
     {}
 };
 
@@ -454,9 +454,9 @@ public:
         try {
             return Work(Parse(arguments));
         } catch (const ToolError &error) {
-            return Fail(QString::fromUtf8(error.what()));
+            return Fail(FileNameFromBytes(error.what()));
         } catch (const EPlatformError &error) {
-            return Fail(QString::fromUtf8(error.what()));
+            return Fail(FileNameFromBytes(error.what()));
         } catch (const std::bad_alloc &) {
             return Fail(QStringLiteral("out of memory"));
         }
@@ -467,7 +467,8 @@ private:
 
     int Fail(const QString &message)
     {
-        m_output.err((ToolName + QStringLiteral(": ") + message + QLatin1Char('\n')).toUtf8());
+        // A file name in the message comes out as the bytes it was given as.
+        m_output.err(FileNameBytes(ToolName + QStringLiteral(": ") + message + QLatin1Char('\n')));
         return CssToolError;
     }
 

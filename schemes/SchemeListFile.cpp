@@ -134,11 +134,12 @@ QByteArray AppendRecord(const QByteArray &list, const QString &name, const SlotT
 
 std::optional<QByteArray> RemoveRecord(const QByteArray &list, qsizetype index, const SchemeRecord &expected)
 {
-    // Where each line's text ends, for every line of the file.
-    QList<qsizetype> textEnds;
+    // Where each line of the file starts and where its text ends.
+    QList<qsizetype> starts, textEnds;
     for (qsizetype at = 0; at < list.size();) {
         const qsizetype lf = list.indexOf('\n', at);
         const qsizetype end = lf < 0 ? list.size() : lf;
+        starts.append(at);
         textEnds.append(end > at && lf >= 0 && list[end - 1] == '\r' ? end - 1 : end);
         at = lf < 0 ? list.size() : lf + 1;
     }
@@ -154,14 +155,21 @@ std::optional<QByteArray> RemoveRecord(const QByteArray &list, qsizetype index, 
     }
     if (found < 0)
         return std::nullopt;
-    // From the break before its name to the end of its last line's text: the
-    // record as the program writes it, so the bytes around it close up as
-    // they were (a last record leaves the one before it last, its line break
-    // at the end of the file, if any, kept).
     const qsizetype first = 1 + ListRecordLines * found;
-    const qsizetype last = qMin(first + ListRecordLines - 1, textEnds.size() - 1);
-    const qsizetype from = textEnds[first - 1];
-    const qsizetype to = textEnds[last];
+    const qsizetype last = qMin(first + ListRecordLines - 1, starts.size() - 1);
+    qsizetype from = starts[first];
+    qsizetype to = last + 1 < starts.size() ? starts[last + 1] : list.size();
+    if (last + 1 == starts.size()) {
+        // The last record: the line before it becomes the last, ending as
+        // the file did (without a break, or with the file's own final one),
+        // unless its text ends in a CR that a lone LF would then swallow.
+        const qsizetype before = textEnds[first - 1];
+        const bool endsInCr = before > starts[first - 1] && list[before - 1] == '\r';
+        if (!(endsInCr && list.mid(textEnds[last]) == "\n")) {
+            from = before;
+            to = textEnds[last];
+        }
+    }
     return list.left(from) + list.mid(to);
 }
 

@@ -84,8 +84,9 @@ QByteArray SerializeSchemeList(const QList<SchemeRecord> &records);
 // no scheme before it shifts.
 QByteArray AppendRecord(const QByteArray &list, const QString &name, const SlotTexts &texts);
 
-// The list file without one record's lines and the line break before
-// them; every other byte stays. The record is the `index`th (from 1) when that
+// The list file without one record's eight lines and their line breaks;
+// every other byte stays (a last record takes the break before it instead,
+// so the file ends as it did). The record is the `index`th (from 1) when that
 // one still holds the lines of `expected` as read, else the first that does:
 // another copy of the program or a hand may have changed the file since it
 // was read. Nothing when no record holds them any more.

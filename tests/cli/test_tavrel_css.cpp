@@ -13,6 +13,9 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -239,6 +242,83 @@ TEST_F(TavrelCss, InsertPutsTheBlockInPlaceOfTheHeadTagThenOfTheOldBlock)
     QByteArray expected = once;
     expected.replace("3366CC", "3366CD");
     EXPECT_EQ(Read(page), expected);
+}
+
+// The tool run with arguments as raw bytes, which need not be UTF-8 (a
+// QProcess would encode them from text).
+Result RunToolWithBytes(const std::vector<QByteArray> &arguments)
+{
+    int out[2], err[2];
+    if (::pipe(out) != 0 || ::pipe(err) != 0)
+        return {};
+    const QByteArray program = QFile::encodeName(Tool);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        std::vector<char *> argv{const_cast<char *>(program.constData())};
+        for (const QByteArray &argument : arguments)
+            argv.push_back(const_cast<char *>(argument.constData()));
+        argv.push_back(nullptr);
+        ::dup2(out[1], STDOUT_FILENO);
+        ::dup2(err[1], STDERR_FILENO);
+        ::execv(program.constData(), argv.data());
+        ::_exit(127);
+    }
+    ::close(out[1]);
+    ::close(err[1]);
+    Result result;
+    for (const auto &[fd, bytes] : {std::pair{out[0], &result.out}, std::pair{err[0], &result.err}}) {
+        char buffer[4096];
+        for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) > 0;)
+            bytes->append(buffer, n);
+        ::close(fd);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return result;
+}
+
+TEST_F(TavrelCss, AFileNameThatIsNotUtf8IsUsedAsItsOwnBytes)
+{
+    const QByteArray folder = QFile::encodeName(m_dir.path());
+    const QByteArray page = folder + "/page\xff.html";
+    const QByteArray lookalike = folder + "/page\xef\xbf\xbd.html";
+    const QByteArray html = "<html><head><title>t</title></head></html>";
+    for (const QByteArray &name : {page, lookalike}) {
+        const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::write(fd, html.constData(), size_t(html.size())), html.size());
+        ::close(fd);
+    }
+    const auto bytesOf = [](const QByteArray &name) {
+        QByteArray bytes;
+        const int fd = ::open(name.constData(), O_RDONLY);
+        char buffer[4096];
+        for (ssize_t n; fd >= 0 && (n = ::read(fd, buffer, sizeof buffer)) > 0;)
+            bytes.append(buffer, n);
+        if (fd >= 0)
+            ::close(fd);
+        return fd >= 0 ? bytes : QByteArray("(absent)");
+    };
+
+    Result result = RunToolWithBytes({"--insert", page, "--base", "336699", "--modern"});
+    EXPECT_EQ(result.status, 0) << result.err.constData();
+    EXPECT_NE(bytesOf(page), html);
+    EXPECT_EQ(bytesOf(lookalike), html);
+
+    const QByteArray css = folder + "/out\xff.css";
+    result = RunToolWithBytes({"--colours", ClassicGreyColours.toLatin1(), "-o", css});
+    EXPECT_EQ(result.status, 0) << result.err.constData();
+    EXPECT_EQ(bytesOf(css), ClassicGrey);
+    EXPECT_EQ(bytesOf(folder + "/out\xef\xbf\xbd.css"), "(absent)");
+
+    // A message names the file by the same bytes.
+    result = RunToolWithBytes({folder + "/none\xfe.tvf"});
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.err, "tavrel-css: Cannot open file " + folder + "/none\xfe.tvf\n");
+    // The folder's own clean-up decodes names as text.
+    for (const QByteArray &name : {page, css})
+        ::unlink(name.constData());
 }
 
 TEST_F(TavrelCss, AnUncertainPlaceLeavesThePageAsItWasAndSaysWhy)

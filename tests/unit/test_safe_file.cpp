@@ -1,3 +1,4 @@
+#include "base/FileNames.h"
 #include "base/SafeFile.h"
 #include "tests/SecondUser.h"
 
@@ -11,6 +12,7 @@
 #include <csignal>
 #include <optional>
 #include <vector>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -100,6 +102,28 @@ TEST_F(SafeFile, ANameAtTheSystemsLimitIsReplacedToo)
     ASSERT_TRUE(ReplaceFileContents(path(name), "new"));
     EXPECT_EQ(contents(path(name)), "new");
     EXPECT_EQ(names(), QStringList{name});
+}
+
+TEST_F(SafeFile, ANameThatIsNotUtf8IsSavedUnderItsOwnBytes)
+{
+    const QByteArray folder = QFile::encodeName(dir.path());
+    for (const QByteArray &name : {QByteArray("page\xff.html"), QByteArray("\xc0\xaf overlong"),
+                                   QByteArray("\xed\xa0\x80 surrogate"), QByteArray("cut \xe4\xb8"),
+                                   QByteArray("\x80\xbf lone"), QByteArray("\xf0\x9f\x98\x80 \xe4\xb8\xad ok")}) {
+        const QString text = FileNameFromBytes(name);
+        EXPECT_EQ(FileNameBytes(text), name) << name.toHex().constData();
+        ASSERT_TRUE(SaveFile(dir.path() + u'/' + text, name)) << name.toHex().constData();
+        const int fd = ::open((folder + '/' + name).constData(), O_RDONLY);
+        ASSERT_GE(fd, 0) << name.toHex().constData();
+        char buffer[64];
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        ::close(fd);
+        EXPECT_EQ(QByteArray(buffer, int(n)), name);
+        // Removed by its bytes: the folder's own clean-up decodes names as text.
+        EXPECT_EQ(::unlink((folder + '/' + name).constData()), 0);
+    }
+    // Valid UTF-8 reads as the text it is.
+    EXPECT_EQ(FileNameFromBytes("\xe4\xb8\xad.htm"), QStringLiteral("中.htm"));
 }
 
 TEST_F(SafeFile, ALinkStaysALinkAndItsTargetIsReplaced)
@@ -507,6 +531,34 @@ TEST_F(SafeFileAsSecondUser, ALinkInASharedStickyFolderIsFollowedOnlyAsTheKernel
         EXPECT_TRUE(QFileInfo(link).isSymLink());
         EXPECT_TRUE(QFileInfo(dangling).isSymLink());
     }
+}
+
+TEST_F(SafeFileAsSecondUser, AnInterruptedSavesCopyThatCannotBePutBackStaysAndIsNamed)
+{
+    // The owner's save in place was killed: the page is half written, and
+    // the copy of its old bytes, readable by its owner alone, is the only
+    // whole version. The second user may write the page but not read the copy.
+    const QByteArray old = "<html><head><title>kept</title></head></html>";
+    const QString page = Folder("shared", 0777, "page.htm", "<html><head><!--start", 0664, user.gid);
+    pid_t dead = ::fork();
+    if (dead == 0)
+        ::_exit(0);
+    ::waitpid(dead, nullptr, 0);
+    const QString copy = InPlaceCopyName(page, dead);
+    put(copy, old);
+    ASSERT_EQ(::chmod(QFile::encodeName(copy).constData(), 0600), 0);
+    const std::string report = user.Run(cache, [&]() -> std::string {
+        const FileResult recovered = RecoverInterruptedSave(page);
+        const FileResult saved = SaveFile(page, "new page");
+        if (recovered || saved)
+            return "the copy was passed over";
+        if (saved.keptCopy != copy || !saved.errorText.contains(copy))
+            return "the copy is not named: " + saved.errorText.toStdString();
+        return std::string();
+    });
+    EXPECT_EQ(report, "");
+    EXPECT_EQ(contents(page), "<html><head><!--start");
+    EXPECT_EQ(contents(copy), old);
 }
 
 // --- Left-over files of killed saves -----------------------------------------

@@ -201,11 +201,11 @@ TEST(SchemeListFile, RemovingARecordTakesExactlyItsLinesFromTheFileAsItIs)
         int record;
         QByteArray expected;
     } cases[] = {
-        {1, 0, head + two + three + "\r\n"},
-        {2, 1, head + one + three + "\r\n"},
+        {1, 0, head + "\n" + two.mid(2) + three + "\r\n"},
+        {2, 1, head + one + "\r\n" + three.mid(1) + "\r\n"},
         {3, 2, head + one + two + "\r\n"},
         // Found where it now stands when the list changed since it was read.
-        {5, 1, head + one + three + "\r\n"},
+        {5, 1, head + one + "\r\n" + three.mid(1) + "\r\n"},
     };
     for (const auto &c : cases) {
         const std::optional<QByteArray> kept = RemoveRecord(list, c.index, records[c.record]);
@@ -213,7 +213,16 @@ TEST(SchemeListFile, RemovingARecordTakesExactlyItsLinesFromTheFileAsItIs)
         EXPECT_EQ(*kept, c.expected) << c.index;
     }
     // The lines of record 2 in place of record 1 are taken from record 2's place.
-    EXPECT_EQ(RemoveRecord(list, 1, records[1]), head + one + three + "\r\n");
+    EXPECT_EQ(RemoveRecord(list, 1, records[1]), head + one + "\r\n" + three.mid(1) + "\r\n");
+    // A last record after a line whose text ends in a CR, and a lone LF at
+    // the end: that CR stays text, so the break before the record stays.
+    const QByteArray cr = "\r\nA\r\r\n1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\r\nB\n";
+    const QList<SchemeRecord> crRecords = ParseSchemeList(cr);
+    ASSERT_EQ(crRecords.size(), 2);
+    const std::optional<QByteArray> crKept = RemoveRecord(cr, 2, crRecords[1]);
+    ASSERT_TRUE(crKept);
+    EXPECT_EQ(*crKept, "\r\nA\r\r\n1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\r\n");
+    EXPECT_EQ(ParseSchemeList(*crKept).first().colours[ListFileParts[6]], QStringLiteral("7\r"));
     // A record no longer in the file: nothing to remove.
     SchemeRecord gone = records[1];
     gone.lineBytes[3] = "999999";

@@ -561,8 +561,9 @@ TEST_F(SchemeStore, DeletingTakesOnlyThatRecordFromTheFileAsItIsNow)
     script.Then(ModalScript::Yes());
     ClickDelete();
 
+    // Its lines and their breaks go; the break before them stays.
     QByteArray expected = now;
-    expected.replace(sixth, QByteArray());
+    expected.replace(sixth.mid(1) + "\r\n", QByteArray());
     EXPECT_EQ(TempProgramFolder::Read(folder.ListPath()), expected);
     // The table and the box are read again from the file.
     EXPECT_EQ(Items(window.ComboBox1), (QStringList{Placeholder, "H1", "H2", "H3", "H4", "H5", "Other"}));
