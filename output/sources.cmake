@@ -11,6 +11,7 @@ list(APPEND TAVREL_CORE_SOURCES
   output/PageInsertion.cpp
   output/PageText.cpp
   output/PreviewPage.cpp
+  output/BrowserPage.cpp
 )
 list(APPEND TAVREL_UI_SOURCES
 )
