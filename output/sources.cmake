@@ -17,6 +17,7 @@ list(APPEND TAVREL_CORE_SOURCES
   output/CssRules.cpp
   output/HtmlReader.cpp
   output/CssLint.cpp
+  output/BrowserPage.cpp
 )
 list(APPEND TAVREL_UI_SOURCES
 )

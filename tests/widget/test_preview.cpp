@@ -28,7 +28,7 @@
 namespace {
 
 // Test programs live in <build>/tests, the program folder is <build>.
-const QString EngineLibrary = QStringLiteral("/../libtavrel_browser.so");
+const QString EngineLibrary = QStringLiteral("/../engine/libtavrel_browser.so");
 
 bool WaitUntil(const std::function<bool()> &condition, int timeoutMs = 30000)
 {
