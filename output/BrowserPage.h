@@ -7,7 +7,7 @@
 // whose content scrolls, so the bars of an element show too. It is written
 // beside the preview page, whose pictures it shows.
 
-#include "base/SlotTexts.h"
+#include "base/ColourParts.h"
 #include "base/StylesheetForm.h"
 
 #include <QRect>
