@@ -6,6 +6,8 @@
 #include "base/Guard.h"
 #include "base/ProfileText.h"
 #include "base/ProgramFiles.h"
+#include "base/SafeFile.h"
+#include "widgets/Application.h"
 #include "widgets/Edit.h"
 
 namespace {
@@ -18,6 +20,18 @@ QString SectionOf(ColourPart part)
 QString KeyOf(ColourPart part)
 {
     return QString::fromLatin1(InfoOf(part).settingsKey);
+}
+
+// The style's keys in one write of the file, which stays untouched when
+// they change none of its bytes.
+void SaveModernStyle(const QString &settings, const ModernStyle &style, const FileFault *fault)
+{
+    const std::optional<QByteArray> old = ReadContentsForUpdate(settings);
+    if (!old)
+        throw EPlatformError::WithPath("Unable to write to %s", settings);
+    const QByteArray updated = WriteModernStyle(*old, style);
+    if (updated != *old && !SaveFile(settings, updated, fault))
+        throw EPlatformError::WithPath("Unable to write to %s", settings);
 }
 } // namespace
 
@@ -53,4 +67,8 @@ void TForm1::FormClose()
         SetProfileString(settings, OutputSection, ModernKey, QStringLiteral("1"), SaveFault);
     else if (GetProfileString(settings, OutputSection, ModernKey, absent) != absent)
         SetProfileString(settings, OutputSection, ModernKey, QStringLiteral("0"), SaveFault);
+    // The modern style window's values, once it took some; each key only
+    // where it differs from the default or is there already.
+    if (m_modernStyleTaken)
+        SaveModernStyle(settings, *m_modernStyle, SaveFault);
 }

@@ -17,7 +17,11 @@
 #include <cstddef>
 #include <optional>
 
-enum class ColourPart { Highlight = 1, Arrow, DarkShadow, Face, Light3d, Shadow, Track, Base };
+enum class ColourPart { Highlight = 1, Arrow, DarkShadow, Face, Light3d, Shadow, Track, Base, Hover, Pressed };
+
+// The window whose field holds a part's text: the main window's colour slots,
+// or the modern style window's state colours.
+enum class PartWindow { Main, ModernStyle };
 
 // Where a part's text is kept between runs; a part may be kept in several.
 // The list file and scheme files hold one line a part, in table order.
@@ -47,8 +51,10 @@ struct ColourPartInfo {
     const char *resetText = "";
     // The classic system colour that a bar is drawn in while the part is not
     // given; none where the drawing makes it of others (the checkered track)
-    // or where it only stands in for others (the base colour).
+    // or where it only stands in for others (the base colour), and none for
+    // a state colour, which is simply not drawn while unset.
     std::optional<Rgb> unsetColour = std::nullopt;
+    PartWindow window = PartWindow::Main;
 };
 
 inline constexpr unsigned InEveryFile = InListFile | InSchemeFile | InSettings;
@@ -144,6 +150,22 @@ inline constexpr std::array ColourParts{
                    .settingsKey = nullptr,
                    .resetText = "D4D0C8",
                    .unsetColour = std::nullopt},
+    // The modern form's thumb and arrow buttons under the pointer and held
+    // down: only the settings keep them, and only that form draws them.
+    ColourPartInfo{.part = ColourPart::Hover,
+                   .field = "Edit1",
+                   .name = "hover",
+                   .storedIn = InSettings,
+                   .settingsSection = "Modern",
+                   .settingsKey = "Hover",
+                   .window = PartWindow::ModernStyle},
+    ColourPartInfo{.part = ColourPart::Pressed,
+                   .field = "Edit2",
+                   .name = "pressed",
+                   .storedIn = InSettings,
+                   .settingsSection = "Modern",
+                   .settingsKey = "Pressed",
+                   .window = PartWindow::ModernStyle},
 };
 
 inline constexpr int ColourPartCount = int(ColourParts.size());
@@ -169,23 +191,59 @@ consteval bool RowsInPartOrder()
     return true;
 }
 
-consteval int CountWhere(unsigned store)
+consteval int CountWhere(unsigned store, PartWindow window)
 {
     int count = 0;
     for (const ColourPartInfo &info : ColourParts)
-        count += (info.storedIn & store) != 0;
+        count += (info.storedIn & store) != 0 && info.window == window;
     return count;
 }
 
-template <unsigned Store> consteval auto PartsWhere()
+template <unsigned Store, PartWindow Window = PartWindow::Main>
+consteval auto PartsWhere()
 {
-    std::array<ColourPart, std::size_t(CountWhere(Store))> parts{};
+    std::array<ColourPart, std::size_t(CountWhere(Store, Window))> parts{};
     std::size_t n = 0;
     for (const ColourPartInfo &info : ColourParts) {
-        if (info.storedIn & Store)
+        if ((info.storedIn & Store) && info.window == Window)
             parts[n++] = info.part;
     }
     return parts;
+}
+
+template <PartWindow Window>
+consteval auto PartsIn()
+{
+    constexpr int count = [] {
+        int n = 0;
+        for (const ColourPartInfo &info : ColourParts)
+            n += info.window == Window;
+        return n;
+    }();
+    std::array<ColourPart, std::size_t(count)> parts{};
+    std::size_t n = 0;
+    for (const ColourPartInfo &info : ColourParts) {
+        if (info.window == Window)
+            parts[n++] = info.part;
+    }
+    return parts;
+}
+
+consteval int MainWindowCount()
+{
+    int count = 0;
+    for (const ColourPartInfo &info : ColourParts)
+        count += info.window == PartWindow::Main;
+    return count;
+}
+
+consteval bool MainWindowPartsFirst()
+{
+    for (int i = 0; i < ColourPartCount; ++i) {
+        if ((ColourParts[std::size_t(i)].window == PartWindow::Main) != (i < MainWindowCount()))
+            return false;
+    }
+    return true;
 }
 
 consteval int ClassicCount()
@@ -214,20 +272,24 @@ consteval auto ClassicOrder()
 } // namespace colour_parts_detail
 
 static_assert(colour_parts_detail::RowsInPartOrder(), "row k of ColourParts must be part k + 1");
+static_assert(colour_parts_detail::MainWindowPartsFirst(), "the main window's parts come first");
 
 // The parts that each file keeps, in table order: the lines of a scheme in
 // the list file after its name, the lines of a scheme file, the settings
-// file's colour keys.
+// file's colour keys of the main window and those of the modern style window.
 inline constexpr auto ListFileParts = colour_parts_detail::PartsWhere<InListFile>();
 inline constexpr auto SchemeFileParts = colour_parts_detail::PartsWhere<InSchemeFile>();
 inline constexpr auto SettingsParts = colour_parts_detail::PartsWhere<InSettings>();
+inline constexpr auto ModernSettingsParts = colour_parts_detail::PartsWhere<InSettings, PartWindow::ModernStyle>();
+// The modern style window's colours, in table order.
+inline constexpr auto ModernStyleParts = colour_parts_detail::PartsIn<PartWindow::ModernStyle>();
 
 // The parts of the classic rule in the order of its lines.
 inline constexpr auto ClassicPropertyOrder = colour_parts_detail::ClassicOrder();
 
-// The main window's colour slots are the parts, by number; the base colour
-// stands in for the others while it is used.
-inline constexpr int SlotCount = ColourPartCount;
+// The main window's colour slots are its parts, by number (they come first);
+// the base colour stands in for the others while it is used.
+inline constexpr int SlotCount = colour_parts_detail::MainWindowCount();
 inline constexpr int BaseSlot = int(ColourPart::Base);
 
 // One value for each part, indexed by the part or by its number (a slot).

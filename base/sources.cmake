@@ -4,6 +4,7 @@ list(APPEND TAVREL_CORE_SOURCES
   base/Gbk.cpp
   base/Guard.cpp
   base/HexColour.cpp
+  base/ModernStyle.cpp
   base/PageFile.cpp
   base/ProfileText.cpp
   base/ProgramFiles.cpp

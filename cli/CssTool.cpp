@@ -13,6 +13,7 @@
 #include "output/Contrast.h"
 #include "output/CssLint.h"
 #include "output/PageEncoding.h"
+#include "base/ModernStyle.h"
 #include "output/PageInsertion.h"
 #include "output/ScrollbarStyle.h"
 #include "output/Stylesheet.h"
@@ -22,6 +23,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <vector>
 #include <functional>
 #include <optional>
 #include <stdexcept>
@@ -53,6 +55,14 @@ const char HelpText[] = "Usage: tavrel-css [--modern] [--check] [-o FILE | --ins
                         "Options:\n"
                         "  --list FILE          the list file; default: the program's type.lis\n"
                         "  --modern             the form that today's browsers draw as well\n"
+                        "  --hover RRGGBB       with --modern: thumb and arrow buttons under the pointer\n"
+                        "  --pressed RRGGBB     with --modern: thumb and arrow button held down\n"
+                        "  --width 16|12|8      with --modern: the bar's thickness in pixels (16 classic)\n"
+                        "  --scope SELECTORS    with --modern: only these elements' bars (CSS selector list)\n"
+                        "  --gutter             with --modern: keep the bar's room (scrollbar-gutter)\n"
+                        "  --dark-scheme NAME   with --modern: the list scheme NAME as the dark twin\n"
+                        "  --dark FILE.tvf      with --modern: a scheme file as the dark twin\n"
+                        "  --dark-colours C1,...,C7  with --modern: seven colours as the dark twin\n"
                         "  --check              print the contrast of the pairs that meet in the drawing\n"
                         "  -o FILE              write FILE, replacing it, instead of standard output (-)\n"
                         "  --insert PAGE        put the block into the web page PAGE, as Tavrel's insert\n"
@@ -82,11 +92,24 @@ QString Quoted(const QString &text)
     return QLatin1Char('"') + text + QLatin1Char('"');
 }
 
+// A modern style colour's option: "--" and its name ("--hover").
+QString OptionName(ColourPart part)
+{
+    return QLatin1String("--") + QLatin1String(InfoOf(part).name);
+}
+
 struct Options {
     bool modern = false;
     bool check = false;
     bool listSchemes = false;
     bool force = false; // --force: insert over the page's own switch-off
+    bool gutter = false; // --gutter
+    PartSet<std::optional<QString>> stateColours; // --hover, --pressed
+    std::optional<QString> width; // --width
+    std::optional<QString> scope; // --scope
+    std::optional<QString> darkScheme; // --dark-scheme
+    std::optional<QString> darkFile; // --dark
+    std::optional<QString> darkColours; // --dark-colours
     std::optional<QString> output; // -o
     std::optional<QString> insert; // --insert
     std::optional<QString> scheme; // --scheme
@@ -168,6 +191,8 @@ Options Parse(const QStringList &arguments)
             flag = &options.listSchemes;
         else if (name == QLatin1String("--force"))
             flag = &options.force;
+        else if (name == QLatin1String("--gutter"))
+            flag = &options.gutter;
         if (flag) {
             if (value)
                 throw ToolError(QStringLiteral("%1 takes no value").arg(name));
@@ -188,6 +213,20 @@ Options Parse(const QStringList &arguments)
             slot = &options.colours;
         else if (name == QLatin1String("--base"))
             slot = &options.base;
+        else if (name == QLatin1String("--width"))
+            slot = &options.width;
+        else if (name == QLatin1String("--scope"))
+            slot = &options.scope;
+        else if (name == QLatin1String("--dark-scheme"))
+            slot = &options.darkScheme;
+        else if (name == QLatin1String("--dark"))
+            slot = &options.darkFile;
+        else if (name == QLatin1String("--dark-colours"))
+            slot = &options.darkColours;
+        for (ColourPart part : ModernStyleParts) {
+            if (name == OptionName(part))
+                slot = &options.stateColours[part];
+        }
         if (!slot)
             throw ToolError(QStringLiteral("unknown option %1 (see tavrel-css --help)").arg(Quoted(argument)));
         if (*slot)
@@ -216,8 +255,13 @@ Options Parse(const QStringList &arguments)
             QStringLiteral("no colours: give a scheme file, --scheme, --colours or --base (see tavrel-css --help)"));
     if (sources > 1)
         throw ToolError(QStringLiteral("one source of colours only: a scheme file, --scheme, --colours or --base"));
-    if (options.list && !options.scheme)
-        throw ToolError(QStringLiteral("--list goes with --scheme or --list-schemes"));
+    if (options.list && !options.scheme && !options.darkScheme)
+        throw ToolError(QStringLiteral("--list goes with --scheme, --dark-scheme or --list-schemes"));
+    if (int(options.darkScheme.has_value()) + int(options.darkFile.has_value()) + int(options.darkColours.has_value())
+        > 1)
+        throw ToolError(QStringLiteral("one dark twin only: --dark-scheme, --dark or --dark-colours"));
+    if (options.darkFile && options.darkFile->isEmpty())
+        throw ToolError(QStringLiteral("an empty file name"));
     if (options.output && options.insert)
         throw ToolError(QStringLiteral("-o and --insert cannot go together"));
     // "-" is standard output, where the stylesheet goes without -o.
@@ -225,6 +269,20 @@ Options Parse(const QStringList &arguments)
         options.output.reset();
     if (options.force && !options.insert)
         throw ToolError(QStringLiteral("--force goes with --insert"));
+    if (!options.modern) {
+        for (ColourPart part : ModernStyleParts) {
+            if (options.stateColours[part])
+                throw ToolError(QStringLiteral("%1 needs --modern").arg(OptionName(part)));
+        }
+        const std::pair<const char *, bool> modernOnly[] = {
+            {"--width", options.width.has_value()},        {"--scope", options.scope.has_value()},
+            {"--gutter", options.gutter},                  {"--dark-scheme", options.darkScheme.has_value()},
+            {"--dark", options.darkFile.has_value()},      {"--dark-colours", options.darkColours.has_value()}};
+        for (const auto &[name, given] : modernOnly) {
+            if (given)
+                throw ToolError(QStringLiteral("%1 needs --modern").arg(QLatin1String(name)));
+        }
+    }
     return options;
 }
 
@@ -346,7 +404,7 @@ QList<SchemeRecord> ReadList(const QString &path)
     return *records;
 }
 
-SlotTexts Colours(const Options &options)
+SlotTexts Colours(const Options &options, const QString &coloursOption = QStringLiteral("--colours"))
 {
     SlotTexts texts;
     if (options.schemeFile) {
@@ -377,14 +435,17 @@ SlotTexts Colours(const Options &options)
     } else if (options.colours) {
         const QStringList parts = options.colours->split(QLatin1Char(','));
         if (parts.size() != qsizetype(ColoursParts.size()))
-            throw ToolError(QStringLiteral("--colours takes seven texts separated by commas, not %1: %2")
+            throw ToolError(QStringLiteral("%1 takes seven texts separated by commas, not %2: %3")
+                                .arg(coloursOption)
                                 .arg(parts.size())
                                 .arg(Quoted(*options.colours)));
         for (std::size_t i = 0; i < ColoursParts.size(); ++i) {
             const ColourPart part = ColoursParts[i];
-            texts[part] = ArgumentColour(
-                parts[qsizetype(i)], true,
-                QStringLiteral("--colours, slot %1 (%2)").arg(int(part)).arg(QLatin1String(InfoOf(part).name)));
+            texts[part] = ArgumentColour(parts[qsizetype(i)], true,
+                                         QStringLiteral("%1, slot %2 (%3)")
+                                             .arg(coloursOption)
+                                             .arg(int(part))
+                                             .arg(QLatin1String(InfoOf(part).name)));
         }
     } else {
         // Base-colour mode: every other slot empty.
@@ -397,13 +458,53 @@ SlotTexts Colours(const Options &options)
 // scheme file or the list would be replaced by the stylesheet.
 void RefuseWritingAnInput(const Options &options)
 {
-    std::optional<QString> input = options.schemeFile;
-    if (options.scheme)
-        input = ListPath(options);
+    std::vector<QString> inputs;
+    for (const std::optional<QString> &file : {options.schemeFile, options.darkFile}) {
+        if (file)
+            inputs.push_back(*file);
+    }
+    if (options.scheme || options.darkScheme)
+        inputs.push_back(ListPath(options));
     const std::optional<QString> &written = options.output ? options.output : options.insert;
-    if (input && written && IsSameFile(*input, *written))
-        throw ToolError(QStringLiteral("%1 %2 is the file the colours are read from; nothing written")
-                            .arg(options.output ? QStringLiteral("-o") : QStringLiteral("--insert"), *written));
+    for (const QString &input : inputs) {
+        if (written && IsSameFile(input, *written))
+            throw ToolError(QStringLiteral("%1 %2 is the file the colours are read from; nothing written")
+                                .arg(options.output ? QStringLiteral("-o") : QStringLiteral("--insert"), *written));
+    }
+}
+
+// The modern form's choices, checked as the program's window checks them.
+ModernStyle Style(const Options &options)
+{
+    ModernStyle style;
+    for (ColourPart part : ModernStyleParts) {
+        if (const std::optional<QString> &text = options.stateColours[part])
+            StateColour(style, part) = SlotColour(ArgumentColour(*text, false, OptionName(part)));
+    }
+    if (options.width) {
+        bool number = false;
+        const int width = options.width->toInt(&number);
+        if (!number || !IsBarWidth(width))
+            throw ToolError(QStringLiteral("--width: %1 is not 16, 12 or 8").arg(Quoted(*options.width)));
+        style.width = width;
+    }
+    if (options.scope) {
+        if (const std::optional<ScopeProblem> problem = CheckScope(*options.scope))
+            throw ToolError(QStringLiteral("--scope: ") + ScopeProblemText(*problem));
+        style.scope = options.scope->trimmed();
+    }
+    style.gutter = options.gutter;
+    // The twin's colours come the way the main ones do, from its own source.
+    if (options.darkScheme || options.darkFile || options.darkColours) {
+        Options twin;
+        twin.list = options.list;
+        twin.scheme = options.darkScheme;
+        twin.schemeFile = options.darkFile;
+        twin.colours = options.darkColours;
+        style.dark = Colours(twin, QStringLiteral("--dark-colours"));
+        style.darkName = options.darkScheme.value_or(QString());
+    }
+    return style;
 }
 
 // Why the program would leave a page to the manual insertion window.
@@ -417,11 +518,11 @@ QString ManualReason(const PageInsertion &plan)
 }
 
 // One line a pair that meets in the drawing: its name, ratio and colours.
-QByteArray CheckReport(const SlotTexts &texts, bool *allPass)
+QByteArray CheckReport(const SlotTexts &texts, const ModernStyle &style, bool *allPass)
 {
     QByteArray report;
     *allPass = true;
-    for (const ContrastPair &pair : DrawingContrastPairs(texts)) {
+    for (const ContrastPair &pair : ModernContrastPairs(texts, style)) {
         QString line =
             QStringLiteral("%1: %2 (%3 against %4)")
                 .arg(pair.name, ContrastText(pair.ratio), HexColourText(pair.first), HexColourText(pair.second));
@@ -490,13 +591,14 @@ private:
             throw ToolError(QStringLiteral("--base gives no classic stylesheet, which has no place for the base "
                                            "colour: add --modern"));
         const StylesheetForm form = options.modern ? StylesheetForm::Modern : StylesheetForm::Classic;
+        const ModernStyle style = Style(options);
         // The check's lines are the output when the stylesheet goes nowhere
         // else; before a file or page they say how it will look. They go out
         // first, and a failing pair or lines that cannot go out leave the
         // file or page unwritten.
         if (options.check) {
             bool allPass = true;
-            if (WriteOut(CheckReport(texts, &allPass)) != CssToolDone)
+            if (WriteOut(CheckReport(texts, style, &allPass)) != CssToolDone)
                 return CssToolError;
             if (!allPass)
                 return CssToolFailedCheck;
@@ -504,9 +606,9 @@ private:
                 return CssToolDone;
         }
         if (options.insert)
-            return Insert(*options.insert, texts, form, options.force);
+            return Insert(*options.insert, texts, form, style, options.force);
         // The stylesheet file's bytes exactly, as the export writes them.
-        const QByteArray css = ToGbk(JoinLines(ExportLines(texts, form)));
+        const QByteArray css = ToGbk(JoinLines(ExportLines(texts, form, style)));
         if (options.output)
             SaveOrThrow(*options.output, css, CannotCreateFile, m_fault);
         else if (WriteOut(css) != CssToolDone)
@@ -514,7 +616,8 @@ private:
         return CssToolDone;
     }
 
-    int Insert(const QString &path, const SlotTexts &texts, StylesheetForm form, bool force)
+    int Insert(const QString &path, const SlotTexts &texts, StylesheetForm form, const ModernStyle &style,
+               bool force)
     {
         ThrowIfFailed(RecoverInterruptedSave(path), CannotOpenFile, path);
         PageFile page;
@@ -523,7 +626,7 @@ private:
         case OpenProblem::NotRegular: throw ToolError(QStringLiteral("%1 is not a regular file").arg(path));
         default: throw EPlatformError::WithPath("Cannot open file %s", path);
         }
-        const std::optional<PageInsertion> planned = PlanPageInsertion(page, texts, form);
+        const std::optional<PageInsertion> planned = PlanPageInsertion(page, texts, form, style);
         if (!planned)
             throw EPlatformError::WithPath("Cannot open file %s", path);
         const PageInsertion &plan = *planned;

@@ -92,7 +92,7 @@ void TForm1::LeaveBaseColourMode()
     m_currentSlot = 0;
 }
 
-void TForm1::Edit1KeyPress(TEdit *, QChar &key)
+void ColourFieldKeyFilter(QChar &key)
 {
     // Backspace, and the codes from "0" to "f": digits, the signs : ; < = > ?
     // @, all capitals, [ \ ] ^ _ ` and the small letters a to f. Anything
@@ -100,6 +100,11 @@ void TForm1::Edit1KeyPress(TEdit *, QChar &key)
     const char16_t code = key.unicode();
     if (!(code == 8 || (code >= 48 && code <= 102)))
         key = QChar();
+}
+
+void TForm1::Edit1KeyPress(TEdit *, QChar &key)
+{
+    ColourFieldKeyFilter(key);
 }
 
 void TForm1::Edit1Click()

@@ -7,6 +7,7 @@
 #include "base/HexColour.h"
 #include "base/StylesheetForm.h"
 #include "frame/NeoWin.h"
+#include "base/ModernStyle.h"
 #include "widgets/ComboBox.h"
 
 #include <QElapsedTimer>
@@ -35,6 +36,9 @@ class TEdit;
 class TOpenDialog;
 class TSaveDialog;
 class TShape;
+
+// The colour fields' key filter: drops every key a colour text never needs.
+void ColourFieldKeyFilter(QChar &key);
 
 class TForm1 : public TNeoForm {
     Q_OBJECT
@@ -69,6 +73,7 @@ public:
     QAction *N5 = nullptr; // 预览效果
     QAction *N18 = nullptr; // 兼容现代浏览器(&M), checkable
     QAction *N19 = nullptr; // 在浏览器中预览(&B)
+    QAction *N20 = nullptr; // 现代样式设置(&T)...
     QAction *N8 = nullptr; // 帮助文件
     QAction *N9 = nullptr; // 我的网站
     QAction *N10 = nullptr; // 关于...
@@ -143,6 +148,11 @@ public:
     SlotTexts FieldTexts() const;
     // The stylesheet form the outputs carry: modern while N18 is checked.
     StylesheetForm OutputForm() const;
+    // The modern style window's values: read from the settings file the
+    // first time they are wanted, so a run that never wants them never reads
+    // them; the default style while the form is classic.
+    ModernStyle OutputStyle();
+    ModernStyle ModernOptions();
 
     // --- Handlers: creation and closing (the settings file) ----------------
     void FormCreate() override;
@@ -211,6 +221,7 @@ public:
     void ToolButton3Click(); // preview
     void ToolButton13Click(); // insert into a page
     void N19Click(); // preview in the desktop's web browser
+    void N20Click(); // the modern style window
 
     // --- Handlers: help, website, about, exit -------------------------------
     void N8Click(); // help file
@@ -258,6 +269,10 @@ private:
     std::array<std::array<QByteArray, 1 + ListFileParts.size()>, 100> m_schemeTableBytes{};
     int m_currentSchemeIndex = 0;
     QString m_previewPath;
+    // The modern style, once read; taken says the window changed it, so
+    // that the close writes it.
+    std::optional<ModernStyle> m_modernStyle;
+    bool m_modernStyleTaken = false;
     bool m_useLoupe = true;
     // The way back from a picking (Escape): the target field's text and the
     // swatch's fill from before the press.

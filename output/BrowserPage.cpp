@@ -47,10 +47,10 @@ QString Body(StylesheetForm form)
 
 } // namespace
 
-QStringList BrowserPreviewLines(const SlotTexts &texts, StylesheetForm form)
+QStringList BrowserPreviewLines(const SlotTexts &texts, StylesheetForm form, const ModernStyle &style)
 {
     // The preview page's head as it is; only the body differs.
-    QStringList lines = PreviewLines(texts, form);
+    QStringList lines = PreviewLines(texts, form, style);
     lines.last() = Body(form);
     return lines;
 }

@@ -9,6 +9,7 @@
 
 #include "base/ColourParts.h"
 #include "base/StylesheetForm.h"
+#include "base/ModernStyle.h"
 
 #include <QRect>
 #include <QString>
@@ -18,7 +19,7 @@
 inline constexpr QRect BrowserPreviewBox{24, 120, 360, 200};
 
 // The whole page, meant to be written as GB2312/GBK like the preview page.
-QStringList BrowserPreviewLines(const SlotTexts &texts, StylesheetForm form);
+QStringList BrowserPreviewLines(const SlotTexts &texts, StylesheetForm form, const ModernStyle &style = {});
 
 // The page's file beside the preview page: "preview.htm" gives
 // "preview-browser.htm" in the same folder.

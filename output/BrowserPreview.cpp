@@ -19,11 +19,11 @@ void TForm1::N19Click()
     // browser's page beside it; a failed write ends the command with its
     // error before any browser is asked.
     const auto emptyBuffer = qScopeGuard([this] { RichEdit1.clear(); });
-    RichEdit1 = PreviewLines(FieldTexts(), OutputForm());
+    RichEdit1 = PreviewLines(FieldTexts(), OutputForm(), OutputStyle());
     const QString preview = PreviewPagePath(m_previewPath);
     SaveOrThrow(preview, ToGbk(JoinLines(RichEdit1)), CannotCreateFile, SaveFault);
     const QString page = BrowserPreviewPagePath(preview);
-    SaveOrThrow(page, ToGbk(JoinLines(BrowserPreviewLines(FieldTexts(), OutputForm()))), CannotCreateFile,
+    SaveOrThrow(page, ToGbk(JoinLines(BrowserPreviewLines(FieldTexts(), OutputForm(), OutputStyle()))), CannotCreateFile,
                 SaveFault);
     QPointer<TForm1> owner(this);
     ShellOpenFile(page, [owner, page](const QString &reason) {

@@ -13,7 +13,7 @@ void TForm1::ToolButton2Click()
     // The buffer is left empty however the command ends: cancel, No, a
     // write or a failure.
     const auto emptyBuffer = qScopeGuard([this] { RichEdit1.clear(); });
-    RichEdit1 = ExportLines(FieldTexts(), OutputForm());
+    RichEdit1 = ExportLines(FieldTexts(), OutputForm(), OutputStyle());
 
     SaveDialog1->Filter = QStringLiteral("Styls Sheet Files (*.css)|*.css");
     if (!SaveDialog1->Execute())

@@ -44,7 +44,7 @@ void TForm1::ToolButton13Click()
     case OpenProblem::NotRegular: throw EPlatformError::NotRegularFile(path);
     default: throw EPlatformError::WithPath("Cannot open file %s", path);
     }
-    const std::optional<PageInsertion> planned = PlanPageInsertion(page, FieldTexts(), OutputForm());
+    const std::optional<PageInsertion> planned = PlanPageInsertion(page, FieldTexts(), OutputForm(), OutputStyle());
     if (!planned)
         throw EPlatformError::WithPath("Cannot open file %s", path);
     const PageInsertion &plan = *planned;

@@ -172,6 +172,47 @@ void BM_InsertionModern(benchmark::State &state)
     });
 }
 BENCHMARK(BM_InsertionModern)->Unit(benchmark::kMicrosecond);
+
+// The four with every choice of the modern style window set; the scope has
+// three selectors, so every pseudo-element rule is written three times.
+const ModernStyle EveryChoice{0x3366CC, 0x112233, 12, QStringLiteral(".sidebar, pre, div[data-x='a,b'] > textarea"),
+                              true};
+void BM_CodeViewModernEveryChoice(benchmark::State &state)
+{
+    ModernVariant(state, [](const SlotTexts &t) {
+        return JoinLines(CodeViewLines(t, StylesheetForm::Modern, EveryChoice)).toLatin1();
+    });
+}
+BENCHMARK(BM_CodeViewModernEveryChoice)->Unit(benchmark::kMicrosecond);
+void BM_ExportModernEveryChoice(benchmark::State &state)
+{
+    ModernVariant(state, [](const SlotTexts &t) {
+        return ToGbk(JoinLines(ExportLines(t, StylesheetForm::Modern, EveryChoice)));
+    });
+}
+BENCHMARK(BM_ExportModernEveryChoice)->Unit(benchmark::kMicrosecond);
+void BM_PreviewModernEveryChoice(benchmark::State &state)
+{
+    ModernVariant(state, [](const SlotTexts &t) {
+        return ToGbk(JoinLines(PreviewLines(t, StylesheetForm::Modern, EveryChoice)));
+    });
+}
+BENCHMARK(BM_PreviewModernEveryChoice)->Unit(benchmark::kMicrosecond);
+void BM_InsertionModernEveryChoice(benchmark::State &state)
+{
+    ModernVariant(state, [](const SlotTexts &t) {
+        return JoinLines(InsertionLines(t, true, StylesheetForm::Modern, EveryChoice)).toLatin1();
+    });
+}
+BENCHMARK(BM_InsertionModernEveryChoice)->Unit(benchmark::kMicrosecond);
+// The thin bar without buttons, scoped to one selector.
+void BM_ExportModernThinScoped(benchmark::State &state)
+{
+    static const ModernStyle thin{0x3366CC, 0x112233, 8, QStringLiteral(".sidebar"), true};
+    ModernVariant(state,
+                  [](const SlotTexts &t) { return ToGbk(JoinLines(ExportLines(t, StylesheetForm::Modern, thin))); });
+}
+BENCHMARK(BM_ExportModernThinScoped)->Unit(benchmark::kMicrosecond);
 // The classic sizes, for the table.
 void BM_ClassicSizes(benchmark::State &state)
 {

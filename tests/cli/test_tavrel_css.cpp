@@ -372,7 +372,9 @@ TEST_F(TavrelCss, HelpGivesEveryOptionALineAndVersionTheVersion)
     const Result help = RunTool({"--colours", "bad", "--help"});
     EXPECT_EQ(help.status, 0);
     for (const char *option :
-         {"--modern", "--check", "-o FILE", "--insert PAGE", "SCHEME.tvf", "--scheme NAME", "--list FILE",
+         {"--modern", "--check", "-o FILE", "--insert PAGE", "SCHEME.tvf", "--scheme NAME", "--list FILE", "--hover RRGGBB",
+          "--pressed RRGGBB", "--width 16|12|8", "--scope SELECTORS", "--gutter",
+          "--dark-scheme NAME", "--dark FILE.tvf", "--dark-colours C1,...,C7",
           "--colours C1,...,C7", "--base RRGGBB", "--list-schemes", "--help", "--version"})
         EXPECT_TRUE(help.out.contains(QByteArray("\n  ") + option)) << option;
     EXPECT_EQ(help.err, "");
@@ -427,6 +429,63 @@ TEST_F(TavrelCss, ModernGivesTheProgramsModernTextAfterTheClassicOne)
               "<html>" + JoinLines(InsertionLines(texts, true, StylesheetForm::Modern)).toLatin1() + "</HEAD></html>");
     ASSERT_EQ(RunTool({"--insert", path("page.htm"), "--colours", BlockColours}).status, 0);
     EXPECT_EQ(Read(path("page.htm")), "<html><head>\r\n" + Block + "</HEAD></html>");
+}
+
+// The window's choices, as options: the same text the program writes, and
+// the check covering each state that is set.
+TEST_F(TavrelCss, ModernChoicesGiveTheProgramsTextAndTheirStatesAreChecked)
+{
+    const SlotTexts texts = Slots(ClassicGreyColours);
+    ModernStyle style{0x000080, 0x303030, 12, QStringLiteral(".sidebar, pre"), true};
+    const Result result = RunTool({"--modern", "--colours", ClassicGreyColours, "--hover", "000080", "--pressed",
+                                   "303030", "--width", "12", "--scope", " .sidebar, pre ", "--gutter"});
+    EXPECT_EQ(result.status, 0) << result.err.constData();
+    EXPECT_EQ(result.out, ToGbk(JoinLines(ExportLines(texts, StylesheetForm::Modern, style))));
+    EXPECT_EQ(RunTool({"--modern", "--width=16", "--scope=", "--base", "3366CC"}).out,
+              RunTool({"--modern", "--base", "3366CC"}).out);
+
+    Write(path("page.htm"), "<html><HEAD></HEAD></html>");
+    ASSERT_EQ(RunTool({"--modern", "--insert", path("page.htm"), "--colours", BlockColours, "--width", "8"}).status, 0);
+    style = ModernStyle{};
+    style.width = 8;
+    EXPECT_EQ(Read(path("page.htm")),
+              "<html>" + JoinLines(InsertionLines(Slots(BlockColours), true, StylesheetForm::Modern, style)).toLatin1()
+                  + "</HEAD></html>");
+
+    const Result check = RunTool({"--modern", "--check", "--colours", ClassicGreyColours, "--hover", "000080",
+                                  "--pressed", "B0B0B0"});
+    EXPECT_EQ(check.status, 1);
+    EXPECT_EQ(check.out, "thumb-edge: 11.54:1 (#000000 against #C0C0C0)\n"
+                         "arrow: 13.65:1 (#000000 against #D4D0C8)\n"
+                         "thumb: 1.18:1 (#D4D0C8 against #C0C0C0), under 3:1\n"
+                         "thumb-hover: 8.79:1 (#000080 against #C0C0C0)\n"
+                         "thumb-pressed: 1.19:1 (#B0B0B0 against #C0C0C0), under 3:1\n");
+}
+
+// The dark twin from each of its sources: the program's text for the same
+// twin, and its pairs in the check after the main ones.
+TEST_F(TavrelCss, TheDarkTwinComesFromAListSchemeAFileOrSevenColours)
+{
+    const QString twin = QStringLiteral("505050,E0E0E0,000000,303030,404040,202020,101010");
+    Write(path("twin.tvf"), "505050\r\nE0E0E0\r\n000000\r\n303030\r\n404040\r\n202020\r\n101010\r\n");
+    Write(path("twin.lis"), "\r\nnight\r\n505050\r\ne0e0e0\r\n000000\r\n303030\r\n404040\r\n202020\r\n101010");
+    ModernStyle style;
+    style.dark = Slots(twin);
+    const QByteArray expected = ToGbk(JoinLines(ExportLines(Slots(ClassicGreyColours), StylesheetForm::Modern, style)));
+    const Result colours = RunTool({"--modern", "--colours", ClassicGreyColours, "--dark-colours", twin});
+    EXPECT_EQ(colours.status, 0) << colours.err.constData();
+    EXPECT_EQ(colours.out, expected);
+    EXPECT_EQ(RunTool({"--modern", "--colours", ClassicGreyColours, "--dark", path("twin.tvf")}).out, expected);
+    EXPECT_EQ(RunTool({"--modern", "--colours", ClassicGreyColours, "--dark-scheme", "night", "--list", path("twin.lis")})
+                  .out,
+              expected);
+
+    const Result check = RunTool({"--modern", "--check", "--colours", ClassicGreyColours, "--dark-colours", twin});
+    EXPECT_EQ(check.status, 1);
+    EXPECT_TRUE(check.out.endsWith("dark-thumb-edge: 1.10:1 (#000000 against #101010), under 3:1\n"
+                                   "dark-arrow: 9.99:1 (#E0E0E0 against #303030)\n"
+                                   "dark-thumb: 1.44:1 (#303030 against #101010), under 3:1\n"))
+        << check.out.constData();
 }
 
 TEST_F(TavrelCss, CheckPrintsEveryPairWithItsRatioAndFailsUnderThreeToOne)
@@ -604,7 +663,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "-o and --insert cannot go together"},
         ErrorCase{"list_without_scheme",
                   {"--base", "3366CC", "--list", "@/type.lis"},
-                  "--list goes with --scheme or --list-schemes"},
+                  "--list goes with --scheme, --dark-scheme or --list-schemes"},
         ErrorCase{"list_schemes_with_colours",
                   {"--list-schemes", "--base", "3366CC"},
                   "--list-schemes takes no option but --list"},
@@ -616,7 +675,39 @@ INSTANTIATE_TEST_SUITE_P(
                   "-o @/./type.lis is the file the colours are read from; nothing written"},
         ErrorCase{"insert_into_the_list",
                   {"--scheme", "grey", "--list", "@/type.lis", "--insert", "@/type.lis"},
-                  "--insert @/type.lis is the file the colours are read from; nothing written"}),
+                  "--insert @/type.lis is the file the colours are read from; nothing written"},
+        // The modern form's choices, each only with --modern.
+        ErrorCase{"hover_without_modern", {"--base", "3366CC", "--hover", "FF0000", "-o", "@/out.css"},
+                  "--hover needs --modern"},
+        ErrorCase{"pressed_without_modern", {"--base", "3366CC", "--pressed", "FF0000"}, "--pressed needs --modern"},
+        ErrorCase{"width_without_modern", {"--base", "3366CC", "--width", "8"}, "--width needs --modern"},
+        ErrorCase{"scope_without_modern", {"--base", "3366CC", "--scope", "pre", "--insert", "@/page.htm"},
+                  "--scope needs --modern"},
+        ErrorCase{"gutter_without_modern", {"--base", "3366CC", "--gutter"}, "--gutter needs --modern"},
+        ErrorCase{"value_for_gutter", {"--modern", "--base", "3366CC", "--gutter=1"}, "--gutter takes no value"},
+        ErrorCase{"bad_hover", {"--modern", "--base", "3366CC", "--hover", "#FF0000"},
+                  "--hover: \"#FF0000\" is not a colour; give six hexadecimal digits RRGGBB, without \"#\""},
+        ErrorCase{"empty_pressed", {"--modern", "--base", "3366CC", "--pressed", ""},
+                  "--pressed: \"\" is not a colour; give six hexadecimal digits RRGGBB, without \"#\""},
+        ErrorCase{"bad_width", {"--modern", "--base", "3366CC", "--width", "10", "-o", "@/out.css"},
+                  "--width: \"10\" is not 16, 12 or 8"},
+        ErrorCase{"scope_ends_the_element",
+                  {"--modern", "--base", "3366CC", "--scope", "pre</style>", "--insert", "@/page.htm"},
+                  "--scope: \"<\" at 4 cannot stand in a selector list"},
+        ErrorCase{"scope_opens_a_comment", {"--modern", "--base", "3366CC", "--scope", ".a /* x"},
+                  "--scope: \"/*\" at 4 would start a comment"},
+        ErrorCase{"dark_without_modern", {"--base", "3366CC", "--dark-colours", ",,,,,,"}, "--dark-colours needs --modern"},
+        ErrorCase{"dark_scheme_without_modern", {"--base", "3366CC", "--dark-scheme", "grey", "--list", "@/type.lis"},
+                  "--dark-scheme needs --modern"},
+        ErrorCase{"two_twins", {"--modern", "--base", "3366CC", "--dark-colours", ",,,,,,", "--dark", "@/a.tvf"},
+                  "one dark twin only: --dark-scheme, --dark or --dark-colours"},
+        ErrorCase{"bad_dark_colour", {"--modern", "--base", "3366CC", "--dark-colours", ",,,GG0000,,,"},
+                  "--dark-colours, slot 4 (face): \"GG0000\" is not a colour; give six hexadecimal digits RRGGBB, "
+                  "without \"#\", or nothing"},
+        ErrorCase{"unknown_dark_scheme", {"--modern", "--base", "3366CC", "--dark-scheme", "蓝", "--list", "@/type.lis"},
+                  "no scheme \"蓝\" in @/type.lis"},
+        ErrorCase{"missing_dark_file", {"--modern", "--base", "3366CC", "--dark", "@/none.tvf", "-o", "@/out.css"},
+                  "Cannot open file @/none.tvf"}),
     [](const auto &info) { return std::string(info.param.label); });
 
 TEST_F(TavrelCss, AFullStandardOutputIsAnError)

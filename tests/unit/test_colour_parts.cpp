@@ -6,6 +6,8 @@
 #include <QString>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 TEST(ColourParts, EachClassicPropertyIsNamedTheSameInTheRuleAndInPages)
@@ -38,6 +40,28 @@ TEST(ColourParts, EveryKeptPartHasItsPlaceInTheSettings)
     // A scheme is what a scheme file holds, in the same order.
     EXPECT_EQ(std::vector(ListFileParts.begin(), ListFileParts.end()),
               std::vector(SchemeFileParts.begin(), SchemeFileParts.end()));
+}
+
+// The modern style window's state colours follow the main window's slots and
+// live in the settings alone, under [Modern].
+TEST(ColourParts, TheStateColoursAreTheModernWindowsAndKeptOnlyInItsSection)
+{
+    EXPECT_EQ(SlotCount, int(ColourPart::Base));
+    EXPECT_EQ(std::vector(ModernStyleParts.begin(), ModernStyleParts.end()),
+              (std::vector{ColourPart::Hover, ColourPart::Pressed}));
+    EXPECT_EQ(std::vector(ModernSettingsParts.begin(), ModernSettingsParts.end()),
+              std::vector(ModernStyleParts.begin(), ModernStyleParts.end()));
+    for (ColourPart part : ModernStyleParts) {
+        const ColourPartInfo &info = InfoOf(part);
+        EXPECT_EQ(info.storedIn, unsigned(InSettings)) << info.name;
+        EXPECT_STREQ(info.settingsSection, "Modern");
+        EXPECT_EQ(info.propertyText, nullptr) << "the classic rule carries no state";
+        EXPECT_FALSE(info.unsetColour) << "unset, a state is not drawn";
+        EXPECT_EQ(std::count(SettingsParts.begin(), SettingsParts.end(), part), 0);
+        EXPECT_EQ(std::count(SchemeFileParts.begin(), SchemeFileParts.end(), part), 0);
+    }
+    EXPECT_STREQ(InfoOf(ColourPart::Hover).settingsKey, "Hover");
+    EXPECT_STREQ(InfoOf(ColourPart::Pressed).settingsKey, "Pressed");
 }
 
 TEST(ColourParts, ASetIsIndexedByPartAndBySlotAlike)

@@ -50,10 +50,10 @@ protected:
     TForm3 code;
 };
 
-TEST_F(ModernOutput, ViewMenuEndsWithASeparatorTheCheckableItemAndTheBrowserPreview)
+TEST_F(ModernOutput, ViewMenuEndsWithASeparatorTheCheckableItemTheBrowserPreviewAndTheStyle)
 {
     const QList<QAction *> items = window.PopupMenu2->actions();
-    ASSERT_EQ(items.size(), 5);
+    ASSERT_EQ(items.size(), 6);
     EXPECT_EQ(items[0], window.N4);
     EXPECT_EQ(items[1], window.N5);
     EXPECT_TRUE(items[2]->isSeparator());
@@ -63,6 +63,7 @@ TEST_F(ModernOutput, ViewMenuEndsWithASeparatorTheCheckableItemAndTheBrowserPrev
     EXPECT_FALSE(window.N18->isChecked()) << "unchecked on first start";
     EXPECT_EQ(items[4], window.N19);
     EXPECT_EQ(window.N19->text(), QStringLiteral("在浏览器中预览(&B)"));
+    EXPECT_EQ(items[5], window.N20);
 
     window.N18->trigger();
     EXPECT_EQ(window.OutputForm(), StylesheetForm::Modern);
