@@ -274,9 +274,10 @@ SlotTexts Colours(const Options &options)
                                 .arg(Quoted(*options.colours)));
         for (std::size_t i = 0; i < ColoursParts.size(); ++i) {
             const ColourPart part = ColoursParts[i];
-            texts[part] = ArgumentColour(
-                parts[qsizetype(i)], true,
-                QStringLiteral("--colours, slot %1 (%2)").arg(int(part)).arg(QLatin1String(InfoOf(part).name)));
+            texts[part] = ArgumentColour(parts[qsizetype(i)], true,
+                                         QStringLiteral("--colours, slot %1 (%2)")
+                                             .arg(int(part))
+                                             .arg(QLatin1String(InfoOf(part).name)));
         }
     } else {
         // Base-colour mode: every other slot empty.
