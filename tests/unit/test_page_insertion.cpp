@@ -286,6 +286,8 @@ TEST(PageInsertion, RefusesUtf16AndUtf32Pages)
         {"utf8_bom", "\xEF\xBB\xBF" + html, nullptr},
         {"gbk", "<html><head><title>\xD6\xD0\xCE\xC4</title></head>", nullptr},
         {"one_nul_byte", QByteArray("<html><head>\0</head>", 20), nullptr},
+        // Wide-looking bytes count only where the page begins.
+        {"wide_looking_tag_inside", QByteArray("<html><head>x<\0H\0</head>", 24), nullptr},
     };
     for (const auto &c : cases) {
         const PageInsertion result = InsertIntoPage(c.page, Colours);
