@@ -121,14 +121,46 @@ struct Options {
 
 enum class Request { Run, Help, Version };
 
+// Where the value of the option `name` goes; null for an option that takes
+// none. The one list of options with values: Parse fills them, and Asked
+// skips their values, so that a value is never read as a request.
+std::optional<QString> *ValueSlot(Options &options, const QString &name)
+{
+    std::optional<QString> *slot = nullptr;
+    if (name == QLatin1String("-o"))
+        slot = &options.output;
+    else if (name == QLatin1String("--insert"))
+        slot = &options.insert;
+    else if (name == QLatin1String("--scheme"))
+        slot = &options.scheme;
+    else if (name == QLatin1String("--list"))
+        slot = &options.list;
+    else if (name == QLatin1String("--colours"))
+        slot = &options.colours;
+    else if (name == QLatin1String("--base"))
+        slot = &options.base;
+    else if (name == QLatin1String("--width"))
+        slot = &options.width;
+    else if (name == QLatin1String("--scope"))
+        slot = &options.scope;
+    else if (name == QLatin1String("--dark-scheme"))
+        slot = &options.darkScheme;
+    else if (name == QLatin1String("--dark"))
+        slot = &options.darkFile;
+    else if (name == QLatin1String("--dark-colours"))
+        slot = &options.darkColours;
+    for (ColourPart part : ModernStyleParts) {
+        if (name == OptionName(part))
+            slot = &options.stateColours[part];
+    }
+    return slot;
+}
+
 // The options whose value may follow as the next argument.
 bool TakesValue(const QString &argument)
 {
-    for (const char *name : {"-o", "--insert", "--scheme", "--list", "--colours", "--base"}) {
-        if (argument == QLatin1String(name))
-            return true;
-    }
-    return false;
+    Options scratch;
+    return ValueSlot(scratch, argument) != nullptr;
 }
 
 // --help and --version win over everything else, as in other tools; an
@@ -200,33 +232,7 @@ Options Parse(const QStringList &arguments)
             continue;
         }
 
-        std::optional<QString> *slot = nullptr;
-        if (name == QLatin1String("-o"))
-            slot = &options.output;
-        else if (name == QLatin1String("--insert"))
-            slot = &options.insert;
-        else if (name == QLatin1String("--scheme"))
-            slot = &options.scheme;
-        else if (name == QLatin1String("--list"))
-            slot = &options.list;
-        else if (name == QLatin1String("--colours"))
-            slot = &options.colours;
-        else if (name == QLatin1String("--base"))
-            slot = &options.base;
-        else if (name == QLatin1String("--width"))
-            slot = &options.width;
-        else if (name == QLatin1String("--scope"))
-            slot = &options.scope;
-        else if (name == QLatin1String("--dark-scheme"))
-            slot = &options.darkScheme;
-        else if (name == QLatin1String("--dark"))
-            slot = &options.darkFile;
-        else if (name == QLatin1String("--dark-colours"))
-            slot = &options.darkColours;
-        for (ColourPart part : ModernStyleParts) {
-            if (name == OptionName(part))
-                slot = &options.stateColours[part];
-        }
+        std::optional<QString> *slot = ValueSlot(options, name);
         if (!slot)
             throw ToolError(QStringLiteral("unknown option %1 (see tavrel-css --help)").arg(Quoted(argument)));
         if (*slot)

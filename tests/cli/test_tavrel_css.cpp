@@ -543,6 +543,10 @@ TEST_F(TavrelCss, AnOptionsValueIsAValueAndDashIsStandardOutput)
     const Result scheme = RunTool({"--scheme", "--help", "--list", path("none.lis")});
     EXPECT_EQ(scheme.status, 2);
     EXPECT_EQ(scheme.err, "tavrel-css: Cannot open file " + path("none.lis").toUtf8() + "\n");
+    // The modern form's options with values are values too.
+    const Result hover = RunTool({"--modern", "--base", "336699", "--hover", "--version"});
+    EXPECT_EQ(hover.status, 2);
+    EXPECT_TRUE(hover.err.startsWith("tavrel-css: --hover: \"--version\" is not a colour")) << hover.err.constData();
 
     const Result dash = RunTool({"--colours", ClassicGreyColours, "-o", "-"}, Tool, {}, m_dir.path());
     EXPECT_EQ(dash.status, 0) << dash.err.constData();
