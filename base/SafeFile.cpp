@@ -531,6 +531,8 @@ bool SaveRun::NewFileKeepsIdentity() const
 
 FileResult SaveRun::Run()
 {
+    if (m_fault && m_fault->beforeSave)
+        m_fault->beforeSave();
     struct stat st;
     m_exists = ::stat(Native(m_target).constData(), &st) == 0;
     if (!m_exists && errno != ENOENT)

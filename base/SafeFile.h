@@ -51,6 +51,7 @@ struct FileFault {
     bool failPutBack = false; // putting the old bytes back fails too (in place)
     int error = ENOSPC;
     int killAtWrite = 0; // n > 0: the process kills itself (SIGKILL) before the save's nth write, as a crash does
+    std::function<void()> beforeSave; // runs as the save begins: another program's change at the worst moment
 };
 
 // What tells one file from another, and a changed file from the one seen.

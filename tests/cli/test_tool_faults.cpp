@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -136,6 +137,30 @@ TEST(TavrelCssFaults, TheCopyOfAnInterruptedSaveIsPutBackBeforeThePageIsRead)
     EXPECT_EQ(RunInProcess(colours + QStringList{QStringLiteral("-o"), css}, nullptr).status, 0);
     EXPECT_FALSE(QFile::exists(cssCopy));
     EXPECT_TRUE(Read(css).startsWith("BODY {"));
+}
+
+TEST(TavrelCssFaults, APageReplacedBetweenItsReadingAndItsWritingIsNotWritten)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString page = dir.filePath(QStringLiteral("page.htm"));
+    const QByteArray ours = "<html>\r\n<HEAD>\r\n<title>ours</title>\r\n</HEAD>\r\n</html>\r\n";
+    const QByteArray theirs = QByteArray(ours).replace("ours", "them");
+    Write(page, ours);
+    FileFault moved;
+    moved.beforeSave = [&] {
+        const QString beside = dir.filePath(QStringLiteral("theirs.htm"));
+        Write(beside, theirs);
+        ASSERT_TRUE(::rename(QFile::encodeName(beside).constData(), QFile::encodeName(page).constData()) == 0);
+    };
+    const Outcome outcome =
+        RunInProcess({QStringLiteral("--base"), QStringLiteral("336699"), QStringLiteral("--modern"),
+                      QStringLiteral("--insert"), page},
+                     &moved);
+    EXPECT_EQ(outcome.status, 2);
+    EXPECT_EQ(outcome.err, "tavrel-css: " + page.toUtf8() + " changed since it was read; nothing written\n");
+    EXPECT_EQ(Read(page), theirs);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("page.htm")});
 }
 
 } // namespace

@@ -1,5 +1,7 @@
+#include "base/Errors.h"
 #include "base/FileNames.h"
 #include "base/SafeFile.h"
+#include "base/SaveOrThrow.h"
 #include "tests/SecondUser.h"
 
 #include <QDir>
@@ -554,6 +556,15 @@ TEST_F(SafeFileAsSecondUser, AnInterruptedSavesCopyThatCannotBePutBackStaysAndIs
             return "the copy was passed over";
         if (saved.keptCopy != copy || !saved.errorText.contains(copy))
             return "the copy is not named: " + saved.errorText.toStdString();
+        // The program's and the tool's message says where it is.
+        try {
+            ThrowIfFailed(recovered, CannotOpenFile, page);
+            return "no failure thrown";
+        } catch (const EPlatformError &error) {
+            const QString message = QString::fromUtf8(error.what());
+            if (!message.startsWith(QStringLiteral("Cannot open file ") + page) || !message.contains(copy))
+                return "the message does not name the copy: " + message.toStdString();
+        }
         return std::string();
     });
     EXPECT_EQ(report, "");

@@ -23,6 +23,8 @@
 #include <QTextEdit>
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include <optional>
 #include <sys/stat.h>
 
@@ -433,6 +435,28 @@ TEST_F(InsertPage, ManualWindowWritesNothingOverAPageChangedMeanwhile)
     });
     EXPECT_TRUE(box.text.contains(QStringLiteral("已被其他程序改动"))) << box.text.toStdString();
     EXPECT_EQ(Read(QStringLiteral("styled.htm")), theirs);
+}
+
+TEST_F(InsertPage, APageReplacedBetweenItsReadingAndItsWritingIsNotWritten)
+{
+    // Another program moves a page of the same size over it just then.
+    Write(QStringLiteral("page.htm"), PlainPage);
+    const QByteArray theirs = QByteArray(PlainPage).replace("<title>t", "<title>u");
+    FileFault moved;
+    moved.beforeSave = [&] {
+        Write(QStringLiteral("theirs.htm"), theirs);
+        ASSERT_TRUE(::rename(QFile::encodeName(Path(QStringLiteral("theirs.htm"))).constData(),
+                             QFile::encodeName(Path(QStringLiteral("page.htm"))).constData())
+                    == 0);
+    };
+    const WindowFault fault(moved, {&main.SaveFault, &manual.SaveFault});
+    SeenBox box;
+    Insert(QStringLiteral("page.htm"), [&](ModalAnswers &a) { a.Then(PressInBox(QStringLiteral("确定"), &box)); });
+    EXPECT_EQ(box.caption, QStringLiteral("插入代码"));
+    EXPECT_EQ(box.text, QStringLiteral("网页“%1”在读入之后已被其他程序改动，没有写入。请重新打开网页再插入代码。")
+                            .arg(Path(QStringLiteral("page.htm"))));
+    EXPECT_EQ(Read(QStringLiteral("page.htm")), theirs);
+    EXPECT_EQ(folder.Files().size(), 1);
 }
 
 TEST_F(InsertPage, APipeOrADeviceIsRefusedWithoutWaiting)
