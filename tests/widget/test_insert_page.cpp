@@ -61,9 +61,18 @@ protected:
         ModalAnswers answers;
         answers.Then(ChooseFile(Path(name)));
         then(answers);
+        LeaveLinesInTheBuffers();
         main.ToolButton13Click();
         EXPECT_TRUE(main.RichEdit1.isEmpty());
         EXPECT_TRUE(main.RichEdit2.isEmpty());
+    }
+
+    // Lines a command before might have left in the hidden buffers: the
+    // insert command leaves both empty, whatever it ends with.
+    void LeaveLinesInTheBuffers()
+    {
+        main.RichEdit1 = QStringList{QStringLiteral("BODY {")};
+        main.RichEdit2 = QStringList{QStringLiteral("<html>"), QStringLiteral("<HEAD>")};
     }
 
     static ModalAnswers::Step Success(SeenBox *seen) { return PressInBox(QStringLiteral("确定"), seen); }
@@ -167,6 +176,7 @@ TEST_F(InsertPage, UnreadablePageIsReportedAndNothingWritten)
     const QString unreadable = QStringLiteral("/proc/self/mem");
     ModalAnswers answers;
     answers.Then(ChooseFile(unreadable));
+    LeaveLinesInTheBuffers();
     try {
         main.ToolButton13Click();
         ADD_FAILURE() << "no failure";
