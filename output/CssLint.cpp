@@ -253,6 +253,77 @@ bool ChromiumDropsSelector(const std::string &list)
     return lower.find(":-moz-") != std::string::npos || lower.find(":-ms-") != std::string::npos;
 }
 
+// Whether a selector list can be read at all, as browsers read it: every
+// token one that selectors are made of, a "." or ":" followed by a name,
+// strings and numbers only inside brackets or functions. A list that
+// cannot be read drops its whole rule.
+bool ReadableSelector(const std::vector<CssToken> &prelude)
+{
+    std::vector<CssToken> t;
+    for (const CssToken &token : prelude)
+        t.push_back(token);
+    while (!t.empty() && t.back().type == Type::Whitespace)
+        t.pop_back();
+    if (t.empty())
+        return false;
+    int nesting = 0; // inside () or []
+    bool expectName = false; // after "." or ":"
+    bool lastComma = true;
+    for (std::size_t i = 0; i < t.size(); ++i) {
+        const CssToken &k = t[i];
+        if (nesting > 0) {
+            if (k.type == Type::OpenParen || k.type == Type::Function || k.type == Type::OpenSquare)
+                ++nesting;
+            else if (k.type == Type::CloseParen || k.type == Type::CloseSquare)
+                --nesting;
+            else if (k.type == Type::BadString || k.type == Type::BadUrl || k.type == Type::OpenCurly)
+                return false;
+            continue;
+        }
+        if (expectName) {
+            if (k.type == Type::Colon && t[i - 1].type == Type::Colon && (i < 2 || t[i - 2].type != Type::Colon))
+                continue; // "::"
+            if (k.type != Type::Ident && k.type != Type::Function)
+                return false;
+            expectName = false;
+            if (k.type == Type::Function)
+                ++nesting;
+            lastComma = false;
+            continue;
+        }
+        switch (k.type) {
+        case Type::Whitespace: break;
+        case Type::Ident: lastComma = false; break;
+        case Type::Hash:
+            if (!k.hashIsId)
+                return false;
+            lastComma = false;
+            break;
+        case Type::Colon: expectName = true; break;
+        case Type::OpenSquare:
+            ++nesting;
+            lastComma = false;
+            break;
+        case Type::Comma:
+            if (lastComma)
+                return false;
+            lastComma = true;
+            break;
+        case Type::Delim:
+            if (k.text == ".") {
+                expectName = true;
+            } else if (k.text == "*" || k.text == "&" || k.text == "|") {
+                lastComma = false;
+            } else if (k.text != ">" && k.text != "+" && k.text != "~") {
+                return false;
+            }
+            break;
+        default: return false;
+        }
+    }
+    return nesting == 0 && !expectName && !lastComma;
+}
+
 // --- Conditions ------------------------------------------------------------
 
 // How Chromium and Safari answer an @supports condition, and what of ours
@@ -481,6 +552,13 @@ public:
         }
         if (ChromiumDropsSelector(list))
             frame.chromium = false;
+        if (!ReadableSelector(prelude)) {
+            // Dropped by every browser: neither its drawing nor its properties count.
+            frame.chromium = false;
+            frame.print = true;
+            m_frames.push_back(std::move(frame));
+            return;
+        }
         frame.selectorTexts = selectors;
         for (const std::string &s : selectors) {
             SelectorFacts facts = AnalyseSelector(s);
@@ -1179,7 +1257,95 @@ bool LooksLikePage(const QString &path)
     return start.startsWith('<') || start.startsWith("\xEF\xBB\xBF<");
 }
 
+class Outliner : public CssRuleVisitor {
+public:
+    QStringList lines;
+
+    void BeginStyleRule(const std::vector<CssToken> &prelude, CssPosition) override
+    {
+        std::string selector = Serialise(prelude);
+        Flush();
+        m_skip.push_back(Skipping() || ChromiumDropsSelector(selector) || !ReadableSelector(prelude));
+        // A nested selector without "&" is relative to its parent's.
+        if (m_styleDepth > 0 && selector.find('&') == std::string::npos)
+            selector = "& " + selector;
+        ++m_styleDepth;
+        if (!Skipping())
+            lines << QStringLiteral("rule ") + Squeezed(selector);
+        m_open.push_back({});
+    }
+    void EndStyleRule() override
+    {
+        --m_styleDepth;
+        EndBlock();
+    }
+    void EndBlock()
+    {
+        Flush();
+        m_open.pop_back();
+        if (!Skipping())
+            lines << QStringLiteral("end");
+        m_skip.pop_back();
+    }
+    void BeginAtRule(const std::string &name, const std::vector<CssToken> &prelude, CssPosition) override
+    {
+        const bool shown = name == "media" || name == "supports" || name == "layer" || name == "container"
+                           || name == "scope" || name == "starting-style";
+        Flush();
+        m_skip.push_back(Skipping() || !shown);
+        if (!Skipping())
+            lines << QStringLiteral("@") + QString::fromStdString(name) + u' ' + Squeezed(Serialise(prelude));
+        m_open.push_back({});
+    }
+    void EndAtRule() override { EndBlock(); }
+    void AtStatement(const std::string &, const std::vector<CssToken> &, CssPosition) override {}
+    void Declaration(const CssDeclaration &d) override
+    {
+        if (m_open.empty() || (d.name != "scrollbar-color" && d.name != "scrollbar-width"))
+            return;
+        const std::vector<CssToken> v = WithoutBlanks(d.value);
+        static constexpr std::array<const char *, 5> Keywords{"auto", "initial", "unset", "revert", "inherit"};
+        const bool keyword = v.size() == 1 && v[0].type == Type::Ident
+                             && std::any_of(Keywords.begin(), Keywords.end(),
+                                            [&](const char *k) { return LowerAscii(v[0].text) == k; });
+        m_open.back()[d.name] = keyword ? "auto" : "set";
+    }
+
+private:
+    bool Skipping() const { return !m_skip.empty() && m_skip.back(); }
+    // A rule's own properties, written before its first nested rule.
+    void Flush()
+    {
+        if (m_open.empty())
+            return;
+        if (!Skipping())
+            for (const auto &[name, value] : m_open.back())
+                lines << QString::fromStdString(name + '=' + value);
+        m_open.back().clear();
+    }
+    static QString Squeezed(const std::string &text)
+    {
+        std::string out;
+        for (char c : LowerAscii(text))
+            if (c != ' ')
+                out += c;
+        return QString::fromStdString(out);
+    }
+
+    std::vector<bool> m_skip;
+    std::vector<std::map<std::string, std::string>> m_open;
+    int m_styleDepth = 0;
+};
+
 } // namespace
+
+QStringList LintOutline(QByteArrayView css)
+{
+    CssInput input(css);
+    Outliner outliner;
+    ParseCssStylesheet(input, outliner);
+    return outliner.lines;
+}
 
 LintResult LintFile(const QString &path)
 {

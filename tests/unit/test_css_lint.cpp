@@ -201,6 +201,8 @@ const RuleCase RuleCases[] = {
     {"body_does_not_reach_the_root_drawing",
      "@media (forced-colors:none){html::-webkit-scrollbar{width:8px}}\nbody{scrollbar-color:#000 #fff}",
      {"2:6 body-not-root"}},
+    // A selector no browser can read drops its rule, properties and all.
+    {"unreadable_selector_drops_the_reset", Drawing + "html:{scrollbar-color:red blue}a/b{scrollbar-width:none}", {}},
     {"commented_out_reset_is_clean", Drawing + "/* html{scrollbar-color:red blue} */", {}},
     {"reset_in_a_string_is_clean", Drawing + "a::after{content:'html{scrollbar-color:red blue}'}", {}},
     {"drawing_under_not_scrollbar_color",
