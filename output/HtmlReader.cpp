@@ -104,6 +104,9 @@ enum class TextKind { Markup, RawText, Script, Plaintext };
 
 TextKind KindAfter(const std::string &name)
 {
+    // Most tags are none of them: tell by the first letter.
+    if (name.empty() || std::strchr("sxinptx", name[0]) == nullptr)
+        return TextKind::Markup;
     static constexpr std::array<const char *, 9> RawText{"style",    "xmp",   "iframe",   "noembed", "noframes",
                                                          "noscript", "title", "textarea", "plaintext"};
     if (name == "script")
@@ -119,6 +122,7 @@ public:
     Reader(CssInput &input, HtmlVisitor &visitor)
         : m_in(input)
         , m_visitor(visitor)
+        , m_values(visitor.WantsAttributeValues())
     {}
 
     void Run()
@@ -175,7 +179,8 @@ private:
     bool AtLessThan()
     {
         const qint64 offset = m_in.Offset();
-        const CssPosition position = m_in.Here();
+        // Places in lines and columns are for readers of the values.
+        const CssPosition position = m_values ? m_in.Here() : CssPosition{};
         const int next = m_in.Peek(1);
         if (next == '!') {
             if (m_in.Peek(2) == '-' && m_in.Peek(3) == '-')
@@ -325,13 +330,21 @@ private:
                 std::string raw;
                 if (quote == '"' || quote == '\'') {
                     m_in.Advance();
-                    attribute.valuePosition = m_in.Here();
-                    for (c = m_in.Peek(); c != -1 && c != quote; c = m_in.Peek()) {
-                        raw += char(c);
-                        m_in.Advance();
+                    if (m_values)
+                        attribute.valuePosition = m_in.Here();
+                    // To the closing quote, a piece at a time.
+                    for (;;) {
+                        const QByteArrayView ahead = m_in.Ahead();
+                        if (ahead.isEmpty())
+                            return true; // a tag cut off by the end is no tag
+                        const qsizetype close = ahead.indexOf(char(quote));
+                        const qsizetype run = close < 0 ? ahead.size() : close;
+                        if (m_values)
+                            raw.append(ahead.data(), std::size_t(run));
+                        m_in.Advance(run);
+                        if (close >= 0)
+                            break;
                     }
-                    if (c == -1)
-                        return true;
                     m_in.Advance();
                 } else {
                     attribute.valuePosition = m_in.Here();
@@ -340,7 +353,8 @@ private:
                         m_in.Advance();
                     }
                 }
-                attribute.value = ResolveReferences(raw);
+                if (m_values)
+                    attribute.value = ResolveReferences(raw);
             } else {
                 attribute.valuePosition = m_in.Here();
             }
@@ -355,6 +369,8 @@ private:
 
     bool AfterTag(const HtmlTag &tag)
     {
+        if (tag.name.size() > 9)
+            return true;
         if (tag.name == "pre" || tag.name == "listing") {
             m_pre = tag.end ? std::max(0, m_pre - 1) : m_pre + 1;
             return true;
@@ -475,6 +491,7 @@ private:
 
     CssInput &m_in;
     HtmlVisitor &m_visitor;
+    const bool m_values;
     int m_pre = 0;
     int m_foreign = 0;
 };
@@ -489,6 +506,8 @@ bool EqualsFolded(std::string_view text, std::string_view lowerAscii)
 class MarkupFinder : public HtmlVisitor {
 public:
     PageMarkup found;
+
+    bool WantsAttributeValues() const override { return false; }
 
     bool Tag(const HtmlTag &tag) override
     {

@@ -44,6 +44,9 @@ struct HtmlComment {
 class HtmlVisitor {
 public:
     virtual ~HtmlVisitor() = default;
+    // False: tags come with their attributes' names but empty values (a
+    // reader that looks only at the markup is spared keeping them).
+    virtual bool WantsAttributeValues() const { return true; }
     // Each returns false to stop reading.
     virtual bool Tag(const HtmlTag &) { return true; }
     virtual bool Comment(const HtmlComment &) { return true; }
