@@ -11,6 +11,7 @@
 #include "base/SlotTexts.h"
 #include "output/Contrast.h"
 #include "output/CssLint.h"
+#include "output/ModernStyle.h"
 #include "output/PageInsertion.h"
 #include "output/ScrollbarStyle.h"
 #include "output/Stylesheet.h"
@@ -48,6 +49,11 @@ const char HelpText[] = "Usage: tavrel-css [--modern] [--check] [-o FILE | --ins
                         "Options:\n"
                         "  --list FILE          the list file; default: the program's type.lis\n"
                         "  --modern             the form that today's browsers draw as well\n"
+                        "  --hover RRGGBB       with --modern: thumb and arrow buttons under the pointer\n"
+                        "  --pressed RRGGBB     with --modern: thumb and arrow button held down\n"
+                        "  --width 16|12|8      with --modern: the bar's thickness in pixels (16 classic)\n"
+                        "  --scope SELECTORS    with --modern: only these elements' bars (CSS selector list)\n"
+                        "  --gutter             with --modern: keep the bar's room (scrollbar-gutter)\n"
                         "  --check              print the contrast of the pairs that meet in the drawing\n"
                         "  -o FILE              write FILE, replacing it, instead of standard output\n"
                         "  --insert PAGE        put the block into the web page PAGE, as Tavrel's insert\n"
@@ -79,6 +85,11 @@ struct Options {
     bool check = false;
     bool listSchemes = false;
     bool force = false; // --force: insert over the page's own switch-off
+    bool gutter = false; // --gutter
+    std::optional<QString> hover; // --hover
+    std::optional<QString> pressed; // --pressed
+    std::optional<QString> width; // --width
+    std::optional<QString> scope; // --scope
     std::optional<QString> output; // -o
     std::optional<QString> insert; // --insert
     std::optional<QString> scheme; // --scheme
@@ -144,6 +155,8 @@ Options Parse(const QStringList &arguments)
             flag = &options.listSchemes;
         else if (name == QLatin1String("--force"))
             flag = &options.force;
+        else if (name == QLatin1String("--gutter"))
+            flag = &options.gutter;
         if (flag) {
             if (value)
                 throw ToolError(QStringLiteral("%1 takes no value").arg(name));
@@ -164,6 +177,14 @@ Options Parse(const QStringList &arguments)
             slot = &options.colours;
         else if (name == QLatin1String("--base"))
             slot = &options.base;
+        else if (name == QLatin1String("--hover"))
+            slot = &options.hover;
+        else if (name == QLatin1String("--pressed"))
+            slot = &options.pressed;
+        else if (name == QLatin1String("--width"))
+            slot = &options.width;
+        else if (name == QLatin1String("--scope"))
+            slot = &options.scope;
         if (!slot)
             throw ToolError(QStringLiteral("unknown option %1 (see tavrel-css --help)").arg(Quoted(argument)));
         if (*slot)
@@ -198,6 +219,16 @@ Options Parse(const QStringList &arguments)
         throw ToolError(QStringLiteral("-o and --insert cannot go together"));
     if (options.force && !options.insert)
         throw ToolError(QStringLiteral("--force goes with --insert"));
+    if (!options.modern) {
+        const std::pair<const char *, bool> modernOnly[] = {
+            {"--hover", options.hover.has_value()}, {"--pressed", options.pressed.has_value()},
+            {"--width", options.width.has_value()}, {"--scope", options.scope.has_value()},
+            {"--gutter", options.gutter}};
+        for (const auto &[name, given] : modernOnly) {
+            if (given)
+                throw ToolError(QStringLiteral("%1 needs --modern").arg(QLatin1String(name)));
+        }
+    }
     return options;
 }
 
@@ -239,6 +270,30 @@ QString ArgumentColour(const QString &text, bool mayBeEmpty, const QString &what
         throw ToolError(QStringLiteral("%1: %2 is not a colour; give six hexadecimal digits RRGGBB, without \"#\"%3")
                             .arg(what, Quoted(text), mayBeEmpty ? QStringLiteral(", or nothing") : QString()));
     return upper;
+}
+
+// The modern form's choices, checked as the program's window checks them.
+ModernStyle Style(const Options &options)
+{
+    ModernStyle style;
+    if (options.hover)
+        style.hover = SlotColour(ArgumentColour(*options.hover, false, QStringLiteral("--hover")));
+    if (options.pressed)
+        style.pressed = SlotColour(ArgumentColour(*options.pressed, false, QStringLiteral("--pressed")));
+    if (options.width) {
+        bool number = false;
+        const int width = options.width->toInt(&number);
+        if (!number || !IsBarWidth(width))
+            throw ToolError(QStringLiteral("--width: %1 is not 16, 12 or 8").arg(Quoted(*options.width)));
+        style.width = width;
+    }
+    if (options.scope) {
+        if (const std::optional<ScopeProblem> problem = CheckScope(*options.scope))
+            throw ToolError(QStringLiteral("--scope: ") + ScopeProblemText(*problem));
+        style.scope = options.scope->trimmed();
+    }
+    style.gutter = options.gutter;
+    return style;
 }
 
 QString ListPath(const Options &options)
@@ -304,11 +359,11 @@ QString ManualReason(const PageInsertion &plan)
 }
 
 // One line a pair that meets in the drawing: its name, ratio and colours.
-QByteArray CheckReport(const SlotTexts &texts, bool *allPass)
+QByteArray CheckReport(const SlotTexts &texts, const ModernStyle &style, bool *allPass)
 {
     QByteArray report;
     *allPass = true;
-    for (const ContrastPair &pair : DrawingContrastPairs(texts)) {
+    for (const ContrastPair &pair : ModernContrastPairs(texts, style)) {
         QString line =
             QStringLiteral("%1: %2 (%3 against %4)")
                 .arg(pair.name, ContrastText(pair.ratio), HexColourText(pair.first), HexColourText(pair.second));
@@ -369,12 +424,13 @@ private:
 
         const SlotTexts texts = Colours(options);
         const StylesheetForm form = options.modern ? StylesheetForm::Modern : StylesheetForm::Classic;
+        const ModernStyle style = Style(options);
         int status = CssToolDone;
         if (options.insert) {
-            status = Insert(*options.insert, texts, form, options.force);
+            status = Insert(*options.insert, texts, form, style, options.force);
         } else {
             // The stylesheet file's bytes exactly, as the export writes them.
-            const QByteArray css = ToGbk(JoinLines(ExportLines(texts, form)));
+            const QByteArray css = ToGbk(JoinLines(ExportLines(texts, form, style)));
             if (options.output)
                 SaveOrThrow(*options.output, css, CannotCreateFile, m_fault);
             else if (!options.check && WriteOut(css) != CssToolDone)
@@ -384,7 +440,7 @@ private:
         // else; after a written file or page they say how it will look.
         if (options.check) {
             bool allPass = true;
-            if (WriteOut(CheckReport(texts, &allPass)) != CssToolDone)
+            if (WriteOut(CheckReport(texts, style, &allPass)) != CssToolDone)
                 return CssToolError;
             if (!allPass)
                 status = CssToolFailedCheckOrPageUnchanged;
@@ -392,7 +448,8 @@ private:
         return status;
     }
 
-    int Insert(const QString &path, const SlotTexts &texts, StylesheetForm form, bool force)
+    int Insert(const QString &path, const SlotTexts &texts, StylesheetForm form, const ModernStyle &style,
+               bool force)
     {
         PageFile page;
         switch (page.Open(path)) {
@@ -400,7 +457,7 @@ private:
         case OpenProblem::NotRegular: throw ToolError(QStringLiteral("%1 is not a regular file").arg(path));
         default: throw EPlatformError::WithPath("Cannot open file %s", path);
         }
-        const std::optional<PageInsertion> planned = PlanPageInsertion(page, texts, form);
+        const std::optional<PageInsertion> planned = PlanPageInsertion(page, texts, form, style);
         if (!planned)
             throw EPlatformError::WithPath("Cannot open file %s", path);
         const PageInsertion &plan = *planned;

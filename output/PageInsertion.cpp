@@ -230,7 +230,8 @@ bool IsAscii(QStringView text)
 
 } // namespace
 
-PageInsertion PlanInsertion(QByteArrayView page, const SlotTexts &texts, StylesheetForm form)
+PageInsertion PlanInsertion(QByteArrayView page, const SlotTexts &texts, StylesheetForm form,
+                            const ModernStyle &style)
 {
     PageInsertion result;
     if (const char *wide = WideUnicodeEncoding(page)) {
@@ -299,7 +300,7 @@ PageInsertion PlanInsertion(QByteArrayView page, const SlotTexts &texts, Stylesh
 
     const bool withHeadTag =
         result.insertionCase == InsertionCase::HeadTag || (found.at[Start] < 0 && found.at[End] < 0);
-    result.block = JoinLines(InsertionLines(texts, withHeadTag, form));
+    result.block = JoinLines(InsertionLines(texts, withHeadTag, form, style));
     // The block goes in the page's own encoding. It is ASCII unless a field
     // holds something odd, and ASCII is the same bytes in both.
     if (result.insertionCase == InsertionCase::Replace || result.insertionCase == InsertionCase::HeadTag)
@@ -307,18 +308,19 @@ PageInsertion PlanInsertion(QByteArrayView page, const SlotTexts &texts, Stylesh
     return result;
 }
 
-PageInsertion InsertIntoPage(QByteArray page, const SlotTexts &texts, StylesheetForm form)
+PageInsertion InsertIntoPage(QByteArray page, const SlotTexts &texts, StylesheetForm form, const ModernStyle &style)
 {
-    PageInsertion result = PlanInsertion(page, texts, form);
+    PageInsertion result = PlanInsertion(page, texts, form, style);
     if (result.insertionCase == InsertionCase::Replace || result.insertionCase == InsertionCase::HeadTag)
         ReplaceRange(page, result.replaceFrom, result.replaceLength, result.blockBytes);
     result.page = std::move(page);
     return result;
 }
 
-std::optional<PageInsertion> PlanPageInsertion(PageFile &page, const SlotTexts &texts, StylesheetForm form)
+std::optional<PageInsertion> PlanPageInsertion(PageFile &page, const SlotTexts &texts, StylesheetForm form,
+                                               const ModernStyle &style)
 {
-    PageInsertion plan = PlanInsertion(page.Bytes(), texts, form);
+    PageInsertion plan = PlanInsertion(page.Bytes(), texts, form, style);
     // A pair of markers at the top settles the case; anything else depends
     // on the whole page (a "SCROLLBAR" further down, its encoding).
     const bool settled = plan.insertionCase == InsertionCase::Refused
@@ -327,5 +329,5 @@ std::optional<PageInsertion> PlanPageInsertion(PageFile &page, const SlotTexts &
         return plan;
     if (!page.ReadRest())
         return std::nullopt;
-    return PlanInsertion(page.Bytes(), texts, form);
+    return PlanInsertion(page.Bytes(), texts, form, style);
 }

@@ -58,14 +58,17 @@ struct PageInsertion {
 
 // The decision alone; the page is not touched. For a writer that copies the
 // unchanged parts of a large page straight from its file.
-PageInsertion PlanInsertion(QByteArrayView page, const SlotTexts &texts, StylesheetForm form = StylesheetForm::Classic);
+PageInsertion PlanInsertion(QByteArrayView page, const SlotTexts &texts, StylesheetForm form = StylesheetForm::Classic,
+                            const ModernStyle &style = {});
 
 // The decision and the edit. Pass the page by std::move to edit it in place,
 // without a copy.
-PageInsertion InsertIntoPage(QByteArray page, const SlotTexts &texts, StylesheetForm form = StylesheetForm::Classic);
+PageInsertion InsertIntoPage(QByteArray page, const SlotTexts &texts, StylesheetForm form = StylesheetForm::Classic,
+                             const ModernStyle &style = {});
 
 // The insert command's decision on a page file, reading further into a large
 // page whenever its start does not settle the case (only an earlier block
 // near the top does). An unreadable rest gives nullopt.
 std::optional<PageInsertion> PlanPageInsertion(PageFile &page, const SlotTexts &texts,
-                                               StylesheetForm form = StylesheetForm::Classic);
+                                               StylesheetForm form = StylesheetForm::Classic,
+                                               const ModernStyle &style = {});

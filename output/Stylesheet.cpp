@@ -90,9 +90,9 @@ QString PreviewBodyLine(StylesheetForm form)
 }
 
 // The modern part as a STYLE element of its own.
-QStringList ModernStyleElement(const SlotTexts &texts, const QString &openTag)
+QStringList ModernStyleElement(const SlotTexts &texts, const ModernStyle &style, const QString &openTag)
 {
-    return QStringList{openTag} + ModernRuleLines(texts) + QStringList{QStringLiteral("</STYLE>")};
+    return QStringList{openTag} + ModernRuleLines(texts, style) + QStringList{QStringLiteral("</STYLE>")};
 }
 
 } // namespace
@@ -174,22 +174,75 @@ QString ContrastComment(const ClassicScrollbarColours &colours)
     return line + QLatin1String(" */");
 }
 
+// A state's face against the track, by the same rule as the thumb's.
+QString StateContrastComment(const char *state, Rgb face, Rgb track)
+{
+    const double ratio = ContrastRatio(face, track);
+    QString line = QLatin1String("/* ") + QLatin1String(state) + QLatin1String(" thumb against track: ")
+                   + ContrastText(ratio);
+    if (ratio < MinimumNonTextContrast)
+        line += QLatin1String(", under 3:1: the ") + QLatin1String(state).toString().toLower()
+                + QLatin1String(" thumb is hard to see");
+    return line + QLatin1String(" */");
+}
+
+// The selectors the rules apply to: the scope's, or for the whole page none
+// before the pseudo-elements (they then match every scrolling element, the
+// root with the page's own bars included, as the inherited classic
+// properties reached every bar of the page) and the root for the standard
+// properties (only there do they reach the page's own bar).
+struct Targets {
+    QStringList pseudoPrefixes;
+    QString elements;
+};
+
+Targets ScopeTargets(const QString &scope)
+{
+    const QStringList selectors = ScopeSelectors(scope);
+    if (selectors.isEmpty())
+        return {{QString()}, QStringLiteral(":root")};
+    return {selectors, selectors.join(u',')};
+}
+
 } // namespace
 
-QStringList ModernRuleLines(const SlotTexts &texts)
+QStringList ModernRuleLines(const ClassicScrollbarColours &colours, const ModernStyle &style)
 {
-    const ClassicScrollbarColours colours = ResolveSlotColours(texts);
-    // No element before the pseudo-elements: they match every scrolling
-    // element, the root (the page's own bars) included, as the inherited
-    // classic properties reached every bar of the page.
-    QStringList lines = ScrollbarStyleRuleLines({QString()}, colours);
+    const Targets targets = ScopeTargets(style.scope);
+    // In forced-colours mode the browser's own bar must show; Chromium still
+    // draws pseudo-elements there, with the bevel dropped and the arrows
+    // kept, which can leave no thumb to see.
+    QStringList lines{QStringLiteral("@media (forced-colors: none){")};
+    lines += ScrollbarStyleRuleLines(targets.pseudoPrefixes, colours, {style.width, style.hover, style.pressed});
+    lines << QStringLiteral("}");
     // Engines that draw the pseudo-elements know the thumb's selector, and a
-    // scrollbar-color other than auto would switch their drawing off; only
-    // on the root does the value reach the page's own bar.
-    lines << QLatin1String("@supports not selector(::-webkit-scrollbar-thumb){:root{scrollbar-color:")
-                 + HexColourText(colours.face) + u' ' + HexColourText(FlatTrackColour(colours)) + QLatin1String("}}");
+    // scrollbar-color or scrollbar-width other than auto would switch their
+    // drawing off. The thin width stays off in forced-colours mode, as the
+    // pseudo-elements do.
+    QString guarded = targets.elements + QLatin1String("{scrollbar-color:") + HexColourText(colours.face) + u' '
+                      + HexColourText(FlatTrackColour(colours)) + u'}';
+    // scrollbar-width is not inherited: for the whole page every element
+    // takes it, as every element takes the pseudo-elements.
+    if (style.width != ClassicBarWidth)
+        guarded += QLatin1String("@media (forced-colors: none){")
+                   + (style.scope.trimmed().isEmpty() ? QStringLiteral("*") : targets.elements)
+                   + QLatin1String("{scrollbar-width:thin}}");
+    lines << QLatin1String("@supports not selector(::-webkit-scrollbar-thumb){") + guarded + u'}';
+    // The room is kept in every engine; it switches no drawing off.
+    if (style.gutter)
+        lines << targets.elements + QLatin1String("{scrollbar-gutter:stable}");
     lines << ContrastComment(colours);
+    const Rgb track = FlatTrackColour(colours);
+    if (style.hover)
+        lines << StateContrastComment("Hovered", *style.hover, track);
+    if (style.pressed)
+        lines << StateContrastComment("Pressed", *style.pressed, track);
     return lines;
+}
+
+QStringList ModernRuleLines(const SlotTexts &texts, const ModernStyle &style)
+{
+    return ModernRuleLines(ResolveSlotColours(texts), style);
 }
 
 QString ContrastCommentLine(const SlotTexts &texts)
@@ -203,15 +256,27 @@ bool ThumbContrastTooLow(const SlotTexts &texts)
     return ContrastRatio(colours.face, FlatTrackColour(colours)) < MinimumNonTextContrast;
 }
 
-QStringList CodeViewLines(const SlotTexts &texts, StylesheetForm form)
+QList<ContrastPair> ModernContrastPairs(const SlotTexts &texts, const ModernStyle &style)
+{
+    const ClassicScrollbarColours colours = ResolveSlotColours(texts);
+    QList<ContrastPair> pairs = DrawingContrastPairs(colours);
+    const Rgb track = FlatTrackColour(colours);
+    for (const auto &[name, face] : {std::pair{"thumb-hover", style.hover}, std::pair{"thumb-pressed", style.pressed}}) {
+        if (face)
+            pairs << ContrastPair{QLatin1String(name), *face, track, ContrastRatio(*face, track)};
+    }
+    return pairs;
+}
+
+QStringList CodeViewLines(const SlotTexts &texts, StylesheetForm form, const ModernStyle &style)
 {
     QStringList lines = CodeViewLines(texts);
     if (form == StylesheetForm::Modern)
-        lines += ModernStyleElement(texts, QStringLiteral("<STYLE type=text/css>"));
+        lines += ModernStyleElement(texts, style, QStringLiteral("<STYLE type=text/css>"));
     return lines;
 }
 
-QStringList ExportLines(const SlotTexts &texts, StylesheetForm form)
+QStringList ExportLines(const SlotTexts &texts, StylesheetForm form, const ModernStyle &style)
 {
     QStringList lines = ExportLines(texts);
     if (form == StylesheetForm::Modern) {
@@ -219,31 +284,31 @@ QStringList ExportLines(const SlotTexts &texts, StylesheetForm form)
         // reads as the start of a rule's selector; without a block of its
         // own that rule would swallow the first modern one.
         lines << QStringLiteral("{}/* ends the rule that CSS reads in the line above */");
-        lines += ModernRuleLines(texts);
+        lines += ModernRuleLines(texts, style);
     }
     return lines;
 }
 
-QStringList PreviewLines(const SlotTexts &texts, StylesheetForm form)
+QStringList PreviewLines(const SlotTexts &texts, StylesheetForm form, const ModernStyle &style)
 {
     QStringList lines = PreviewLines(texts);
     if (form == StylesheetForm::Modern) {
         // The second element goes into the head, before the body line, whose
         // note says what today's browsers show.
         lines.removeLast();
-        lines += ModernStyleElement(texts, QStringLiteral("<STYLE>"));
+        lines += ModernStyleElement(texts, style, QStringLiteral("<STYLE>"));
         lines << PreviewBodyLine(form);
     }
     return lines;
 }
 
-QStringList InsertionLines(const SlotTexts &texts, bool withHeadTag, StylesheetForm form)
+QStringList InsertionLines(const SlotTexts &texts, bool withHeadTag, StylesheetForm form, const ModernStyle &style)
 {
     QStringList lines = InsertionLines(texts, withHeadTag);
     if (form == StylesheetForm::Modern) {
         // Inside the markers, before the comment line, so that the next
         // insertion replaces both elements.
-        const QStringList modern = ModernStyleElement(texts, QStringLiteral("<STYLE>"));
+        const QStringList modern = ModernStyleElement(texts, style, QStringLiteral("<STYLE>"));
         const qsizetype at = lines.size() - 2;
         for (qsizetype i = 0; i < modern.size(); ++i)
             lines.insert(at + i, modern[i]);

@@ -3,6 +3,7 @@
 list(APPEND TAVREL_CORE_SOURCES
   output/Stylesheet.cpp
   output/Contrast.cpp
+  output/ModernStyle.cpp
   # The classic bar's colours and drawing in today's engines: the modern
   # stylesheet's rules and the preview's.
   output/ScrollbarColours.cpp

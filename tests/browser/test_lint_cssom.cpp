@@ -6,6 +6,7 @@
 #include "HeadlessBrowser.h"
 
 #include "output/CssLint.h"
+#include "output/ModernStyle.h"
 #include "output/Stylesheet.h"
 
 #include <QFile>
@@ -32,9 +33,20 @@ SlotTexts Fields(std::initializer_list<const char *> colours)
     return texts;
 }
 
-QByteArray Modern(const SlotTexts &texts)
+QByteArray Modern(const SlotTexts &texts, const ModernStyle &style = {})
 {
-    return JoinLines(ExportLines(texts, StylesheetForm::Modern)).toLatin1();
+    return JoinLines(ExportLines(texts, StylesheetForm::Modern, style)).toLatin1();
+}
+
+ModernStyle EveryChoice()
+{
+    ModernStyle style;
+    style.hover = 0x999999;
+    style.pressed = 0x555555;
+    style.width = 8;
+    style.scope = QStringLiteral(".sidebar, pre");
+    style.gutter = true;
+    return style;
 }
 
 std::vector<Sheet> Corpus()
@@ -44,6 +56,8 @@ std::vector<Sheet> Corpus()
     return {
         {"ours_full", Modern(Fields({"FFFFFF", "000000", "000000", "D4D0C8", "D4D0C8", "808080", "C0C0C0"}))},
         {"ours_base", Modern(base)},
+        {"ours_every_choice",
+         Modern(Fields({"FFFFFF", "000000", "000000", "D4D0C8", "D4D0C8", "808080", "C0C0C0"}), EveryChoice())},
         {"ours_new_shape",
          "@media (forced-colors: none) {\n"
          ".sidebar::-webkit-scrollbar, pre::-webkit-scrollbar { width: 8px }\n"

@@ -276,7 +276,8 @@ TEST_F(TavrelCss, HelpGivesEveryOptionALineAndVersionTheVersion)
     const Result help = RunTool({"--colours", "bad", "--help"});
     EXPECT_EQ(help.status, 0);
     for (const char *option :
-         {"--modern", "--check", "-o FILE", "--insert PAGE", "SCHEME.tvf", "--scheme NAME", "--list FILE",
+         {"--modern", "--check", "-o FILE", "--insert PAGE", "SCHEME.tvf", "--scheme NAME", "--list FILE", "--hover RRGGBB",
+          "--pressed RRGGBB", "--width 16|12|8", "--scope SELECTORS", "--gutter",
           "--colours C1,...,C7", "--base RRGGBB", "--list-schemes", "--help", "--version"})
         EXPECT_TRUE(help.out.contains(QByteArray("\n  ") + option)) << option;
     EXPECT_EQ(help.err, "");
@@ -326,6 +327,37 @@ TEST_F(TavrelCss, ModernGivesTheProgramsModernTextAfterTheClassicOne)
               "<html>" + JoinLines(InsertionLines(texts, true, StylesheetForm::Modern)).toLatin1() + "</HEAD></html>");
     ASSERT_EQ(RunTool({"--insert", path("page.htm"), "--colours", BlockColours}).status, 0);
     EXPECT_EQ(Read(path("page.htm")), "<html><head>\r\n" + Block + "\r\n</HEAD></html>");
+}
+
+// The window's choices, as options: the same text the program writes, and
+// the check covering each state that is set.
+TEST_F(TavrelCss, ModernChoicesGiveTheProgramsTextAndTheirStatesAreChecked)
+{
+    const SlotTexts texts = Slots(ClassicGreyColours);
+    ModernStyle style{0x000080, 0x303030, 12, QStringLiteral(".sidebar, pre"), true};
+    const Result result = RunTool({"--modern", "--colours", ClassicGreyColours, "--hover", "000080", "--pressed",
+                                   "303030", "--width", "12", "--scope", " .sidebar, pre ", "--gutter"});
+    EXPECT_EQ(result.status, 0) << result.err.constData();
+    EXPECT_EQ(result.out, ToGbk(JoinLines(ExportLines(texts, StylesheetForm::Modern, style))));
+    EXPECT_EQ(RunTool({"--modern", "--width=16", "--scope=", "--base", "3366CC"}).out,
+              RunTool({"--modern", "--base", "3366CC"}).out);
+
+    Write(path("page.htm"), "<html><HEAD></HEAD></html>");
+    ASSERT_EQ(RunTool({"--modern", "--insert", path("page.htm"), "--colours", BlockColours, "--width", "8"}).status, 0);
+    style = ModernStyle{};
+    style.width = 8;
+    EXPECT_EQ(Read(path("page.htm")),
+              "<html>" + JoinLines(InsertionLines(Slots(BlockColours), true, StylesheetForm::Modern, style)).toLatin1()
+                  + "</HEAD></html>");
+
+    const Result check = RunTool({"--modern", "--check", "--colours", ClassicGreyColours, "--hover", "000080",
+                                  "--pressed", "B0B0B0"});
+    EXPECT_EQ(check.status, 1);
+    EXPECT_EQ(check.out, "thumb-edge: 11.54:1 (#000000 against #C0C0C0)\n"
+                         "arrow: 13.65:1 (#000000 against #D4D0C8)\n"
+                         "thumb: 1.18:1 (#D4D0C8 against #C0C0C0), under 3:1\n"
+                         "thumb-hover: 8.79:1 (#000080 against #C0C0C0)\n"
+                         "thumb-pressed: 1.19:1 (#B0B0B0 against #C0C0C0), under 3:1\n");
 }
 
 TEST_F(TavrelCss, CheckPrintsEveryPairWithItsRatioAndFailsUnderThreeToOne)
@@ -453,7 +485,27 @@ INSTANTIATE_TEST_SUITE_P(
                   "--list goes with --scheme or --list-schemes"},
         ErrorCase{"list_schemes_with_colours",
                   {"--list-schemes", "--base", "3366CC"},
-                  "--list-schemes takes no option but --list"}),
+                  "--list-schemes takes no option but --list"},
+        // The modern form's choices, each only with --modern.
+        ErrorCase{"hover_without_modern", {"--base", "3366CC", "--hover", "FF0000", "-o", "@/out.css"},
+                  "--hover needs --modern"},
+        ErrorCase{"pressed_without_modern", {"--base", "3366CC", "--pressed", "FF0000"}, "--pressed needs --modern"},
+        ErrorCase{"width_without_modern", {"--base", "3366CC", "--width", "8"}, "--width needs --modern"},
+        ErrorCase{"scope_without_modern", {"--base", "3366CC", "--scope", "pre", "--insert", "@/page.htm"},
+                  "--scope needs --modern"},
+        ErrorCase{"gutter_without_modern", {"--base", "3366CC", "--gutter"}, "--gutter needs --modern"},
+        ErrorCase{"value_for_gutter", {"--modern", "--base", "3366CC", "--gutter=1"}, "--gutter takes no value"},
+        ErrorCase{"bad_hover", {"--modern", "--base", "3366CC", "--hover", "#FF0000"},
+                  "--hover: \"#FF0000\" is not a colour; give six hexadecimal digits RRGGBB, without \"#\""},
+        ErrorCase{"empty_pressed", {"--modern", "--base", "3366CC", "--pressed", ""},
+                  "--pressed: \"\" is not a colour; give six hexadecimal digits RRGGBB, without \"#\""},
+        ErrorCase{"bad_width", {"--modern", "--base", "3366CC", "--width", "10", "-o", "@/out.css"},
+                  "--width: \"10\" is not 16, 12 or 8"},
+        ErrorCase{"scope_ends_the_element",
+                  {"--modern", "--base", "3366CC", "--scope", "pre</style>", "--insert", "@/page.htm"},
+                  "--scope: \"<\" at 4 cannot stand in a selector list"},
+        ErrorCase{"scope_opens_a_comment", {"--modern", "--base", "3366CC", "--scope", ".a /* x"},
+                  "--scope: \"/*\" at 4 would start a comment"}),
     [](const auto &info) { return std::string(info.param.label); });
 
 TEST_F(TavrelCss, AFullStandardOutputIsAnError)

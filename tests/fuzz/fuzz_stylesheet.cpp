@@ -99,17 +99,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     for (int slot = 1; slot <= 8; ++slot)
         usable[slot] = SlotColour(texts[slot]) ? texts[slot] : QString();
     FUZZ_CHECK(modern == ModernRuleLines(usable), Describe(modern));
+    // Brackets balance over the whole part (the forced-colours block spans
+    // lines), parentheses and quotes on each line.
+    int braces = 0;
     for (const QString &line : modern) {
-        int braces = 0, parens = 0;
+        int parens = 0;
         for (QChar c : line) {
             FUZZ_CHECK(c.unicode() >= 0x20 && c.unicode() < 0x7F && c != u'<' && c != u'\\', Describe(modern));
             braces += c == u'{' ? 1 : c == u'}' ? -1 : 0;
             parens += c == u'(' ? 1 : c == u')' ? -1 : 0;
             FUZZ_CHECK(braces >= 0 && parens >= 0, fuzz::Shown(line));
         }
-        FUZZ_CHECK(braces == 0 && parens == 0 && line.count(u'"') % 2 == 0 && line.count(u'\'') % 2 == 0,
-                   fuzz::Shown(line));
+        FUZZ_CHECK(parens == 0 && line.count(u'"') % 2 == 0 && line.count(u'\'') % 2 == 0, fuzz::Shown(line));
     }
+    FUZZ_CHECK(braces == 0, Describe(modern));
     const QStringList classicCode = CodeViewLines(texts);
     FUZZ_CHECK(CodeViewLines(texts, StylesheetForm::Modern)
                    == classicCode + QStringList{QStringLiteral("<STYLE type=text/css>")} + modern

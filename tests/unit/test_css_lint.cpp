@@ -4,6 +4,7 @@
 #include "output/CssLint.h"
 #include "output/CssRules.h"
 #include "output/HtmlReader.h"
+#include "output/ModernStyle.h"
 #include "output/Stylesheet.h"
 
 #include <QBuffer>
@@ -267,18 +268,50 @@ TEST(CssLint, MessagesNameTheElementsAndTheRatioAsTheCheckDoes)
                                              + QStringLiteral(" [contrast]"));
 }
 
-// The program's own output: today's modern sheet lacks only the
-// forced-colours guard; a sheet in the new shape (states, width, a scope,
-// the gutter and a dark twin) is clean.
+// The program's own output, with every choice of the modern form, lints
+// clean; so does a hand-made sheet in the same shape with a dark twin.
 TEST(CssLint, OurOutputIsClean)
 {
     SlotTexts texts;
     const char *colours[] = {"000000", "000000", "000000", "808080", "FFFFFF", "404040", "FFFFFF"};
     for (int k = 1; k <= 7; ++k)
         texts[k] = QString::fromLatin1(colours[k - 1]);
-    const QByteArray modern = JoinLines(ExportLines(texts, StylesheetForm::Modern)).toUtf8();
-    for (const LintFinding &f : LintStylesheet(modern))
-        EXPECT_STREQ(f.rule, "forced-colours") << LintFindingLine(f).toStdString();
+    std::vector<ModernStyle> styles(1);
+    for (int width : BarWidths) {
+        for (const char *scope : {"", ".sidebar, pre", "#main > div.list"}) {
+            for (bool states : {false, true}) {
+                ModernStyle style;
+                style.width = width;
+                style.scope = QString::fromLatin1(scope);
+                style.gutter = states;
+                if (states) {
+                    style.hover = 0x999999;
+                    style.pressed = 0x555555;
+                }
+                styles.push_back(style);
+            }
+        }
+    }
+    // A base colour's flat track is a mix of the face and a lighter face, so
+    // its two-colour thumb is always under 3:1, as the check says too.
+    SlotTexts base;
+    base[8] = QStringLiteral("C0C0C0");
+    for (const SlotTexts &fields : {texts, base}) {
+        const bool lowContrast = fields[8] == QLatin1String("C0C0C0");
+        for (const ModernStyle &style : styles) {
+            for (const QStringList &lines : {ExportLines(fields, StylesheetForm::Modern, style),
+                                             CodeViewLines(fields, StylesheetForm::Modern, style),
+                                             InsertionLines(fields, true, StylesheetForm::Modern, style)}) {
+                const QByteArray bytes = JoinLines(lines).toUtf8();
+                const bool page = bytes.startsWith('<');
+                const QList<LintFinding> found = page ? LintPage(bytes, QStringLiteral("p.html"))
+                                                      : LintStylesheet(bytes, QStringLiteral("s.css"));
+                for (const LintFinding &f : found)
+                    if (!lowContrast || qstrcmp(f.rule, "contrast") != 0)
+                        ADD_FAILURE() << LintFindingLine(f).toStdString() << "\n" << bytes.toStdString();
+            }
+        }
+    }
 
     const QByteArray shaped =
         "@media (forced-colors: none) {\n"
