@@ -525,8 +525,11 @@ void CssTokenizer::Next(CssToken &token)
     token.text.clear();
     token.unit.clear();
     token.hashIsId = false;
-    token.position = m_in.Here();
     const int c = m_in.Peek();
+    // Blanks and closing marks start no rule, declaration or value that a
+    // reader places; their lines are counted with the next token's.
+    if (!IsWhitespace(c) && c != ';' && c != '}' && c != ')' && c != ']')
+        token.position = m_in.Here();
     auto single = [&](CssTokenType type) {
         token.type = type;
         m_in.Advance();

@@ -101,6 +101,7 @@ struct CssToken {
     std::string text; // UTF-8
     std::string unit;
     bool hashIsId = false; // a Hash that would start an identifier
+    // Where it starts; not kept for blanks, ";" and closing brackets.
     CssPosition position;
 };
 
