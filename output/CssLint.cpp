@@ -410,8 +410,18 @@ private:
 
     bool InParens(bool negated)
     {
-        if (m_i >= m_t.size())
+        // Conditions nested deeper than any sheet needs read as false, so
+        // that no input can exhaust the stack.
+        if (m_i >= m_t.size() || m_depth > 32)
             return false;
+        ++m_depth;
+        const bool value = InParensAt(negated);
+        --m_depth;
+        return value;
+    }
+
+    bool InParensAt(bool negated)
+    {
         const CssToken &t = m_t[m_i];
         if (t.type == Type::Function) {
             const std::string name = LowerAscii(t.text);
@@ -453,6 +463,7 @@ private:
 
     std::vector<CssToken> m_t;
     std::size_t m_i = 0;
+    int m_depth = 0;
     SupportsFacts *m_facts = nullptr;
 };
 

@@ -363,6 +363,16 @@ TEST(CssLint, PageWithItsLinkedSheets)
     EXPECT_EQ(found, (Lines{"page.html:1:14 switches-off-drawing", "css/reset.css:2:3 switches-off-drawing"}));
 }
 
+// Nesting as deep as a file can hold ends neither the stack nor the check.
+TEST(CssLint, DeepNestingIsReadToTheEnd)
+{
+    const QByteArray deep = "@supports " + QByteArray(200000, '(') + "x:y" + QByteArray(200000, ')') + "\n"
+                            + QByteArray(200000, '{') + "html{scrollbar-color:red blue}" + QByteArray(200000, '}')
+                            + "\nbody{scrollbar-color:#000 #fff}";
+    // The reset nested past any real depth is stepped over; the body rule after it is read.
+    EXPECT_EQ(Found(deep), Lines{"3:6 body-not-root"});
+}
+
 TEST(CssLint, BadFilesAreProblemsNotFindings)
 {
     QTemporaryDir dir;
