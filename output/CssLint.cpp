@@ -1221,7 +1221,7 @@ public:
         return true;
     }
 
-    bool StyleText(const HtmlTag &tag, const std::string &text, CssPosition position) override
+    bool StyleText(const HtmlTag &tag, CssInput &text) override
     {
         if (!IsCssType(tag))
             return true;
@@ -1230,8 +1230,7 @@ public:
             if (StartsWith(m, "print") || m == "speech")
                 return true;
         }
-        CssInput input(QByteArrayView(text.data(), qsizetype(text.size())), position);
-        ParseCssStylesheet(input, m_spy);
+        ParseCssStylesheet(text, m_spy);
         return true;
     }
 

@@ -14,9 +14,10 @@ CssInput::CssInput(QByteArrayView bytes, CssPosition start)
     , m_position(start)
 {}
 
-CssInput::CssInput(QIODevice *device, qsizetype chunk)
+CssInput::CssInput(QIODevice *device, qsizetype chunk, CssPosition start)
     : m_device(device)
     , m_chunk(chunk)
+    , m_position(start)
 {
     m_data = m_buffer.data();
 }

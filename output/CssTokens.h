@@ -25,8 +25,8 @@ class CssInput {
 public:
     // Bytes in memory, whose first byte stands at `start`.
     explicit CssInput(QByteArrayView bytes, CssPosition start = {});
-    // A device read in pieces of `chunk` bytes.
-    explicit CssInput(QIODevice *device, qsizetype chunk = 64 * 1024);
+    // A device read in pieces of `chunk` bytes, its first byte at `start`.
+    explicit CssInput(QIODevice *device, qsizetype chunk = 64 * 1024, CssPosition start = {});
 
     // The byte k places ahead, or -1 past the end.
     int Peek(qsizetype k = 0)

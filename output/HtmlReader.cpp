@@ -2,6 +2,8 @@
 
 #include "output/Stylesheet.h"
 
+#include <QIODevice>
+
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -99,6 +101,65 @@ std::string ResolveReferences(const std::string &raw)
     }
     return out;
 }
+
+// Whether "</name" followed by a blank, "/" or ">" stands at the input.
+bool AtEndTag(CssInput &in, const std::string &name)
+{
+    if (in.Peek() != '<' || in.Peek(1) != '/')
+        return false;
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        if (Lower(in.Peek(qsizetype(i) + 2)) != name[i])
+            return false;
+    }
+    const int after = in.Peek(qsizetype(name.size()) + 2);
+    return IsSpace(after) || after == '/' || after == '>';
+}
+
+// A raw-text element's text as a device: the page's bytes up to the
+// element's end tag, taken from the page's input as they are asked for.
+class RawTextDevice : public QIODevice {
+public:
+    RawTextDevice(CssInput &page, std::string name)
+        : m_page(page)
+        , m_name(std::move(name))
+    {
+        open(QIODevice::ReadOnly);
+    }
+    bool isSequential() const override { return true; }
+
+protected:
+    qint64 readData(char *data, qint64 max) override
+    {
+        qint64 n = 0;
+        while (n < max && !m_done) {
+            const QByteArrayView ahead = m_page.Ahead();
+            if (ahead.isEmpty()) {
+                m_done = true;
+                break;
+            }
+            const qsizetype lt = ahead.indexOf('<');
+            const qsizetype run = std::min<qint64>(lt < 0 ? ahead.size() : lt, max - n);
+            std::memcpy(data + n, ahead.data(), std::size_t(run));
+            m_page.Advance(run);
+            n += run;
+            if (lt < 0 || run < lt || n >= max)
+                continue;
+            if (AtEndTag(m_page, m_name)) {
+                m_done = true;
+                break;
+            }
+            data[n++] = '<';
+            m_page.Advance();
+        }
+        return n; // 0: the element's end
+    }
+    qint64 writeData(const char *, qint64) override { return -1; }
+
+private:
+    CssInput &m_page;
+    const std::string m_name;
+    bool m_done = false;
+};
 
 enum class TextKind { Markup, RawText, Script, Plaintext };
 
@@ -391,11 +452,13 @@ private:
                 m_in.Advance(m_in.Ahead().size());
             return true;
         case TextKind::RawText:
-            if (tag.name == "style") {
-                const CssPosition position = m_in.Here();
-                std::string text;
-                RawTextEnd(tag.name, &text);
-                return m_visitor.StyleText(tag, text, position);
+            if (tag.name == "style" && m_visitor.WantsStyleText()) {
+                RawTextDevice device(m_in, tag.name);
+                CssInput text(&device, 64 * 1024, m_in.Here());
+                const bool more = m_visitor.StyleText(tag, text);
+                while (!text.Ahead().isEmpty())
+                    text.Advance(text.Ahead().size());
+                return more;
             }
             RawTextEnd(tag.name, nullptr);
             return true;
@@ -404,18 +467,7 @@ private:
         return true;
     }
 
-    // Whether "</name" followed by a blank, "/" or ">" stands here.
-    bool AtEndTag(const std::string &name)
-    {
-        if (m_in.Peek() != '<' || m_in.Peek(1) != '/')
-            return false;
-        for (std::size_t i = 0; i < name.size(); ++i) {
-            if (Lower(m_in.Peek(qsizetype(i) + 2)) != name[i])
-                return false;
-        }
-        const int after = m_in.Peek(qsizetype(name.size()) + 2);
-        return IsSpace(after) || after == '/' || after == '>';
-    }
+    bool AtEndTag(const std::string &name) { return ::AtEndTag(m_in, name); }
 
     // Steps to the element's end tag, keeping the text when asked.
     void RawTextEnd(const std::string &name, std::string *text)
@@ -508,6 +560,7 @@ public:
     PageMarkup found;
 
     bool WantsAttributeValues() const override { return false; }
+    bool WantsStyleText() const override { return false; }
 
     bool Tag(const HtmlTag &tag) override
     {

@@ -37,8 +37,14 @@ public:
         events.push_back("!" + comment.start + '@' + std::to_string(comment.offset));
         return true;
     }
-    bool StyleText(const HtmlTag &, const std::string &text, CssPosition p) override
+    bool StyleText(const HtmlTag &, CssInput &input) override
     {
+        const CssPosition p = input.Here();
+        std::string text;
+        while (!input.Ahead().isEmpty()) {
+            text += input.Ahead().toByteArray().toStdString();
+            input.Advance(input.Ahead().size());
+        }
         events.push_back("style " + text + '@' + std::to_string(p.line) + ':' + std::to_string(p.column));
         return true;
     }

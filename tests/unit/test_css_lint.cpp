@@ -141,8 +141,14 @@ public:
             seen.push_back("link " + tag.Attribute("href")->value);
         return true;
     }
-    bool StyleText(const HtmlTag &, const std::string &text, CssPosition p) override
+    bool StyleText(const HtmlTag &, CssInput &input) override
     {
+        const CssPosition p = input.Here();
+        std::string text;
+        while (!input.Ahead().isEmpty()) {
+            text += input.Ahead().toByteArray().toStdString();
+            input.Advance(input.Ahead().size());
+        }
         seen.push_back("style " + text + " @" + std::to_string(p.line) + ":" + std::to_string(p.column));
         return true;
     }
