@@ -16,6 +16,7 @@
 #include <array>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 
@@ -42,12 +43,20 @@ bool StartsWith(std::string_view text, std::string_view prefix)
 }
 
 // Tokens as CSS text, blanks as one space.
-std::string Serialise(const std::vector<CssToken> &tokens, std::size_t from = 0, std::size_t to = std::string::npos)
+std::string Serialise(const std::vector<CssToken> &tokens)
 {
     std::string text;
-    to = std::min(to, tokens.size());
-    for (std::size_t i = from; i < to; ++i)
-        text += CssTokenText(tokens[i]);
+    for (const CssToken &t : tokens) {
+        switch (t.type) {
+        case Type::Ident:
+        case Type::Delim:
+        case Type::Number: text += t.text; break;
+        case Type::Whitespace: text += ' '; break;
+        case Type::Colon: text += ':'; break;
+        case Type::Comma: text += ','; break;
+        default: text += CssTokenText(t); break;
+        }
+    }
     return text;
 }
 
@@ -253,6 +262,85 @@ bool ChromiumDropsSelector(const std::string &list)
     return lower.find(":-moz-") != std::string::npos || lower.find(":-ms-") != std::string::npos;
 }
 
+// Whether a selector list can be read at all, as browsers read it: every
+// token one that selectors are made of, a "." or ":" followed by a name,
+// strings and numbers only inside brackets or functions. A list that
+// cannot be read drops its whole rule.
+bool ReadableSelector(const std::vector<CssToken> &prelude)
+{
+    const std::vector<CssToken> &t = prelude; // trimmed by the parser
+    if (t.empty())
+        return false;
+    int nesting = 0; // inside () or []
+    bool expectName = false; // after "." or ":"
+    bool lastComma = true;
+    for (std::size_t i = 0; i < t.size(); ++i) {
+        const CssToken &k = t[i];
+        if (nesting > 0) {
+            if (k.type == Type::OpenParen || k.type == Type::Function || k.type == Type::OpenSquare)
+                ++nesting;
+            else if (k.type == Type::CloseParen || k.type == Type::CloseSquare)
+                --nesting;
+            else if (k.type == Type::BadString || k.type == Type::BadUrl || k.type == Type::OpenCurly)
+                return false;
+            continue;
+        }
+        if (expectName) {
+            if (k.type == Type::Colon && t[i - 1].type == Type::Colon && (i < 2 || t[i - 2].type != Type::Colon))
+                continue; // "::"
+            if (k.type != Type::Ident && k.type != Type::Function)
+                return false;
+            expectName = false;
+            if (k.type == Type::Function)
+                ++nesting;
+            lastComma = false;
+            continue;
+        }
+        switch (k.type) {
+        case Type::Whitespace: break;
+        case Type::Ident: lastComma = false; break;
+        case Type::Hash:
+            if (!k.hashIsId)
+                return false;
+            lastComma = false;
+            break;
+        case Type::Colon: expectName = true; break;
+        case Type::OpenSquare:
+            ++nesting;
+            lastComma = false;
+            break;
+        case Type::Comma:
+            if (lastComma)
+                return false;
+            lastComma = true;
+            break;
+        case Type::Delim:
+            if (k.text == ".") {
+                expectName = true;
+            } else if (k.text == "*" || k.text == "&" || k.text == "|") {
+                lastComma = false;
+            } else if (k.text != ">" && k.text != "+" && k.text != "~") {
+                return false;
+            }
+            break;
+        default: return false;
+        }
+    }
+    return nesting == 0 && !expectName && !lastComma;
+}
+
+// Whether a selector names a ::-webkit-scrollbar pseudo-element.
+bool MayDraw(const std::vector<CssToken> &prelude)
+{
+    for (std::size_t i = 1; i < prelude.size(); ++i) {
+        const CssToken &t = prelude[i];
+        if ((t.type == Type::Ident || t.type == Type::Function) && prelude[i - 1].type == Type::Colon
+            && t.text.size() >= 17 && LowerAscii(t.text.substr(0, 17)) == "-webkit-scrollbar")
+            return true;
+    }
+    return false;
+}
+
 // --- Conditions ------------------------------------------------------------
 
 // How Chromium and Safari answer an @supports condition, and what of ours
@@ -322,8 +410,18 @@ private:
 
     bool InParens(bool negated)
     {
-        if (m_i >= m_t.size())
+        // Conditions nested deeper than any sheet needs read as false, so
+        // that no input can exhaust the stack.
+        if (m_i >= m_t.size() || m_depth > 32)
             return false;
+        ++m_depth;
+        const bool value = InParensAt(negated);
+        --m_depth;
+        return value;
+    }
+
+    bool InParensAt(bool negated)
+    {
         const CssToken &t = m_t[m_i];
         if (t.type == Type::Function) {
             const std::string name = LowerAscii(t.text);
@@ -365,6 +463,7 @@ private:
 
     std::vector<CssToken> m_t;
     std::size_t m_i = 0;
+    int m_depth = 0;
     SupportsFacts *m_facts = nullptr;
 };
 
@@ -455,6 +554,7 @@ public:
         facts.subject = tagName;
         facts.kind = KindOf(tagName);
         frame.selectors = {facts};
+        frame.analysed = true;
         m_frames.push_back(frame);
     }
     void EndElement() { m_frames.pop_back(); }
@@ -464,34 +564,60 @@ public:
         Frame frame = Inherited();
         frame.isRule = true;
         frame.position = position;
-        std::string list = Serialise(prelude);
-        // A nested rule stands for its parent's elements with "&", or for
-        // elements inside them.
-        const Frame *parent = ParentRule();
-        std::vector<std::string> selectors = SplitSelectors(list);
-        if (parent && !parent->selectorTexts.empty()) {
-            for (std::string &s : selectors) {
-                const std::string base = parent->selectorTexts.front();
-                const std::size_t amp = s.find('&');
-                if (amp != std::string::npos)
-                    s.replace(amp, 1, base);
-                else
-                    s = base + ' ' + s;
-            }
-        }
-        if (ChromiumDropsSelector(list))
+        frame.selectorList = Serialise(prelude);
+        if (ChromiumDropsSelector(frame.selectorList))
             frame.chromium = false;
-        frame.selectorTexts = selectors;
-        for (const std::string &s : selectors) {
-            SelectorFacts facts = AnalyseSelector(s);
+        if (!ReadableSelector(prelude)) {
+            // Dropped by every browser: neither its drawing nor its properties count.
+            frame.chromium = false;
+            frame.print = true;
+            frame.analysed = true;
+            m_frames.push_back(std::move(frame));
+            return;
+        }
+        m_frames.push_back(std::move(frame));
+        // Most rules draw nothing; their selectors are read only if a
+        // scroll-bar property turns up in them.
+        if (MayDraw(prelude)) {
+            Analyse(m_frames.size() - 1);
+            if (m_frames.back().drawing)
+                NoteDrawing(m_frames.back());
+        }
+    }
+
+    // The selectors of the rule frame at `index`: a nested rule stands for
+    // its parent's elements with "&", or for elements inside them.
+    void Analyse(std::size_t index)
+    {
+        if (m_frames[index].analysed)
+            return;
+        std::vector<std::string> selectors = SplitSelectors(m_frames[index].selectorList);
+        for (std::size_t i = index; i-- > 0;) {
+            if (!m_frames[i].isRule)
+                continue;
+            Analyse(i);
+            if (!m_frames[i].selectorTexts.empty()) {
+                const std::string base = m_frames[i].selectorTexts.front();
+                for (std::string &s : selectors) {
+                    const std::size_t amp = s.find('&');
+                    if (amp != std::string::npos)
+                        s.replace(amp, 1, base);
+                    else
+                        s = base + ' ' + s;
+                }
+            }
+            break;
+        }
+        Frame &frame = m_frames[index];
+        frame.analysed = true;
+        for (const std::string &text : selectors) {
+            SelectorFacts facts = AnalyseSelector(text);
             frame.drawing = frame.drawing || facts.drawing;
             if (facts.buttonWithoutKind)
                 frame.buttonWithoutKind = true;
             frame.selectors.push_back(std::move(facts));
         }
-        if (frame.drawing)
-            NoteDrawing(frame);
-        m_frames.push_back(std::move(frame));
+        frame.selectorTexts = std::move(selectors);
     }
 
     void EndStyleRule() override
@@ -510,7 +636,8 @@ public:
         Frame frame = Inherited();
         frame.isRule = false;
         frame.position = position;
-        frame.conditions += '@' + name + ' ' + Serialise(prelude) + '|';
+        frame.conditions = std::make_shared<const std::string>((frame.conditions ? *frame.conditions : std::string())
+                                                               + '@' + name + ' ' + Serialise(prelude) + '|');
         if (name == "supports") {
             const SupportsFacts facts = SupportsReader(prelude).Read();
             frame.chromium = frame.chromium && facts.chromium;
@@ -560,6 +687,8 @@ public:
             if (frame->chromium)
                 NoteDrawnColours(*frame, d);
         }
+        if (name.size() < 15 || name.compare(0, 10, "scrollbar-") != 0)
+            return;
         if (IsClassicProperty(name)) {
             if (!m_firstClassic)
                 m_firstClassic = Place{m_file, d.position};
@@ -570,8 +699,17 @@ public:
         m_anyStandard = true;
         if (frame->print || IsAutoValue(d.value))
             return;
+        Analyse(m_frames.size() - 1);
+        frame = &m_frames.back();
         for (const SelectorFacts &selector : frame->selectors) {
             if (selector.drawing)
+                continue;
+            if (selector.kind == Subject::Root || selector.kind == Subject::Universal)
+                m_standardOnRoot = true;
+            const bool firstOnBody = selector.kind == Subject::Body && !m_standardOnBody;
+            // Only what Chromium applies can switch its drawing off; the
+            // rest is kept for the body rule's one place.
+            if (!frame->chromium && !firstOnBody)
                 continue;
             StandardUse use;
             use.place = {m_file, d.position};
@@ -579,7 +717,10 @@ public:
             use.value = Serialise(d.value);
             use.selector = selector;
             use.chromium = frame->chromium;
-            m_standard.push_back(use);
+            if (firstOnBody)
+                m_standardOnBody = use;
+            if (frame->chromium)
+                m_standard.push_back(std::move(use));
         }
         if (frame->asksWebkitSelectorAbove && !GuardReported(*frame))
             ReportGuard(*frame, false);
@@ -607,8 +748,11 @@ private:
         bool negatesStandardAbove = false; // this or an enclosing one
         bool asksWebkitSelectorAbove = false;
         int guardFrame = -1; // the @supports frame to report a wrong guard at
-        std::string conditions;
+        std::shared_ptr<const std::string> conditions; // the enclosing at-rules, shared
+
         CssPosition position;
+        std::string selectorList; // as written, for a rule
+        bool analysed = false; // selectorTexts and selectors read from it
         std::vector<std::string> selectorTexts;
         std::vector<SelectorFacts> selectors;
         bool drawing = false;
@@ -630,14 +774,6 @@ private:
         frame.asksWebkitSelectorAbove = top.asksWebkitSelectorAbove || top.asksWebkitSelector;
         frame.guardFrame = (top.negatesStandard || top.asksWebkitSelector) ? int(m_frames.size()) - 1 : top.guardFrame;
         return frame;
-    }
-
-    const Frame *ParentRule() const
-    {
-        for (auto it = m_frames.rbegin(); it != m_frames.rend(); ++it)
-            if (it->isRule)
-                return &*it;
-        return nullptr;
     }
 
     void Add(CssPosition position, LintSeverity severity, const QString &message, const char *rule)
@@ -717,10 +853,7 @@ private:
         for (const SelectorFacts &s : frame.selectors) {
             if (!s.drawing)
                 continue;
-            const bool known = std::any_of(m_drawn.begin(), m_drawn.end(), [&](const DrawnElement &d) {
-                return d.selector.subject == s.subject;
-            });
-            if (!known)
+            if (m_drawnSubjects.insert(s.subject).second)
                 m_drawn.push_back({s, Place{m_file, frame.position}});
         }
         if (!frame.givenUpForced && !m_forcedReported.count(m_file)) {
@@ -765,7 +898,7 @@ private:
         for (const SelectorFacts &s : frame.selectors) {
             if (!s.drawing || !s.after.empty())
                 continue;
-            DrawnColours &colours = m_colours[{frame.conditions, s.subject}];
+            DrawnColours &colours = m_colours[{frame.conditions ? *frame.conditions : std::string(), s.subject}];
             if (!colours.place.position.line || colours.place.file != m_file)
                 colours.place = Place{m_file, frame.position};
             if (s.pseudo == "-webkit-scrollbar-thumb") {
@@ -897,18 +1030,12 @@ private:
 
     void ReportBodyNotRoot()
     {
-        const StandardUse *body = nullptr;
-        for (const StandardUse &use : m_standard) {
-            if (use.selector.kind == Subject::Root || use.selector.kind == Subject::Universal)
-                return;
-            if (use.selector.kind == Subject::Body && !body)
-                body = &use;
-        }
-        if (body)
-            Add(body->place, LintSeverity::Warning,
-                QStringLiteral("%1 on body only never reaches the page's own scroll bar; put it on :root (html)")
-                    .arg(QString::fromStdString(body->property)),
-                "body-not-root");
+        if (m_standardOnRoot || !m_standardOnBody)
+            return;
+        Add(m_standardOnBody->place, LintSeverity::Warning,
+            QStringLiteral("%1 on body only never reaches the page's own scroll bar; put it on :root (html)")
+                .arg(QString::fromStdString(m_standardOnBody->property)),
+            "body-not-root");
     }
 
     void ReportIeOnly()
@@ -940,8 +1067,11 @@ public:
 private:
     int m_file = 0;
     std::vector<Frame> m_frames;
-    std::vector<StandardUse> m_standard;
+    std::vector<StandardUse> m_standard; // those Chromium applies
+    std::optional<StandardUse> m_standardOnBody; // the first on body
+    bool m_standardOnRoot = false; // any on the root or every element
     std::vector<DrawnElement> m_drawn;
+    std::set<std::string> m_drawnSubjects;
     std::vector<Place> m_forced;
     std::set<int> m_forcedReported;
     std::set<std::pair<int, qint64>> m_guardsReported;
@@ -959,7 +1089,7 @@ public:
     {}
     void BeginStyleRule(const std::vector<CssToken> &prelude, CssPosition position) override
     {
-        if (LowerAscii(Serialise(prelude)).find("::-webkit-scrollbar") != std::string::npos)
+        if (MayDraw(prelude))
             m_checker.SawDrawing();
         m_checker.BeginStyleRule(prelude, position);
     }
@@ -1091,7 +1221,7 @@ public:
         return true;
     }
 
-    bool StyleText(const HtmlTag &tag, const std::string &text, CssPosition position) override
+    bool StyleText(const HtmlTag &tag, CssInput &text) override
     {
         if (!IsCssType(tag))
             return true;
@@ -1100,8 +1230,7 @@ public:
             if (StartsWith(m, "print") || m == "speech")
                 return true;
         }
-        CssInput input(QByteArrayView(text.data(), qsizetype(text.size())), position);
-        ParseCssStylesheet(input, m_spy);
+        ParseCssStylesheet(text, m_spy);
         return true;
     }
 
@@ -1179,7 +1308,95 @@ bool LooksLikePage(const QString &path)
     return start.startsWith('<') || start.startsWith("\xEF\xBB\xBF<");
 }
 
+class Outliner : public CssRuleVisitor {
+public:
+    QStringList lines;
+
+    void BeginStyleRule(const std::vector<CssToken> &prelude, CssPosition) override
+    {
+        std::string selector = Serialise(prelude);
+        Flush();
+        m_skip.push_back(Skipping() || ChromiumDropsSelector(selector) || !ReadableSelector(prelude));
+        // A nested selector without "&" is relative to its parent's.
+        if (m_styleDepth > 0 && selector.find('&') == std::string::npos)
+            selector = "& " + selector;
+        ++m_styleDepth;
+        if (!Skipping())
+            lines << QStringLiteral("rule ") + Squeezed(selector);
+        m_open.push_back({});
+    }
+    void EndStyleRule() override
+    {
+        --m_styleDepth;
+        EndBlock();
+    }
+    void EndBlock()
+    {
+        Flush();
+        m_open.pop_back();
+        if (!Skipping())
+            lines << QStringLiteral("end");
+        m_skip.pop_back();
+    }
+    void BeginAtRule(const std::string &name, const std::vector<CssToken> &prelude, CssPosition) override
+    {
+        const bool shown = name == "media" || name == "supports" || name == "layer" || name == "container"
+                           || name == "scope" || name == "starting-style";
+        Flush();
+        m_skip.push_back(Skipping() || !shown);
+        if (!Skipping())
+            lines << QStringLiteral("@") + QString::fromStdString(name) + u' ' + Squeezed(Serialise(prelude));
+        m_open.push_back({});
+    }
+    void EndAtRule() override { EndBlock(); }
+    void AtStatement(const std::string &, const std::vector<CssToken> &, CssPosition) override {}
+    void Declaration(const CssDeclaration &d) override
+    {
+        if (m_open.empty() || (d.name != "scrollbar-color" && d.name != "scrollbar-width"))
+            return;
+        const std::vector<CssToken> v = WithoutBlanks(d.value);
+        static constexpr std::array<const char *, 5> Keywords{"auto", "initial", "unset", "revert", "inherit"};
+        const bool keyword = v.size() == 1 && v[0].type == Type::Ident
+                             && std::any_of(Keywords.begin(), Keywords.end(),
+                                            [&](const char *k) { return LowerAscii(v[0].text) == k; });
+        m_open.back()[d.name] = keyword ? "auto" : "set";
+    }
+
+private:
+    bool Skipping() const { return !m_skip.empty() && m_skip.back(); }
+    // A rule's own properties, written before its first nested rule.
+    void Flush()
+    {
+        if (m_open.empty())
+            return;
+        if (!Skipping())
+            for (const auto &[name, value] : m_open.back())
+                lines << QString::fromStdString(name + '=' + value);
+        m_open.back().clear();
+    }
+    static QString Squeezed(const std::string &text)
+    {
+        std::string out;
+        for (char c : LowerAscii(text))
+            if (c != ' ')
+                out += c;
+        return QString::fromStdString(out);
+    }
+
+    std::vector<bool> m_skip;
+    std::vector<std::map<std::string, std::string>> m_open;
+    int m_styleDepth = 0;
+};
+
 } // namespace
+
+QStringList LintOutline(QByteArrayView css)
+{
+    CssInput input(css);
+    Outliner outliner;
+    ParseCssStylesheet(input, outliner);
+    return outliner.lines;
+}
 
 LintResult LintFile(const QString &path)
 {

@@ -55,6 +55,15 @@ QList<LintFinding> LintStylesheet(QByteArrayView css, const QString &file = QStr
 // inserted (whose own findings are not reported).
 QList<LintFinding> DrawingSwitchOffFindings(QByteArrayView page, const QString &path, const QString &block);
 
+// The rules of a sheet as the check sees them, one line each, for the
+// comparison with a browser's object model: "@media COND", "@supports
+// COND", "@layer NAME" and "rule SELECTOR" (letters small, blanks
+// removed), each rule followed by "scrollbar-color=auto|set" and
+// "scrollbar-width=auto|set" where it sets them, and "end" after each
+// block. Rules Chromium drops (a selector it cannot read, @document) are
+// left out, as are blocks of descriptors (@font-face, @keyframes).
+QStringList LintOutline(QByteArrayView css);
+
 // "FILE:LINE:COLUMN: error|warning: message [rule]", without a line end.
 QString LintFindingLine(const LintFinding &finding);
 // The findings as one JSON array, for tools.

@@ -90,6 +90,12 @@ private:
     // everything up to its matching end. Kept in `into` when given.
     void Component(std::vector<CssToken> *into)
     {
+        if (Closer(m_cur.type) == Type::End) {
+            if (into)
+                into->push_back(std::move(m_cur));
+            Step();
+            return;
+        }
         std::vector<Type> open;
         do {
             const Type closer = Closer(m_cur.type);
@@ -98,7 +104,7 @@ private:
             else if (!open.empty() && m_cur.type == open.back())
                 open.pop_back();
             if (into)
-                into->push_back(m_cur);
+                into->push_back(std::move(m_cur));
             Step();
         } while (!open.empty() && m_cur.type != Type::End);
     }
@@ -167,6 +173,7 @@ private:
     {
         const CssPosition position = m_cur.position;
         std::vector<CssToken> prelude;
+        prelude.reserve(8);
         for (;;) {
             switch (m_cur.type) {
             case Type::End: return; // a rule without a block is dropped
@@ -247,14 +254,25 @@ private:
     void DeclarationOrRule()
     {
         const CssPosition position = m_cur.position;
+        // The token buffer of the last declaration is used again.
         std::vector<CssToken> items;
+        items.swap(m_spare);
+        items.clear();
+        auto done = [&] {
+            if (items.capacity() > m_spare.capacity())
+                m_spare.swap(items);
+        };
         for (;;) {
             switch (m_cur.type) {
             case Type::End:
-            case Type::CloseCurly: Declare(items); return;
+            case Type::CloseCurly:
+                Declare(items);
+                done();
+                return;
             case Type::Semicolon:
                 Step();
                 Declare(items);
+                done();
                 return;
             case Type::OpenCurly:
                 if (LooksLikeCustomProperty(items)) {
@@ -285,11 +303,12 @@ private:
                 return t.type == Type::BadString || t.type == Type::BadUrl;
             }))
             return;
-        CssDeclaration declaration;
+        CssDeclaration &declaration = m_declaration;
         declaration.position = items[0].position;
         declaration.name = items[0].text.rfind("--", 0) == 0 ? items[0].text : Lower(items[0].text);
-        declaration.value.assign(std::make_move_iterator(items.begin() + qsizetype(i) + 1),
-                                 std::make_move_iterator(items.end()));
+        declaration.important = false;
+        items.erase(items.begin(), items.begin() + qsizetype(i) + 1);
+        declaration.value.swap(items);
         Trim(declaration.value);
         std::vector<CssToken> &value = declaration.value;
         if (!value.empty() && value.back().type == Type::Ident && EqualsFolded(value.back().text, "important")) {
@@ -303,12 +322,15 @@ private:
             }
         }
         m_visitor.Declaration(declaration);
+        declaration.value.swap(items);
     }
 
     CssTokenizer m_tokens;
     CssRuleVisitor &m_visitor;
     CssToken m_cur;
     int m_depth = 0;
+    std::vector<CssToken> m_spare;
+    CssDeclaration m_declaration;
 };
 
 } // namespace

@@ -2,6 +2,9 @@
 
 #include <QIODevice>
 
+#include <algorithm>
+#include <cstring>
+
 // --- Input -----------------------------------------------------------------
 
 CssInput::CssInput(QByteArrayView bytes, CssPosition start)
@@ -11,9 +14,10 @@ CssInput::CssInput(QByteArrayView bytes, CssPosition start)
     , m_position(start)
 {}
 
-CssInput::CssInput(QIODevice *device, qsizetype chunk)
+CssInput::CssInput(QIODevice *device, qsizetype chunk, CssPosition start)
     : m_device(device)
     , m_chunk(chunk)
+    , m_position(start)
 {
     m_data = m_buffer.data();
 }
@@ -62,9 +66,42 @@ bool CssInput::Fill(qsizetype need)
     return need < m_end;
 }
 
+namespace {
+
+// Bytes that start a character in UTF-8: all but the continuation bytes.
+qint64 CharacterStarts(const unsigned char *p, qsizetype n)
+{
+    qint64 count = 0;
+    for (qsizetype i = 0; i < n; ++i)
+        count += (p[i] & 0xC0) != 0x80;
+    return count;
+}
+
+} // namespace
+
 void CssInput::Count(qsizetype upTo)
 {
     const unsigned char *p = reinterpret_cast<const unsigned char *>(m_data);
+    const qsizetype n = upTo - m_counted;
+    if (n <= 0)
+        return;
+    const unsigned char *from = p + m_counted;
+    // Long runs without a CR (comments, strings) are counted at once; a
+    // token's few bytes byte by byte.
+    if (n > 64 && !std::memchr(from, '\r', std::size_t(n))) {
+        const void *lastLf = memrchr(from, '\n', std::size_t(n));
+        if (!lastLf) {
+            m_position.column += CharacterStarts(from, n);
+        } else {
+            const qint64 lfs = std::count(from, from + n, '\n');
+            m_position.line += lfs - (m_afterCr && from[0] == '\n' ? 1 : 0);
+            const unsigned char *after = static_cast<const unsigned char *>(lastLf) + 1;
+            m_position.column = 1 + CharacterStarts(after, from + n - after);
+        }
+        m_afterCr = false;
+        m_counted = upTo;
+        return;
+    }
     for (qsizetype i = m_counted; i < upTo; ++i) {
         const unsigned char b = p[i];
         if (b == '\r') {
@@ -272,6 +309,17 @@ void CssTokenizer::ConsumeEscape(std::string &out)
 void CssTokenizer::ConsumeName(std::string &out)
 {
     for (;;) {
+        // A run of plain name bytes at once.
+        const QByteArrayView ahead = m_in.Ahead();
+        qsizetype run = 0;
+        while (run < ahead.size()) {
+            const int b = static_cast<unsigned char>(ahead[run]);
+            if (b == 0 || !IsIdentChar(b))
+                break;
+            ++run;
+        }
+        out.append(ahead.data(), std::size_t(run));
+        m_in.Advance(run);
         const int c = m_in.Peek();
         if (IsIdentChar(c)) {
             if (c == 0)
@@ -478,8 +526,11 @@ void CssTokenizer::Next(CssToken &token)
     token.text.clear();
     token.unit.clear();
     token.hashIsId = false;
-    token.position = m_in.Here();
     const int c = m_in.Peek();
+    // Blanks and closing marks start no rule, declaration or value that a
+    // reader places; their lines are counted with the next token's.
+    if (!IsWhitespace(c) && c != ';' && c != '}' && c != ')' && c != ']')
+        token.position = m_in.Here();
     auto single = [&](CssTokenType type) {
         token.type = type;
         m_in.Advance();

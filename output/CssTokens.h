@@ -25,8 +25,8 @@ class CssInput {
 public:
     // Bytes in memory, whose first byte stands at `start`.
     explicit CssInput(QByteArrayView bytes, CssPosition start = {});
-    // A device read in pieces of `chunk` bytes.
-    explicit CssInput(QIODevice *device, qsizetype chunk = 64 * 1024);
+    // A device read in pieces of `chunk` bytes, its first byte at `start`.
+    explicit CssInput(QIODevice *device, qsizetype chunk = 64 * 1024, CssPosition start = {});
 
     // The byte k places ahead, or -1 past the end.
     int Peek(qsizetype k = 0)
@@ -101,6 +101,7 @@ struct CssToken {
     std::string text; // UTF-8
     std::string unit;
     bool hashIsId = false; // a Hash that would start an identifier
+    // Where it starts; not kept for blanks, ";" and closing brackets.
     CssPosition position;
 };
 

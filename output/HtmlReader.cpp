@@ -2,6 +2,8 @@
 
 #include "output/Stylesheet.h"
 
+#include <QIODevice>
+
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -100,10 +102,72 @@ std::string ResolveReferences(const std::string &raw)
     return out;
 }
 
+// Whether "</name" followed by a blank, "/" or ">" stands at the input.
+bool AtEndTag(CssInput &in, const std::string &name)
+{
+    if (in.Peek() != '<' || in.Peek(1) != '/')
+        return false;
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        if (Lower(in.Peek(qsizetype(i) + 2)) != name[i])
+            return false;
+    }
+    const int after = in.Peek(qsizetype(name.size()) + 2);
+    return IsSpace(after) || after == '/' || after == '>';
+}
+
+// A raw-text element's text as a device: the page's bytes up to the
+// element's end tag, taken from the page's input as they are asked for.
+class RawTextDevice : public QIODevice {
+public:
+    RawTextDevice(CssInput &page, std::string name)
+        : m_page(page)
+        , m_name(std::move(name))
+    {
+        open(QIODevice::ReadOnly);
+    }
+    bool isSequential() const override { return true; }
+
+protected:
+    qint64 readData(char *data, qint64 max) override
+    {
+        qint64 n = 0;
+        while (n < max && !m_done) {
+            const QByteArrayView ahead = m_page.Ahead();
+            if (ahead.isEmpty()) {
+                m_done = true;
+                break;
+            }
+            const qsizetype lt = ahead.indexOf('<');
+            const qsizetype run = std::min<qint64>(lt < 0 ? ahead.size() : lt, max - n);
+            std::memcpy(data + n, ahead.data(), std::size_t(run));
+            m_page.Advance(run);
+            n += run;
+            if (lt < 0 || run < lt || n >= max)
+                continue;
+            if (AtEndTag(m_page, m_name)) {
+                m_done = true;
+                break;
+            }
+            data[n++] = '<';
+            m_page.Advance();
+        }
+        return n; // 0: the element's end
+    }
+    qint64 writeData(const char *, qint64) override { return -1; }
+
+private:
+    CssInput &m_page;
+    const std::string m_name;
+    bool m_done = false;
+};
+
 enum class TextKind { Markup, RawText, Script, Plaintext };
 
 TextKind KindAfter(const std::string &name)
 {
+    // Most tags are none of them: tell by the first letter.
+    if (name.empty() || std::strchr("sxinptx", name[0]) == nullptr)
+        return TextKind::Markup;
     static constexpr std::array<const char *, 9> RawText{"style",    "xmp",   "iframe",   "noembed", "noframes",
                                                          "noscript", "title", "textarea", "plaintext"};
     if (name == "script")
@@ -119,6 +183,7 @@ public:
     Reader(CssInput &input, HtmlVisitor &visitor)
         : m_in(input)
         , m_visitor(visitor)
+        , m_values(visitor.WantsAttributeValues())
     {}
 
     void Run()
@@ -175,7 +240,8 @@ private:
     bool AtLessThan()
     {
         const qint64 offset = m_in.Offset();
-        const CssPosition position = m_in.Here();
+        // Places in lines and columns are for readers of the values.
+        const CssPosition position = m_values ? m_in.Here() : CssPosition{};
         const int next = m_in.Peek(1);
         if (next == '!') {
             if (m_in.Peek(2) == '-' && m_in.Peek(3) == '-')
@@ -325,13 +391,21 @@ private:
                 std::string raw;
                 if (quote == '"' || quote == '\'') {
                     m_in.Advance();
-                    attribute.valuePosition = m_in.Here();
-                    for (c = m_in.Peek(); c != -1 && c != quote; c = m_in.Peek()) {
-                        raw += char(c);
-                        m_in.Advance();
+                    if (m_values)
+                        attribute.valuePosition = m_in.Here();
+                    // To the closing quote, a piece at a time.
+                    for (;;) {
+                        const QByteArrayView ahead = m_in.Ahead();
+                        if (ahead.isEmpty())
+                            return true; // a tag cut off by the end is no tag
+                        const qsizetype close = ahead.indexOf(char(quote));
+                        const qsizetype run = close < 0 ? ahead.size() : close;
+                        if (m_values)
+                            raw.append(ahead.data(), std::size_t(run));
+                        m_in.Advance(run);
+                        if (close >= 0)
+                            break;
                     }
-                    if (c == -1)
-                        return true;
                     m_in.Advance();
                 } else {
                     attribute.valuePosition = m_in.Here();
@@ -340,7 +414,8 @@ private:
                         m_in.Advance();
                     }
                 }
-                attribute.value = ResolveReferences(raw);
+                if (m_values)
+                    attribute.value = ResolveReferences(raw);
             } else {
                 attribute.valuePosition = m_in.Here();
             }
@@ -355,6 +430,8 @@ private:
 
     bool AfterTag(const HtmlTag &tag)
     {
+        if (tag.name.size() > 9)
+            return true;
         if (tag.name == "pre" || tag.name == "listing") {
             m_pre = tag.end ? std::max(0, m_pre - 1) : m_pre + 1;
             return true;
@@ -375,11 +452,13 @@ private:
                 m_in.Advance(m_in.Ahead().size());
             return true;
         case TextKind::RawText:
-            if (tag.name == "style") {
-                const CssPosition position = m_in.Here();
-                std::string text;
-                RawTextEnd(tag.name, &text);
-                return m_visitor.StyleText(tag, text, position);
+            if (tag.name == "style" && m_visitor.WantsStyleText()) {
+                RawTextDevice device(m_in, tag.name);
+                CssInput text(&device, 64 * 1024, m_in.Here());
+                const bool more = m_visitor.StyleText(tag, text);
+                while (!text.Ahead().isEmpty())
+                    text.Advance(text.Ahead().size());
+                return more;
             }
             RawTextEnd(tag.name, nullptr);
             return true;
@@ -388,18 +467,7 @@ private:
         return true;
     }
 
-    // Whether "</name" followed by a blank, "/" or ">" stands here.
-    bool AtEndTag(const std::string &name)
-    {
-        if (m_in.Peek() != '<' || m_in.Peek(1) != '/')
-            return false;
-        for (std::size_t i = 0; i < name.size(); ++i) {
-            if (Lower(m_in.Peek(qsizetype(i) + 2)) != name[i])
-                return false;
-        }
-        const int after = m_in.Peek(qsizetype(name.size()) + 2);
-        return IsSpace(after) || after == '/' || after == '>';
-    }
+    bool AtEndTag(const std::string &name) { return ::AtEndTag(m_in, name); }
 
     // Steps to the element's end tag, keeping the text when asked.
     void RawTextEnd(const std::string &name, std::string *text)
@@ -475,6 +543,7 @@ private:
 
     CssInput &m_in;
     HtmlVisitor &m_visitor;
+    const bool m_values;
     int m_pre = 0;
     int m_foreign = 0;
 };
@@ -489,6 +558,9 @@ bool EqualsFolded(std::string_view text, std::string_view lowerAscii)
 class MarkupFinder : public HtmlVisitor {
 public:
     PageMarkup found;
+
+    bool WantsAttributeValues() const override { return false; }
+    bool WantsStyleText() const override { return false; }
 
     bool Tag(const HtmlTag &tag) override
     {

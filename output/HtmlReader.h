@@ -44,12 +44,18 @@ struct HtmlComment {
 class HtmlVisitor {
 public:
     virtual ~HtmlVisitor() = default;
+    // False: tags come with their attributes' names but empty values (a
+    // reader that looks only at the markup is spared keeping them).
+    virtual bool WantsAttributeValues() const { return true; }
     // Each returns false to stop reading.
     virtual bool Tag(const HtmlTag &) { return true; }
     virtual bool Comment(const HtmlComment &) { return true; }
-    // The text of a style element (`element` is its start tag), from
-    // `position` on. Other raw text is stepped over without being kept.
-    virtual bool StyleText(const HtmlTag &, const std::string &, CssPosition) { return true; }
+    // The text of a style element (`element` is its start tag) as an input
+    // that ends where the element does, read from the page as it is read,
+    // so a large element is never held; what the visitor leaves unread is
+    // stepped over. Other raw text is stepped over without being kept.
+    virtual bool WantsStyleText() const { return true; }
+    virtual bool StyleText(const HtmlTag &, CssInput &) { return true; }
 };
 
 void ReadHtml(CssInput &input, HtmlVisitor &visitor);

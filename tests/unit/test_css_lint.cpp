@@ -4,6 +4,7 @@
 #include "output/CssLint.h"
 #include "output/CssRules.h"
 #include "output/HtmlReader.h"
+#include "base/ModernStyle.h"
 #include "output/Stylesheet.h"
 
 #include <QBuffer>
@@ -140,8 +141,14 @@ public:
             seen.push_back("link " + tag.Attribute("href")->value);
         return true;
     }
-    bool StyleText(const HtmlTag &, const std::string &text, CssPosition p) override
+    bool StyleText(const HtmlTag &, CssInput &input) override
     {
+        const CssPosition p = input.Here();
+        std::string text;
+        while (!input.Ahead().isEmpty()) {
+            text += input.Ahead().toByteArray().toStdString();
+            input.Advance(input.Ahead().size());
+        }
         seen.push_back("style " + text + " @" + std::to_string(p.line) + ":" + std::to_string(p.column));
         return true;
     }
@@ -201,6 +208,8 @@ const RuleCase RuleCases[] = {
     {"body_does_not_reach_the_root_drawing",
      "@media (forced-colors:none){html::-webkit-scrollbar{width:8px}}\nbody{scrollbar-color:#000 #fff}",
      {"2:6 body-not-root"}},
+    // A selector no browser can read drops its rule, properties and all.
+    {"unreadable_selector_drops_the_reset", Drawing + "html:{scrollbar-color:red blue}a/b{scrollbar-width:none}", {}},
     {"commented_out_reset_is_clean", Drawing + "/* html{scrollbar-color:red blue} */", {}},
     {"reset_in_a_string_is_clean", Drawing + "a::after{content:'html{scrollbar-color:red blue}'}", {}},
     {"drawing_under_not_scrollbar_color",
@@ -265,18 +274,50 @@ TEST(CssLint, MessagesNameTheElementsAndTheRatioAsTheCheckDoes)
                                              + QStringLiteral(" [contrast]"));
 }
 
-// The program's own output: today's modern sheet lacks only the
-// forced-colours guard; a sheet in the new shape (states, width, a scope,
-// the gutter and a dark twin) is clean.
+// The program's own output, with every choice of the modern form, lints
+// clean; so does a hand-made sheet in the same shape with a dark twin.
 TEST(CssLint, OurOutputIsClean)
 {
     SlotTexts texts;
     const char *colours[] = {"000000", "000000", "000000", "808080", "FFFFFF", "404040", "FFFFFF"};
     for (int k = 1; k <= 7; ++k)
         texts[k] = QString::fromLatin1(colours[k - 1]);
-    const QByteArray modern = JoinLines(ExportLines(texts, StylesheetForm::Modern)).toUtf8();
-    for (const LintFinding &f : LintStylesheet(modern))
-        EXPECT_STREQ(f.rule, "forced-colours") << LintFindingLine(f).toStdString();
+    std::vector<ModernStyle> styles(1);
+    for (int width : BarWidths) {
+        for (const char *scope : {"", ".sidebar, pre", "#main > div.list"}) {
+            for (bool states : {false, true}) {
+                ModernStyle style;
+                style.width = width;
+                style.scope = QString::fromLatin1(scope);
+                style.gutter = states;
+                if (states) {
+                    style.hover = 0x999999;
+                    style.pressed = 0x555555;
+                }
+                styles.push_back(style);
+            }
+        }
+    }
+    // A base colour's flat track is a mix of the face and a lighter face, so
+    // its two-colour thumb is always under 3:1, as the check says too.
+    SlotTexts base;
+    base[8] = QStringLiteral("C0C0C0");
+    for (const SlotTexts &fields : {texts, base}) {
+        const bool lowContrast = fields[8] == QLatin1String("C0C0C0");
+        for (const ModernStyle &style : styles) {
+            for (const QStringList &lines : {ExportLines(fields, StylesheetForm::Modern, style),
+                                             CodeViewLines(fields, StylesheetForm::Modern, style),
+                                             InsertionLines(fields, true, StylesheetForm::Modern, style)}) {
+                const QByteArray bytes = JoinLines(lines).toUtf8();
+                const bool page = bytes.startsWith('<');
+                const QList<LintFinding> found = page ? LintPage(bytes, QStringLiteral("p.html"))
+                                                      : LintStylesheet(bytes, QStringLiteral("s.css"));
+                for (const LintFinding &f : found)
+                    if (!lowContrast || qstrcmp(f.rule, "contrast") != 0)
+                        ADD_FAILURE() << LintFindingLine(f).toStdString() << "\n" << bytes.toStdString();
+            }
+        }
+    }
 
     const QByteArray shaped =
         "@media (forced-colors: none) {\n"
@@ -326,6 +367,16 @@ TEST(CssLint, PageWithItsLinkedSheets)
         found.push_back(QDir(dir.path()).relativeFilePath(f.file).toStdString() + ":" + std::to_string(f.line) + ":"
                         + std::to_string(f.column) + " " + f.rule);
     EXPECT_EQ(found, (Lines{"page.html:1:14 switches-off-drawing", "css/reset.css:2:3 switches-off-drawing"}));
+}
+
+// Nesting as deep as a file can hold ends neither the stack nor the check.
+TEST(CssLint, DeepNestingIsReadToTheEnd)
+{
+    const QByteArray deep = "@supports " + QByteArray(200000, '(') + "x:y" + QByteArray(200000, ')') + "\n"
+                            + QByteArray(200000, '{') + "html{scrollbar-color:red blue}" + QByteArray(200000, '}')
+                            + "\nbody{scrollbar-color:#000 #fff}";
+    // The reset nested past any real depth is stepped over; the body rule after it is read.
+    EXPECT_EQ(Found(deep), Lines{"3:6 body-not-root"});
 }
 
 TEST(CssLint, BadFilesAreProblemsNotFindings)
