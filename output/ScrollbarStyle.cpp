@@ -121,8 +121,15 @@ QStringList ScrollbarStyleRuleLines(const QStringList &selectors, const ClassicS
     const QString track = c.track ? Hex(*c.track) : CheckerImage(c.highlight, c.face) + QLatin1String(" repeat");
     const QLatin1String button("::-webkit-scrollbar-button:single-button");
     const QLatin1String thumb("::-webkit-scrollbar-thumb");
-    auto rule = [&selectors](std::initializer_list<QString> pseudos, const QString &declarations) {
+    qsizetype selectorsSize = 0;
+    for (const QString &selector : selectors)
+        selectorsSize += selector.size() + 1;
+    auto rule = [&selectors, selectorsSize](std::initializer_list<QString> pseudos, const QString &declarations) {
         QString text;
+        qsizetype size = declarations.size() + 2;
+        for (const QString &pseudo : pseudos)
+            size += selectorsSize + pseudo.size() * selectors.size();
+        text.reserve(size);
         for (const QString &pseudo : pseudos) {
             for (const QString &selector : selectors) {
                 if (!text.isEmpty())

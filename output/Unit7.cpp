@@ -12,11 +12,14 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QTimer>
+
+#include <utility>
 
 namespace {
 
 const QString Caption = QStringLiteral("现代样式");
-const FormDesign design{Caption, QPoint(300, 180), QSize(330, 250), 0};
+const FormDesign design{Caption, QPoint(300, 180), QSize(330, 280), 0};
 
 // Places in the client area, one row a control, in the window's Tab order.
 const QRect hoverLabelBounds(24, 58, 72, 13);
@@ -27,9 +30,12 @@ const QRect widthLabelBounds(24, 118, 72, 13);
 const QRect widthBounds(100, 114, 100, 21);
 const QRect scopeLabelBounds(24, 148, 72, 13);
 const QRect scopeBounds(100, 144, 206, 21);
-const QRect gutterBounds(24, 176, 200, 17);
-const QRect okBounds(70, 210, 75, 25);
-const QRect cancelBounds(185, 210, 75, 25);
+const QRect darkLabelBounds(24, 178, 72, 13);
+const QRect darkBounds(100, 174, 150, 21);
+const QRect gutterBounds(24, 206, 200, 17);
+const QRect okBounds(70, 240, 75, 25);
+const QRect cancelBounds(185, 240, 75, 25);
+const QString NoTwin = QStringLiteral("（无）");
 
 // The list's entries, in BarWidths order.
 const char *const WidthNames[] = {"16（经典）", "12", "8（细）"};
@@ -99,6 +105,10 @@ TForm7::TForm7(QWidget *owner)
     Edit3 = new TEdit(this);
     Edit3->setGeometry(scopeBounds);
     Edit3->AutoSelect = true;
+    Label5 = label("深色方案：", darkLabelBounds);
+    ComboBox2 = new TComboBox(this);
+    ComboBox2->setGeometry(darkBounds);
+    ComboBox2->addItem(NoTwin);
     CheckBox1 = new QCheckBox(QStringLiteral("预留滚动条位置"), this);
     CheckBox1->setGeometry(gutterBounds);
     Button1 = new QPushButton(QStringLiteral("确定"), this);
@@ -111,7 +121,8 @@ TForm7::TForm7(QWidget *owner)
     Label2->setBuddy(Edit2);
     Label3->setBuddy(ComboBox1);
     Label4->setBuddy(Edit3);
-    QWidget *order[] = {Edit1, Edit2, ComboBox1, Edit3, CheckBox1, Button1, Button2};
+    Label5->setBuddy(ComboBox2);
+    QWidget *order[] = {Edit1, Edit2, ComboBox1, Edit3, ComboBox2, CheckBox1, Button1, Button2};
     for (std::size_t i = 0; i + 1 < std::size(order); ++i)
         setTabOrder(order[i], order[i + 1]);
 
@@ -124,8 +135,19 @@ TEdit *TForm7::Field(ColourPart part) const
     return part == ColourPart::Pressed ? Edit2 : part == ColourPart::Hover ? Edit1 : nullptr;
 }
 
+void TForm7::SetSchemeNames(const QStringList &names)
+{
+    ComboBox2->clear();
+    ComboBox2->addItem(NoTwin);
+    ComboBox2->addItems(names);
+}
+
 void TForm7::SetStyle(const ModernStyle &style)
 {
+    // Two schemes of one name can stand in a hand-made list; the first counts.
+    const int twin = style.darkName.isEmpty() ? 0 : ComboBox2->findText(style.darkName, Qt::MatchExactly);
+    ComboBox2->setCurrentIndex(std::max(0, twin));
+    m_missingTwin = twin < 0 && !m_toldMissing.contains(style.darkName) ? style.darkName : QString();
     for (ColourPart part : ModernStyleParts)
         Field(part)->SetText(ColourText(StateColour(style, part)));
     const auto width = std::find(std::begin(BarWidths), std::end(BarWidths), style.width);
@@ -169,6 +191,7 @@ std::optional<ModernStyle> TForm7::ControlsStyle(QString *problem)
         return std::nullopt;
     }
     style.scope = scope;
+    style.darkName = ComboBox2->currentIndex() > 0 ? ComboBox2->currentText() : QString();
     style.gutter = CheckBox1->isChecked();
     return style;
 }
@@ -195,6 +218,15 @@ void TForm7::FormShow()
 {
     m_taken.reset();
     Edit1->setFocus(Qt::OtherFocusReason);
+    if (!m_missingTwin.isEmpty()) {
+        // Over the shown window, once its modal loop runs.
+        const QString name = std::exchange(m_missingTwin, QString());
+        m_toldMissing << name;
+        QTimer::singleShot(0, this, [this, name] {
+            MessageBox(QStringLiteral("深色方案“%1”已不在方案列表中，现在为“%2”。").arg(name, NoTwin), Caption,
+                       MB_OK | MB_ICONINFORMATION, this);
+        });
+    }
 }
 
 void TForm7::keyPressEvent(QKeyEvent *event)

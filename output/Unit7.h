@@ -28,6 +28,8 @@ public:
     TComboBox *ComboBox1 = nullptr; // 16（经典）, 12, 8（细）
     QLabel *Label4 = nullptr; // 作用范围：
     TEdit *Edit3 = nullptr; // the scope
+    QLabel *Label5 = nullptr; // 深色方案：
+    TComboBox *ComboBox2 = nullptr; // （无）, then the list's schemes
     QCheckBox *CheckBox1 = nullptr; // 预留滚动条位置
     QPushButton *Button1 = nullptr; // 确定
     QPushButton *Button2 = nullptr; // 取消
@@ -35,7 +37,11 @@ public:
     // The field of one of ModernStyleParts.
     TEdit *Field(ColourPart part) const;
 
-    // Puts the style into the controls, to be shown and edited.
+    // The dark twin's choices: the list's scheme names, in list order.
+    void SetSchemeNames(const QStringList &names);
+    // Puts the style into the controls, to be shown and edited. A twin's
+    // name that the list no longer has shows as （无）, and the window says
+    // so when it opens, once for that name.
     void SetStyle(const ModernStyle &style);
     // The values that "确定" took at the last showing; nothing after "取消",
     // Escape or the close picture.
@@ -55,6 +61,8 @@ protected:
 
 private:
     std::optional<ModernStyle> m_taken;
+    QString m_missingTwin; // to be told at the next opening
+    QStringList m_toldMissing; // told already
 };
 
 // The modern style window, made when it is first opened (defined in

@@ -205,6 +205,35 @@ void BM_InsertionModernEveryChoice(benchmark::State &state)
     });
 }
 BENCHMARK(BM_InsertionModernEveryChoice)->Unit(benchmark::kMicrosecond);
+// Every choice and a dark twin: the drawing twice over.
+void BM_ExportModernEveryChoiceWithTwin(benchmark::State &state)
+{
+    static const ModernStyle twin = [] {
+        ModernStyle style = EveryChoice;
+        SlotTexts dark;
+        const char *colours[] = {"505050", "E0E0E0", "000000", "303030", "404040", "202020", "101010"};
+        for (int k = 1; k <= 7; ++k)
+            dark[k] = QLatin1String(colours[k - 1]);
+        style.dark = dark;
+        return style;
+    }();
+    ModernVariant(state,
+                  [](const SlotTexts &t) { return ToGbk(JoinLines(ExportLines(t, StylesheetForm::Modern, twin))); });
+}
+BENCHMARK(BM_ExportModernEveryChoiceWithTwin)->Unit(benchmark::kMicrosecond);
+void BM_PreviewModernEveryChoiceWithTwin(benchmark::State &state)
+{
+    static const ModernStyle twin = [] {
+        ModernStyle style = EveryChoice;
+        SlotTexts dark;
+        dark[8] = QStringLiteral("303030");
+        style.dark = dark;
+        return style;
+    }();
+    ModernVariant(state,
+                  [](const SlotTexts &t) { return ToGbk(JoinLines(PreviewLines(t, StylesheetForm::Modern, twin))); });
+}
+BENCHMARK(BM_PreviewModernEveryChoiceWithTwin)->Unit(benchmark::kMicrosecond);
 // The thin bar without buttons, scoped to one selector.
 void BM_ExportModernThinScoped(benchmark::State &state)
 {

@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <tuple>
 #include <gtest/gtest.h>
 
 namespace {
@@ -409,6 +410,56 @@ TEST_F(ModernChoices, ForcedColoursGiveTheBrowsersOwnBarPixelForPixel)
         const QImage shot = headless::Screenshot(
             Browser::Chromium, scrollingPage(QStringLiteral("dark"), Css(Dark, {})), Viewport, &log);
         EXPECT_EQ(Hex(At(shot, Viewport.width() - 16 + 5, 20)), "303030");
+    }
+}
+
+// --- The dark twin -------------------------------------------------------------
+
+TEST_F(ModernChoices, TheDarkTwinIsDrawnWhereTheReaderAsksForDarkPagesAndOnlyThere)
+{
+    ModernStyle style;
+    style.dark = Dark;
+    const QString page = scrollingPage(QStringLiteral("twin"), Css(Vivid, style));
+    auto bar = [](const SlotTexts &fields) {
+        const ClassicScrollbarColours c = ResolveSlotColours(fields);
+        return headless::BarColours{c.face, c.highlight, c.shadow, c.light3d, c.arrow, c.darkShadow, c.track};
+    };
+    const QRect box = headless::ScrollBox;
+    if (!headless::Missing(Browser::Chromium)) {
+        for (const auto &[settings, fields, name] :
+             {std::tuple{headless::Settings{}, Vivid, "light"},
+              std::tuple{headless::Settings{{QStringLiteral("--force-dark-mode")}, {}}, Dark, "dark"}}) {
+            std::string log;
+            const QImage shot = headless::Screenshot(Browser::Chromium, page, Viewport, settings, &log);
+            ASSERT_FALSE(shot.isNull()) << log;
+            keep(shot, QStringLiteral("twin-chromium-%1").arg(QLatin1String(name)));
+            EXPECT_EQ(headless::ClassicBarMismatches(shot, {shot.width() - 16, 0}, shot.height(), bar(fields))
+                          .join(u'\n')
+                          .toStdString(),
+                      "")
+                << name << ": the page's own bar";
+            EXPECT_EQ(headless::ClassicBarMismatches(shot, {box.right() - 15, box.top()}, box.bottom() + 1 - 16,
+                                                     bar(fields))
+                          .join(u'\n')
+                          .toStdString(),
+                      "")
+                << name << ": the box's bar";
+        }
+    }
+    if (!headless::Missing(Browser::Firefox)) {
+        for (const auto &[settings, fields, name] :
+             {std::tuple{headless::Settings{}, Vivid, "light"},
+              std::tuple{headless::Settings{{}, {QStringLiteral("\"ui.systemUsesDarkTheme\", 1")}}, Dark, "dark"}}) {
+            std::string log;
+            const QImage shot = headless::Screenshot(Browser::Firefox, page, Viewport, settings, &log);
+            ASSERT_FALSE(shot.isNull()) << log;
+            keep(shot, QStringLiteral("twin-firefox-%1").arg(QLatin1String(name)));
+            const ClassicScrollbarColours c = ResolveSlotColours(fields);
+            const headless::TwoColourCount count = headless::CountTwoColours(
+                shot, QRect(box.right() - 15, box.top(), 16, box.height() - 16), c.face, FlatTrackColour(c));
+            EXPECT_GE(count.thumb, 40) << name << ": thumb in " << Hex(c.face);
+            EXPECT_GE(count.track, 400) << name << ": track in " << Hex(FlatTrackColour(c));
+        }
     }
 }
 

@@ -5,6 +5,10 @@
 // values are in the settings file after the program closes.
 #include "ChildProcess.h"
 #include "E2eTest.h"
+#include "HeadlessBrowser.h"
+#include "ScrollbarPage.h"
+
+#include <QFile>
 
 #include <fstream>
 #include <sstream>
@@ -100,6 +104,8 @@ protected:
 TEST_F(ModernStyleTest, TheWindowsValuesReachTheFileTheToolAndThePreviewAndTheSettings)
 {
     copy().writeFile("tavrel.INI", "[Output]\r\nModern=1\r\n");
+    // The dark twin's scheme, the list's last.
+    copy().writeFile("type.lis", "\r\nnight\r\n505050\r\nE0E0E0\r\n000000\r\n303030\r\n404040\r\n202020\r\n101010");
     Program &program = startToMainWindow();
     m_main = mainWindow();
     pointAt(m_main, kBareSurface);
@@ -112,10 +118,38 @@ TEST_F(ModernStyleTest, TheWindowsValuesReachTheFileTheToolAndThePreviewAndTheSe
     input().typeText("44aa44");
     input().key("Tab");
     input().typeText("aa4444");
+    input().key("Tab");
+    input().key("Tab");
+    input().key("Tab");
+    input().key("End"); // the twin: the list's last scheme
     input().key("Return");
     windows().waitUntilNotViewable(style);
     pointAt(m_main, kBareSurface);
-    EXPECT_EQ(Read(exportCss("states.css")), tool({"--hover", "44AA44", "--pressed", "AA4444"}));
+    const fs::path states = exportCss("states.css");
+    const std::string list = copy().path("type.lis").string();
+    EXPECT_EQ(Read(states), tool({"--hover", "44AA44", "--pressed", "AA4444", "--dark-scheme", "night", "--list", list}));
+    // The file in Chromium: the main scheme, and the twin in the dark setting.
+    if (!headless::Missing(headless::Browser::Chromium)) {
+        const fs::path page = scratch() / "page.html";
+        QFile out(QString::fromStdString(page.string()));
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(headless::ScrollbarPage(QStringLiteral("states.css")).toUtf8());
+        out.close();
+        const headless::BarColours main{0x3366CC, 0xFFFF00, 0x008000, 0x00FFFF, 0xFF0000, 0x000080, 0xFF00FF};
+        const headless::BarColours twin{0x303030, 0x505050, 0x202020, 0x404040, 0xE0E0E0, 0x000000, 0x101010};
+        for (const auto &[dark, colours] : {std::pair{false, main}, std::pair{true, twin}}) {
+            std::string log;
+            const QImage shot = headless::Screenshot(
+                headless::Browser::Chromium, QString::fromStdString(page.string()), {400, 300},
+                headless::Settings{dark ? QStringList{QStringLiteral("--force-dark-mode")} : QStringList{}, {}}, &log);
+            ASSERT_FALSE(shot.isNull()) << log;
+            EXPECT_EQ(headless::ClassicBarMismatches(shot, {shot.width() - 16, 0}, shot.height(), colours)
+                          .join(u'\n')
+                          .toStdString(),
+                      "")
+                << (dark ? "the dark setting" : "the light setting");
+        }
+    }
 
     // The program's own preview: its engine draws the states under the pointer.
     clickIn(m_main, kPreviewButton);
@@ -144,12 +178,13 @@ TEST_F(ModernStyleTest, TheWindowsValuesReachTheFileTheToolAndThePreviewAndTheSe
     input().key("Tab");
     input().typeText(".box, pre");
     input().key("Tab");
+    input().key("Tab");
     input().key("space");
     input().key("Return");
     windows().waitUntilNotViewable(style);
     pointAt(m_main, kBareSurface);
     EXPECT_EQ(Read(exportCss("all.css")), tool({"--hover", "44AA44", "--pressed", "AA4444", "--width", "8", "--scope",
-                                                ".box, pre", "--gutter"}));
+                                                ".box, pre", "--gutter", "--dark-scheme", "night", "--list", list}));
 
     // Escape leaves everything as it was.
     style = openStyleWindow();
@@ -162,7 +197,8 @@ TEST_F(ModernStyleTest, TheWindowsValuesReachTheFileTheToolAndThePreviewAndTheSe
     clickIn(m_main, kMainClose);
     ASSERT_EQ(program.waitForExit(15s), 0) << program.output();
     const std::string settings = copy().readFile("tavrel.INI");
-    EXPECT_NE(settings.find("[Modern]\r\nHover=44AA44\r\nPressed=AA4444\r\nWidth=8\r\nScope=.box, pre\r\nGutter=1\r\n"),
+    EXPECT_NE(settings.find("[Modern]\r\nHover=44AA44\r\nPressed=AA4444\r\nWidth=8\r\nScope=.box, pre\r\nGutter=1\r\n"
+                            "Dark=night\r\n"),
               std::string::npos)
         << settings;
 }

@@ -103,7 +103,7 @@ TEST_F(ModernStyleWindow, ControlsInTabOrderFocusFirstReturnTakesEscapeCancels)
         EXPECT_EQ(modern.ComboBox1->itemText(0), QStringLiteral("16（经典）"));
         EXPECT_EQ(modern.ComboBox1->itemText(1), QStringLiteral("12"));
         EXPECT_EQ(modern.ComboBox1->itemText(2), QStringLiteral("8（细）"));
-        const QList<QWidget *> order{modern.Edit2, modern.ComboBox1, modern.Edit3, modern.CheckBox1,
+        const QList<QWidget *> order{modern.Edit2, modern.ComboBox1, modern.Edit3, modern.ComboBox2, modern.CheckBox1,
                                      modern.Button1, modern.Button2, modern.Edit1};
         for (QWidget *next : order) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -234,6 +234,73 @@ TEST_F(ModernStyleWindow, SettingsKeepTheValuesOnlyOnceTakenAndOnlyWhereTheyDiff
     TForm1 next;
     next.FormCreate();
     EXPECT_EQ(next.ModernOptions(), (ModernStyle{0x3366CC, std::nullopt, 8, QString(), true}));
+}
+
+// The dark twin: the list's schemes to choose from, the choice kept by name,
+// its colours in the modern outputs, and a name the list lost.
+TEST_F(ModernStyleWindow, TheDarkTwinIsChosenFromTheListAndKeptByName)
+{
+    TempProgramFolder::Write(folder.ListPath(), "\r\nday\r\nFFFFFF\r\n000000\r\n000000\r\nD4D0C8\r\nD4D0C8\r\n808080\r\nC0C0C0"
+                                                "\r\nnight\r\n505050\r\ne0e0e0\r\n(null)\r\n303030\r\n404040\r\n202020"
+                                                "\r\n101010");
+    window.FormCreate();
+    window.N18->trigger();
+    Open([&] {
+        ASSERT_EQ(modern.ComboBox2->count(), 3);
+        EXPECT_EQ(modern.Label5->text(), QStringLiteral("深色方案："));
+        EXPECT_EQ(modern.ComboBox2->itemText(0), QStringLiteral("（无）"));
+        EXPECT_EQ(modern.ComboBox2->itemText(1), QStringLiteral("day"));
+        EXPECT_EQ(modern.ComboBox2->itemText(2), QStringLiteral("night"));
+        EXPECT_EQ(modern.ComboBox2->currentIndex(), 0);
+        // After the scope in the Tab order.
+        modern.Edit3->setFocus();
+        QTest::keyClick(modern.Edit3, Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), modern.ComboBox2);
+        modern.ComboBox2->setCurrentIndex(2);
+        modern.Button1->click();
+    });
+    const ModernStyle style = window.OutputStyle();
+    EXPECT_EQ(style.darkName, QStringLiteral("night"));
+    ASSERT_TRUE(style.dark);
+    // As choosing the scheme would fill the fields: upper case, "(null)" empty.
+    EXPECT_EQ((*style.dark)[ColourPart::Arrow], QStringLiteral("E0E0E0"));
+    EXPECT_EQ((*style.dark)[ColourPart::DarkShadow], QString());
+    EXPECT_TRUE(CodeText().contains(QLatin1String("@media (prefers-color-scheme: dark){")));
+    window.FormClose();
+    EXPECT_TRUE(TempProgramFolder::Read(folder.SettingsPath()).contains("[Modern]\r\nDark=night\r\n"));
+
+    // The next run's list has no "night": no twin, and the window says so once.
+    TempProgramFolder::Write(folder.ListPath(), "\r\nday\r\nFFFFFF\r\n000000\r\n000000\r\nD4D0C8\r\nD4D0C8\r\n808080\r\nC0C0C0");
+    TForm1 next;
+    next.FormCreate();
+    next.N18->trigger();
+    EXPECT_FALSE(next.OutputStyle().dark);
+    QString said;
+    {
+        // The window and its message, in whichever order they reach the
+        // answers; the window closes once the message is gone.
+        ModalAnswers answers;
+        bool windowSeen = false;
+        const auto answer = [&](QWidget *shown) {
+            if (auto *box = qobject_cast<QMessageBox *>(shown)) {
+                said = box->text();
+                box->close();
+                if (windowSeen)
+                    modern.Button2Click();
+                return;
+            }
+            windowSeen = true;
+            EXPECT_EQ(modern.ComboBox2->currentIndex(), 0);
+            if (!said.isEmpty())
+                modern.Button2Click();
+        };
+        answers.Then(answer).Then(answer);
+        next.N20Click();
+    }
+    EXPECT_EQ(said, QStringLiteral("深色方案“night”已不在方案列表中，现在为“（无）”。"));
+    ModalAnswers again;
+    again.Then([&](QWidget *) { modern.Button2Click(); }); // no message this time
+    next.N20Click();
 }
 
 } // namespace
