@@ -222,10 +222,10 @@ void TForm7::FormShow()
         // Over the shown window, once its modal loop runs.
         const QString name = std::exchange(m_missingTwin, QString());
         m_toldMissing << name;
-        QTimer::singleShot(0, this, [this, name] {
+        QTimer::singleShot(0, this, Guarded([this, name] {
             MessageBox(QStringLiteral("深色方案“%1”已不在方案列表中，现在为“%2”。").arg(name, NoTwin), Caption,
                        MB_OK | MB_ICONINFORMATION, this);
-        });
+        }));
     }
 }
 
