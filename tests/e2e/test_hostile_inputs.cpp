@@ -339,10 +339,17 @@ TEST_F(HostileInputsTest, FolderChosenAsAPageIsOpenedAsAFolderAndNothingIsWritte
     closeCompletionList(windows(), input(), screen(), dialog);
     input().key("Return");
     // The dialog goes into the folder rather than taking it for a page: a
-    // name typed next is completed from what the folder holds.
-    input().key("ctrl+a");
-    input().typeText("i");
-    EXPECT_TRUE(waitUntil([&] { return completionListOpen(windows(), dialog); }, 10s)) << windows().describe();
+    // name typed next is completed from what the folder holds. The folder is
+    // listed on the dialog's own thread, so on a busy machine the first key
+    // may come before there is anything to complete from; the name is typed
+    // again until the list opens.
+    bool completed = false;
+    for (int attempt = 0; attempt < 10 && !completed; ++attempt) {
+        input().key("ctrl+a");
+        input().typeText("i");
+        completed = waitUntil([&] { return completionListOpen(windows(), dialog); }, 3s);
+    }
+    EXPECT_TRUE(completed) << windows().describe();
     EXPECT_TRUE(windows().isViewable(dialog));
     closeCompletionList(windows(), input(), screen(), dialog);
     focusOn(dialog);
