@@ -5,6 +5,7 @@
 #include "output/Unit2.h"
 #include "output/Unit3.h"
 #include "output/Unit5.h"
+#include "output/Unit7.h"
 #include "widgets/Application.h"
 
 TForm1 *Form1 = nullptr;
@@ -12,6 +13,7 @@ TForm2 *Form2 = nullptr;
 TForm3 *Form3 = nullptr;
 TForm5 *Form5 = nullptr;
 TForm6 *Form6 = nullptr;
+TForm7 *Form7 = nullptr;
 
 void CreateForms(TApplication &application)
 {

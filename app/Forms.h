@@ -1,7 +1,7 @@
 #pragma once
 // Every window of the program, created once at start-up in the design's
 // order; each unit's header declares its window's reference (Form1 in
-// editor/Unit1.h ... Form6 in app/Unit6.h), valid from here to the end.
+// editor/Unit1.h ... Form6 in app/Unit6.h, Form7 in output/Unit7.h), valid from here to the end.
 
 class TApplication;
 

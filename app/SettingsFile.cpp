@@ -1,4 +1,4 @@
-// The settings file: the last seven colours and the preview page path, in the
+// The settings file: the last colours and the preview page path, in the
 // INI file beside the executable.
 #include "editor/Unit1.h"
 
@@ -6,15 +6,32 @@
 #include "base/Guard.h"
 #include "base/ProfileText.h"
 #include "base/ProgramFiles.h"
+#include "base/SafeFile.h"
+#include "widgets/Application.h"
 #include "widgets/Edit.h"
 
 namespace {
-const QString FormSection = QStringLiteral("Form");
 const QString OutputSection = QStringLiteral("Output");
 const QString ModernKey = QStringLiteral("Modern");
-QString ColourKey(int slot)
+QString SectionOf(ColourPart part)
 {
-    return QStringLiteral("Edit%1").arg(slot);
+    return QString::fromLatin1(InfoOf(part).settingsSection);
+}
+QString KeyOf(ColourPart part)
+{
+    return QString::fromLatin1(InfoOf(part).settingsKey);
+}
+
+// The style's keys in one write of the file, which stays untouched when
+// they change none of its bytes.
+void SaveModernStyle(const QString &settings, const ModernStyle &style, const FileFault *fault)
+{
+    const std::optional<QByteArray> old = ReadContentsForUpdate(settings);
+    if (!old)
+        throw EPlatformError::WithPath("Unable to write to %s", settings);
+    const QByteArray updated = WriteModernStyle(*old, style);
+    if (updated != *old && !SaveFile(settings, updated, fault))
+        throw EPlatformError::WithPath("Unable to write to %s", settings);
 }
 } // namespace
 
@@ -25,8 +42,8 @@ void TForm1::FormCreate()
     // A field whose text does not change keeps its start colours; every other
     // write runs the slot's change handling.
     FieldWrites writes;
-    for (int k = 1; k <= StoredSlotCount; ++k)
-        writes.Run([&] { Field(k)->SetText(GetProfileString(settings, FormSection, ColourKey(k), QString())); });
+    for (ColourPart part : SettingsParts)
+        writes.Run([&] { Field(part)->SetText(GetProfileString(settings, SectionOf(part), KeyOf(part), QString())); });
     // Anything but "1" (a missing key, an older file, a hand-edited value)
     // leaves the modern form off.
     N18->setChecked(GetProfileString(settings, OutputSection, ModernKey, QString()).trimmed() == QLatin1String("1"));
@@ -41,8 +58,8 @@ void TForm1::FormClose()
     // The texts exactly as they stand, empty ones included. A failed write
     // stops here with the error; the window still closes.
     const QString settings = SettingsFilePath();
-    for (int k = 1; k <= StoredSlotCount; ++k)
-        SetProfileString(settings, FormSection, ColourKey(k), Field(k)->Text(), SaveFault);
+    for (ColourPart part : SettingsParts)
+        SetProfileString(settings, SectionOf(part), KeyOf(part), Field(part)->Text(), SaveFault);
     // A file that never had the modern form on stays as it always was;
     // once the key is there, it follows the item both ways.
     const QString absent = QStringLiteral("\n"); // no value read holds a line break
@@ -50,4 +67,8 @@ void TForm1::FormClose()
         SetProfileString(settings, OutputSection, ModernKey, QStringLiteral("1"), SaveFault);
     else if (GetProfileString(settings, OutputSection, ModernKey, absent) != absent)
         SetProfileString(settings, OutputSection, ModernKey, QStringLiteral("0"), SaveFault);
+    // The modern style window's values, once it took some; each key only
+    // where it differs from the default or is there already.
+    if (m_modernStyleTaken)
+        SaveModernStyle(settings, *m_modernStyle, SaveFault);
 }

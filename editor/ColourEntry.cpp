@@ -57,19 +57,19 @@ void TForm1::EnableSchemeCommands(bool on)
 
 void TForm1::EnterBaseColourMode()
 {
-    for (int k = 1; k <= StoredSlotCount; ++k) {
+    for (int k = 1; k <= SlotCount; ++k) {
+        if (k == BaseSlot)
+            continue;
         TEdit *field = Field(k);
         if (field->Text().isEmpty())
             HandleChange(k); // an empty field fires no change, yet its parts must end unset too
         else
             field->SetText(QString());
     }
-    for (int k = 1; k <= StoredSlotCount; ++k) {
-        Field(k)->setEnabled(false);
-        DialogButton(k)->setEnabled(false);
+    for (int k = 1; k <= SlotCount; ++k) {
+        Field(k)->setEnabled(k == BaseSlot);
+        DialogButton(k)->setEnabled(k == BaseSlot);
     }
-    Field(BaseSlot)->setEnabled(true);
-    DialogButton(BaseSlot)->setEnabled(true);
     EnableSchemeCommands(false);
     SpeedButton9->setEnabled(false);
     // Shows "no scheme" without choosing it: activated() is not emitted.
@@ -80,12 +80,10 @@ void TForm1::EnterBaseColourMode()
 
 void TForm1::LeaveBaseColourMode()
 {
-    for (int k = 1; k <= StoredSlotCount; ++k) {
-        Field(k)->setEnabled(true);
-        DialogButton(k)->setEnabled(true);
+    for (int k = 1; k <= SlotCount; ++k) {
+        Field(k)->setEnabled(k != BaseSlot);
+        DialogButton(k)->setEnabled(k != BaseSlot);
     }
-    Field(BaseSlot)->setEnabled(false);
-    DialogButton(BaseSlot)->setEnabled(false);
     // The delete button waits until a scheme is chosen again.
     EnableSchemeCommands(true);
     ResetAndClearField(BaseSlot);
@@ -94,7 +92,7 @@ void TForm1::LeaveBaseColourMode()
     m_currentSlot = 0;
 }
 
-void TForm1::Edit1KeyPress(TEdit *, QChar &key)
+void ColourFieldKeyFilter(QChar &key)
 {
     // Backspace, and the codes from "0" to "f": digits, the signs : ; < = > ?
     // @, all capitals, [ \ ] ^ _ ` and the small letters a to f. Anything
@@ -102,6 +100,11 @@ void TForm1::Edit1KeyPress(TEdit *, QChar &key)
     const char16_t code = key.unicode();
     if (!(code == 8 || (code >= 48 && code <= 102)))
         key = QChar();
+}
+
+void TForm1::Edit1KeyPress(TEdit *, QChar &key)
+{
+    ColourFieldKeyFilter(key);
 }
 
 void TForm1::Edit1Click()
@@ -222,7 +225,7 @@ void TForm1::ResetAndClearField(int slot)
     // The field changes twice, so the change handling runs last with the
     // empty text even when the field was empty already.
     TEdit *field = Field(slot);
-    field->SetText(QString::fromLatin1(DesignOf(slot).resetText));
+    field->SetText(QString::fromLatin1(InfoOf(PartAt(slot)).resetText));
     field->SetColor(GetSysColor(COLOR_WINDOW));
     field->SetText(QString());
 }

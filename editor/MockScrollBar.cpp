@@ -28,8 +28,10 @@ void SetCaptionColour(QLabel *caption, TColor colour)
 void TForm1::MarkSlot(int marked)
 {
     const TColor text = GetSysColor(COLOR_WINDOWTEXT);
-    for (int k = 1; k <= StoredSlotCount; ++k)
-        SetCaptionColour(Caption(k), k == marked ? MarkColour : text);
+    for (int k = 1; k <= SlotCount; ++k) {
+        if (QLabel *caption = Caption(k))
+            SetCaptionColour(caption, k == marked ? MarkColour : text);
+    }
 }
 
 void TForm1::PointAtSlot(int slot)

@@ -39,7 +39,9 @@ using F = TForm1;
 
 } // namespace
 
-const std::array<SlotDesign, SlotCount> SlotDesigns{{
+namespace {
+
+constexpr std::array<SlotDesign, SlotCount> Designs{{
     {.slot = 1,
      .field = &F::Edit1,
      .dialogButton = &F::SpeedButton1,
@@ -53,7 +55,6 @@ const std::array<SlotDesign, SlotCount> SlotDesigns{{
      .startsEnabled = true,
      .parts = {{{&F::Label13, Unset::Window}, {&F::Label20, Unset::Window}}},
      .routesPointer = true,
-     .resetText = "ffffff",
      .change = &F::Edit1Change,
      .chooseColour = &F::SpeedButton1Click,
      .click = &F::Edit1Click,
@@ -71,7 +72,6 @@ const std::array<SlotDesign, SlotCount> SlotDesigns{{
      .startsEnabled = true,
      .parts = {{{&F::Label15, Unset::Black}, {&F::Label16, Unset::Black}, {&F::Label17, Unset::Black}}},
      .routesPointer = true,
-     .resetText = "000000",
      .change = &F::Edit2Change,
      .chooseColour = &F::SpeedButton2Click,
      .click = &F::Edit2Click,
@@ -89,7 +89,6 @@ const std::array<SlotDesign, SlotCount> SlotDesigns{{
      .startsEnabled = true,
      .parts = {{{&F::Label10, Unset::Black}}},
      .routesPointer = true,
-     .resetText = "000000",
      .change = &F::Edit3Change,
      .chooseColour = &F::SpeedButton3Click,
      .click = &F::Edit3Click,
@@ -107,7 +106,6 @@ const std::array<SlotDesign, SlotCount> SlotDesigns{{
      .startsEnabled = true,
      .parts = {{{&F::Label14, Unset::ButtonFace}, {&F::Label21, Unset::ButtonFace}}},
      .routesPointer = true,
-     .resetText = "D4D0C8",
      .change = &F::Edit4Change,
      .chooseColour = &F::SpeedButton4Click,
      .click = &F::Edit4Click,
@@ -125,7 +123,6 @@ const std::array<SlotDesign, SlotCount> SlotDesigns{{
      .startsEnabled = true,
      .parts = {{{&F::Label11, Unset::ButtonFace}, {&F::Label18, Unset::ButtonFace}}},
      .routesPointer = true,
-     .resetText = "D4D0C8",
      .change = &F::Edit5Change,
      .chooseColour = &F::SpeedButton5Click,
      .click = &F::Edit5Click,
@@ -143,7 +140,6 @@ const std::array<SlotDesign, SlotCount> SlotDesigns{{
      .startsEnabled = true,
      .parts = {{{&F::Label12, Unset::Grey}, {&F::Label19, Unset::Grey}}},
      .routesPointer = true,
-     .resetText = "808080",
      .change = &F::Edit6Change,
      .chooseColour = &F::SpeedButton6Click,
      .click = &F::Edit6Click,
@@ -161,7 +157,6 @@ const std::array<SlotDesign, SlotCount> SlotDesigns{{
      .startsEnabled = true,
      .parts = {{{&F::Label22, Unset::Silver}}},
      .routesPointer = true,
-     .resetText = "C0C0C0",
      .change = &F::Edit7Change,
      .chooseColour = &F::SpeedButton7Click,
      .click = &F::Edit7Click,
@@ -181,9 +176,25 @@ const std::array<SlotDesign, SlotCount> SlotDesigns{{
      .startsEnabled = false,
      .parts = {{{&F::Label14, Unset::ButtonFace}, {&F::Label21, Unset::ButtonFace}, {&F::Label22, Unset::Silver}}},
      .routesPointer = false,
-     .resetText = "D4D0C8",
      .change = &F::Edit8Change,
      .chooseColour = &F::SpeedButton8Click,
      .click = nullptr,
      .pointedAt = nullptr},
 }};
+
+// Every colour part is a slot of this window: a part added to the table
+// without its row here would leave a row of null controls.
+consteval bool EveryRowFilled()
+{
+    for (int k = 1; k <= SlotCount; ++k) {
+        const SlotDesign &design = Designs[std::size_t(k - 1)];
+        if (design.slot != k || !design.field || !design.dialogButton)
+            return false;
+    }
+    return true;
+}
+static_assert(EveryRowFilled(), "each colour part needs its row, in part order");
+
+} // namespace
+
+const std::array<SlotDesign, SlotCount> SlotDesigns = Designs;

@@ -1,12 +1,14 @@
 #pragma once
-// The design of every colour slot in one table: its controls on the main
-// window and their places, the parts of the drawn scroll bar it paints with
-// their unset colours, its reset text and its handlers. Layout, event
-// binding, change handling, the hover routing and the slot accessors all read
-// it; nothing else knows which control belongs to which slot.
+// What the main window makes of every colour slot, in one table: its
+// controls and their places, the parts of the drawn scroll bar it paints with
+// their unset colours, and its handlers. Layout, event binding, change
+// handling, the hover routing and the slot accessors all read it; nothing
+// else knows which control belongs to which slot. What a colour part is
+// outside this window (its names, its files, its defaults) is in
+// base/ColourParts.
 
+#include "base/ColourParts.h"
 #include "base/HexColour.h"
-#include "base/SlotTexts.h"
 
 #include <QRect>
 #include <array>
@@ -46,7 +48,6 @@ struct SlotDesign {
     // (hover routing) unless `routesPointer` is false.
     std::array<PaintedPart, 3> parts; // the unused ones left null
     bool routesPointer;
-    const char *resetText;
     void (TForm1::*change)();
     void (TForm1::*chooseColour)(); // the dialog button's handler
     void (TForm1::*click)(); // a click into the field; null for the base colour

@@ -135,6 +135,7 @@ void TForm1::CreateMenus()
     N18 = PopupMenu2->addAction(QStringLiteral("兼容现代浏览器(&M)"));
     N18->setCheckable(true);
     N19 = PopupMenu2->addAction(QStringLiteral("在浏览器中预览(&B)"));
+    N20 = PopupMenu2->addAction(QStringLiteral("现代样式设置(&T)..."));
 
     PopupMenu3 = new QMenu(this);
     N8 = PopupMenu3->addAction(QStringLiteral("帮助文件"));
@@ -332,6 +333,7 @@ void TForm1::BindEvents()
         {nullptr, N10, &TForm1::N10Click},
         {nullptr, N16, &TForm1::N16Click},
         {nullptr, N19, &TForm1::N19Click},
+        {nullptr, N20, &TForm1::N20Click},
     };
     for (const Command &command : commands) {
         if (command.button)

@@ -3,16 +3,18 @@
 // colour fields are the only store of the current colours. The handlers are
 // spread over the subsystem folders (editor/, schemes/, output/, app/).
 
+#include "base/ColourParts.h"
 #include "base/HexColour.h"
-#include "base/SlotTexts.h"
 #include "base/StylesheetForm.h"
 #include "frame/NeoWin.h"
+#include "base/ModernStyle.h"
 #include "widgets/ComboBox.h"
 
 #include <QElapsedTimer>
 #include <QPoint>
 #include <QStringList>
 #include <array>
+#include <optional>
 
 struct FileFault;
 class QCheckBox;
@@ -34,6 +36,9 @@ class TEdit;
 class TOpenDialog;
 class TSaveDialog;
 class TShape;
+
+// The colour fields' key filter: drops every key a colour text never needs.
+void ColourFieldKeyFilter(QChar &key);
 
 class TForm1 : public TNeoForm {
     Q_OBJECT
@@ -68,6 +73,7 @@ public:
     QAction *N5 = nullptr; // 预览效果
     QAction *N18 = nullptr; // 兼容现代浏览器(&M), checkable
     QAction *N19 = nullptr; // 在浏览器中预览(&B)
+    QAction *N20 = nullptr; // 现代样式设置(&T)...
     QAction *N8 = nullptr; // 帮助文件
     QAction *N9 = nullptr; // 我的网站
     QAction *N10 = nullptr; // 关于...
@@ -115,10 +121,14 @@ public:
     int CurrentSlot() const { return m_currentSlot; }
     bool BaseColourMode() const { return m_baseColourMode; }
     QPoint LastSamplePos() const { return m_lastSamplePos; }
-    // Record 0 belongs to the placeholder and stays empty; each record is
-    // the name followed by colours 1 to 7.
-    using SchemeRecordTexts = std::array<QString, 1 + StoredSlotCount>;
-    const std::array<SchemeRecordTexts, 100> &SchemeTable() const { return m_schemeTable; }
+    // A scheme of the list: its name and the colours of the list file's
+    // parts. Record 0 belongs to the placeholder and stays empty.
+    struct SchemeEntry {
+        QString name;
+        SlotTexts colours;
+        bool operator==(const SchemeEntry &) const = default;
+    };
+    const std::array<SchemeEntry, 100> &SchemeTable() const { return m_schemeTable; }
     int CurrentSchemeIndex() const { return m_currentSchemeIndex; }
     // Whether picking shows the loupe where the screen can be read; measurements switch it off.
     void SetUseLoupe(bool use) { m_useLoupe = use; }
@@ -132,11 +142,17 @@ public:
 
     // --- Slot access -------------------------------------------------------
     TEdit *Field(int slot) const; // Edit1 ... Edit8
+    TEdit *Field(ColourPart part) const { return Field(int(part)); }
     QToolButton *DialogButton(int slot) const; // SpeedButton1 ... SpeedButton8
     QLabel *Caption(int slot) const; // Label1 ... Label7
     SlotTexts FieldTexts() const;
     // The stylesheet form the outputs carry: modern while N18 is checked.
     StylesheetForm OutputForm() const;
+    // The modern style window's values: read from the settings file the
+    // first time they are wanted, so a run that never wants them never reads
+    // them; the default style while the form is classic.
+    ModernStyle OutputStyle();
+    ModernStyle ModernOptions();
 
     // --- Handlers: creation and closing (the settings file) ----------------
     void FormCreate() override;
@@ -205,6 +221,7 @@ public:
     void ToolButton3Click(); // preview
     void ToolButton13Click(); // insert into a page
     void N19Click(); // preview in the desktop's web browser
+    void N20Click(); // the modern style window
 
     // --- Handlers: help, website, about, exit -------------------------------
     void N8Click(); // help file
@@ -216,6 +233,11 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
 
 private:
+    // The file that a save writes for the name chosen in SaveDialog1: with
+    // the extension added where it is missing, and an existing file replaced
+    // only on the user's Yes. None: write nothing.
+    std::optional<QString> ChosenSavePath(const QString &extension);
+
     // Colour entry and the drawn scroll bar.
     void HandleChange(int slot);
     void ChooseColour(int slot);
@@ -241,12 +263,16 @@ private:
     bool m_baseColourMode = false;
     QPoint m_lastSamplePos{0, 0};
     Qt::MouseButton m_pickButton = Qt::NoButton; // the button that started the picking
-    std::array<SchemeRecordTexts, 100> m_schemeTable{};
-    // The same records' lines as the list file holds them, so that a deletion
-    // writes the others back byte for byte.
-    std::array<std::array<QByteArray, 1 + StoredSlotCount>, 100> m_schemeTableBytes{};
+    std::array<SchemeEntry, 100> m_schemeTable{};
+    // The same records' lines as the list file holds them (name first), so
+    // that a deletion writes the others back byte for byte.
+    std::array<std::array<QByteArray, 1 + ListFileParts.size()>, 100> m_schemeTableBytes{};
     int m_currentSchemeIndex = 0;
     QString m_previewPath;
+    // The modern style, once read; taken says the window changed it, so
+    // that the close writes it.
+    std::optional<ModernStyle> m_modernStyle;
+    bool m_modernStyleTaken = false;
     bool m_useLoupe = true;
     // The way back from a picking (Escape): the target field's text and the
     // swatch's fill from before the press.

@@ -12,7 +12,7 @@ void TForm1::ToolButton5Click()
     // into the box last time is gone.
     const SlotTexts texts = FieldTexts();
     const StylesheetForm form = OutputForm();
-    Form3->RichEdit1->setPlainText(CodeViewLines(texts, form).join(u'\n'));
+    Form3->RichEdit1->setPlainText(CodeViewLines(texts, form, OutputStyle()).join(u'\n'));
     Form3->ShowNotes(form, form == StylesheetForm::Modern && ThumbContrastTooLow(texts)
                                ? std::optional<double>(DrawingContrastPairs(texts).last().ratio)
                                : std::nullopt);

@@ -15,17 +15,6 @@ double Luminance(Rgb c)
     return 0.2126 * Linear(RedOfRgb(c)) + 0.7152 * Linear(GreenOfRgb(c)) + 0.0722 * Linear(BlueOfRgb(c));
 }
 
-int HexDigit(QChar c)
-{
-    if (c >= u'0' && c <= u'9')
-        return c.unicode() - u'0';
-    if (c >= u'a' && c <= u'f')
-        return c.unicode() - u'a' + 10;
-    if (c >= u'A' && c <= u'F')
-        return c.unicode() - u'A' + 10;
-    return -1;
-}
-
 ContrastPair Pair(const char *name, Rgb part, Rgb against)
 {
     return {QLatin1String(name), part & 0xFFFFFF, against & 0xFFFFFF, ContrastRatio(part, against)};
@@ -45,30 +34,6 @@ QString ContrastText(double ratio)
     // from dropping a hundredth through binary rounding.
     const double hundredths = std::floor(ratio * 100 + 1e-7);
     return QString::number(hundredths / 100, 'f', 2) + QLatin1String(":1");
-}
-
-std::optional<Rgb> SlotColour(const QString &text)
-{
-    if (text.size() != 6)
-        return std::nullopt;
-    Rgb colour = 0;
-    for (QChar c : text) {
-        const int digit = HexDigit(c);
-        if (digit < 0)
-            return std::nullopt;
-        colour = colour << 4 | Rgb(digit);
-    }
-    return colour;
-}
-
-ClassicScrollbarColours ResolveSlotColours(const SlotTexts &texts)
-{
-    // Slot of each property, in the order of ScrollbarProperty.
-    constexpr int slotOf[ScrollbarPropertyCount] = {4, 1, 6, 5, 2, 7, 3, 8};
-    ScrollbarProperties properties;
-    for (int i = 0; i < ScrollbarPropertyCount; ++i)
-        properties.value[std::size_t(i)] = SlotColour(texts[slotOf[i]]);
-    return ResolveScrollbarColours(properties);
 }
 
 Rgb FlatTrackColour(const ClassicScrollbarColours &c)
@@ -95,10 +60,10 @@ QList<ContrastPair> DrawingContrastPairs(const SlotTexts &texts)
 std::optional<EdgeSuggestion> PassingEdgeColour(const ClassicScrollbarColours &c)
 {
     const Rgb track = FlatTrackColour(c);
-    const EdgeSuggestion edges[] = {{"dark shadow", c.darkShadow, 0},
-                                    {"shadow", c.shadow, 0},
-                                    {"3D light", c.light3d, 0},
-                                    {"highlight", c.highlight, 0}};
+    const EdgeSuggestion edges[] = {{InfoOf(ColourPart::DarkShadow).name, c.darkShadow, 0},
+                                    {InfoOf(ColourPart::Shadow).name, c.shadow, 0},
+                                    {InfoOf(ColourPart::Light3d).name, c.light3d, 0},
+                                    {InfoOf(ColourPart::Highlight).name, c.highlight, 0}};
     std::optional<EdgeSuggestion> best;
     for (EdgeSuggestion edge : edges) {
         edge.ratio = ContrastRatio(edge.colour, track);

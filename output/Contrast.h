@@ -4,7 +4,7 @@
 // what is still missing), and how well each pair stands apart by the
 // non-text contrast rule of the web's accessibility guidelines.
 
-#include "base/SlotTexts.h"
+#include "base/ColourParts.h"
 #include "output/ScrollbarColours.h"
 
 #include <QList>
@@ -24,15 +24,6 @@ inline constexpr double MinimumNonTextContrast = 3.0;
 // The ratio rounded down to two decimals, as "1.18:1", so that a pair
 // never shows as passing when it fails.
 QString ContrastText(double ratio);
-
-// The colours a field text stands for in today's engines: exactly six
-// hexadecimal digits, either case. Anything else (a partly typed colour, a
-// longer text a file put there) counts as not given.
-std::optional<Rgb> SlotColour(const QString &text);
-
-// The colours of the drawing for the field texts: slots 1 to 7 where they
-// hold a colour, the rest from the base colour (slot 8) or the system colours.
-ClassicScrollbarColours ResolveSlotColours(const SlotTexts &texts);
 
 // The one colour a two-colour scroll bar gets for the track: the track
 // colour, or for the checkerboard of highlight and face their even mix.

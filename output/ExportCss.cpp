@@ -4,7 +4,6 @@
 #include "editor/Unit1.h"
 #include "output/Stylesheet.h"
 #include "platform/Platform.h"
-#include "schemes/SaveTarget.h"
 
 #include <QFileInfo>
 #include <QScopeGuard>
@@ -14,20 +13,16 @@ void TForm1::ToolButton2Click()
     // The buffer is left empty however the command ends: cancel, No, a
     // write or a failure.
     const auto emptyBuffer = qScopeGuard([this] { RichEdit1.clear(); });
-    RichEdit1 = ExportLines(FieldTexts(), OutputForm());
+    RichEdit1 = ExportLines(FieldTexts(), OutputForm(), OutputStyle());
 
     SaveDialog1->Filter = QStringLiteral("Styls Sheet Files (*.css)|*.css");
     if (!SaveDialog1->Execute())
         return;
 
-    const SaveTarget target =
-        ChooseSaveTarget(SaveDialog1->FileName, QStringLiteral(".css"), NameExists, [this](const QString &) {
-            return MessageBox(QStringLiteral("文件已存在，是否替换？"), QStringLiteral("文件已存在"), MB_YESNO, this)
-                   == IDYES;
-        });
-    if (!target.path)
+    const std::optional<QString> path = ChosenSavePath(QStringLiteral(".css"));
+    if (!path)
         return;
     // The system's code page, as the program's other text files; the rule
     // itself is ASCII.
-    SaveOrThrow(*target.path, ToGbk(JoinLines(RichEdit1)), CannotCreateFile, SaveFault);
+    SaveOrThrow(*path, ToGbk(JoinLines(RichEdit1)), CannotCreateFile, SaveFault);
 }

@@ -3,8 +3,8 @@
 // as bytes and never re-encoded: only the replaced range changes, whatever
 // the page's encoding or line ends.
 
+#include "base/ColourParts.h"
 #include "base/PageFile.h"
-#include "base/SlotTexts.h"
 #include "output/PageEncoding.h"
 #include "output/Stylesheet.h"
 
@@ -38,12 +38,16 @@ struct PageInsertion {
 
     // Manual: a pair of markers around text that is no block of ours.
     bool foreignPair = false;
+    // Manual: a marker's text inside a script, a comment, a title or other
+    // text that is not markup, and no earlier block of ours to replace.
+    bool markersInText = false;
 
     // Refused: the page's encoding, "UTF-16" or "UTF-32".
     const char *refusedEncoding = nullptr;
 
-    // Manual: byte offsets of the first "<HEAD>" and the first "</HEAD>", or
-    // -1 where not found (TextPosition turns them into text positions).
+    // Manual: byte offsets of the first "<HEAD>" and the first "</HEAD>"
+    // that are markup (not in a comment, a script or other raw text, nor
+    // in a pre element), or -1 where there is none (TextPosition turns them into text positions).
     qsizetype headAt = -1;
     qsizetype headEndAt = -1;
 
@@ -54,14 +58,17 @@ struct PageInsertion {
 
 // The decision alone; the page is not touched. For a writer that copies the
 // unchanged parts of a large page straight from its file.
-PageInsertion PlanInsertion(QByteArrayView page, const SlotTexts &texts, StylesheetForm form = StylesheetForm::Classic);
+PageInsertion PlanInsertion(QByteArrayView page, const SlotTexts &texts, StylesheetForm form = StylesheetForm::Classic,
+                            const ModernStyle &style = {});
 
 // The decision and the edit. Pass the page by std::move to edit it in place,
 // without a copy.
-PageInsertion InsertIntoPage(QByteArray page, const SlotTexts &texts, StylesheetForm form = StylesheetForm::Classic);
+PageInsertion InsertIntoPage(QByteArray page, const SlotTexts &texts, StylesheetForm form = StylesheetForm::Classic,
+                             const ModernStyle &style = {});
 
 // The insert command's decision on a page file, reading further into a large
 // page whenever its start does not settle the case (only an earlier block
 // near the top does). An unreadable rest gives nullopt.
 std::optional<PageInsertion> PlanPageInsertion(PageFile &page, const SlotTexts &texts,
-                                               StylesheetForm form = StylesheetForm::Classic);
+                                               StylesheetForm form = StylesheetForm::Classic,
+                                               const ModernStyle &style = {});

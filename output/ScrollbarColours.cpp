@@ -9,19 +9,14 @@
 
 namespace {
 
-constexpr std::array<const char *, ScrollbarPropertyCount> PropertyNames{
-    "scrollbar-face-color",  "scrollbar-highlight-color", "scrollbar-shadow-color",     "scrollbar-3dlight-color",
-    "scrollbar-arrow-color", "scrollbar-track-color",     "scrollbar-darkshadow-color", "scrollbar-base-color",
-};
-
 // Nested @import and @media end here; a real page never comes near.
 constexpr int MaxDepth = 8;
 
-std::optional<ScrollbarProperty> PropertyNamed(QStringView name)
+std::optional<ColourPart> PropertyNamed(QStringView name)
 {
-    for (int i = 0; i < ScrollbarPropertyCount; ++i) {
-        if (name.compare(QLatin1String(PropertyNames[i]), Qt::CaseInsensitive) == 0)
-            return ScrollbarProperty(i);
+    for (ColourPart part : ClassicPropertyOrder) {
+        if (name.compare(QLatin1String(InfoOf(part).cssProperty), Qt::CaseInsensitive) == 0)
+            return part;
     }
     return std::nullopt;
 }
@@ -371,11 +366,6 @@ Rgb FromHsv(const Hsv &hsv)
 
 } // namespace
 
-const char *ScrollbarPropertyName(ScrollbarProperty property)
-{
-    return PropertyNames[std::size_t(property)];
-}
-
 bool ScrollbarProperties::Empty() const
 {
     return std::none_of(value.begin(), value.end(), [](const auto &v) { return v.has_value(); });
@@ -384,7 +374,7 @@ bool ScrollbarProperties::Empty() const
 ScrollbarProperties Inherit(const ScrollbarProperties &own, const ScrollbarProperties &parent)
 {
     ScrollbarProperties out = own;
-    for (int i = 0; i < ScrollbarPropertyCount; ++i) {
+    for (std::size_t i = 0; i < out.value.size(); ++i) {
         if (!out.value[i])
             out.value[i] = parent.value[i];
     }
@@ -507,9 +497,9 @@ void ScrollbarCascade::AddLinkedStylesheet(const QString &href, const QUrl &base
 ScrollbarProperties ScrollbarCascade::Pick(const Winners &winners)
 {
     ScrollbarProperties out;
-    for (int i = 0; i < ScrollbarPropertyCount; ++i) {
-        if (winners[i])
-            out.value[i] = winners[i]->colour;
+    for (std::size_t i = 0; i < out.value.size(); ++i) {
+        if (winners.value[i])
+            out.value[i] = winners.value[i]->colour;
     }
     return out;
 }
@@ -617,7 +607,7 @@ void ScrollbarCascade::Apply(QStringView selectors, QStringView block)
         for (int t : {int(TargetHtml), int(TargetBody)}) {
             if (!(targets & t))
                 continue;
-            std::optional<Declaration> &winner = (t == TargetHtml ? m_html : m_body)[std::size_t(*property)];
+            std::optional<Declaration> &winner = (t == TargetHtml ? m_html : m_body)[*property];
             const Declaration candidate{*colour, important, specificity[t], order};
             auto rank = [](const Declaration &d) { return std::tuple(d.important, d.specificity, d.order); };
             if (!winner || rank(candidate) > rank(*winner))
@@ -628,17 +618,40 @@ void ScrollbarCascade::Apply(QStringView selectors, QStringView block)
 
 // --- Colours -------------------------------------------------------------------
 
+namespace {
+
+// The colour of the drawing that a part gives; none for the track, which may
+// stay checkered, and for the base colour, which only stands in for others.
+Rgb ClassicScrollbarColours::*DrawnColour(ColourPart part)
+{
+    switch (part) {
+    case ColourPart::Face: return &ClassicScrollbarColours::face;
+    case ColourPart::Highlight: return &ClassicScrollbarColours::highlight;
+    case ColourPart::Shadow: return &ClassicScrollbarColours::shadow;
+    case ColourPart::Light3d: return &ClassicScrollbarColours::light3d;
+    case ColourPart::Arrow: return &ClassicScrollbarColours::arrow;
+    case ColourPart::DarkShadow: return &ClassicScrollbarColours::darkShadow;
+    default: return nullptr;
+    }
+}
+
+} // namespace
+
 ClassicScrollbarColours SystemScrollbarColours()
 {
-    // 3D face, 3D highlight, 3D shadow, 3D light, button text and 3D dark
-    // shadow of the classic desktop scheme.
-    return {0xD4D0C8, 0xFFFFFF, 0x808080, 0xD4D0C8, 0x000000, 0x404040, std::nullopt};
+    ClassicScrollbarColours c;
+    for (const ColourPartInfo &info : ColourParts) {
+        if (const auto member = DrawnColour(info.part); member && info.unsetColour)
+            c.*member = *info.unsetColour;
+    }
+    c.track = InfoOf(ColourPart::Track).unsetColour;
+    return c;
 }
 
 ClassicScrollbarColours ResolveScrollbarColours(const ScrollbarProperties &p)
 {
     ClassicScrollbarColours c = SystemScrollbarColours();
-    if (const auto base = p[ScrollbarProperty::Base]) {
+    if (const auto base = p[ColourPart::Base]) {
         c.face = *base;
         c.light3d = c.highlight = Lighter(*base, 150);
         c.shadow = Darker(*base, 150);
@@ -646,19 +659,35 @@ ClassicScrollbarColours ResolveScrollbarColours(const ScrollbarProperties &p)
         c.arrow = ToHsv(*base).v * 255 > 128 ? 0x000000 : 0xFFFFFF;
         c.track.reset();
     }
-    auto given = [&p](ScrollbarProperty property, Rgb &into) {
-        if (p[property])
-            into = *p[property];
-    };
-    given(ScrollbarProperty::Face, c.face);
-    given(ScrollbarProperty::Highlight, c.highlight);
-    given(ScrollbarProperty::Shadow, c.shadow);
-    given(ScrollbarProperty::Light3d, c.light3d);
-    given(ScrollbarProperty::Arrow, c.arrow);
-    given(ScrollbarProperty::DarkShadow, c.darkShadow);
-    if (p[ScrollbarProperty::Track])
-        c.track = p[ScrollbarProperty::Track];
+    for (ColourPart part : ClassicPropertyOrder) {
+        if (const auto member = DrawnColour(part); member && p[part])
+            c.*member = *p[part];
+    }
+    if (p[ColourPart::Track])
+        c.track = p[ColourPart::Track];
     return c;
+}
+
+std::optional<Rgb> SlotColour(const QString &text)
+{
+    if (text.size() != 6)
+        return std::nullopt;
+    Rgb colour = 0;
+    for (QChar c : text) {
+        const int digit = HexDigitValue(c.unicode(), true);
+        if (digit < 0)
+            return std::nullopt;
+        colour = colour << 4 | Rgb(digit);
+    }
+    return colour;
+}
+
+ClassicScrollbarColours ResolveSlotColours(const SlotTexts &texts)
+{
+    ScrollbarProperties properties;
+    for (ColourPart part : ClassicPropertyOrder)
+        properties[part] = SlotColour(texts[part]);
+    return ResolveScrollbarColours(properties);
 }
 
 Rgb Lighter(Rgb colour, int factor)

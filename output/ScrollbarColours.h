@@ -6,6 +6,7 @@
 // Today's engines drop these properties while parsing, so they cannot be
 // asked for them; the preview reads the page's own stylesheet texts instead.
 
+#include "base/ColourParts.h"
 #include "base/HexColour.h"
 
 #include <QByteArray>
@@ -18,24 +19,13 @@
 #include <functional>
 #include <optional>
 
-// The eight properties, in the order of the stylesheet's property rows.
-enum class ScrollbarProperty { Face, Highlight, Shadow, Light3d, Arrow, Track, DarkShadow, Base };
-inline constexpr int ScrollbarPropertyCount = 8;
-
-// "scrollbar-face-color" and so on, in lower case.
-const char *ScrollbarPropertyName(ScrollbarProperty property);
-
-// The properties one element has: a colour per property, or none.
-struct ScrollbarProperties {
-    std::array<std::optional<Rgb>, ScrollbarPropertyCount> value{};
-
-    std::optional<Rgb> &operator[](ScrollbarProperty p) { return value[std::size_t(p)]; }
-    const std::optional<Rgb> &operator[](ScrollbarProperty p) const { return value[std::size_t(p)]; }
+// The properties one element has: a colour per part of the classic rule, or
+// none (the parts that the rule does not carry stay unset).
+struct ScrollbarProperties : PartSet<std::optional<Rgb>> {
     bool Empty() const;
-    bool operator==(const ScrollbarProperties &) const = default;
 };
 
-// All eight properties inherit: what `own` leaves unset comes from `parent`.
+// Every property inherits: what `own` leaves unset comes from `parent`.
 ScrollbarProperties Inherit(const ScrollbarProperties &own, const ScrollbarProperties &parent);
 
 // A stylesheet the page uses, in document order: the text of a <style>
@@ -85,7 +75,7 @@ public:
     };
 
 private:
-    using Winners = std::array<std::optional<Declaration>, ScrollbarPropertyCount>;
+    using Winners = PartSet<std::optional<Declaration>>;
     static ScrollbarProperties Pick(const Winners &winners);
     void ReadRules(QStringView css, const QUrl &base, int depth);
     void ReadImport(QStringView prelude, const QUrl &base, int depth);
@@ -126,6 +116,16 @@ ClassicScrollbarColours SystemScrollbarColours();
 //   arrow                   = black on a light base (HSV value above 128), white on a dark one
 //   track                   = the checkerboard of highlight and face
 ClassicScrollbarColours ResolveScrollbarColours(const ScrollbarProperties &properties);
+
+// The colour a field text stands for in today's engines: exactly six
+// hexadecimal digits, either case. Anything else (a partly typed colour, a
+// longer text a file put there) counts as not given.
+std::optional<Rgb> SlotColour(const QString &text);
+
+// The colours of the drawing for the field texts: the parts of the classic
+// rule where they hold a colour, the rest from the base colour or the system
+// colours.
+ClassicScrollbarColours ResolveSlotColours(const SlotTexts &texts);
 
 // The HSV value scaled by factor / 100; where a lightened value would pass
 // the top, the excess comes off the saturation, so light colours go paler.

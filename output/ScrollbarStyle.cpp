@@ -54,9 +54,15 @@ constexpr Row UpArrow[] = {{7, 5, 1, 1}, {6, 6, 3, 1}, {5, 7, 5, 1}, {4, 8, 7, 1
 constexpr Row DownArrow[] = {{4, 7, 7, 1}, {5, 8, 5, 1}, {6, 9, 3, 1}, {7, 10, 1, 1}};
 constexpr Row LeftArrow[] = {{5, 7, 1, 1}, {6, 6, 1, 3}, {7, 5, 1, 5}, {8, 4, 1, 7}};
 constexpr Row RightArrow[] = {{7, 4, 1, 7}, {8, 5, 1, 5}, {9, 6, 1, 3}, {10, 7, 1, 1}};
+// The same in a 12 x 12 button: rows of 1, 3 and 5 pixels, the tip at (5, 4),
+// so the arrow sits in its smaller button as the classic one does.
+constexpr Row UpArrow12[] = {{5, 4, 1, 1}, {4, 5, 3, 1}, {3, 6, 5, 1}};
+constexpr Row DownArrow12[] = {{3, 5, 5, 1}, {4, 6, 3, 1}, {5, 7, 1, 1}};
+constexpr Row LeftArrow12[] = {{4, 5, 1, 1}, {5, 4, 1, 3}, {6, 3, 1, 5}};
+constexpr Row RightArrow12[] = {{5, 3, 1, 5}, {6, 4, 1, 3}, {7, 5, 1, 1}};
 
 // The path of one arrow's rows, the same for every colour.
-QString ArrowPath(const Row (&rows)[4])
+template <std::size_t N> QString ArrowPath(const Row (&rows)[N])
 {
     QString path;
     for (const Row &r : rows)
@@ -64,9 +70,9 @@ QString ArrowPath(const Row (&rows)[4])
     return path;
 }
 
-QString ArrowImage(const QString &path, Rgb colour)
+QString ArrowImage(int size, const QString &path, Rgb colour)
 {
-    return SvgImage(BarThickness, BarThickness,
+    return SvgImage(size, size,
                     QLatin1String("%3Cpath fill='") + SvgHex(colour) + QLatin1String("' d='") + path
                         + QLatin1String("'/%3E"));
 }
@@ -91,15 +97,39 @@ QString Bevel(const ClassicScrollbarColours &c)
            + QLatin1String(",inset -2px -2px ") + Hex(c.shadow) + QLatin1String(",inset 2px 2px ") + Hex(c.highlight);
 }
 
+// A thin thumb has room for one line a side: the lightest and the darkest of
+// the four, so that it still reads as raised.
+QString ThinBevel(const ClassicScrollbarColours &c)
+{
+    return QLatin1String("inset -1px -1px ") + Hex(c.darkShadow) + QLatin1String(",inset 1px 1px ") + Hex(c.highlight);
+}
+
+// Below this thickness the bar has no arrow buttons.
+constexpr int ThinnestWithButtons = 12;
+
 } // namespace
 
-QStringList ScrollbarStyleRuleLines(const QStringList &selectors, const ClassicScrollbarColours &c)
+QStringList ScrollbarStyleRuleLines(const QStringList &selectors, const ClassicScrollbarColours &colours)
+{
+    return ScrollbarStyleRuleLines(selectors, colours, BarDrawing{});
+}
+
+QStringList ScrollbarStyleRuleLines(const QStringList &selectors, const ClassicScrollbarColours &c,
+                                    const BarDrawing &drawing)
 {
     const QString face = Hex(c.face);
     const QString track = c.track ? Hex(*c.track) : CheckerImage(c.highlight, c.face) + QLatin1String(" repeat");
     const QLatin1String button("::-webkit-scrollbar-button:single-button");
-    auto rule = [&selectors](std::initializer_list<QString> pseudos, const QString &declarations) {
+    const QLatin1String thumb("::-webkit-scrollbar-thumb");
+    qsizetype selectorsSize = 0;
+    for (const QString &selector : selectors)
+        selectorsSize += selector.size() + 1;
+    auto rule = [&selectors, selectorsSize](std::initializer_list<QString> pseudos, const QString &declarations) {
         QString text;
+        qsizetype size = declarations.size() + 2;
+        for (const QString &pseudo : pseudos)
+            size += selectorsSize + pseudo.size() * selectors.size();
+        text.reserve(size);
         for (const QString &pseudo : pseudos) {
             for (const QString &selector : selectors) {
                 if (!text.isEmpty())
@@ -109,37 +139,61 @@ QStringList ScrollbarStyleRuleLines(const QStringList &selectors, const ClassicS
         }
         return text + u'{' + declarations + u'}';
     };
+    const int size = drawing.thickness;
+    const QString px = QString::number(size) + QLatin1String("px");
+    const bool buttons = size >= ThinnestWithButtons;
     static const QString upPath = ArrowPath(UpArrow), downPath = ArrowPath(DownArrow), leftPath = ArrowPath(LeftArrow),
                          rightPath = ArrowPath(RightArrow);
+    static const QString upPath12 = ArrowPath(UpArrow12), downPath12 = ArrowPath(DownArrow12),
+                         leftPath12 = ArrowPath(LeftArrow12), rightPath12 = ArrowPath(RightArrow12);
+    const bool classic = size == BarThickness;
     auto arrow = [&](const char *direction, const QString &path) {
         return rule({button + QLatin1String(direction)},
-                    QLatin1String("background-image:") + ArrowImage(path, c.arrow));
+                    QLatin1String("background-image:") + ArrowImage(size, path, c.arrow));
     };
 
-    return {
-        rule({QStringLiteral("::-webkit-scrollbar")}, QLatin1String("width:16px;height:16px;background-color:") + face),
+    QStringList lines{
+        rule({QStringLiteral("::-webkit-scrollbar")},
+             QLatin1String("width:") + px + QLatin1String(";height:") + px + QLatin1String(";background-color:") + face),
         rule({QStringLiteral("::-webkit-scrollbar-track")}, QLatin1String("background:") + track),
         rule({QStringLiteral("::-webkit-scrollbar-track-piece")}, QStringLiteral("background:transparent")),
         // The classic bar darkens the piece of track held down; the dark
         // shadow stands in for its inverted pattern.
         rule({QStringLiteral("::-webkit-scrollbar-track-piece:active")},
              QLatin1String("background:") + Hex(c.darkShadow)),
-        // Thumb and buttons are the same raised box.
-        rule({QStringLiteral("::-webkit-scrollbar-thumb"), button},
-             QLatin1String("background-color:") + face + QLatin1String(";box-shadow:") + Bevel(c)),
-        rule({QStringLiteral("::-webkit-scrollbar-thumb")}, QStringLiteral("min-width:8px;min-height:8px")),
-        rule({button}, QStringLiteral("display:block;width:16px;height:16px;background-repeat:no-repeat")),
-        arrow(":vertical:decrement", upPath),
-        arrow(":vertical:increment", downPath),
-        arrow(":horizontal:decrement", leftPath),
-        arrow(":horizontal:increment", rightPath),
-        // A pressed button goes flat: a one-pixel frame in the shadow colour
-        // and the arrow one pixel to the right and down.
-        rule({button + QLatin1String(":active")}, QLatin1String("box-shadow:inset 0 0 0 1px ") + Hex(c.shadow)
-                                                      + QLatin1String(";background-position:1px 1px")),
-        rule({QStringLiteral("::-webkit-scrollbar-button:double-button")}, QStringLiteral("display:none")),
-        rule({QStringLiteral("::-webkit-scrollbar-corner")}, QLatin1String("background:") + face),
     };
+    if (buttons) {
+        // Thumb and buttons are the same raised box.
+        lines << rule({thumb, button}, QLatin1String("background-color:") + face + QLatin1String(";box-shadow:") + Bevel(c))
+              << rule({thumb}, QStringLiteral("min-width:8px;min-height:8px"))
+              << rule({button}, QLatin1String("display:block;width:") + px + QLatin1String(";height:") + px
+                                    + QLatin1String(";background-repeat:no-repeat"))
+              << arrow(":vertical:decrement", classic ? upPath : upPath12)
+              << arrow(":vertical:increment", classic ? downPath : downPath12)
+              << arrow(":horizontal:decrement", classic ? leftPath : leftPath12)
+              << arrow(":horizontal:increment", classic ? rightPath : rightPath12)
+              // A pressed button goes flat: a one-pixel frame in the shadow colour
+              // and the arrow one pixel to the right and down.
+              << rule({button + QLatin1String(":active")}, QLatin1String("box-shadow:inset 0 0 0 1px ") + Hex(c.shadow)
+                                                               + QLatin1String(";background-position:1px 1px"))
+              << rule({QStringLiteral("::-webkit-scrollbar-button:double-button")}, QStringLiteral("display:none"));
+    } else {
+        lines << rule({thumb}, QLatin1String("background-color:") + face + QLatin1String(";box-shadow:") + ThinBevel(c))
+              << rule({thumb}, QStringLiteral("min-width:8px;min-height:8px"));
+    }
+    lines << rule({QStringLiteral("::-webkit-scrollbar-corner")}, QLatin1String("background:") + face);
+    // The states come last, so that they win over the faces above; pressed
+    // after hover, as a pressed part is under the pointer as well.
+    auto state = [&](const char *pseudoClass, Rgb colour) {
+        const QString declaration = QLatin1String("background-color:") + Hex(colour);
+        const QLatin1String name(pseudoClass);
+        return buttons ? rule({thumb + name, button + name}, declaration) : rule({thumb + name}, declaration);
+    };
+    if (drawing.hover)
+        lines << state(":hover", *drawing.hover);
+    if (drawing.pressed)
+        lines << state(":active", *drawing.pressed);
+    return lines;
 }
 
 QString ScrollbarStyleRules(const QStringList &selectors, const ClassicScrollbarColours &colours)

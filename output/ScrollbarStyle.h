@@ -16,6 +16,18 @@
 // whatever the colours came from.
 QStringList ScrollbarStyleRuleLines(const QStringList &selectors, const ClassicScrollbarColours &colours);
 
+// How the bar is drawn beyond its colours. The default is the classic bar.
+// At 12 pixels the buttons shrink with their arrows; at 8 the bar drops its
+// buttons and keeps a one-pixel bevel (highlight top-left, dark shadow
+// bottom-right). Hover and pressed faces colour the thumb and the buttons.
+struct BarDrawing {
+    int thickness = 16; // 16, 12 or 8
+    std::optional<Rgb> hover;
+    std::optional<Rgb> pressed;
+};
+QStringList ScrollbarStyleRuleLines(const QStringList &selectors, const ClassicScrollbarColours &colours,
+                                    const BarDrawing &drawing);
+
 // The same rules as one text, each ended by a line feed.
 QString ScrollbarStyleRules(const QStringList &selectors, const ClassicScrollbarColours &colours);
 

@@ -4,27 +4,7 @@
 #include "output/Contrast.h"
 #include "output/ScrollbarStyle.h"
 
-#include <array>
-
 namespace {
-
-struct PropertyRow {
-    const char *property;
-    int slot;
-};
-
-// Table order is output order in every variant.
-constexpr std::array<PropertyRow, SlotCount> PropertyRows{{
-    {"SCROLLBAR-FACE-COLOR:#", 4},
-    {"SCROLLBAR-HIGHLIGHT-COLOR:#", 1},
-    {"SCROLLBAR-SHADOW-COLOR:#", 6},
-    {"SCROLLBAR-3DLIGHT-COLOR:#", 5},
-    {"SCROLLBAR-ARROW-COLOR:#", 2},
-    {"SCROLLBAR-TRACK-COLOR:#", 7},
-    {"SCROLLBAR-DARKSHADOW-COLOR:#", 3},
-    {"SCROLLBAR-BASE-COLOR: #", 8},
-}};
-constexpr int BaseRow = 7;
 
 enum class Presence { Complete, NonEmpty };
 
@@ -50,25 +30,25 @@ QString Value(const QString &text, Target target)
     return escaped.replace(u'<', QStringLiteral("\\3C "));
 }
 
-QString PropertyLine(const PropertyRow &row, const SlotTexts &texts, Target target, const char *terminator)
+QString PropertyLine(ColourPart part, const SlotTexts &texts, Target target, const char *terminator)
 {
-    return QLatin1String(row.property) + Value(texts[row.slot], target) + QLatin1String(terminator);
+    return QLatin1String(InfoOf(part).propertyText) + Value(texts[part], target) + QLatin1String(terminator);
 }
 
-// Rows 1 to 7, each ended by ";".
+// Every row but the base colour's, each ended by ";", in the rule's order.
 void AppendColourRows(QStringList &lines, const SlotTexts &texts, Presence presence, Target target)
 {
-    for (int i = 0; i < BaseRow; ++i) {
-        if (Present(texts[PropertyRows[i].slot], presence))
-            lines << PropertyLine(PropertyRows[i], texts, target, ";");
+    for (ColourPart part : ClassicPropertyOrder) {
+        if (part != ColourPart::Base && Present(texts[part], presence))
+            lines << PropertyLine(part, texts, target, ";");
     }
 }
 
+// The base colour's row comes last, whatever its place in the table.
 void AppendBaseRow(QStringList &lines, const SlotTexts &texts, Presence presence, Target target, const char *terminator)
 {
-    const PropertyRow &row = PropertyRows[BaseRow];
-    if (Present(texts[row.slot], presence))
-        lines << PropertyLine(row, texts, target, terminator);
+    if (Present(texts[ColourPart::Base], presence))
+        lines << PropertyLine(ColourPart::Base, texts, target, terminator);
 }
 
 QString Repeated(const char *piece, int times)
@@ -90,9 +70,9 @@ QString PreviewBodyLine(StylesheetForm form)
 }
 
 // The modern part as a STYLE element of its own.
-QStringList ModernStyleElement(const SlotTexts &texts, const QString &openTag)
+QStringList ModernStyleElement(const SlotTexts &texts, const ModernStyle &style, const QString &openTag)
 {
-    return QStringList{openTag} + ModernRuleLines(texts) + QStringList{QStringLiteral("</STYLE>")};
+    return QStringList{openTag} + ModernRuleLines(texts, style) + QStringList{QStringLiteral("</STYLE>")};
 }
 
 } // namespace
@@ -174,22 +154,107 @@ QString ContrastComment(const ClassicScrollbarColours &colours)
     return line + QLatin1String(" */");
 }
 
+// A state's face against the track, by the same rule as the thumb's.
+QString StateContrastComment(const char *state, Rgb face, Rgb track)
+{
+    const double ratio = ContrastRatio(face, track);
+    QString line = QLatin1String("/* ") + QLatin1String(state) + QLatin1String(" thumb against track: ")
+                   + ContrastText(ratio);
+    if (ratio < MinimumNonTextContrast)
+        line += QLatin1String(", under 3:1: the ") + QLatin1String(state).toString().toLower()
+                + QLatin1String(" thumb is hard to see");
+    return line + QLatin1String(" */");
+}
+
+// The selectors the rules apply to: the scope's, or for the whole page none
+// before the pseudo-elements (they then match every scrolling element, the
+// root with the page's own bars included, as the inherited classic
+// properties reached every bar of the page) and the root for the standard
+// properties (only there do they reach the page's own bar).
+struct Targets {
+    QStringList pseudoPrefixes;
+    QString elements;
+};
+
+Targets ScopeTargets(const QString &scope)
+{
+    const QStringList selectors = ScopeSelectors(scope);
+    if (selectors.isEmpty())
+        return {{QString()}, QStringLiteral(":root")};
+    return {selectors, selectors.join(u',')};
+}
+
 } // namespace
 
-QStringList ModernRuleLines(const SlotTexts &texts)
+namespace {
+
+// The drawing of one scheme: the pseudo-elements and Firefox's guarded
+// colours (with the thin width when `thin`).
+QStringList DrawingLines(const ClassicScrollbarColours &colours, const ModernStyle &style, const Targets &targets,
+                         bool thin)
 {
-    const ClassicScrollbarColours colours = ResolveSlotColours(texts);
-    // No element before the pseudo-elements: they match every scrolling
-    // element, the root (the page's own bars) included, as the inherited
-    // classic properties reached every bar of the page.
-    QStringList lines = ScrollbarStyleRuleLines({QString()}, colours);
+    // In forced-colours mode the browser's own bar must show; Chromium still
+    // draws pseudo-elements there, with the bevel dropped and the arrows
+    // kept, which can leave no thumb to see.
+    QStringList lines{QStringLiteral("@media (forced-colors: none){")};
+    lines += ScrollbarStyleRuleLines(targets.pseudoPrefixes, colours, {style.width, style.hover, style.pressed});
+    lines << QStringLiteral("}");
     // Engines that draw the pseudo-elements know the thumb's selector, and a
-    // scrollbar-color other than auto would switch their drawing off; only
-    // on the root does the value reach the page's own bar.
-    lines << QLatin1String("@supports not selector(::-webkit-scrollbar-thumb){:root{scrollbar-color:")
-                 + HexColourText(colours.face) + u' ' + HexColourText(FlatTrackColour(colours)) + QLatin1String("}}");
-    lines << ContrastComment(colours);
+    // scrollbar-color or scrollbar-width other than auto would switch their
+    // drawing off. The thin width stays off in forced-colours mode, as the
+    // pseudo-elements do.
+    QString guarded = targets.elements + QLatin1String("{scrollbar-color:") + HexColourText(colours.face) + u' '
+                      + HexColourText(FlatTrackColour(colours)) + u'}';
+    // scrollbar-width is not inherited: for the whole page every element
+    // takes it, as every element takes the pseudo-elements.
+    if (thin && style.width != ClassicBarWidth)
+        guarded += QLatin1String("@media (forced-colors: none){")
+                   + (style.scope.trimmed().isEmpty() ? QStringLiteral("*") : targets.elements)
+                   + QLatin1String("{scrollbar-width:thin}}");
+    lines << QLatin1String("@supports not selector(::-webkit-scrollbar-thumb){") + guarded + u'}';
     return lines;
+}
+
+QStringList ContrastLines(const ClassicScrollbarColours &colours, const ModernStyle &style)
+{
+    QStringList lines{ContrastComment(colours)};
+    const Rgb track = FlatTrackColour(colours);
+    if (style.hover)
+        lines << StateContrastComment("Hovered", *style.hover, track);
+    if (style.pressed)
+        lines << StateContrastComment("Pressed", *style.pressed, track);
+    return lines;
+}
+
+} // namespace
+
+QStringList ModernRuleLines(const ClassicScrollbarColours &colours, const ModernStyle &style)
+{
+    const Targets targets = ScopeTargets(style.scope);
+    QStringList lines = DrawingLines(colours, style, targets, true);
+    // The room is kept in every engine; it switches no drawing off.
+    if (style.gutter)
+        lines << targets.elements + QLatin1String("{scrollbar-gutter:stable}");
+    lines += ContrastLines(colours, style);
+    // The dark twin: drawn the same way, only where the reader asks for dark
+    // pages; the width and the gutter above hold for it as they are.
+    if (style.dark) {
+        const ClassicScrollbarColours twin = ResolveSlotColours(*style.dark);
+        lines << QStringLiteral("@media (prefers-color-scheme: dark){");
+        lines += DrawingLines(twin, style, targets, false);
+        lines << QStringLiteral("}");
+        for (QString line : ContrastLines(twin, style)) {
+            // "/* Thumb against ..." becomes "/* Dark scheme, thumb against ...".
+            line[3] = line[3].toLower();
+            lines << line.insert(3, QLatin1String("Dark scheme, "));
+        }
+    }
+    return lines;
+}
+
+QStringList ModernRuleLines(const SlotTexts &texts, const ModernStyle &style)
+{
+    return ModernRuleLines(ResolveSlotColours(texts), style);
 }
 
 QString ContrastCommentLine(const SlotTexts &texts)
@@ -203,15 +268,35 @@ bool ThumbContrastTooLow(const SlotTexts &texts)
     return ContrastRatio(colours.face, FlatTrackColour(colours)) < MinimumNonTextContrast;
 }
 
-QStringList CodeViewLines(const SlotTexts &texts, StylesheetForm form)
+QList<ContrastPair> ModernContrastPairs(const SlotTexts &texts, const ModernStyle &style)
+{
+    auto pairsOf = [&style](const ClassicScrollbarColours &colours, const QString &prefix) {
+        QList<ContrastPair> pairs = DrawingContrastPairs(colours);
+        const Rgb track = FlatTrackColour(colours);
+        for (const auto &[name, face] :
+             {std::pair{"thumb-hover", style.hover}, std::pair{"thumb-pressed", style.pressed}}) {
+            if (face)
+                pairs << ContrastPair{QLatin1String(name), *face, track, ContrastRatio(*face, track)};
+        }
+        for (ContrastPair &pair : pairs)
+            pair.name.prepend(prefix);
+        return pairs;
+    };
+    QList<ContrastPair> pairs = pairsOf(ResolveSlotColours(texts), QString());
+    if (style.dark)
+        pairs += pairsOf(ResolveSlotColours(*style.dark), QStringLiteral("dark-"));
+    return pairs;
+}
+
+QStringList CodeViewLines(const SlotTexts &texts, StylesheetForm form, const ModernStyle &style)
 {
     QStringList lines = CodeViewLines(texts);
     if (form == StylesheetForm::Modern)
-        lines += ModernStyleElement(texts, QStringLiteral("<STYLE type=text/css>"));
+        lines += ModernStyleElement(texts, style, QStringLiteral("<STYLE type=text/css>"));
     return lines;
 }
 
-QStringList ExportLines(const SlotTexts &texts, StylesheetForm form)
+QStringList ExportLines(const SlotTexts &texts, StylesheetForm form, const ModernStyle &style)
 {
     QStringList lines = ExportLines(texts);
     if (form == StylesheetForm::Modern) {
@@ -219,31 +304,31 @@ QStringList ExportLines(const SlotTexts &texts, StylesheetForm form)
         // reads as the start of a rule's selector; without a block of its
         // own that rule would swallow the first modern one.
         lines << QStringLiteral("{}/* ends the rule that CSS reads in the line above */");
-        lines += ModernRuleLines(texts);
+        lines += ModernRuleLines(texts, style);
     }
     return lines;
 }
 
-QStringList PreviewLines(const SlotTexts &texts, StylesheetForm form)
+QStringList PreviewLines(const SlotTexts &texts, StylesheetForm form, const ModernStyle &style)
 {
     QStringList lines = PreviewLines(texts);
     if (form == StylesheetForm::Modern) {
         // The second element goes into the head, before the body line, whose
         // note says what today's browsers show.
         lines.removeLast();
-        lines += ModernStyleElement(texts, QStringLiteral("<STYLE>"));
+        lines += ModernStyleElement(texts, style, QStringLiteral("<STYLE>"));
         lines << PreviewBodyLine(form);
     }
     return lines;
 }
 
-QStringList InsertionLines(const SlotTexts &texts, bool withHeadTag, StylesheetForm form)
+QStringList InsertionLines(const SlotTexts &texts, bool withHeadTag, StylesheetForm form, const ModernStyle &style)
 {
     QStringList lines = InsertionLines(texts, withHeadTag);
     if (form == StylesheetForm::Modern) {
         // Inside the markers, before the comment line, so that the next
         // insertion replaces both elements.
-        const QStringList modern = ModernStyleElement(texts, QStringLiteral("<STYLE>"));
+        const QStringList modern = ModernStyleElement(texts, style, QStringLiteral("<STYLE>"));
         const qsizetype at = lines.size() - 2;
         for (qsizetype i = 0; i < modern.size(); ++i)
             lines.insert(at + i, modern[i]);

@@ -3,9 +3,11 @@
 // texts each time a command runs. Each variant is a list of lines; JoinLines
 // turns one into the text that goes to the clipboard, a file or a page.
 
-#include "base/SlotTexts.h"
+#include "base/ColourParts.h"
 #include "base/StylesheetForm.h"
 #include "base/Website.h"
+#include "output/Contrast.h"
+#include "base/ModernStyle.h"
 
 #include <QString>
 #include <QStringList>
@@ -38,13 +40,27 @@ QStringList InsertionLines(const SlotTexts &texts, bool withHeadTag);
 // The modern part's CSS lines, the same in every variant: the colours come
 // from ResolveSlotColours (base colour and system colours included), so no
 // field text reaches them as it stands.
-QStringList ModernRuleLines(const SlotTexts &texts);
+// The style's choices change the drawing (states, thickness), where it
+// applies (the scope, and for Firefox its elements) and what follows it (the
+// gutter, a contrast line for each state). The pseudo-elements sit inside
+// "@media (forced-colors: none)", so that in forced-colours mode the browser
+// draws its own bar. A dark twin adds, after everything else, the same
+// drawing of its colours inside "@media (prefers-color-scheme: dark)" and
+// its contrast lines, each beginning "Dark scheme, ".
+QStringList ModernRuleLines(const SlotTexts &texts, const ModernStyle &style = {});
+QStringList ModernRuleLines(const ClassicScrollbarColours &colours, const ModernStyle &style);
 
 // The comment line below the modern rules.
 QString ContrastCommentLine(const SlotTexts &texts);
 
 // Whether the two-colour thumb fails the contrast rule against the track.
 bool ThumbContrastTooLow(const SlotTexts &texts);
+
+// The drawing's pairs (DrawingContrastPairs), then each state that is set:
+//   thumb-hover    the hovered thumb's face against the track
+//   thumb-pressed  the pressed thumb's face against the track
+// and, with a dark twin, the same for the twin, each name after "dark-".
+QList<ContrastPair> ModernContrastPairs(const SlotTexts &texts, const ModernStyle &style);
 
 // The variants in either form; Classic gives exactly the one-argument
 // forms above. In the code view and the insertion the modern part is a
@@ -54,10 +70,12 @@ bool ThumbContrastTooLow(const SlotTexts &texts);
 // comment line;
 // the preview page carries the second STYLE element before its body, whose
 // note then says what today's browsers show.
-QStringList CodeViewLines(const SlotTexts &texts, StylesheetForm form);
-QStringList ExportLines(const SlotTexts &texts, StylesheetForm form);
-QStringList PreviewLines(const SlotTexts &texts, StylesheetForm form);
-QStringList InsertionLines(const SlotTexts &texts, bool withHeadTag, StylesheetForm form);
+// A modern style changes nothing of the Classic form.
+QStringList CodeViewLines(const SlotTexts &texts, StylesheetForm form, const ModernStyle &style = {});
+QStringList ExportLines(const SlotTexts &texts, StylesheetForm form, const ModernStyle &style = {});
+QStringList PreviewLines(const SlotTexts &texts, StylesheetForm form, const ModernStyle &style = {});
+QStringList InsertionLines(const SlotTexts &texts, bool withHeadTag, StylesheetForm form,
+                           const ModernStyle &style = {});
 
 // Every line followed by CR LF, the last one too.
 QString JoinLines(const QStringList &lines);

@@ -2,10 +2,9 @@
 
 #include "base/Guard.h"
 #include "output/Contrast.h"
+#include "output/NotePanel.h"
 #include "platform/Platform.h"
-#include "widgets/Panel.h"
 
-#include <QApplication>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -33,22 +32,13 @@ TForm3::TForm3(QWidget *owner)
 {
     setFont(SongFont(12));
 
-    Panel1 = new TPanel(this);
-    Panel1->setGeometry(panelBounds);
-    Panel1->SetBevelInner(TBevel::Lowered);
-    Panel1->SetColor(QApplication::palette().color(QPalette::ToolTipBase));
-    Label1 = new QLabel(QStringLiteral("将下列代码拷贝到网页的<HEAD>与</HEAD>之间。"), Panel1);
-    Label1->setTextFormat(Qt::PlainText);
+    Panel1 = NewNotePanel(this, panelBounds);
+    Label1 = NewNoteLine(Panel1, QStringLiteral("将下列代码拷贝到网页的<HEAD>与</HEAD>之间。"));
     Label1->setGeometry(label1Bounds);
-    Label2 = new QLabel(QStringLiteral("注意只有IE5.5以上浏览器才能看到效果！"), Panel1);
-    Label2->setTextFormat(Qt::PlainText);
+    Label2 = NewNoteLine(Panel1, BrowserNote(StylesheetForm::Classic));
     Label2->setGeometry(label2Bounds);
-    Label3 = new QLabel(Panel1);
-    Label3->setTextFormat(Qt::PlainText);
+    Label3 = NewNoteLine(Panel1, QString(), NoteColour::Red);
     Label3->setGeometry(label3Bounds);
-    QPalette red = Label3->palette();
-    red.setColor(QPalette::WindowText, Qt::red);
-    Label3->setPalette(red);
     Label3->hide();
 
     RichEdit1 = new QPlainTextEdit(this);
@@ -70,9 +60,7 @@ TForm3::TForm3(QWidget *owner)
 
 void TForm3::ShowNotes(StylesheetForm form, std::optional<double> lowThumbContrast)
 {
-    Label2->setText(form == StylesheetForm::Classic
-                        ? QStringLiteral("注意只有IE5.5以上浏览器才能看到效果！")
-                        : QStringLiteral("注意：现代浏览器都能看到效果，Firefox只显示两色。"));
+    Label2->setText(BrowserNote(form));
     Label1->setGeometry(lowThumbContrast ? label1Raised : label1Bounds);
     Label2->setGeometry(lowThumbContrast ? label2Raised : label2Bounds);
     Label3->setVisible(bool(lowThumbContrast));

@@ -2,10 +2,10 @@
 
 #include "base/Guard.h"
 #include "base/SaveOrThrow.h"
+#include "output/NotePanel.h"
 #include "platform/Platform.h"
 #include "widgets/Panel.h"
 
-#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QTextBlock>
@@ -50,22 +50,14 @@ TForm5::TForm5(QWidget *owner)
     setFont(SansSerifFont(11));
     FontDialog1.Font = HighlightFont();
 
-    Panel1 = new TPanel(this);
-    Panel1->setGeometry(panelBounds);
-    Panel1->SetBevelInner(TBevel::Lowered);
-    Panel1->SetColor(QApplication::palette().color(QPalette::ToolTipBase));
+    Panel1 = NewNotePanel(this, panelBounds);
     Panel1->setFont(SongFont(12));
-    Label1 = new QLabel(QStringLiteral("无法确定插入点，请手动将代码插入到网页的<HEAD>与</HEAD>之间。"), Panel1);
-    Label1->setTextFormat(Qt::PlainText);
+    Label1 = NewNoteLine(Panel1, QStringLiteral("无法确定插入点，请手动将代码插入到网页的<HEAD>与</HEAD>之间。"),
+                         NoteColour::Red);
     Label1->setGeometry(label1Bounds);
-    QPalette red = Label1->palette();
-    red.setColor(QPalette::WindowText, Qt::red);
-    Label1->setPalette(red);
-    Label2 = new QLabel(QStringLiteral("注意只有IE5.5以上浏览器才能看到效果！"), Panel1);
-    Label2->setTextFormat(Qt::PlainText);
+    Label2 = NewNoteLine(Panel1, BrowserNote(StylesheetForm::Classic));
     Label2->setGeometry(label2Bounds);
-    Label3 = new QLabel(Panel1);
-    Label3->setTextFormat(Qt::PlainText);
+    Label3 = NewNoteLine(Panel1, QString());
     Label3->move(label3Place);
     Label3->hide();
 
@@ -89,9 +81,7 @@ TForm5::TForm5(QWidget *owner)
 
 void TForm5::ShowNote(StylesheetForm form)
 {
-    Label2->setText(form == StylesheetForm::Classic
-                        ? QStringLiteral("注意只有IE5.5以上浏览器才能看到效果！")
-                        : QStringLiteral("注意：现代浏览器都能看到效果，Firefox只显示两色。"));
+    Label2->setText(BrowserNote(form));
 }
 
 void TForm5::LoadPage(const QByteArray &page, PageCodec codec)
@@ -99,6 +89,7 @@ void TForm5::LoadPage(const QByteArray &page, PageCodec codec)
     m_stamp.reset();
     m_page = PageText(page, codec);
     RichEdit1->setPlainText(m_page.Shown());
+    m_loaded = BoxText();
     RichEdit1->moveCursor(QTextCursor::Start);
 }
 
@@ -132,7 +123,7 @@ QString TForm5::BoxText() const
 
 QByteArray TForm5::EditedPage(qsizetype *unencodable) const
 {
-    return m_page.Edited(BoxText(), unencodable);
+    return m_page.Edited(BoxText(), unencodable, &m_loaded);
 }
 
 void TForm5::Button1Click()
@@ -145,6 +136,11 @@ void TForm5::Button1Click()
     cursor.insertText(ClipboardText(), plain);
     RichEdit1->setTextCursor(cursor);
     RichEdit1->setFocus(Qt::OtherFocusReason);
+}
+
+QString PageChangedText(const QString &path)
+{
+    return QStringLiteral("网页“%1”在读入之后已被其他程序改动，没有写入。请重新打开网页再插入代码。").arg(path);
 }
 
 void TForm5::Button2Click()
@@ -161,8 +157,7 @@ void TForm5::Button2Click()
     // the old copy back would undo that change.
     const QString path = Label3->text();
     if (m_stamp && StampOfFile(path) != m_stamp) {
-        MessageBox(QStringLiteral("网页“%1”在读入之后已被其他程序改动，没有写入。请重新打开网页再插入代码。").arg(path),
-                   QStringLiteral("插入代码"), MB_OK | MB_ICONWARNING, this);
+        MessageBox(PageChangedText(path), QStringLiteral("插入代码"), MB_OK | MB_ICONWARNING, this);
         return;
     }
     // On a failure the error box shows and the window stays open with its text.

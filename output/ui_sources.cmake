@@ -3,6 +3,9 @@ list(APPEND TAVREL_UI_SOURCES
   output/Unit2.cpp
   output/Unit3.cpp
   output/Unit5.cpp
+  output/Unit7.cpp
+  output/ModernStyleCommand.cpp
+  output/NotePanel.cpp
   output/CodeView.cpp
   output/ExportCss.cpp
   output/InsertPage.cpp

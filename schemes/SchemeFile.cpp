@@ -31,36 +31,28 @@ QString FileLine(const QString &text)
 
 } // namespace
 
-QByteArray SchemeFileBytes(const StoredColours &texts)
+QByteArray SchemeFileBytes(const SlotTexts &texts)
 {
     QByteArray bytes;
-    for (const QString &text : texts)
-        bytes += ToGbk(FileLine(text)) + "\r\n";
+    for (ColourPart part : SchemeFileParts)
+        bytes += ToGbk(FileLine(texts[part])) + "\r\n";
     return bytes;
 }
 
-QByteArray SchemeFileBytes(const SlotTexts &texts)
+SlotTexts ParseSchemeFile(const QByteArray &bytes)
 {
-    StoredColours seven;
-    for (int slot = 1; slot <= StoredSlotCount; ++slot)
-        seven[slot - 1] = texts[slot];
-    return SchemeFileBytes(seven);
-}
-
-StoredColours ParseSchemeFile(const QByteArray &bytes)
-{
-    StoredColours texts;
+    SlotTexts texts;
     TextLineReader reader(bytes);
     QByteArray line;
-    for (QString &text : texts) {
+    for (ColourPart part : SchemeFileParts) {
         if (!reader.next(&line))
             break;
-        text = FromGbk(line).left(CompleteLength);
+        texts[part] = FromGbk(line).left(CompleteLength);
     }
     return texts;
 }
 
-std::array<QString, 7> ReadSchemeFile(const QString &path)
+SlotTexts ReadSchemeFile(const QString &path)
 {
     const ReadResult read = ReadRegularFile(path, MaxSchemeFileBytes);
     if (read.problem == OpenProblem::NotRegular)

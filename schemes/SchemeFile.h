@@ -1,24 +1,24 @@
 #pragma once
-// Scheme files (".tvf"): the texts of slots 1 to 7, one to a line, each line
-// ended by CR LF, in GBK. No name, no header, no base colour.
+// Scheme files (".tvf"): the texts of SchemeFileParts (slots 1 to 7), one to
+// a line in table order, each line ended by CR LF, in GBK. No name, no
+// header, no base colour.
 
-#include "base/SlotTexts.h"
+#include "base/ColourParts.h"
 
 #include <QByteArray>
 #include <QString>
-#include <array>
 
-// The seven lines of a scheme file: each text without the spaces and control
+// The lines of a scheme file: each text without the spaces and control
 // characters at either end, cut to six characters; an empty text gives an
 // empty line. A line break inside a text is written as a space, so the file
-// always holds seven lines.
-QByteArray SchemeFileBytes(const StoredColours &texts);
-QByteArray SchemeFileBytes(const SlotTexts &texts); // slots 1 to 7
+// always holds one line a part. Only the parts of SchemeFileParts count.
+QByteArray SchemeFileBytes(const SlotTexts &texts);
 
-// The texts of slots 1 to 7 in a scheme file: line k gives slot k, cut to its
-// first six characters; lines after the seventh are ignored and slots that
-// the file does not reach are empty. Lines end in CR LF or LF.
-StoredColours ParseSchemeFile(const QByteArray &bytes);
+// The texts of SchemeFileParts in a scheme file: line k gives the k-th part,
+// cut to its first six characters; lines after the last part are ignored
+// and parts that the file does not reach are empty, as are the parts that
+// scheme files do not keep. Lines end in CR LF or LF.
+SlotTexts ParseSchemeFile(const QByteArray &bytes);
 
 // A scheme file is seven short lines; a file beyond this is none.
 inline constexpr qint64 MaxSchemeFileBytes = qint64(1) << 20;
@@ -27,4 +27,4 @@ inline constexpr qint64 MaxSchemeFileBytes = qint64(1) << 20;
 // file (a pipe would wait for a writer, a device never end), and none beyond
 // MaxSchemeFileBytes, each with a message naming it; EPlatformError "Cannot
 // open file %s" when it cannot be read (a folder included).
-StoredColours ReadSchemeFile(const QString &path);
+SlotTexts ReadSchemeFile(const QString &path);

@@ -6,7 +6,6 @@
 #include "base/FieldWrites.h"
 #include "base/SaveOrThrow.h"
 #include "platform/Platform.h"
-#include "schemes/SaveTarget.h"
 #include "schemes/SchemeFile.h"
 #include "widgets/Edit.h"
 
@@ -17,7 +16,6 @@ namespace {
 
 const QString SchemeFileFilter = QStringLiteral("Tavrel Files (*.tvf)|*.tvf");
 const QString SchemeFileExtension = QStringLiteral(".tvf");
-constexpr int SchemeFileLines = 7;
 
 // The line buffer is emptied however the save ends.
 struct ClearOnExit {
@@ -29,8 +27,8 @@ struct ClearOnExit {
 
 void TForm1::ToolButton9Click()
 {
-    for (int k = 1; k <= StoredSlotCount; ++k)
-        Field(k)->SetText(QString());
+    for (ColourPart part : SchemeFileParts)
+        Field(part)->SetText(QString());
     // Set by the program, so the combo box's choice handler does not run and
     // the chosen scheme and the delete button stay as they were.
     ComboBox1->setCurrentIndex(0);
@@ -40,25 +38,21 @@ void TForm1::ToolButton6Click()
 {
     ClearOnExit clear{RichEdit1};
     RichEdit1.clear();
-    for (int k = 1; k <= SchemeFileLines; ++k)
-        RichEdit1 << Field(k)->Text();
+    for (ColourPart part : SchemeFileParts)
+        RichEdit1 << Field(part)->Text();
 
     SaveDialog1->Filter = SchemeFileFilter;
     if (!SaveDialog1->Execute())
         return;
 
-    const SaveTarget target =
-        ChooseSaveTarget(SaveDialog1->FileName, SchemeFileExtension, NameExists, [this](const QString &) {
-            return MessageBox(QStringLiteral("文件已存在，是否替换？"), QStringLiteral("文件已存在"), MB_YESNO, this)
-                   == IDYES;
-        });
-    if (!target.path)
+    const std::optional<QString> path = ChosenSavePath(SchemeFileExtension);
+    if (!path)
         return;
 
-    StoredColours lines;
-    for (int k = 0; k < SchemeFileLines; ++k)
-        lines[k] = RichEdit1.value(k);
-    SaveOrThrow(*target.path, SchemeFileBytes(lines), CannotCreateFile, SaveFault);
+    SlotTexts lines;
+    for (std::size_t k = 0; k < SchemeFileParts.size(); ++k)
+        lines[SchemeFileParts[k]] = RichEdit1.value(qsizetype(k));
+    SaveOrThrow(*path, SchemeFileBytes(lines), CannotCreateFile, SaveFault);
 }
 
 void TForm1::ToolButton8Click()
@@ -67,13 +61,13 @@ void TForm1::ToolButton8Click()
     if (!OpenDialog1->Execute())
         return;
 
-    for (int k = 1; k <= StoredSlotCount; ++k)
-        Field(k)->SetText(QString());
+    for (ColourPart part : SchemeFileParts)
+        Field(part)->SetText(QString());
 
-    const StoredColours texts = ReadSchemeFile(OpenDialog1->FileName);
+    const SlotTexts texts = ReadSchemeFile(OpenDialog1->FileName);
     // An invalid colour of a hand-made file is reported after every line is in.
     FieldWrites writes;
-    for (int k = 1; k <= StoredSlotCount; ++k)
-        writes.Run([&] { Field(k)->SetText(texts[k - 1]); });
+    for (ColourPart part : SchemeFileParts)
+        writes.Run([&] { Field(part)->SetText(texts[part]); });
     writes.Finish();
 }

@@ -25,14 +25,6 @@ QString ListColour(const QString &text)
     return text.isEmpty() ? QString::fromLatin1(NullColour) : text.left(CompleteLength);
 }
 
-StoredColours SevenColours(const SlotTexts &texts)
-{
-    StoredColours colours;
-    for (int slot = 1; slot <= StoredSlotCount; ++slot)
-        colours[slot - 1] = texts[slot];
-    return colours;
-}
-
 } // namespace
 
 bool IsNullColour(const QString &colour)
@@ -63,45 +55,40 @@ QList<SchemeRecord> ParseSchemeList(const QByteArray &bytes)
     QByteArray line;
     if (!reader.next(&line))
         return records;
-    int field = 0; // 0 the name, 1 to 7 the colours
+    int field = 0; // 0 the name, then the parts' colours
     while (reader.next(&line)) {
         if (field == 0) {
             records.append({FromGbk(line), {}});
             records.last().fromFile = true;
         } else {
-            records.last().colour[field - 1] = FromGbk(line);
+            records.last().colours[ListFileParts[std::size_t(field - 1)]] = FromGbk(line);
         }
-        records.last().lineBytes[field] = line;
-        field = (field + 1) % 8;
+        records.last().lineBytes[std::size_t(field)] = line;
+        field = (field + 1) % ListRecordLines;
     }
     return records;
 }
 
-QByteArray RecordBytes(const QString &name, const StoredColours &colours)
-{
-    QByteArray bytes = LineBreak + LineBytes(name);
-    for (const QString &colour : colours)
-        bytes += LineBreak + LineBytes(ListColour(colour));
-    return bytes;
-}
-
 QByteArray RecordBytes(const QString &name, const SlotTexts &texts)
 {
-    return RecordBytes(name, SevenColours(texts));
+    QByteArray bytes = LineBreak + LineBytes(name);
+    for (ColourPart part : ListFileParts)
+        bytes += LineBreak + LineBytes(ListColour(texts[part]));
+    return bytes;
 }
 
 QByteArray RecordBytes(const SchemeRecord &record)
 {
     if (!record.fromFile)
-        return RecordBytes(record.name, record.colour);
+        return RecordBytes(record.name, record.colours);
     QByteArray bytes = LineBreak + record.lineBytes[0];
-    for (int k = 0; k < 7; ++k) {
+    for (std::size_t k = 0; k < ListFileParts.size(); ++k) {
         const QByteArray &line = record.lineBytes[k + 1];
         const qsizetype characters = FromGbk(line).size();
         bytes += LineBreak
                  + (characters >= 1 && characters <= 6 && !line.contains('\r')
                         ? line
-                        : LineBytes(ListColour(record.colour[k])));
+                        : LineBytes(ListColour(record.colours[ListFileParts[k]])));
     }
     return bytes;
 }
@@ -125,25 +112,65 @@ NameProblem CheckSchemeName(const QString &name)
     return NameProblem::None;
 }
 
-QByteArray AppendRecord(const QByteArray &list, const QString &name, const StoredColours &colours)
+QByteArray AppendRecord(const QByteArray &list, const QString &name, const SlotTexts &texts)
 {
-    const QByteArray record = RecordBytes(name, colours);
+    const QByteArray record = RecordBytes(name, texts);
     qsizetype lines = 0;
     TextLineReader reader(list);
     for (QByteArray line; reader.next(&line);)
         ++lines;
     if (lines == 0)
         return record; // its leading line break is the ignored first line
-    if ((lines - 1) % 8 != 0)
-        return SerializeSchemeList(ParseSchemeList(list)) + record;
+    // A last scheme short of lines gets empty ones, which read as the empty
+    // colours it already stood for, so that the new one starts a whole record.
+    const qsizetype missing = (lines - 1) % ListRecordLines == 0 ? 0 : ListRecordLines - (lines - 1) % ListRecordLines;
+    QByteArray bytes = list;
+    for (qsizetype i = 0; i < missing; ++i)
+        bytes += LineBreak;
     if (list.endsWith('\n'))
-        return list + record.mid(LineBreak.size());
-    return list + record;
+        return bytes + record.mid(LineBreak.size());
+    return bytes + record;
 }
 
-QByteArray AppendRecord(const QByteArray &list, const QString &name, const SlotTexts &texts)
+std::optional<QByteArray> RemoveRecord(const QByteArray &list, qsizetype index, const SchemeRecord &expected)
 {
-    return AppendRecord(list, name, SevenColours(texts));
+    // Where each line of the file starts and where its text ends.
+    QList<qsizetype> starts, textEnds;
+    for (qsizetype at = 0; at < list.size();) {
+        const qsizetype lf = list.indexOf('\n', at);
+        const qsizetype end = lf < 0 ? list.size() : lf;
+        starts.append(at);
+        textEnds.append(end > at && lf >= 0 && list[end - 1] == '\r' ? end - 1 : end);
+        at = lf < 0 ? list.size() : lf + 1;
+    }
+    const QList<SchemeRecord> records = ParseSchemeList(list);
+    const auto same = [&](qsizetype i) { return records[i].lineBytes == expected.lineBytes; };
+    qsizetype found = index - 1;
+    if (found < 0 || found >= records.size() || !same(found)) {
+        found = -1;
+        for (qsizetype i = 0; i < records.size() && found < 0; ++i) {
+            if (same(i))
+                found = i;
+        }
+    }
+    if (found < 0)
+        return std::nullopt;
+    const qsizetype first = 1 + ListRecordLines * found;
+    const qsizetype last = qMin(first + ListRecordLines - 1, starts.size() - 1);
+    qsizetype from = starts[first];
+    qsizetype to = last + 1 < starts.size() ? starts[last + 1] : list.size();
+    if (last + 1 == starts.size()) {
+        // The last record: the line before it becomes the last, ending as
+        // the file did (without a break, or with the file's own final one),
+        // unless its text ends in a CR that a lone LF would then swallow.
+        const qsizetype before = textEnds[first - 1];
+        const bool endsInCr = before > starts[first - 1] && list[before - 1] == '\r';
+        if (!(endsInCr && list.mid(textEnds[last]) == "\n")) {
+            from = before;
+            to = textEnds[last];
+        }
+    }
+    return list.left(from) + list.mid(to);
 }
 
 std::optional<QList<SchemeRecord>> ReadSchemeListFile(const QString &path, OpenProblem *problem)

@@ -43,10 +43,8 @@ void TForm1::ReadSchemeList()
     const int count = int(qMin<qsizetype>(records.size(), room));
     for (int r = 1; r <= count; ++r) {
         const SchemeRecord &record = records[r - 1];
-        m_schemeTable[r][0] = record.name;
+        m_schemeTable[r] = {record.name, record.colours};
         m_schemeTableBytes[r] = record.lineBytes;
-        for (int k = 1; k <= StoredSlotCount; ++k)
-            m_schemeTable[r][k] = record.colour[k - 1];
         ComboBox1->addItem(record.name);
     }
 }
@@ -58,18 +56,18 @@ void TForm1::ComboBox1Click()
         return;
     m_currentSchemeIndex = index;
     if (index == 0) {
-        for (int k = 1; k <= StoredSlotCount; ++k)
-            Field(k)->SetText(QString());
+        for (ColourPart part : ListFileParts)
+            Field(part)->SetText(QString());
     }
     // An invalid colour of a hand-made list is reported after the whole
     // scheme is in place.
     FieldWrites writes;
-    for (int k = 1; k <= StoredSlotCount; ++k) {
-        const QString &colour = m_schemeTable[index][k];
+    for (ColourPart part : ListFileParts) {
+        const QString &colour = m_schemeTable[index].colours[part];
         if (IsNullColour(colour))
-            writes.Run([&] { ResetAndClearField(k); });
+            writes.Run([&] { ResetAndClearField(int(part)); });
         else
-            writes.Run([&] { Field(k)->SetText(colour.left(CompleteLength)); });
+            writes.Run([&] { Field(part)->SetText(colour.left(CompleteLength)); });
     }
     SpeedButton9->setEnabled(m_currentSchemeIndex > LastProtectedItem);
     writes.Finish();

@@ -1,6 +1,5 @@
 # Sources of schemes/
 list(APPEND TAVREL_CORE_SOURCES
-  schemes/SaveTarget.cpp
   schemes/SchemeFile.cpp
   schemes/SchemeListFile.cpp
 )

@@ -24,14 +24,27 @@ packages=(
   hyperfine
 )
 
+# tests: Node.js for the outside readers of the colour formats, unless one is there
+command -v node >/dev/null 2>&1 || packages+=(nodejs npm)
+
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
+if [ ${#missing[@]} -gt 0 ]; then
+  sudo=""
+  if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
+  echo "Installing: ${missing[*]}"
+  $sudo apt-get update -q
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q "${missing[@]}"
+fi
 
-sudo=""
-if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
-echo "Installing: ${missing[*]}"
-$sudo apt-get update -q
-DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q "${missing[@]}"
+# The npm packages the tests run (tests/npm/package-lock.json), installed
+# again when the lock file is newer than what npm last installed.
+npm_dir="$(cd "$(dirname "$0")/.." && pwd)/tests/npm"
+if [ -f "$npm_dir/package-lock.json" ] \
+  && { [ ! -f "$npm_dir/node_modules/.package-lock.json" ] \
+       || [ "$npm_dir/package-lock.json" -nt "$npm_dir/node_modules/.package-lock.json" ]; }; then
+  echo "Installing the npm packages of tests/npm"
+  (cd "$npm_dir" && npm ci --no-audit --no-fund)
+fi

@@ -5,11 +5,12 @@
 // The insertion runs on two pages: one with an earlier block at the top (the
 // search stops once every pattern is found) and one in which nothing is
 // found, so that the whole page is searched.
+#include "base/ColourParts.h"
 #include "base/Gbk.h"
-#include "base/SlotTexts.h"
 #include "output/PageInsertion.h"
 #include "output/Stylesheet.h"
 #include "schemes/SchemeListFile.h"
+#include "tests/PartTexts.h"
 
 #include <QByteArray>
 #include <QList>
@@ -23,11 +24,15 @@ namespace {
 
 SlotTexts Colours()
 {
-    SlotTexts texts;
-    const char *colours[8] = {"FFFFFF", "000000", "000000", "D4D0C8", "D4D0C8", "808080", "C0C0C0", "FF0000"};
-    for (int k = 1; k <= 8; ++k)
-        texts[k] = QString::fromLatin1(colours[k - 1]);
-    return texts;
+    using P = ColourPart;
+    return Parts({{P::Highlight, "FFFFFF"},
+                  {P::Arrow, "000000"},
+                  {P::DarkShadow, "000000"},
+                  {P::Face, "D4D0C8"},
+                  {P::Light3d, "D4D0C8"},
+                  {P::Shadow, "808080"},
+                  {P::Track, "C0C0C0"},
+                  {P::Base, "FF0000"}});
 }
 
 // 99 schemes, as full as the table holds, with Chinese names of 4 characters.
@@ -35,8 +40,9 @@ QList<SchemeRecord> NinetyNine()
 {
     QList<SchemeRecord> records;
     for (int i = 1; i <= 99; ++i)
-        records.append({QStringLiteral("方案%1").arg(i, 2, 10, QLatin1Char('0')),
-                        {"FFFFFF", "000000", "(null)", "D4D0C8", "D4D0C8", "808080", "C0C0C0"}});
+        records.append(
+            {QStringLiteral("方案%1").arg(i, 2, 10, QLatin1Char('0')),
+             LinesOf(ListFileParts, {"FFFFFF", "000000", "(null)", "D4D0C8", "D4D0C8", "808080", "C0C0C0"})});
     return records;
 }
 
@@ -74,7 +80,7 @@ void BM_AppendTo98(benchmark::State &state)
     const SchemeRecord last = records.takeLast();
     const QByteArray list = SerializeSchemeList(records);
     for (auto _ : state)
-        benchmark::DoNotOptimize(AppendRecord(list, last.name, last.colour));
+        benchmark::DoNotOptimize(AppendRecord(list, last.name, last.colours));
 }
 BENCHMARK(BM_AppendTo98)->Unit(benchmark::kMicrosecond);
 
@@ -84,8 +90,8 @@ void BM_JoinList99Anchor(benchmark::State &state)
     QList<QByteArray> lines;
     for (const SchemeRecord &r : NinetyNine()) {
         lines << ToGbk(r.name);
-        for (const QString &c : r.colour)
-            lines << c.toLatin1();
+        for (ColourPart part : ListFileParts)
+            lines << r.colours[part].toLatin1();
     }
     for (auto _ : state) {
         QByteArray bytes;
@@ -166,6 +172,76 @@ void BM_InsertionModern(benchmark::State &state)
     });
 }
 BENCHMARK(BM_InsertionModern)->Unit(benchmark::kMicrosecond);
+
+// The four with every choice of the modern style window set; the scope has
+// three selectors, so every pseudo-element rule is written three times.
+const ModernStyle EveryChoice{0x3366CC, 0x112233, 12, QStringLiteral(".sidebar, pre, div[data-x='a,b'] > textarea"),
+                              true};
+void BM_CodeViewModernEveryChoice(benchmark::State &state)
+{
+    ModernVariant(state, [](const SlotTexts &t) {
+        return JoinLines(CodeViewLines(t, StylesheetForm::Modern, EveryChoice)).toLatin1();
+    });
+}
+BENCHMARK(BM_CodeViewModernEveryChoice)->Unit(benchmark::kMicrosecond);
+void BM_ExportModernEveryChoice(benchmark::State &state)
+{
+    ModernVariant(state, [](const SlotTexts &t) {
+        return ToGbk(JoinLines(ExportLines(t, StylesheetForm::Modern, EveryChoice)));
+    });
+}
+BENCHMARK(BM_ExportModernEveryChoice)->Unit(benchmark::kMicrosecond);
+void BM_PreviewModernEveryChoice(benchmark::State &state)
+{
+    ModernVariant(state, [](const SlotTexts &t) {
+        return ToGbk(JoinLines(PreviewLines(t, StylesheetForm::Modern, EveryChoice)));
+    });
+}
+BENCHMARK(BM_PreviewModernEveryChoice)->Unit(benchmark::kMicrosecond);
+void BM_InsertionModernEveryChoice(benchmark::State &state)
+{
+    ModernVariant(state, [](const SlotTexts &t) {
+        return JoinLines(InsertionLines(t, true, StylesheetForm::Modern, EveryChoice)).toLatin1();
+    });
+}
+BENCHMARK(BM_InsertionModernEveryChoice)->Unit(benchmark::kMicrosecond);
+// Every choice and a dark twin: the drawing twice over.
+void BM_ExportModernEveryChoiceWithTwin(benchmark::State &state)
+{
+    static const ModernStyle twin = [] {
+        ModernStyle style = EveryChoice;
+        SlotTexts dark;
+        const char *colours[] = {"505050", "E0E0E0", "000000", "303030", "404040", "202020", "101010"};
+        for (int k = 1; k <= 7; ++k)
+            dark[k] = QLatin1String(colours[k - 1]);
+        style.dark = dark;
+        return style;
+    }();
+    ModernVariant(state,
+                  [](const SlotTexts &t) { return ToGbk(JoinLines(ExportLines(t, StylesheetForm::Modern, twin))); });
+}
+BENCHMARK(BM_ExportModernEveryChoiceWithTwin)->Unit(benchmark::kMicrosecond);
+void BM_PreviewModernEveryChoiceWithTwin(benchmark::State &state)
+{
+    static const ModernStyle twin = [] {
+        ModernStyle style = EveryChoice;
+        SlotTexts dark;
+        dark[8] = QStringLiteral("303030");
+        style.dark = dark;
+        return style;
+    }();
+    ModernVariant(state,
+                  [](const SlotTexts &t) { return ToGbk(JoinLines(PreviewLines(t, StylesheetForm::Modern, twin))); });
+}
+BENCHMARK(BM_PreviewModernEveryChoiceWithTwin)->Unit(benchmark::kMicrosecond);
+// The thin bar without buttons, scoped to one selector.
+void BM_ExportModernThinScoped(benchmark::State &state)
+{
+    static const ModernStyle thin{0x3366CC, 0x112233, 8, QStringLiteral(".sidebar"), true};
+    ModernVariant(state,
+                  [](const SlotTexts &t) { return ToGbk(JoinLines(ExportLines(t, StylesheetForm::Modern, thin))); });
+}
+BENCHMARK(BM_ExportModernThinScoped)->Unit(benchmark::kMicrosecond);
 // The classic sizes, for the table.
 void BM_ClassicSizes(benchmark::State &state)
 {

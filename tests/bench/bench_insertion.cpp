@@ -6,8 +6,8 @@
 //   ratio_to_cp_fsync  insert time / (`cp page copy` + fsync of the copy);
 //                      the insert flushes its file before the rename.
 // Pages go to $TMPDIR (default /tmp). Peak memory: see measure_insertion.
+#include "base/ColourParts.h"
 #include "base/PageFile.h"
-#include "base/SlotTexts.h"
 #include "output/PageInsertion.h"
 
 #include "InsertionPage.h"

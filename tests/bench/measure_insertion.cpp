@@ -10,8 +10,8 @@
 // file before the rename), and for the insert, with the insert's phases; the
 // peak resident size of the insert, of a child that does nothing (the
 // program's own base), and their ratios to the page size.
+#include "base/ColourParts.h"
 #include "base/PageFile.h"
-#include "base/SlotTexts.h"
 #include "output/PageInsertion.h"
 
 #include "InsertionPage.h"

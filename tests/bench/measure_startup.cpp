@@ -13,6 +13,8 @@
 //                         window (or the anchor window) showed
 //
 //   measure_startup [runs, default 5] [another build's tavrel]
+//   MEASURE_INI=a.ini MEASURE_OTHER_INI=b.ini measure_startup 9 build/tavrel
+//                         the same build with two settings files
 //
 // With a second executable (an earlier build, say), it is run in the same
 // rounds from a copy of the program folder, so before and after stand beside
@@ -183,10 +185,16 @@ int main(int argc, char **argv)
         return 1;
     }
     const fs::path program = measure::CopyProgram(TAVREL_PROGRAM_DIR, temp / "program");
+    if (const char *ini = std::getenv("MEASURE_INI"))
+        fs::copy_file(ini, program / "tavrel.INI", fs::copy_options::overwrite_existing);
     std::optional<fs::path> other;
     if (argc > 2) {
         other = measure::CopyProgram(TAVREL_PROGRAM_DIR, temp / "other");
         fs::copy_file(argv[2], *other / "tavrel", fs::copy_options::overwrite_existing);
+        // Settings of its own for the other copy, and for this one: the same
+        // build with and without a section shows what reading it costs.
+        if (const char *ini = std::getenv("MEASURE_OTHER_INI"))
+            fs::copy_file(ini, *other / "tavrel.INI", fs::copy_options::overwrite_existing);
     }
     std::vector<double> otherPainted, otherPaintCpu, otherMainWindow, paintCpu[2];
     const std::string self = fs::canonical("/proc/self/exe").string();

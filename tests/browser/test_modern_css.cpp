@@ -4,6 +4,7 @@
 // given, missing, unusable and derived colours.
 #include "HeadlessBrowser.h"
 #include "ScrollbarPage.h"
+#include "tests/PartTexts.h"
 
 #include "output/Contrast.h"
 #include "output/Stylesheet.h"
@@ -26,14 +27,7 @@ namespace {
 
 using headless::Browser;
 
-SlotTexts Fields(std::initializer_list<const char *> texts)
-{
-    SlotTexts fields;
-    int slot = 1;
-    for (const char *text : texts)
-        fields[slot++] = QString::fromUtf8(text);
-    return fields;
-}
+using P = ColourPart;
 
 struct Scheme {
     const char *name;
@@ -41,12 +35,22 @@ struct Scheme {
 };
 
 const Scheme Schemes[] = {
-    {"complete", Fields({"FFFF00", "FF0000", "000080", "3366CC", "00FFFF", "008000", "FF00FF", ""})},
-    {"partial", Fields({"", "00FF0", "", "993300", "", "", "C0C0C0FF", ""})},
-    {"invalid_text", Fields({"GG0000", "</STYLE><b>", "", "12 456", "", "-->*/}{", "", "\\3C "})},
-    {"base_only", Fields({"", "", "", "", "", "", "", "808080"})},
-    {"base_and_colours", Fields({"", "FF0000", "", "", "", "", "00FF00", "3366CC"})},
-    {"all_empty", Fields({"", "", "", "", "", "", "", ""})},
+    {"complete", Parts({{P::Highlight, "FFFF00"},
+                        {P::Arrow, "FF0000"},
+                        {P::DarkShadow, "000080"},
+                        {P::Face, "3366CC"},
+                        {P::Light3d, "00FFFF"},
+                        {P::Shadow, "008000"},
+                        {P::Track, "FF00FF"}})},
+    {"partial", Parts({{P::Arrow, "00FF0"}, {P::Face, "993300"}, {P::Track, "C0C0C0FF"}})},
+    {"invalid_text", Parts({{P::Highlight, "GG0000"},
+                            {P::Arrow, "</STYLE><b>"},
+                            {P::Face, "12 456"},
+                            {P::Shadow, "-->*/}{"},
+                            {P::Base, "\\3C "}})},
+    {"base_only", Parts({{P::Base, "808080"}})},
+    {"base_and_colours", Parts({{P::Arrow, "FF0000"}, {P::Track, "00FF00"}, {P::Base, "3366CC"}})},
+    {"all_empty", Parts({})},
 };
 
 void PrintTo(const Scheme &scheme, std::ostream *out)
@@ -60,25 +64,48 @@ bool WriteFile(const QString &path, const QByteArray &bytes)
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
-// What each modern rule line says: its selector and the properties it sets.
-QJsonArray ExpectedRules(const SlotTexts &fields)
+// What a rule line says: its selector and the properties it sets.
+QJsonObject ExpectedRule(const QString &line)
+{
+    QJsonObject rule;
+    rule[QStringLiteral("selector")] = line.left(line.indexOf(u'{'));
+    QJsonArray properties;
+    const QString block = line.mid(line.indexOf(u'{') + 1).chopped(1);
+    for (const QString &declaration : block.split(u';'))
+        properties.append(declaration.section(u':', 0, 0));
+    rule[QStringLiteral("properties")] = properties;
+    return rule;
+}
+
+// What the modern rule lines say: the forced-colours block with its rules,
+// the guard with the elements it gives the two colours, and plain rules.
+QJsonArray ExpectedRules(const SlotTexts &fields, const ModernStyle &style = {})
 {
     QJsonArray rules;
-    for (const QString &line : ModernRuleLines(fields)) {
+    QJsonArray *inside = nullptr;
+    QJsonArray media;
+    QString mediaText;
+    for (const QString &line : ModernRuleLines(fields, style)) {
         if (line.startsWith(QLatin1String("/*")))
             continue;
-        QJsonObject rule;
-        if (line.startsWith(u'@')) {
+        if (line.startsWith(QLatin1String("@media "))) {
+            mediaText = line.mid(7, line.indexOf(u'{') - 7);
+            inside = &media;
+        } else if (line == QLatin1String("}")) {
+            QJsonObject block;
+            block[QStringLiteral("media")] = mediaText;
+            block[QStringLiteral("rules")] = media;
+            rules.append(block);
+            inside = nullptr;
+        } else if (line.startsWith(QLatin1String("@supports "))) {
+            QJsonObject rule;
             rule[QStringLiteral("condition")] = line.mid(10, line.indexOf(u'{') - 10);
+            const QString rest = line.mid(line.indexOf(u'{') + 1);
+            rule[QStringLiteral("elements")] = rest.left(rest.indexOf(u'{'));
+            rules.append(rule);
         } else {
-            rule[QStringLiteral("selector")] = line.left(line.indexOf(u'{'));
-            QJsonArray properties;
-            const QString block = line.mid(line.indexOf(u'{') + 1).chopped(1);
-            for (const QString &declaration : block.split(u';'))
-                properties.append(declaration.section(u':', 0, 0));
-            rule[QStringLiteral("properties")] = properties;
+            (inside ? *inside : rules).append(ExpectedRule(line));
         }
-        rules.append(rule);
     }
     return rules;
 }
@@ -91,14 +118,23 @@ const char CheckScript[] = R"(
 (function () {
   var expected = EXPECTED;
   var faults = [], checked = 0, next = 0;
-  function norm(s) { return s.replace(/,\s+/g, ','); }
+  function norm(s) { return s.replace(/,\s+/g, ',').replace(/'/g, '"'); }
+  function checkRule(s, got, w) {
+    if (!got.selectorText || norm(got.selectorText) !== norm(w.selector)) {
+      faults.push('sheet ' + s + ': selector ' + got.selectorText + ' for ' + w.selector);
+      return;
+    }
+    for (var p = 0; p < w.properties.length; ++p)
+      if (!got.style.getPropertyValue(w.properties[p]))
+        faults.push('sheet ' + s + ': ' + w.selector + ' dropped ' + w.properties[p]);
+  }
   for (var s = 0; s < document.styleSheets.length; ++s) {
     var rules;
     try { rules = document.styleSheets[s].cssRules; } catch (e) { faults.push('sheet ' + s + ': ' + e); continue; }
     var modern = [];
     for (var i = 0; i < rules.length; ++i) {
       var r = rules[i];
-      if ((r.selectorText && r.selectorText.indexOf('-webkit-scrollbar') >= 0) || r.conditionText !== undefined)
+      if (r.selectorText === undefined || r.selectorText.toUpperCase() !== 'BODY')
         modern.push(r);
     }
     if (!modern.length) continue;
@@ -108,18 +144,20 @@ const char CheckScript[] = R"(
       faults.push('sheet ' + s + ': ' + modern.length + ' rules parsed, ' + want.length + ' written');
     for (var k = 0; k < Math.min(modern.length, want.length); ++k) {
       var got = modern[k], w = want[k];
-      if (w.condition !== undefined) {
+      if (w.media !== undefined) {
+        if (!got.media || got.media.mediaText !== w.media) { faults.push('sheet ' + s + ': media ' + got.cssText); continue; }
+        if (got.cssRules.length !== w.rules.length)
+          faults.push('sheet ' + s + ': ' + got.cssRules.length + ' rules in the media block, ' + w.rules.length + ' written');
+        for (var m = 0; m < Math.min(got.cssRules.length, w.rules.length); ++m)
+          checkRule(s, got.cssRules[m], w.rules[m]);
+      } else if (w.condition !== undefined) {
         if (got.conditionText !== w.condition) faults.push('sheet ' + s + ': condition ' + got.conditionText);
         var inner = got.cssRules[0];
-        if (!inner || inner.selectorText !== ':root' || !inner.style.getPropertyValue('scrollbar-color'))
+        if (!inner || norm(inner.selectorText) !== norm(w.elements) || !inner.style.getPropertyValue('scrollbar-color'))
           faults.push('sheet ' + s + ': guarded rule ' + (inner ? inner.cssText : 'missing'));
-        continue;
+      } else {
+        checkRule(s, got, w);
       }
-      if (norm(got.selectorText) !== w.selector)
-        faults.push('sheet ' + s + ': selector ' + got.selectorText + ' for ' + w.selector);
-      for (var p = 0; p < w.properties.length; ++p)
-        if (!got.style.getPropertyValue(w.properties[p]))
-          faults.push('sheet ' + s + ': ' + w.selector + ' dropped ' + w.properties[p]);
     }
   }
   if (next !== expected.length) faults.push(next + ' sheets with modern rules, ' + expected.length + ' expected');
@@ -129,6 +167,18 @@ const char CheckScript[] = R"(
 })();
 </script>
 )";
+
+// Every choice of the modern style window at once.
+ModernStyle EveryChoice(int width)
+{
+    ModernStyle style;
+    style.hover = 0x3366CC;
+    style.pressed = 0x112233;
+    style.width = width;
+    style.scope = QStringLiteral(".box, pre, div[data-x='a,b'] > textarea:not(.plain)");
+    style.gutter = true;
+    return style;
+}
 
 TEST(ModernCss, EveryRuleAndDeclarationParsesInChromium)
 {
@@ -149,6 +199,12 @@ TEST(ModernCss, EveryRuleAndDeclarationParsesInChromium)
         head += QStringLiteral("<link rel='stylesheet' href='%1'>\n").arg(css);
         for (int i = 0; i < 3; ++i)
             expected.append(ExpectedRules(scheme.fields));
+    }
+    // And each width with every other choice.
+    for (int width : BarWidths) {
+        const ModernStyle style = EveryChoice(width);
+        head += JoinLines(CodeViewLines(Schemes[0].fields, StylesheetForm::Modern, style));
+        expected.append(ExpectedRules(Schemes[0].fields, style));
     }
     const QString page = folder.filePath(QStringLiteral("parse.html"));
     QString script = QString::fromLatin1(CheckScript);

@@ -11,7 +11,11 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -24,9 +28,11 @@ struct Result {
     QByteArray err;
 };
 
-Result RunTool(const QStringList &arguments, const QString &program = Tool, const QString &stdoutFile = {})
+Result RunTool(const QStringList &arguments, const QString &program = Tool, const QString &stdoutFile = {},
+               const QString &folder = {})
 {
     QProcess process;
+    process.setWorkingDirectory(folder);
     process.setProgram(program);
     process.setArguments(arguments);
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -115,9 +121,7 @@ INSTANTIATE_TEST_SUITE_P(
                                {"--scheme=蓝色", "--list=@/type.lis"},
                                Css({"FACE-COLOR:#3366CC", "HIGHLIGHT-COLOR:#FFFFFF", "DARKSHADOW-COLOR:#000000"})},
                     SourceCase{"colours", "", {"--colours", ClassicGreyColours}, ClassicGrey},
-                    SourceCase{"colours_with_unset_slots", "", {"--colours=,,,3366cc,,,"}, Css({"FACE-COLOR:#3366CC"})},
-                    // The export never carries the base colour.
-                    SourceCase{"base_colour", "", {"--base", "3366CC"}, Css({})}),
+                    SourceCase{"colours_with_unset_slots", "", {"--colours=,,,3366cc,,,"}, Css({"FACE-COLOR:#3366CC"})}),
     [](const auto &info) { return std::string(info.param.label); });
 
 TEST_F(TavrelCss, TheDefaultListLiesBesideTheExecutableWhereverItIsStartedFrom)
@@ -219,10 +223,102 @@ TEST_F(TavrelCss, InsertPutsTheBlockInPlaceOfTheHeadTagThenOfTheOldBlock)
     EXPECT_EQ(result.out + result.err, "");
     EXPECT_EQ(Read(path("page.htm")), "<html>\n<head>\r\n" + Block + after);
 
-    // The old block's own line end stays after the new one.
-    result = RunTool({"--colours", BlockColours, "--insert=" + path("page.htm")});
+    // The bytes after the old block stay as they are: a second run with the
+    // same colours gives the page its present bytes and writes nothing.
+    const QByteArray once = Read(path("page.htm"));
+    const QString page = path("page.htm");
+    const struct timespec old[2] = {{1000000000, 0}, {1000000000, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, page.toLocal8Bit().constData(), old, 0), 0);
+    result = RunTool({"--colours", BlockColours, "--insert=" + page});
     EXPECT_EQ(result.status, 0) << result.err.constData();
-    EXPECT_EQ(Read(path("page.htm")), "<html>\n<head>\r\n" + Block + "\r\n" + after);
+    EXPECT_EQ(Read(page), once);
+    struct stat info {};
+    ASSERT_EQ(::stat(page.toLocal8Bit().constData(), &info), 0);
+    EXPECT_EQ(info.st_mtim.tv_sec, 1000000000);
+
+    // New colours change the block alone.
+    result = RunTool({"--colours", "FFFFFF,,,3366CD,,,", "--insert", page});
+    EXPECT_EQ(result.status, 0) << result.err.constData();
+    QByteArray expected = once;
+    expected.replace("3366CC", "3366CD");
+    EXPECT_EQ(Read(page), expected);
+}
+
+// The tool run with arguments as raw bytes, which need not be UTF-8 (a
+// QProcess would encode them from text).
+Result RunToolWithBytes(const std::vector<QByteArray> &arguments)
+{
+    int out[2], err[2];
+    if (::pipe(out) != 0 || ::pipe(err) != 0)
+        return {};
+    const QByteArray program = QFile::encodeName(Tool);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        std::vector<char *> argv{const_cast<char *>(program.constData())};
+        for (const QByteArray &argument : arguments)
+            argv.push_back(const_cast<char *>(argument.constData()));
+        argv.push_back(nullptr);
+        ::dup2(out[1], STDOUT_FILENO);
+        ::dup2(err[1], STDERR_FILENO);
+        ::execv(program.constData(), argv.data());
+        ::_exit(127);
+    }
+    ::close(out[1]);
+    ::close(err[1]);
+    Result result;
+    for (const auto &[fd, bytes] : {std::pair{out[0], &result.out}, std::pair{err[0], &result.err}}) {
+        char buffer[4096];
+        for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) > 0;)
+            bytes->append(buffer, n);
+        ::close(fd);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return result;
+}
+
+TEST_F(TavrelCss, AFileNameThatIsNotUtf8IsUsedAsItsOwnBytes)
+{
+    const QByteArray folder = QFile::encodeName(m_dir.path());
+    const QByteArray page = folder + "/page\xff.html";
+    const QByteArray lookalike = folder + "/page\xef\xbf\xbd.html";
+    const QByteArray html = "<html><head><title>t</title></head></html>";
+    for (const QByteArray &name : {page, lookalike}) {
+        const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::write(fd, html.constData(), size_t(html.size())), html.size());
+        ::close(fd);
+    }
+    const auto bytesOf = [](const QByteArray &name) {
+        QByteArray bytes;
+        const int fd = ::open(name.constData(), O_RDONLY);
+        char buffer[4096];
+        for (ssize_t n; fd >= 0 && (n = ::read(fd, buffer, sizeof buffer)) > 0;)
+            bytes.append(buffer, n);
+        if (fd >= 0)
+            ::close(fd);
+        return fd >= 0 ? bytes : QByteArray("(absent)");
+    };
+
+    Result result = RunToolWithBytes({"--insert", page, "--base", "336699", "--modern"});
+    EXPECT_EQ(result.status, 0) << result.err.constData();
+    EXPECT_NE(bytesOf(page), html);
+    EXPECT_EQ(bytesOf(lookalike), html);
+
+    const QByteArray css = folder + "/out\xff.css";
+    result = RunToolWithBytes({"--colours", ClassicGreyColours.toLatin1(), "-o", css});
+    EXPECT_EQ(result.status, 0) << result.err.constData();
+    EXPECT_EQ(bytesOf(css), ClassicGrey);
+    EXPECT_EQ(bytesOf(folder + "/out\xef\xbf\xbd.css"), "(absent)");
+
+    // A message names the file by the same bytes.
+    result = RunToolWithBytes({folder + "/none\xfe.tvf"});
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.err, "tavrel-css: Cannot open file " + folder + "/none\xfe.tvf\n");
+    // The folder's own clean-up decodes names as text.
+    for (const QByteArray &name : {page, css})
+        ::unlink(name.constData());
 }
 
 TEST_F(TavrelCss, AnUncertainPlaceLeavesThePageAsItWasAndSaysWhy)
@@ -239,7 +335,7 @@ TEST_F(TavrelCss, AnUncertainPlaceLeavesThePageAsItWasAndSaysWhy)
     for (const auto &c : cases) {
         Write(path("page.htm"), c.page);
         const Result result = RunTool({"--insert", path("page.htm"), "--colours", BlockColours});
-        EXPECT_EQ(result.status, 1) << c.label;
+        EXPECT_EQ(result.status, 3) << c.label;
         EXPECT_EQ(result.out, "") << c.label;
         EXPECT_TRUE(result.err.startsWith("tavrel-css: " + path("page.htm").toUtf8() + " is left unchanged"))
             << result.err.constData();
@@ -254,7 +350,7 @@ TEST_F(TavrelCss, AReadOnlyPageIsLeftIntact)
     const QByteArray page = "<html><HEAD></HEAD></html>";
     Write(path("page.htm"), page);
     ::chmod(path("page.htm").toLocal8Bit().constData(), 0444);
-    const Result result = RunTool({"--insert", path("page.htm"), "--base", "3366CC"});
+    const Result result = RunTool({"--insert", path("page.htm"), "--modern", "--base", "3366CC"});
     EXPECT_EQ(result.status, 2);
     EXPECT_EQ(result.err, "tavrel-css: Cannot create file " + path("page.htm").toUtf8() + "\n");
     EXPECT_EQ(Read(path("page.htm")), page);
@@ -276,10 +372,15 @@ TEST_F(TavrelCss, HelpGivesEveryOptionALineAndVersionTheVersion)
     const Result help = RunTool({"--colours", "bad", "--help"});
     EXPECT_EQ(help.status, 0);
     for (const char *option :
-         {"--modern", "--check", "-o FILE", "--insert PAGE", "SCHEME.tvf", "--scheme NAME", "--list FILE",
+         {"--modern", "--check", "-o FILE", "--insert PAGE", "SCHEME.tvf", "--scheme NAME", "--list FILE", "--hover RRGGBB",
+          "--pressed RRGGBB", "--width 16|12|8", "--scope SELECTORS", "--gutter",
+          "--dark-scheme NAME", "--dark FILE.tvf", "--dark-colours C1,...,C7",
           "--colours C1,...,C7", "--base RRGGBB", "--list-schemes", "--help", "--version"})
         EXPECT_TRUE(help.out.contains(QByteArray("\n  ") + option)) << option;
     EXPECT_EQ(help.err, "");
+    // One meaning for each exit status.
+    EXPECT_TRUE(help.out.contains("1 a --check pair under 3:1, and nothing written")) << help.out.constData();
+    EXPECT_TRUE(help.out.contains("3 PAGE left unchanged")) << help.out.constData();
 
     const Result version = RunTool({"--version"});
     EXPECT_EQ(version.status, 0);
@@ -288,13 +389,15 @@ TEST_F(TavrelCss, HelpGivesEveryOptionALineAndVersionTheVersion)
 
 // --- The modern form and the contrast check -----------------------------------
 
+// The fields that "--colours" and "--base" stand for: the texts of a
+// scheme file's parts, in that order, and the base colour.
 SlotTexts Slots(const QString &colours, const QString &base = {})
 {
     SlotTexts texts;
     const QStringList parts = colours.split(QLatin1Char(','));
-    for (int k = 1; k <= 7; ++k)
-        texts[k] = parts.value(k - 1);
-    texts[8] = base;
+    for (std::size_t k = 0; k < SchemeFileParts.size(); ++k)
+        texts[SchemeFileParts[k]] = parts.value(qsizetype(k));
+    texts[ColourPart::Base] = base;
     return texts;
 }
 
@@ -325,7 +428,64 @@ TEST_F(TavrelCss, ModernGivesTheProgramsModernTextAfterTheClassicOne)
     EXPECT_EQ(Read(path("page.htm")),
               "<html>" + JoinLines(InsertionLines(texts, true, StylesheetForm::Modern)).toLatin1() + "</HEAD></html>");
     ASSERT_EQ(RunTool({"--insert", path("page.htm"), "--colours", BlockColours}).status, 0);
-    EXPECT_EQ(Read(path("page.htm")), "<html><head>\r\n" + Block + "\r\n</HEAD></html>");
+    EXPECT_EQ(Read(path("page.htm")), "<html><head>\r\n" + Block + "</HEAD></html>");
+}
+
+// The window's choices, as options: the same text the program writes, and
+// the check covering each state that is set.
+TEST_F(TavrelCss, ModernChoicesGiveTheProgramsTextAndTheirStatesAreChecked)
+{
+    const SlotTexts texts = Slots(ClassicGreyColours);
+    ModernStyle style{0x000080, 0x303030, 12, QStringLiteral(".sidebar, pre"), true};
+    const Result result = RunTool({"--modern", "--colours", ClassicGreyColours, "--hover", "000080", "--pressed",
+                                   "303030", "--width", "12", "--scope", " .sidebar, pre ", "--gutter"});
+    EXPECT_EQ(result.status, 0) << result.err.constData();
+    EXPECT_EQ(result.out, ToGbk(JoinLines(ExportLines(texts, StylesheetForm::Modern, style))));
+    EXPECT_EQ(RunTool({"--modern", "--width=16", "--scope=", "--base", "3366CC"}).out,
+              RunTool({"--modern", "--base", "3366CC"}).out);
+
+    Write(path("page.htm"), "<html><HEAD></HEAD></html>");
+    ASSERT_EQ(RunTool({"--modern", "--insert", path("page.htm"), "--colours", BlockColours, "--width", "8"}).status, 0);
+    style = ModernStyle{};
+    style.width = 8;
+    EXPECT_EQ(Read(path("page.htm")),
+              "<html>" + JoinLines(InsertionLines(Slots(BlockColours), true, StylesheetForm::Modern, style)).toLatin1()
+                  + "</HEAD></html>");
+
+    const Result check = RunTool({"--modern", "--check", "--colours", ClassicGreyColours, "--hover", "000080",
+                                  "--pressed", "B0B0B0"});
+    EXPECT_EQ(check.status, 1);
+    EXPECT_EQ(check.out, "thumb-edge: 11.54:1 (#000000 against #C0C0C0)\n"
+                         "arrow: 13.65:1 (#000000 against #D4D0C8)\n"
+                         "thumb: 1.18:1 (#D4D0C8 against #C0C0C0), under 3:1\n"
+                         "thumb-hover: 8.79:1 (#000080 against #C0C0C0)\n"
+                         "thumb-pressed: 1.19:1 (#B0B0B0 against #C0C0C0), under 3:1\n");
+}
+
+// The dark twin from each of its sources: the program's text for the same
+// twin, and its pairs in the check after the main ones.
+TEST_F(TavrelCss, TheDarkTwinComesFromAListSchemeAFileOrSevenColours)
+{
+    const QString twin = QStringLiteral("505050,E0E0E0,000000,303030,404040,202020,101010");
+    Write(path("twin.tvf"), "505050\r\nE0E0E0\r\n000000\r\n303030\r\n404040\r\n202020\r\n101010\r\n");
+    Write(path("twin.lis"), "\r\nnight\r\n505050\r\ne0e0e0\r\n000000\r\n303030\r\n404040\r\n202020\r\n101010");
+    ModernStyle style;
+    style.dark = Slots(twin);
+    const QByteArray expected = ToGbk(JoinLines(ExportLines(Slots(ClassicGreyColours), StylesheetForm::Modern, style)));
+    const Result colours = RunTool({"--modern", "--colours", ClassicGreyColours, "--dark-colours", twin});
+    EXPECT_EQ(colours.status, 0) << colours.err.constData();
+    EXPECT_EQ(colours.out, expected);
+    EXPECT_EQ(RunTool({"--modern", "--colours", ClassicGreyColours, "--dark", path("twin.tvf")}).out, expected);
+    EXPECT_EQ(RunTool({"--modern", "--colours", ClassicGreyColours, "--dark-scheme", "night", "--list", path("twin.lis")})
+                  .out,
+              expected);
+
+    const Result check = RunTool({"--modern", "--check", "--colours", ClassicGreyColours, "--dark-colours", twin});
+    EXPECT_EQ(check.status, 1);
+    EXPECT_TRUE(check.out.endsWith("dark-thumb-edge: 1.10:1 (#000000 against #101010), under 3:1\n"
+                                   "dark-arrow: 9.99:1 (#E0E0E0 against #303030)\n"
+                                   "dark-thumb: 1.44:1 (#303030 against #101010), under 3:1\n"))
+        << check.out.constData();
 }
 
 TEST_F(TavrelCss, CheckPrintsEveryPairWithItsRatioAndFailsUnderThreeToOne)
@@ -347,17 +507,51 @@ TEST_F(TavrelCss, CheckPrintsEveryPairWithItsRatioAndFailsUnderThreeToOne)
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.out, navy);
 
-    // With a file or a page the stylesheet is written all the same, and the
-    // check still decides the status.
+    // With a file or a page, a failing pair writes nothing; passing pairs
+    // let the stylesheet be written.
     result = RunTool({"--check", "-o", path("grey.css"), "--colours", ClassicGreyColours});
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.out, grey);
-    EXPECT_EQ(Read(path("grey.css")), ClassicGrey);
-    Write(path("page.htm"), "<html><HEAD></HEAD></html>");
+    EXPECT_FALSE(QFile::exists(path("grey.css")));
+    const QByteArray page = "<html><HEAD></HEAD></html>";
+    Write(path("page.htm"), page);
+    result = RunTool({"--check", "--insert", path("page.htm"), "--colours", ClassicGreyColours});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(Read(path("page.htm")), page);
+    // Lines that cannot go out are an error, and nothing is written.
+    result = RunTool({"--check", "--insert", path("page.htm"), "--colours", navyColours}, Tool,
+                     QStringLiteral("/dev/full"));
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.err, "tavrel-css: cannot write to standard output\n");
+    EXPECT_EQ(Read(path("page.htm")), page);
     result = RunTool({"--check", "--insert", path("page.htm"), "--colours", navyColours});
     EXPECT_EQ(result.status, 0) << result.err.constData();
     EXPECT_EQ(result.out, navy);
     EXPECT_TRUE(Read(path("page.htm")).contains("SCROLLBAR-FACE-COLOR:#000080;"));
+    // The check alone needs no stylesheet, so the base colour goes without --modern.
+    result = RunTool({"--check", "--base", "336699"});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_TRUE(result.out.startsWith("thumb-edge: "));
+}
+
+TEST_F(TavrelCss, AnOptionsValueIsAValueAndDashIsStandardOutput)
+{
+    const Result named = RunTool({"-o", "--version", "--colours", ClassicGreyColours}, Tool, {}, m_dir.path());
+    EXPECT_EQ(named.status, 0) << named.err.constData();
+    EXPECT_EQ(named.out, "");
+    EXPECT_EQ(Read(path("--version")), ClassicGrey);
+    const Result scheme = RunTool({"--scheme", "--help", "--list", path("none.lis")});
+    EXPECT_EQ(scheme.status, 2);
+    EXPECT_EQ(scheme.err, "tavrel-css: Cannot open file " + path("none.lis").toUtf8() + "\n");
+    // The modern form's options with values are values too.
+    const Result hover = RunTool({"--modern", "--base", "336699", "--hover", "--version"});
+    EXPECT_EQ(hover.status, 2);
+    EXPECT_TRUE(hover.err.startsWith("tavrel-css: --hover: \"--version\" is not a colour")) << hover.err.constData();
+
+    const Result dash = RunTool({"--colours", ClassicGreyColours, "-o", "-"}, Tool, {}, m_dir.path());
+    EXPECT_EQ(dash.status, 0) << dash.err.constData();
+    EXPECT_EQ(dash.out, ClassicGrey);
+    EXPECT_FALSE(QFile::exists(path("-")));
 }
 
 // --- Errors: one line naming the value or the file, status 2, nothing written --
@@ -373,6 +567,8 @@ class Errors : public TavrelCss, public testing::WithParamInterface<ErrorCase> {
 TEST_P(Errors, NameTheFaultAndWriteNothing)
 {
     Write(path("bad.tvf"), "FFFFFF\r\n00ZZ00\r\n");
+    Write(path("bom.tvf"), "\xEF\xBB\xBF" "336699\r\n");
+    Write(path("control.tvf"), "FFFFFF\r\n\x01\x02" "3366\xFF\r\n");
     Write(path("type.lis"), List + "\r\nbad\r\nXYZXYZ");
     Write(path("page.htm"), "<html><HEAD></HEAD></html>");
     QDir().mkpath(path("folder"));
@@ -402,6 +598,14 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"bad_colour_in_scheme_file",
                   {"@/bad.tvf", "-o", "@/out.css"},
                   "@/bad.tvf: slot 2 (arrow): \"00ZZ00\" is not a colour"},
+        ErrorCase{"byte_order_mark_in_scheme_file",
+                  {"@/bom.tvf"},
+                  "@/bom.tvf: slot 1 (highlight): \"\\xEF\\xBB\\xBF3366\" is not a colour; line 1 begins with a "
+                  "UTF-8 byte-order mark: save the file without one"},
+        ErrorCase{"control_bytes_in_scheme_file",
+                  {"@/control.tvf"},
+                  "@/control.tvf: slot 2 (arrow): \"\\x01\\x023366\" is not a colour; line 2 holds bytes that are "
+                  "not text"},
         ErrorCase{"bad_colour_in_list",
                   {"--scheme", "bad", "--list", "@/type.lis"},
                   "scheme \"bad\" in @/type.lis: slot 1 (highlight): \"XYZXYZ\" is not a colour"},
@@ -426,12 +630,25 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"bad_base",
                   {"--base", "", "--insert", "@/page.htm"},
                   "--base: \"\" is not a colour; give six hexadecimal digits RRGGBB, without \"#\""},
-        ErrorCase{"missing_page", {"--base", "3366CC", "--insert", "@/none.htm"}, "Cannot open file @/none.htm"},
-        ErrorCase{"folder_as_page", {"--base", "3366CC", "--insert", "@/folder"}, "Cannot open file @/folder"},
+        ErrorCase{"missing_page",
+                  {"--modern", "--base", "3366CC", "--insert", "@/none.htm"},
+                  "Cannot open file @/none.htm"},
+        ErrorCase{"folder_as_page",
+                  {"--modern", "--base", "3366CC", "--insert", "@/folder"},
+                  "Cannot open file @/folder"},
         ErrorCase{"output_in_missing_folder",
-                  {"--base", "3366CC", "-o", "@/none/out.css"},
+                  {"--modern", "--base", "3366CC", "-o", "@/none/out.css"},
                   "Cannot create file @/none/out.css"},
-        ErrorCase{"output_onto_folder", {"--base", "3366CC", "-o", "@/folder"}, "Cannot create file @/folder"},
+        ErrorCase{"output_onto_folder",
+                  {"--modern", "--base", "3366CC", "-o", "@/folder"},
+                  "Cannot create file @/folder"},
+        // The classic form has no place for the base colour.
+        ErrorCase{"base_without_modern",
+                  {"--base", "3366CC"},
+                  "--base gives no classic stylesheet, which has no place for the base colour: add --modern"},
+        ErrorCase{"base_without_modern_into_page",
+                  {"--base", "3366CC", "--insert", "@/page.htm"},
+                  "--base gives no classic stylesheet, which has no place for the base colour: add --modern"},
         ErrorCase{"unknown_option",
                   {"--base", "3366CC", "--colour", "x"},
                   "unknown option \"--colour\" (see tavrel-css --help)"},
@@ -450,15 +667,56 @@ INSTANTIATE_TEST_SUITE_P(
                   "-o and --insert cannot go together"},
         ErrorCase{"list_without_scheme",
                   {"--base", "3366CC", "--list", "@/type.lis"},
-                  "--list goes with --scheme or --list-schemes"},
+                  "--list goes with --scheme, --dark-scheme or --list-schemes"},
         ErrorCase{"list_schemes_with_colours",
                   {"--list-schemes", "--base", "3366CC"},
-                  "--list-schemes takes no option but --list"}),
+                  "--list-schemes takes no option but --list"},
+        ErrorCase{"output_onto_the_scheme_file",
+                  {"@/bad.tvf", "-o", "@/bad.tvf"},
+                  "-o @/bad.tvf is the file the colours are read from; nothing written"},
+        ErrorCase{"output_onto_the_list_by_another_name",
+                  {"--scheme", "grey", "--list", "@/type.lis", "-o", "@/./type.lis"},
+                  "-o @/./type.lis is the file the colours are read from; nothing written"},
+        ErrorCase{"insert_into_the_list",
+                  {"--scheme", "grey", "--list", "@/type.lis", "--insert", "@/type.lis"},
+                  "--insert @/type.lis is the file the colours are read from; nothing written"},
+        // The modern form's choices, each only with --modern.
+        ErrorCase{"hover_without_modern", {"--base", "3366CC", "--hover", "FF0000", "-o", "@/out.css"},
+                  "--hover needs --modern"},
+        ErrorCase{"pressed_without_modern", {"--base", "3366CC", "--pressed", "FF0000"}, "--pressed needs --modern"},
+        ErrorCase{"width_without_modern", {"--base", "3366CC", "--width", "8"}, "--width needs --modern"},
+        ErrorCase{"scope_without_modern", {"--base", "3366CC", "--scope", "pre", "--insert", "@/page.htm"},
+                  "--scope needs --modern"},
+        ErrorCase{"gutter_without_modern", {"--base", "3366CC", "--gutter"}, "--gutter needs --modern"},
+        ErrorCase{"value_for_gutter", {"--modern", "--base", "3366CC", "--gutter=1"}, "--gutter takes no value"},
+        ErrorCase{"bad_hover", {"--modern", "--base", "3366CC", "--hover", "#FF0000"},
+                  "--hover: \"#FF0000\" is not a colour; give six hexadecimal digits RRGGBB, without \"#\""},
+        ErrorCase{"empty_pressed", {"--modern", "--base", "3366CC", "--pressed", ""},
+                  "--pressed: \"\" is not a colour; give six hexadecimal digits RRGGBB, without \"#\""},
+        ErrorCase{"bad_width", {"--modern", "--base", "3366CC", "--width", "10", "-o", "@/out.css"},
+                  "--width: \"10\" is not 16, 12 or 8"},
+        ErrorCase{"scope_ends_the_element",
+                  {"--modern", "--base", "3366CC", "--scope", "pre</style>", "--insert", "@/page.htm"},
+                  "--scope: \"<\" at 4 cannot stand in a selector list"},
+        ErrorCase{"scope_opens_a_comment", {"--modern", "--base", "3366CC", "--scope", ".a /* x"},
+                  "--scope: \"/*\" at 4 would start a comment"},
+        ErrorCase{"dark_without_modern", {"--base", "3366CC", "--dark-colours", ",,,,,,"}, "--dark-colours needs --modern"},
+        ErrorCase{"dark_scheme_without_modern", {"--base", "3366CC", "--dark-scheme", "grey", "--list", "@/type.lis"},
+                  "--dark-scheme needs --modern"},
+        ErrorCase{"two_twins", {"--modern", "--base", "3366CC", "--dark-colours", ",,,,,,", "--dark", "@/a.tvf"},
+                  "one dark twin only: --dark-scheme, --dark or --dark-colours"},
+        ErrorCase{"bad_dark_colour", {"--modern", "--base", "3366CC", "--dark-colours", ",,,GG0000,,,"},
+                  "--dark-colours, slot 4 (face): \"GG0000\" is not a colour; give six hexadecimal digits RRGGBB, "
+                  "without \"#\", or nothing"},
+        ErrorCase{"unknown_dark_scheme", {"--modern", "--base", "3366CC", "--dark-scheme", "蓝", "--list", "@/type.lis"},
+                  "no scheme \"蓝\" in @/type.lis"},
+        ErrorCase{"missing_dark_file", {"--modern", "--base", "3366CC", "--dark", "@/none.tvf", "-o", "@/out.css"},
+                  "Cannot open file @/none.tvf"}),
     [](const auto &info) { return std::string(info.param.label); });
 
 TEST_F(TavrelCss, AFullStandardOutputIsAnError)
 {
-    const Result result = RunTool({"--base", "3366CC"}, Tool, QStringLiteral("/dev/full"));
+    const Result result = RunTool({"--modern", "--base", "3366CC"}, Tool, QStringLiteral("/dev/full"));
     EXPECT_EQ(result.status, 2);
     EXPECT_EQ(result.err, "tavrel-css: cannot write to standard output\n");
 }

@@ -339,13 +339,13 @@ TEST_F(HostileInputsTest, FolderChosenAsAPageIsOpenedAsAFolderAndNothingIsWritte
     closeCompletionList(windows(), input(), screen(), dialog);
     input().key("Return");
     // The dialog goes into the folder rather than taking it for a page: a
-    // name typed next is completed from what the folder holds, once the
-    // dialog has read it (an edit before that completes nothing).
-    input().key("ctrl+a");
+    // name typed next is completed from what the folder holds. The folder is
+    // listed on the dialog's own thread, so on a busy machine the first key
+    // may come before there is anything to complete from; the name is typed
+    // again until the list opens.
     bool completed = false;
-    for (int attempt = 0; attempt < 5 && !completed; ++attempt) {
-        if (attempt > 0)
-            input().key("BackSpace");
+    for (int attempt = 0; attempt < 10 && !completed; ++attempt) {
+        input().key("ctrl+a");
         input().typeText("i");
         completed = waitUntil([&] { return completionListOpen(windows(), dialog); }, 3s);
     }

@@ -2,7 +2,7 @@
 // What the fuzz targets share: splitting an input into its parts, and checks
 // that abort with a readable message (libFuzzer keeps the input as a crash).
 
-#include "base/SlotTexts.h"
+#include "base/ColourParts.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -73,12 +73,13 @@ inline Parts SplitFirstLine(const uint8_t *data, size_t size)
     return {all.left(lf), all.mid(lf + 1)};
 }
 
-// Eight field texts from "t1|t2|...|t8", as UTF-8; missing ones are empty.
+// The field texts from "t1|t2|...", slot k's the k-th, as UTF-8; missing
+// ones are empty. The seeds are written for slots 1 to 8.
 inline SlotTexts FieldTexts(const QByteArray &head)
 {
     SlotTexts texts;
     const QList<QByteArray> pieces = head.split('|');
-    for (int slot = 1; slot <= 8 && slot <= pieces.size(); ++slot)
+    for (int slot = 1; slot <= SlotCount && slot <= pieces.size(); ++slot)
         texts[slot] = QString::fromUtf8(pieces[slot - 1]);
     return texts;
 }

@@ -1,22 +1,20 @@
-// Scheme files (".tvf"): any bytes read without harm into seven texts of at
-// most six characters; a file the program writes holds seven CR LF lines and
-// reads back to the same seven texts.
+// Scheme files (".tvf"): any bytes read without harm into one text of at
+// most six characters a part; a file the program writes holds one CR LF line
+// a part and reads back to the same texts.
 #include "FuzzSupport.h"
 
 #include "base/Gbk.h"
 #include "schemes/SchemeFile.h"
 
-#include <array>
-
 namespace {
 
-using Seven = std::array<QString, 7>;
+constexpr auto Lines = qsizetype(SchemeFileParts.size());
 
-std::string Describe(const Seven &texts)
+std::string Describe(const SlotTexts &texts)
 {
     std::string out;
-    for (const QString &t : texts)
-        out += "[" + fuzz::Shown(t) + "]";
+    for (ColourPart part : SchemeFileParts)
+        out += "[" + fuzz::Shown(texts[part]) + "]";
     return out;
 }
 
@@ -29,17 +27,17 @@ bool KeptWhole(const QString &text)
     return text.isEmpty() || (text.front().unicode() > 0x20 && text.back().unicode() > 0x20);
 }
 
-void CheckWritten(const Seven &texts)
+void CheckWritten(const SlotTexts &texts)
 {
     const QByteArray written = SchemeFileBytes(texts);
-    // Seven lines, each ended by CR LF, and no other line break.
-    FUZZ_CHECK(written.count("\r\n") == 7 && written.count('\n') == 7 && written.count('\r') == 7
+    // One line a part, each ended by CR LF, and no other line break.
+    FUZZ_CHECK(written.count("\r\n") == Lines && written.count('\n') == Lines && written.count('\r') == Lines
                    && written.endsWith("\r\n"),
                fuzz::Shown(written));
-    const Seven back = ParseSchemeFile(written);
-    for (int k = 0; k < 7; ++k) {
-        if (KeptWhole(texts[k]))
-            FUZZ_CHECK(back[k] == texts[k], Describe(texts) + " read back as " + Describe(back));
+    const SlotTexts back = ParseSchemeFile(written);
+    for (ColourPart part : SchemeFileParts) {
+        if (KeptWhole(texts[part]))
+            FUZZ_CHECK(back[part] == texts[part], Describe(texts) + " read back as " + Describe(back));
     }
     // One more save and open changes nothing further.
     const QByteArray again = SchemeFileBytes(back);
@@ -51,17 +49,13 @@ void CheckWritten(const Seven &texts)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QByteArray file(reinterpret_cast<const char *>(data), qsizetype(size));
-    const Seven texts = ParseSchemeFile(file);
-    for (const QString &text : texts)
+    const SlotTexts texts = ParseSchemeFile(file);
+    for (const QString &text : texts.value)
         FUZZ_CHECK(text.size() <= 6, Describe(texts));
     CheckWritten(texts);
 
     // Field texts of any length, as a settings file can leave in a field.
     const fuzz::Parts parts = fuzz::SplitFirstLine(data, size);
-    const SlotTexts fields = fuzz::FieldTexts(parts.head);
-    Seven seven;
-    for (int slot = 1; slot <= 7; ++slot)
-        seven[slot - 1] = fields[slot];
-    CheckWritten(seven);
+    CheckWritten(fuzz::FieldTexts(parts.head));
     return 0;
 }

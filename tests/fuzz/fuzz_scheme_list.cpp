@@ -16,7 +16,7 @@ bool KeptWhole(const QString &text)
 
 bool Same(const SchemeRecord &a, const SchemeRecord &b)
 {
-    return a.name == b.name && a.colour == b.colour;
+    return a.name == b.name && a.colours == b.colours;
 }
 
 bool Same(const QList<SchemeRecord> &a, const QList<SchemeRecord> &b)
@@ -32,8 +32,8 @@ bool Same(const QList<SchemeRecord> &a, const QList<SchemeRecord> &b)
 std::string Describe(const SchemeRecord &r)
 {
     std::string out = fuzz::Shown(r.name);
-    for (const QString &c : r.colour)
-        out += " | " + fuzz::Shown(c);
+    for (ColourPart part : ListFileParts)
+        out += " | " + fuzz::Shown(r.colours[part]);
     return out;
 }
 
@@ -54,21 +54,21 @@ void CheckWritten(const QList<SchemeRecord> &records)
                std::to_string(records.size()) + " written, " + std::to_string(back.size()) + " read");
     if (!records.isEmpty()) {
         FUZZ_CHECK(written.startsWith("\r\n") && !written.endsWith('\n'), fuzz::Shown(written));
-        FUZZ_CHECK(LineCount(written) == 1 + 8 * records.size(), fuzz::Shown(written));
+        FUZZ_CHECK(LineCount(written) == 1 + ListRecordLines * records.size(), fuzz::Shown(written));
     }
     for (qsizetype i = 0; i < records.size(); ++i) {
         const SchemeRecord &r = records[i];
         const SchemeRecord &b = back[i];
         if (KeptWhole(r.name))
             FUZZ_CHECK(b.name == r.name, Describe(r) + " read back as " + Describe(b));
-        for (int k = 0; k < 7; ++k) {
-            const QString &colour = r.colour[k];
+        for (ColourPart part : ListFileParts) {
+            const QString &colour = r.colours[part];
             // An empty field is kept as "(null)"; a colour as its first six characters.
             if (colour.isEmpty())
-                FUZZ_CHECK(IsNullColour(b.colour[k]), Describe(r) + " read back as " + Describe(b));
+                FUZZ_CHECK(IsNullColour(b.colours[part]), Describe(r) + " read back as " + Describe(b));
             else if (KeptWhole(colour.left(6)))
-                FUZZ_CHECK(b.colour[k] == colour.left(6), Describe(r) + " read back as " + Describe(b));
-            FUZZ_CHECK(b.colour[k].size() <= 6, Describe(b));
+                FUZZ_CHECK(b.colours[part] == colour.left(6), Describe(r) + " read back as " + Describe(b));
+            FUZZ_CHECK(b.colours[part].size() <= 6, Describe(b));
         }
     }
     // What was read back is written the same way again.
@@ -77,22 +77,29 @@ void CheckWritten(const QList<SchemeRecord> &records)
 
 void CheckAppend(const QByteArray &list, const QList<SchemeRecord> &records, const SchemeRecord &added)
 {
-    const QByteArray appended = AppendRecord(list, added.name, added.colour);
+    const QByteArray appended = AppendRecord(list, added.name, added.colours);
     const QList<SchemeRecord> back = ParseSchemeList(appended);
     FUZZ_CHECK(back.size() == records.size() + 1, fuzz::Shown(appended));
-    const QList<SchemeRecord> alone = ParseSchemeList(RecordBytes(added.name, added.colour));
+    const QList<SchemeRecord> alone = ParseSchemeList(RecordBytes(added.name, added.colours));
     FUZZ_CHECK(alone.size() == 1 && Same(back.last(), alone.first()), Describe(back.last()));
 
-    // A list whose schemes are all whole gets the record's bytes after its
-    // own; one whose last scheme is short of lines is written anew first,
-    // and the schemes before the new one are those it held.
-    const qsizetype lines = LineCount(list);
-    if (lines == 0 || (lines - 1) % 8 == 0) {
-        FUZZ_CHECK(appended.startsWith(list), fuzz::Shown(list));
-        FUZZ_CHECK(Same(back.first(records.size()), records), fuzz::Shown(list));
-    } else {
-        FUZZ_CHECK(Same(back.first(records.size()), ParseSchemeList(SerializeSchemeList(records))), fuzz::Shown(list));
-    }
+    // Every byte the list held stays before the new record (a last scheme
+    // short of lines only gets the empty lines it lacks), and the schemes
+    // before the new one are those it held.
+    FUZZ_CHECK(appended.startsWith(list), fuzz::Shown(list));
+    FUZZ_CHECK(Same(back.first(records.size()), records), fuzz::Shown(list));
+}
+
+// Deleting takes out that record alone: the others read back as they were,
+// and every byte before its place stays.
+void CheckRemove(const QByteArray &list, const QList<SchemeRecord> &records, qsizetype index)
+{
+    const std::optional<QByteArray> kept = RemoveRecord(list, index + 1, records[index]);
+    FUZZ_CHECK(kept.has_value(), fuzz::Shown(list));
+    QList<SchemeRecord> expected = records;
+    expected.removeAt(index);
+    FUZZ_CHECK(Same(ParseSchemeList(*kept), expected), fuzz::Shown(list) + " without " + std::to_string(index));
+    FUZZ_CHECK(kept->size() < list.size() || list.isEmpty(), fuzz::Shown(list));
 }
 
 } // namespace
@@ -101,14 +108,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QByteArray list(reinterpret_cast<const char *>(data), qsizetype(size));
     const QList<SchemeRecord> records = ParseSchemeList(list);
-    // After the ignored first line, eight lines to a scheme.
+    // After the ignored first line, ListRecordLines lines to a scheme.
     const qsizetype lines = LineCount(list);
-    FUZZ_CHECK(records.size() == (lines <= 1 ? 0 : (lines - 1 + 7) / 8), fuzz::Shown(list));
+    FUZZ_CHECK(records.size() == (lines <= 1 ? 0 : (lines - 1 + ListRecordLines - 1) / ListRecordLines),
+               fuzz::Shown(list));
 
     CheckWritten(records);
-    SchemeRecord added{QStringLiteral("新方案"), {QStringLiteral("FFFFFF"), QString(), QStringLiteral("FFF")}};
+    SchemeRecord added{QStringLiteral("新方案"), {}};
+    added.colours[ListFileParts[0]] = QStringLiteral("FFFFFF");
+    added.colours[ListFileParts[2]] = QStringLiteral("FFF");
     if (!records.isEmpty())
         added = records.first();
     CheckAppend(list, records, added);
+    if (!records.isEmpty()) {
+        CheckRemove(list, records, 0);
+        CheckRemove(list, records, records.size() - 1);
+        CheckRemove(list, records, qsizetype(size % size_t(records.size())));
+    }
     return 0;
 }

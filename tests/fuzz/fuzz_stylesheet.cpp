@@ -6,43 +6,37 @@
 #include "FuzzSupport.h"
 
 #include "output/Contrast.h"
+#include "output/ScrollbarColours.h"
 #include "output/Stylesheet.h"
 
-#include <array>
+#include <vector>
 
 namespace {
 
-struct Row {
-    const char *property;
-    int slot;
-};
-constexpr std::array<Row, 8> Rows{{{"SCROLLBAR-FACE-COLOR:#", 4},
-                                   {"SCROLLBAR-HIGHLIGHT-COLOR:#", 1},
-                                   {"SCROLLBAR-SHADOW-COLOR:#", 6},
-                                   {"SCROLLBAR-3DLIGHT-COLOR:#", 5},
-                                   {"SCROLLBAR-ARROW-COLOR:#", 2},
-                                   {"SCROLLBAR-TRACK-COLOR:#", 7},
-                                   {"SCROLLBAR-DARKSHADOW-COLOR:#", 3},
-                                   {"SCROLLBAR-BASE-COLOR: #", 8}}};
-
-// The property lines a variant must carry: rows 1 to 7, then row 8 when the
-// variant has it.
+// The property lines a variant must carry: the rows of the classic rule but
+// the base colour's, then the base colour's when the variant has it.
 enum class Into { Stylesheet, Page };
 
 QStringList Properties(const SlotTexts &texts, bool anyText, bool withBase, const char *baseEnd,
                        Into into = Into::Stylesheet)
 {
     QStringList lines;
-    for (int i = 0; i < 8; ++i) {
-        if (i == 7 && !withBase)
-            break;
-        const QString &text = texts[Rows[i].slot];
+    std::vector<ColourPart> rows;
+    for (ColourPart part : ClassicPropertyOrder) {
+        if (part != ColourPart::Base)
+            rows.push_back(part);
+    }
+    if (withBase)
+        rows.push_back(ColourPart::Base);
+    for (ColourPart part : rows) {
+        const QString &text = texts[part];
         if (anyText ? text.isEmpty() : text.size() < 6)
             continue;
         QString value = text;
         if (into == Into::Page)
             value.replace(u'<', QStringLiteral("\\3C "));
-        lines << QLatin1String(Rows[i].property) + value + QLatin1String(i == 7 ? baseEnd : ";");
+        lines << QLatin1String(InfoOf(part).propertyText) + value
+                     + QLatin1String(part == ColourPart::Base ? baseEnd : ";");
     }
     return lines;
 }
@@ -96,20 +90,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     FUZZ_CHECK(PreviewLines(texts, StylesheetForm::Classic) == PreviewLines(texts), "classic preview");
     const QStringList modern = ModernRuleLines(texts);
     SlotTexts usable;
-    for (int slot = 1; slot <= 8; ++slot)
+    for (int slot = 1; slot <= SlotCount; ++slot)
         usable[slot] = SlotColour(texts[slot]) ? texts[slot] : QString();
     FUZZ_CHECK(modern == ModernRuleLines(usable), Describe(modern));
+    // Brackets balance over the whole part (the forced-colours block spans
+    // lines), parentheses and quotes on each line.
+    int braces = 0;
     for (const QString &line : modern) {
-        int braces = 0, parens = 0;
+        int parens = 0;
         for (QChar c : line) {
             FUZZ_CHECK(c.unicode() >= 0x20 && c.unicode() < 0x7F && c != u'<' && c != u'\\', Describe(modern));
             braces += c == u'{' ? 1 : c == u'}' ? -1 : 0;
             parens += c == u'(' ? 1 : c == u')' ? -1 : 0;
             FUZZ_CHECK(braces >= 0 && parens >= 0, fuzz::Shown(line));
         }
-        FUZZ_CHECK(braces == 0 && parens == 0 && line.count(u'"') % 2 == 0 && line.count(u'\'') % 2 == 0,
-                   fuzz::Shown(line));
+        FUZZ_CHECK(parens == 0 && line.count(u'"') % 2 == 0 && line.count(u'\'') % 2 == 0, fuzz::Shown(line));
     }
+    FUZZ_CHECK(braces == 0, Describe(modern));
     const QStringList classicCode = CodeViewLines(texts);
     FUZZ_CHECK(CodeViewLines(texts, StylesheetForm::Modern)
                    == classicCode + QStringList{QStringLiteral("<STYLE type=text/css>")} + modern

@@ -15,6 +15,7 @@
 #include "schemes/SchemeFile.h"
 #include "schemes/SchemeListFile.h"
 #include "tests/FaultCaseCount.h"
+#include "tests/PartTexts.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -33,19 +34,22 @@ namespace {
 
 SlotTexts WorkedExample()
 {
-    SlotTexts texts;
-    const char *colours[] = {"FFFFFF", "000000", "000000", "D4D0C8", "D4D0C8", "808080", "C0C0C0", ""};
-    for (int slot = 1; slot <= 8; ++slot)
-        texts[slot] = QString::fromLatin1(colours[slot - 1]);
-    return texts;
+    using P = ColourPart;
+    return Parts({{P::Highlight, "FFFFFF"},
+                  {P::Arrow, "000000"},
+                  {P::DarkShadow, "000000"},
+                  {P::Face, "D4D0C8"},
+                  {P::Light3d, "D4D0C8"},
+                  {P::Shadow, "808080"},
+                  {P::Track, "C0C0C0"}});
 }
 
 QByteArray ListOf(int schemes)
 {
     QList<SchemeRecord> records;
     for (int i = 1; i <= schemes; ++i)
-        records.append(
-            {QStringLiteral("方案%1").arg(i), {"FFFFFF", "000000", "", "D4D0C8", "FFF", "808080", "C0C0C0"}});
+        records.append({QStringLiteral("方案%1").arg(i),
+                        LinesOf(ListFileParts, {"FFFFFF", "000000", "", "D4D0C8", "FFF", "808080", "C0C0C0"})});
     return SerializeSchemeList(records);
 }
 

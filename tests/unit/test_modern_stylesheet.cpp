@@ -5,6 +5,7 @@
 #include "output/PageInsertion.h"
 #include "output/ScrollbarStyle.h"
 #include "output/Stylesheet.h"
+#include "tests/PartTexts.h"
 
 #include <gtest/gtest.h>
 
@@ -21,14 +22,7 @@ namespace {
 
 // Fields in slot order 1..8: highlight, arrow, dark shadow, face, 3D light,
 // shadow, track, base.
-SlotTexts Fields(std::initializer_list<const char *> texts)
-{
-    SlotTexts fields;
-    int slot = 1;
-    for (const char *text : texts)
-        fields[slot++] = QString::fromUtf8(text);
-    return fields;
-}
+using P = ColourPart;
 
 struct Scheme {
     const char *name;
@@ -47,20 +41,32 @@ ClassicScrollbarColours With(ClassicScrollbarColours c, void (*change)(ClassicSc
 
 const Scheme Schemes[] = {
     {"complete",
-     Fields({"FFFFFF", "000000", "000000", "D4D0C8", "D4D0C8", "808080", "C0C0C0", ""}),
+     Parts({{P::Highlight, "FFFFFF"},
+            {P::Arrow, "000000"},
+            {P::DarkShadow, "000000"},
+            {P::Face, "D4D0C8"},
+            {P::Light3d, "D4D0C8"},
+            {P::Shadow, "808080"},
+            {P::Track, "C0C0C0"}}),
      {0xD4D0C8, 0xFFFFFF, 0x808080, 0xD4D0C8, 0x000000, 0x000000, 0xC0C0C0}},
-    {"all_empty", Fields({"", "", "", "", "", "", "", ""}), System},
+    {"all_empty", Parts({}), System},
     // Partly typed and over-long texts are not colours; lower case is.
-    {"partial", Fields({"", "00FF0", "", "3366cc", "", "", "C0C0C0FF", ""}),
+    {"partial", Parts({{P::Arrow, "00FF0"}, {P::Face, "3366cc"}, {P::Track, "C0C0C0FF"}}),
      With(System, [](ClassicScrollbarColours &c) { c.face = 0x3366CC; })},
     // Whatever a file put into a field never reaches the modern part.
-    {"invalid_text", Fields({"GG0000", "</STYLE><script>", "", "12 456", "", "-->*/}", "", "\\3C "}), System},
+    {"invalid_text",
+     Parts({{P::Highlight, "GG0000"},
+            {P::Arrow, "</STYLE><script>"},
+            {P::Face, "12 456"},
+            {P::Shadow, "-->*/}"},
+            {P::Base, "\\3C "}}),
+     System},
     {"base_only",
-     Fields({"", "", "", "", "", "", "", "3366CC"}),
+     Parts({{P::Base, "3366CC"}}),
      {0x3366CC, 0x73A2FF, 0x224488, 0x73A2FF, 0x000000, 0x193366, std::nullopt}},
     // Given colours win over the derived ones.
     {"base_and_colours",
-     Fields({"", "FF0000", "", "", "", "", "00FF00", "3366CC"}),
+     Parts({{P::Arrow, "FF0000"}, {P::Track, "00FF00"}, {P::Base, "3366CC"}}),
      {0x3366CC, 0x73A2FF, 0x224488, 0x73A2FF, 0xFF0000, 0x193366, 0x00FF00}},
 };
 
@@ -123,7 +129,7 @@ TEST_P(ModernVariants, ModernPartCarriesOnlyTheResolvedColours)
     const QString part = ModernRuleLines(s.fields).join(u'\n');
     EXPECT_EQ(ResolveSlotColours(s.fields), s.colours);
 
-    for (int slot = 1; slot <= 8; ++slot) {
+    for (int slot = 1; slot <= SlotCount; ++slot) {
         const QString &text = s.fields[slot];
         if (!text.isEmpty() && !SlotColour(text))
             EXPECT_FALSE(part.contains(text)) << slot;
@@ -162,7 +168,7 @@ INSTANTIATE_TEST_SUITE_P(Schemes, ModernVariants, testing::ValuesIn(Schemes),
 // A page with a classic block gets the modern block in its place, and back.
 TEST(ModernInsertion, EachFormReplacesTheOtherBetweenTheMarkers)
 {
-    const SlotTexts fields = Fields({"FFFFFF", "", "", "3366CC", "", "", "", ""});
+    const SlotTexts fields = Parts({{P::Highlight, "FFFFFF"}, {P::Face, "3366CC"}});
     const QByteArray page = "<html>\r\n<HEAD>\r\n<title>t</title></head><body>x</body></html>\r\n";
     const PageInsertion classic = InsertIntoPage(page, fields);
     ASSERT_EQ(classic.insertionCase, InsertionCase::HeadTag);
@@ -185,7 +191,7 @@ TEST(ModernInsertion, EachFormReplacesTheOtherBetweenTheMarkers)
 // shown as today's engines show it.
 TEST(ModernPreview, APageWithTheModernPartIsLeftToDrawItsOwnBars)
 {
-    const SlotTexts fields = Fields({"FFFFFF", "", "", "3366CC", "", "", "", ""});
+    const SlotTexts fields = Parts({{P::Highlight, "FFFFFF"}, {P::Face, "3366CC"}});
     const QByteArray classic = JoinLines(PreviewLines(fields)).toUtf8();
     EXPECT_FALSE(PageScrollbarStyle(classic, QUrl(), {}).isEmpty());
     const QByteArray modern = JoinLines(PreviewLines(fields, StylesheetForm::Modern)).toUtf8();
@@ -262,16 +268,36 @@ TEST(Contrast, CommentLineNamesAPassingEdgeColourOnlyWhenTheThumbFails)
         SlotTexts fields;
         const char *line;
     } cases[] = {
-        {"common scheme", Fields({"FFFFFF", "000000", "000000", "D4D0C8", "D4D0C8", "808080", "C0C0C0", ""}),
+        {"common scheme",
+         Parts({{P::Highlight, "FFFFFF"},
+                {P::Arrow, "000000"},
+                {P::DarkShadow, "000000"},
+                {P::Face, "D4D0C8"},
+                {P::Light3d, "D4D0C8"},
+                {P::Shadow, "808080"},
+                {P::Track, "C0C0C0"}}),
          "/* Thumb against track, two-colour form: 1.18:1, under 3:1: the thumb is hard to see in Firefox; "
          "the dark shadow #000000 would pass (11.54:1) */"},
-        {"dark thumb on white", Fields({"", "", "", "000000", "", "", "FFFFFF", ""}),
+        {"dark thumb on white", Parts({{P::Face, "000000"}, {P::Track, "FFFFFF"}}),
          "/* Thumb against track, two-colour form: 21.00:1 */"},
         // A light edge on a dark track: the highlight is the one that passes.
-        {"light edge", Fields({"FFFFFF", "", "101010", "202020", "202020", "202020", "000000", ""}),
+        {"light edge",
+         Parts({{P::Highlight, "FFFFFF"},
+                {P::DarkShadow, "101010"},
+                {P::Face, "202020"},
+                {P::Light3d, "202020"},
+                {P::Shadow, "202020"},
+                {P::Track, "000000"}}),
          "/* Thumb against track, two-colour form: 1.28:1, under 3:1: the thumb is hard to see in Firefox; "
          "the highlight #FFFFFF would pass (21.00:1) */"},
-        {"one colour throughout", Fields({"777777", "777777", "777777", "777777", "777777", "777777", "777777", ""}),
+        {"one colour throughout",
+         Parts({{P::Highlight, "777777"},
+                {P::Arrow, "777777"},
+                {P::DarkShadow, "777777"},
+                {P::Face, "777777"},
+                {P::Light3d, "777777"},
+                {P::Shadow, "777777"},
+                {P::Track, "777777"}}),
          "/* Thumb against track, two-colour form: 1.00:1, under 3:1: the thumb is hard to see in Firefox; "
          "none of the four edge colours would pass */"},
     };

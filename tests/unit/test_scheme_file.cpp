@@ -1,11 +1,16 @@
 #include "schemes/SchemeFile.h"
+#include "tests/PartTexts.h"
 
 #include <QFile>
 #include <gtest/gtest.h>
 
 namespace {
 
-using Seven = std::array<QString, 7>;
+// A scheme file's lines, in file order.
+SlotTexts Lines(const QStringList &lines)
+{
+    return LinesOf(SchemeFileParts, lines);
+}
 
 QByteArray Fixture(const char *name)
 {
@@ -14,13 +19,13 @@ QByteArray Fixture(const char *name)
     return file.readAll();
 }
 
-void ExpectTexts(const Seven &actual, const Seven &expected)
+void ExpectTexts(const SlotTexts &actual, const SlotTexts &expected)
 {
-    for (int k = 0; k < 7; ++k)
-        EXPECT_EQ(actual[k], expected[k]) << "slot " << k + 1;
+    for (const ColourPartInfo &info : ColourParts)
+        EXPECT_EQ(actual[info.part], expected[info.part]) << "slot " << int(info.part) << " (" << info.name << ")";
 }
 
-const Seven Example = {"FFFFFF", "", "000000", "D4D0C8", "D4D0C8", "808080", "C0C0C0"};
+const SlotTexts Example = Lines({"FFFFFF", "", "000000", "D4D0C8", "D4D0C8", "808080", "C0C0C0"});
 
 TEST(SchemeFile, TheExampleIsFiftyBytesBothWays)
 {
@@ -29,23 +34,17 @@ TEST(SchemeFile, TheExampleIsFiftyBytesBothWays)
     EXPECT_EQ(SchemeFileBytes(Example), file);
     ExpectTexts(ParseSchemeFile(file), Example);
 
-    SlotTexts fields;
-    for (int slot = 1; slot <= 7; ++slot)
-        fields[slot] = Example[slot - 1];
-    fields[8] = "123456"; // the base colour is never stored
+    SlotTexts fields = Example;
+    fields[ColourPart::Base] = "123456"; // the base colour is never stored
     EXPECT_EQ(SchemeFileBytes(fields), file);
 }
 
 TEST(SchemeFile, TheWriterTrimsAndCutsEachText)
 {
-    const Seven fields = {" FFFFFF ",
-                          "\t\x01"
-                          "ABC\x1F",
-                          "ABCDEFGH",
-                          "   ABCDEFGH  ",
-                          "A B",
-                          "\r\n",
-                          "蓝色\n蓝"};
+    const SlotTexts fields = Lines({" FFFFFF ",
+                                    "\t\x01"
+                                    "ABC\x1F",
+                                    "ABCDEFGH", "   ABCDEFGH  ", "A B", "\r\n", "蓝色\n蓝"});
     EXPECT_EQ(SchemeFileBytes(fields), "FFFFFF\r\nABC\r\nABCDEF\r\nABCDEF\r\nA B\r\n\r\n"
                                        "\xC0\xB6\xC9\xAB \xC0\xB6\r\n");
 }
@@ -53,7 +52,7 @@ TEST(SchemeFile, TheWriterTrimsAndCutsEachText)
 struct ReadCase {
     const char *label;
     QByteArray file;
-    Seven texts;
+    SlotTexts texts;
 };
 
 class SchemeFileRead : public testing::TestWithParam<ReadCase> {};
@@ -65,32 +64,30 @@ TEST_P(SchemeFileRead, GivesSlotsOneToSeven)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SchemeFileRead,
-    testing::Values(ReadCase{"HandMade",
-                             Fixture("hand-made.tvf"),
-                             {"  FFFF", "ABCDEF", "", "(null)", QStringLiteral("蓝色蓝色蓝色"), "12", "345678"}},
-                    ReadCase{"Empty", "", {}}, ReadCase{"OneLine", "FFFFFF\r\n", {"FFFFFF"}},
-                    ReadCase{"OneLineWithoutBreak", "FFFFFF", {"FFFFFF"}},
-                    ReadCase{"LfLineEnds", "1\n2\n3\n4\n5\n6\n7\n", {"1", "2", "3", "4", "5", "6", "7"}},
-                    ReadCase{"EmptyLinesAreEmptyFields", "\r\n\r\nABC\r\n", {"", "", "ABC"}},
-                    ReadCase{"CrOnlyIsOneLine", "FFFFFF\r000000\r", {"FFFFFF"}},
-                    ReadCase{"Binary",
-                             QByteArray("\0\xFF\x81\r\n\xFFPNG", 9),
-                             {QString(QChar(0)) + QStringLiteral("\uFFFD\uFFFD"), QStringLiteral("\uFFFDPNG")}}),
+    testing::Values(ReadCase{"HandMade", Fixture("hand-made.tvf"),
+                             Lines({"  FFFF", "ABCDEF", "", "(null)", QStringLiteral("蓝色蓝色蓝色"), "12", "345678"})},
+                    ReadCase{"Empty", "", {}}, ReadCase{"OneLine", "FFFFFF\r\n", Lines({"FFFFFF"})},
+                    ReadCase{"OneLineWithoutBreak", "FFFFFF", Lines({"FFFFFF"})},
+                    ReadCase{"LfLineEnds", "1\n2\n3\n4\n5\n6\n7\n", Lines({"1", "2", "3", "4", "5", "6", "7"})},
+                    ReadCase{"EmptyLinesAreEmptyFields", "\r\n\r\nABC\r\n", Lines({"", "", "ABC"})},
+                    ReadCase{"CrOnlyIsOneLine", "FFFFFF\r000000\r", Lines({"FFFFFF"})},
+                    ReadCase{"Binary", QByteArray("\0\xFF\x81\r\n\xFFPNG", 9),
+                             Lines({QString(QChar(0)) + QStringLiteral("\uFFFD\uFFFD"), QStringLiteral("\uFFFDPNG")})}),
     [](const testing::TestParamInfo<ReadCase> &info) { return std::string(info.param.label); });
 
 TEST(SchemeFile, WhatIsWrittenReadsBack)
 {
-    const Seven fields = {"", "  ", "FFF", "(null)", QStringLiteral("蓝"), "ABCDEFGHIJKL", " 1 2 "};
+    const SlotTexts fields = Lines({"", "  ", "FFF", "(null)", QStringLiteral("蓝"), "ABCDEFGHIJKL", " 1 2 "});
     ExpectTexts(ParseSchemeFile(SchemeFileBytes(fields)),
-                {"", "", "FFF", "(null)", QStringLiteral("蓝"), "ABCDEF", "1 2"});
-    ExpectTexts(ParseSchemeFile(SchemeFileBytes(Seven{})), Seven{});
-    EXPECT_EQ(SchemeFileBytes(Seven{}), "\r\n\r\n\r\n\r\n\r\n\r\n\r\n");
+                Lines({"", "", "FFF", "(null)", QStringLiteral("蓝"), "ABCDEF", "1 2"}));
+    ExpectTexts(ParseSchemeFile(SchemeFileBytes(SlotTexts{})), SlotTexts{});
+    EXPECT_EQ(SchemeFileBytes(SlotTexts{}), "\r\n\r\n\r\n\r\n\r\n\r\n\r\n");
 }
 
 TEST(SchemeFile, OneHugeLineIsReadWithoutTrouble)
 {
     const QByteArray huge = QByteArray(50'000'000, 'A') + "\r\nBBBBBB";
-    ExpectTexts(ParseSchemeFile(huge), {"AAAAAA", "BBBBBB"});
+    ExpectTexts(ParseSchemeFile(huge), Lines({"AAAAAA", "BBBBBB"}));
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "output/Stylesheet.h"
+#include "tests/PartTexts.h"
 
 #include <gtest/gtest.h>
 
@@ -15,14 +16,7 @@ namespace {
 
 // Fields in slot order 1..8: highlight, arrow, dark shadow, face, 3D light,
 // shadow, track, base.
-SlotTexts Fields(std::initializer_list<const char *> texts)
-{
-    SlotTexts fields;
-    int slot = 1;
-    for (const char *text : texts)
-        fields[slot++] = QString::fromUtf8(text);
-    return fields;
-}
+using P = ColourPart;
 
 const QString Comment = QStringLiteral("<!--" TAVREL_WEBSITE_ADDRESS "-->");
 
@@ -77,25 +71,40 @@ const QStringList WorkedExample{
 };
 
 const VariantCase VariantCases[] = {
-    {"all_empty", Fields({"", "", "", "", "", "", "", ""}), {}, {}, {}},
-    {"worked_example", Fields({"FFFFFF", "000000", "000000", "D4D0C8", "D4D0C8", "808080", "C0C0C0", ""}),
+    {"all_empty", Parts({}), {}, {}, {}},
+    {"worked_example",
+     Parts({{P::Highlight, "FFFFFF"},
+            {P::Arrow, "000000"},
+            {P::DarkShadow, "000000"},
+            {P::Face, "D4D0C8"},
+            {P::Light3d, "D4D0C8"},
+            {P::Shadow, "808080"},
+            {P::Track, "C0C0C0"}}),
      WorkedExample, WorkedExample, WorkedExample},
     {"five_characters",
-     Fields({"FFFFF", "", "", "D4D0C8", "", "", "", "12345"}),
+     Parts({{P::Highlight, "FFFFF"}, {P::Face, "D4D0C8"}, {P::Base, "12345"}}),
      {"SCROLLBAR-FACE-COLOR:#D4D0C8;"},
      {"SCROLLBAR-FACE-COLOR:#D4D0C8;"},
      {"SCROLLBAR-FACE-COLOR:#D4D0C8;", "SCROLLBAR-HIGHLIGHT-COLOR:#FFFFF;", "SCROLLBAR-BASE-COLOR: #12345"}},
     {"more_than_six",
-     Fields({"", "", "", "", "", "", "C0C0C0FF", "ABCDEF12"}),
+     Parts({{P::Track, "C0C0C0FF"}, {P::Base, "ABCDEF12"}}),
      {"SCROLLBAR-TRACK-COLOR:#C0C0C0FF;", "SCROLLBAR-BASE-COLOR: #ABCDEF12;"},
      {"SCROLLBAR-TRACK-COLOR:#C0C0C0FF;"},
      {"SCROLLBAR-TRACK-COLOR:#C0C0C0FF;", "SCROLLBAR-BASE-COLOR: #ABCDEF12"}},
     {"base_only",
-     Fields({"", "", "", "", "", "", "", "FF0000"}),
+     Parts({{P::Base, "FF0000"}}),
      {"SCROLLBAR-BASE-COLOR: #FF0000;"},
      {},
      {"SCROLLBAR-BASE-COLOR: #FF0000"}},
-    {"all_filled", Fields({"FFFFFF", "000000", "000000", "D4D0C8", "D4D0C8", "808080", "C0C0C0", "336699"}),
+    {"all_filled",
+     Parts({{P::Highlight, "FFFFFF"},
+            {P::Arrow, "000000"},
+            {P::DarkShadow, "000000"},
+            {P::Face, "D4D0C8"},
+            {P::Light3d, "D4D0C8"},
+            {P::Shadow, "808080"},
+            {P::Track, "C0C0C0"},
+            {P::Base, "336699"}}),
      WorkedExample + QStringList{"SCROLLBAR-BASE-COLOR: #336699;"}, WorkedExample,
      WorkedExample + QStringList{"SCROLLBAR-BASE-COLOR: #336699"}},
 };
@@ -140,7 +149,13 @@ TEST(Stylesheet, AllEmptyCodeViewIsExactlySevenLines)
 
 TEST(Stylesheet, WorkedExampleExportFileIsTenCrLfLines)
 {
-    const SlotTexts fields = Fields({"FFFFFF", "000000", "000000", "D4D0C8", "D4D0C8", "808080", "C0C0C0", ""});
+    const SlotTexts fields = Parts({{P::Highlight, "FFFFFF"},
+                                    {P::Arrow, "000000"},
+                                    {P::DarkShadow, "000000"},
+                                    {P::Face, "D4D0C8"},
+                                    {P::Light3d, "D4D0C8"},
+                                    {P::Shadow, "808080"},
+                                    {P::Track, "C0C0C0"}});
     EXPECT_EQ(JoinLines(ExportLines(fields)), "BODY {\r\n"
                                               "SCROLLBAR-FACE-COLOR:#D4D0C8;\r\n"
                                               "SCROLLBAR-HIGHLIGHT-COLOR:#FFFFFF;\r\n"
@@ -158,8 +173,7 @@ TEST(Stylesheet, WorkedExampleExportFileIsTenCrLfLines)
 // as "<" again. The stylesheet file and the code window keep it as it is.
 TEST(Stylesheet, FieldTextCannotAddMarkupToAPage)
 {
-    const SlotTexts fields =
-        Fields({"", "", "", "000000;}</STYLE><script>x()</script><!--end insert tavrel-->", "", "", "", ""});
+    const SlotTexts fields = Parts({{P::Face, "000000;}</STYLE><script>x()</script><!--end insert tavrel-->"}});
     const QString escaped = "SCROLLBAR-FACE-COLOR:#000000;}\\3C /STYLE>\\3C script>x()\\3C /script>"
                             "\\3C !--end insert tavrel-->;";
     EXPECT_TRUE(InsertionLines(fields, false).contains(escaped))

@@ -13,16 +13,17 @@
 #include "base/PageFile.h"
 #include "base/ProgramFiles.h"
 #include "base/SafeFile.h"
+#include "base/SaveTarget.h"
 #include "editor/Unit1.h"
 #include "output/PageInsertion.h"
 #include "output/PreviewPage.h"
 #include "output/Stylesheet.h"
 #include "output/Unit2.h"
 #include "output/Unit5.h"
-#include "schemes/SaveTarget.h"
 #include "schemes/SchemeFile.h"
 #include "schemes/SchemeListFile.h"
 #include "tests/FaultCaseCount.h"
+#include "tests/PartTexts.h"
 #include "tests/PrintBytes.h"
 #include "widgets/Application.h"
 #include "widgets/Edit.h"
@@ -60,7 +61,8 @@ QByteArray NumberedList(int schemes)
 {
     QList<SchemeRecord> records;
     for (int i = 1; i <= schemes; ++i)
-        records.append({QStringLiteral("s%1").arg(i), {"FFFFFF", "000000", "", "D4D0C8", "FFF", "808080", "C0C0C0"}});
+        records.append({QStringLiteral("s%1").arg(i),
+                        LinesOf(ListFileParts, {"FFFFFF", "000000", "", "D4D0C8", "FFF", "808080", "C0C0C0"})});
     return SerializeSchemeList(records);
 }
 

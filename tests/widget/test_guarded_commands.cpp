@@ -14,6 +14,7 @@
 #include "output/Unit2.h"
 #include "output/Unit5.h"
 #include "schemes/SchemeListFile.h"
+#include "tests/PartTexts.h"
 #include "widgets/Application.h"
 #include "widgets/Edit.h"
 
@@ -93,7 +94,8 @@ public:
         // Past the five schemes that cannot be deleted.
         QList<SchemeRecord> schemes;
         for (int i = 1; i <= 7; ++i)
-            schemes.append({QStringLiteral("s%1").arg(i), {"0000FF", "", "", "C0C0C0"}});
+            schemes.append({QStringLiteral("s%1").arg(i),
+                            Parts({{ColourPart::Highlight, "0000FF"}, {ColourPart::Face, "C0C0C0"}})});
         TempProgramFolder::Write(program.ListPath(), SerializeSchemeList(schemes));
         main.ReadSchemeList();
         main.SetPreviewPath(user.filePath(QStringLiteral("preview.htm")));

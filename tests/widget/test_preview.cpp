@@ -2,6 +2,7 @@
 // software on the offscreen platform), and the preview command's steps.
 #include "ModalAnswers.h"
 #include "TempProgramFolder.h"
+#include "tests/PartTexts.h"
 
 #include "base/Errors.h"
 #include "base/Gbk.h"
@@ -27,7 +28,7 @@
 namespace {
 
 // Test programs live in <build>/tests, the program folder is <build>.
-const QString EngineLibrary = QStringLiteral("/../libtavrel_browser.so");
+const QString EngineLibrary = QStringLiteral("/../engine/libtavrel_browser.so");
 
 bool WaitUntil(const std::function<bool()> &condition, int timeoutMs = 30000)
 {
@@ -49,14 +50,7 @@ bool EngineMapped()
 
 // Fields in slot order 1..8: highlight, arrow, dark shadow, face, 3D light,
 // shadow, track, base.
-SlotTexts Fields(std::initializer_list<const char *> texts)
-{
-    SlotTexts fields;
-    int slot = 1;
-    for (const char *text : texts)
-        fields[slot++] = QString::fromUtf8(text);
-    return fields;
-}
+using P = ColourPart;
 
 QByteArray PreviewPage(const SlotTexts &fields)
 {
@@ -104,9 +98,21 @@ std::string Describe(const BarColours &c)
 }
 
 // Highlight, arrow, dark shadow, face, 3D light, shadow, track.
-const SlotTexts FirstColours = Fields({"FFFF00", "FF0000", "000080", "3366CC", "00FFFF", "008000", "FF00FF", ""});
+const SlotTexts FirstColours = Parts({{P::Highlight, "FFFF00"},
+                                      {P::Arrow, "FF0000"},
+                                      {P::DarkShadow, "000080"},
+                                      {P::Face, "3366CC"},
+                                      {P::Light3d, "00FFFF"},
+                                      {P::Shadow, "008000"},
+                                      {P::Track, "FF00FF"}});
 const BarColours FirstBar{0xFF00FFFF, 0xFFFFFF00, 0xFF008000, 0xFF000080, 0xFF3366CC, 0xFFFF0000, 0xFFFF00FF};
-const SlotTexts SecondColours = Fields({"FFFFFF", "00FF00", "404040", "993300", "C0C0C0", "808080", "000000", ""});
+const SlotTexts SecondColours = Parts({{P::Highlight, "FFFFFF"},
+                                       {P::Arrow, "00FF00"},
+                                       {P::DarkShadow, "404040"},
+                                       {P::Face, "993300"},
+                                       {P::Light3d, "C0C0C0"},
+                                       {P::Shadow, "808080"},
+                                       {P::Track, "000000"}});
 const BarColours SecondBar{0xFFC0C0C0, 0xFFFFFFFF, 0xFF808080, 0xFF404040, 0xFF993300, 0xFF00FF00, 0xFF000000};
 
 // First in this file: a library that was once loaded stays loaded.
@@ -237,7 +243,7 @@ protected:
     TForm1 main;
     TForm2 preview;
     ModalAnswers answers;
-    const QByteArray expected = PreviewPage(Fields({"", "FF", "", "3366CC", "", "", "", ""}));
+    const QByteArray expected = PreviewPage(Parts({{P::Arrow, "FF"}, {P::Face, "3366CC"}}));
 };
 
 TEST_F(PreviewCommand, WritesTheWholePageAtThePathThenShowsTheWindow)

@@ -7,6 +7,7 @@
 #include "editor/Unit1.h"
 #include "platform/Platform.h"
 #include "schemes/SchemeListFile.h"
+#include "tests/PartTexts.h"
 #include "widgets/Application.h"
 #include "widgets/Edit.h"
 
@@ -21,7 +22,14 @@
 
 namespace {
 
-const QStringList ExampleTexts{"FFFFFF", "", "000000", "D4D0C8", "D4D0C8", "808080", "C0C0C0"};
+// A scheme file's lines, in file order.
+SlotTexts Lines(const QStringList &lines)
+{
+    return LinesOf(SchemeFileParts, lines);
+}
+
+const QStringList ExampleLines{"FFFFFF", "", "000000", "D4D0C8", "D4D0C8", "808080", "C0C0C0"};
+const SlotTexts ExampleTexts = Lines(ExampleLines);
 const QByteArray ExampleBytes("FFFFFF\r\n\r\n000000\r\nD4D0C8\r\nD4D0C8\r\n808080\r\nC0C0C0\r\n");
 const QByteArray OldBytes("old\r\n");
 
@@ -32,16 +40,17 @@ protected:
         window.FormCreate();
         window.show();
     }
-    void SetFields(const QStringList &texts)
+    void SetFields(const SlotTexts &texts)
     {
-        for (int k = 1; k <= 7; ++k)
-            window.Field(k)->SetText(texts[k - 1]);
+        for (ColourPart part : SchemeFileParts)
+            window.Field(part)->SetText(texts[part]);
     }
+    // The fields of a scheme file's parts, in file order.
     QStringList FieldTexts() const
     {
         QStringList texts;
-        for (int k = 1; k <= 7; ++k)
-            texts << window.Field(k)->Text();
+        for (ColourPart part : SchemeFileParts)
+            texts << window.Field(part)->Text();
         return texts;
     }
     QString Path(const QString &name) const { return folder.Path(name); }
@@ -137,7 +146,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(SchemeFiles, SaveWritesOnlyTheSevenTrimmedLinesWhateverRanBefore)
 {
     window.RichEdit1 = QStringList{"<html>", "left over", "by another command"};
-    SetFields({"  ab\t", "abcdef12", "", "FFF", "000000", "", "C0C0C0"});
+    SetFields(Lines({"  ab\t", "abcdef12", "", "FFF", "000000", "", "C0C0C0"}));
     window.Edit8->SetText(QStringLiteral("123456"));
     ModalScript script;
     script.Then(ModalScript::ChooseFile(Path("mine.tvf")));
@@ -155,7 +164,7 @@ TEST_F(SchemeFiles, CancelledSaveWritesNothing)
     ClickSave();
     EXPECT_EQ(Files(), QStringList());
     EXPECT_TRUE(window.RichEdit1.isEmpty());
-    EXPECT_EQ(FieldTexts(), ExampleTexts);
+    EXPECT_EQ(FieldTexts(), ExampleLines);
 }
 
 TEST_F(SchemeFiles, FileThatCannotBeCreatedIsReported)
@@ -171,7 +180,7 @@ TEST_F(SchemeFiles, FileThatCannotBeCreatedIsReported)
     EXPECT_EQ(script.Titles(), (QStringList{"另存为", "文件已存在", "Tavrel"}));
     ASSERT_EQ(errors.count(), 1);
     EXPECT_EQ(errors[0][0].toString(), QStringLiteral("Cannot create file ") + Path("taken.tvf"));
-    EXPECT_EQ(FieldTexts(), ExampleTexts);
+    EXPECT_EQ(FieldTexts(), ExampleLines);
     EXPECT_TRUE(window.RichEdit1.isEmpty());
 }
 
@@ -222,7 +231,7 @@ class OpenFile : public SchemeFiles, public ::testing::WithParamInterface<OpenCa
 TEST_P(OpenFile, PutsSixCharactersOfLinesOneToSevenIntoTheFields)
 {
     TempProgramFolder::Write(Path("in.tvf"), GetParam().file);
-    SetFields({"111111", "222222", "333333", "444444", "555555", "666666", "777777"});
+    SetFields(Lines({"111111", "222222", "333333", "444444", "555555", "666666", "777777"}));
     window.Edit8->SetText(QStringLiteral("ABCDEF"));
     ModalScript script;
     script.Then(ModalScript::ChooseFile(Path("in.tvf")));
@@ -237,7 +246,7 @@ TEST_P(OpenFile, PutsSixCharactersOfLinesOneToSevenIntoTheFields)
 
 INSTANTIATE_TEST_SUITE_P(
     Files, OpenFile,
-    testing::Values(OpenCase{"Example", ExampleBytes, ExampleTexts},
+    testing::Values(OpenCase{"Example", ExampleBytes, ExampleLines},
                     OpenCase{"SingleLine", QByteArray("FFFFFF\r\n"), {"FFFFFF", "", "", "", "", "", ""}},
                     OpenCase{"LongLinesCutAndLaterLinesIgnored",
                              QByteArray("ABCDEF0123456789\r\nFFF\r\nc0c0c0\r\n1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n"),
@@ -267,7 +276,7 @@ TEST_F(SchemeFiles, CancelledOpenChangesNothing)
     ModalScript script;
     script.Then(ModalScript::CancelFile());
     ClickOpen();
-    EXPECT_EQ(FieldTexts(), ExampleTexts);
+    EXPECT_EQ(FieldTexts(), ExampleLines);
 }
 
 TEST_F(SchemeFiles, OpenInBaseColourModeFillsTheLockedFieldsAndKeepsTheBaseColour)
@@ -279,7 +288,7 @@ TEST_F(SchemeFiles, OpenInBaseColourModeFillsTheLockedFieldsAndKeepsTheBaseColou
     ModalScript script;
     script.Then(ModalScript::ChooseFile(Path("in.tvf")));
     ClickOpen();
-    EXPECT_EQ(FieldTexts(), ExampleTexts);
+    EXPECT_EQ(FieldTexts(), ExampleLines);
     EXPECT_EQ(window.Edit8->Text(), QStringLiteral("0000FF"));
     EXPECT_TRUE(window.CheckBox1->isChecked());
 }
@@ -299,7 +308,8 @@ TEST_F(SchemeFiles, InvalidLineOfAHandMadeFileIsReportedAfterEveryLineIsIn)
 
 TEST_F(SchemeFiles, NewEmptiesTheFieldsAndShowsThePlaceholderWithoutAChoice)
 {
-    TempProgramFolder::Write(folder.ListPath(), SerializeSchemeList(QList<SchemeRecord>(6, {"S", {"123456"}})));
+    TempProgramFolder::Write(folder.ListPath(),
+                             SerializeSchemeList(QList<SchemeRecord>(6, {"S", LinesOf(ListFileParts, {"123456"})})));
     window.ComboBox1->clear();
     window.ComboBox1->addItem(QStringLiteral("没有方案"));
     window.ReadSchemeList();

@@ -8,6 +8,7 @@
 #include "base/HexColour.h"
 #include "editor/Unit1.h"
 #include "schemes/SchemeListFile.h"
+#include "tests/PartTexts.h"
 #include "widgets/Application.h"
 #include "widgets/Edit.h"
 
@@ -28,8 +29,9 @@ const QString Placeholder = QStringLiteral("没有方案");
 SchemeRecord Numbered(int i)
 {
     SchemeRecord record{QStringLiteral("S%1").arg(i), {}};
-    for (int k = 1; k <= 7; ++k)
-        record.colour[k - 1] = QStringLiteral("%1%2").arg(i, 4, 10, QLatin1Char('0')).arg(k, 2, 10, QLatin1Char('0'));
+    for (ColourPart part : ListFileParts)
+        record.colours[part] =
+            QStringLiteral("%1%2").arg(i, 4, 10, QLatin1Char('0')).arg(int(part), 2, 10, QLatin1Char('0'));
     return record;
 }
 
@@ -80,11 +82,12 @@ protected:
     }
     void ClickSaveAs() { QTest::mouseClick(window.ToolButton1, Qt::LeftButton); }
     void ClickDelete() { QTest::mouseClick(window.SpeedButton9, Qt::LeftButton); }
+    // The fields of a scheme's parts, in the list file's order.
     QStringList FieldTexts() const
     {
         QStringList texts;
-        for (int k = 1; k <= 7; ++k)
-            texts << window.Field(k)->Text();
+        for (ColourPart part : ListFileParts)
+            texts << window.Field(part)->Text();
         return texts;
     }
 
@@ -103,9 +106,10 @@ TEST_F(SchemeStore, ListFillsTableAndComboBoxInFileOrderWithNothingChosen)
     EXPECT_EQ(window.ComboBox1->currentIndex(), -1);
     EXPECT_FALSE(window.SpeedButton9->isEnabled());
     EXPECT_EQ(window.CurrentSchemeIndex(), 0);
-    const std::array<QString, 8> plain{"Plain", "(null)", "FFF", "", "D4D0C8", "", "", "C0C0C0"};
+    const TForm1::SchemeEntry plain{"Plain", LinesOf(ListFileParts, {"(null)", "FFF", "", "D4D0C8", "", "", "C0C0C0"})};
     EXPECT_EQ(window.SchemeTable()[2], plain);
-    for (const QString &text : window.SchemeTable()[0])
+    EXPECT_TRUE(window.SchemeTable()[0].name.isEmpty());
+    for (const QString &text : window.SchemeTable()[0].colours.value)
         EXPECT_TRUE(text.isEmpty());
 }
 
@@ -145,7 +149,7 @@ TEST_F(SchemeStore, ShippedListOffersAtLeastFiveCompleteSchemesUnderShortNames)
     ASSERT_GE(schemes, 5);
     QStringList names;
     for (int r = 1; r <= schemes; ++r) {
-        const QString &name = window.SchemeTable()[r][0];
+        const QString &name = window.SchemeTable()[r].name;
         EXPECT_EQ(CheckSchemeName(name), NameProblem::None) << r;
         EXPECT_FALSE(name.isEmpty()) << r;
         EXPECT_FALSE(names.contains(name)) << r;
@@ -274,8 +278,8 @@ TEST_P(SaveAsOnHandMadeList, AddsTheSchemeAsTheLastOne)
     ClickSaveAs();
 
     EXPECT_EQ(Items(window.ComboBox1), before + QStringList{QStringLiteral("ZZ")});
-    EXPECT_EQ(window.SchemeTable()[1][7], QStringLiteral("777777"));
-    EXPECT_EQ(window.SchemeTable()[before.size()][1], QStringLiteral("ABCDEF"));
+    EXPECT_EQ(window.SchemeTable()[1].colours[ColourPart::Track], QStringLiteral("777777"));
+    EXPECT_EQ(window.SchemeTable()[before.size()].colours[ColourPart::Highlight], QStringLiteral("ABCDEF"));
     const QList<SchemeRecord> read = ParseSchemeList(TempProgramFolder::Read(folder.ListPath()));
     ASSERT_EQ(read.size(), before.size());
     EXPECT_EQ(read.first().name, QStringLiteral("AA"));
@@ -392,7 +396,7 @@ TEST_F(SchemeStore, DeletingItemSixOfEightMovesTheLaterOnesUp)
     QList<SchemeRecord> list = NumberedList(8);
     Start(SerializeSchemeList(list));
     Choose(6);
-    ASSERT_EQ(window.Edit1->Text(), Numbered(6).colour[0]);
+    ASSERT_EQ(window.Edit1->Text(), Numbered(6).colours[ColourPart::Highlight]);
     ModalScript script;
     script.Then(ModalScript::Yes());
 
@@ -408,7 +412,7 @@ TEST_F(SchemeStore, DeletingItemSixOfEightMovesTheLaterOnesUp)
     EXPECT_FALSE(window.SpeedButton9->isEnabled());
     EXPECT_EQ(window.CurrentSchemeIndex(), 6);
     Choose(6);
-    EXPECT_EQ(window.Edit1->Text(), Numbered(7).colour[0]);
+    EXPECT_EQ(window.Edit1->Text(), Numbered(7).colours[ColourPart::Highlight]);
 }
 
 TEST_F(SchemeStore, DeletingTheLastSchemeLeavesNoLineBreakAtTheEnd)
@@ -422,7 +426,7 @@ TEST_F(SchemeStore, DeletingTheLastSchemeLeavesNoLineBreakAtTheEnd)
     list.removeLast();
     const QByteArray after = TempProgramFolder::Read(folder.ListPath());
     EXPECT_EQ(after, SerializeSchemeList(list));
-    EXPECT_TRUE(after.endsWith(Numbered(6).colour[6].toLatin1()));
+    EXPECT_TRUE(after.endsWith(Numbered(6).colours[ColourPart::Track].toLatin1()));
 }
 
 TEST_F(SchemeStore, AnswerNoDeletesNothing)
@@ -436,7 +440,7 @@ TEST_F(SchemeStore, AnswerNoDeletesNothing)
     EXPECT_EQ(script.Titles(), QStringList{QStringLiteral("删除")});
     EXPECT_EQ(TempProgramFolder::Read(folder.ListPath()), before);
     EXPECT_EQ(window.ComboBox1->count(), 7);
-    EXPECT_EQ(window.Edit1->Text(), Numbered(6).colour[0]);
+    EXPECT_EQ(window.Edit1->Text(), Numbered(6).colours[ColourPart::Highlight]);
     EXPECT_TRUE(window.SpeedButton9->isEnabled());
 }
 
@@ -495,8 +499,8 @@ TEST_F(UnwritableList, DeleteIsReportedAndChangesNothing)
     ClickDelete();
     EXPECT_EQ(script.Titles(), (QStringList{QStringLiteral("删除"), QStringLiteral("Tavrel")}));
     QStringList seventh;
-    for (const QString &colour : Numbered(7).colour)
-        seventh << colour;
+    for (ColourPart part : ListFileParts)
+        seventh << Numbered(7).colours[part];
     ExpectNothingChanged(seventh);
     EXPECT_EQ(window.ComboBox1->currentIndex(), 7);
     EXPECT_TRUE(window.SpeedButton9->isEnabled());
@@ -527,6 +531,84 @@ TEST_F(SchemeStore, DeletingKeepsTheOtherRecordsByteForByte)
     ClickDelete();
     records.removeLast();
     EXPECT_EQ(TempProgramFolder::Read(folder.ListPath()), records.join());
+}
+
+// A hand-made list: its own first line, LF line ends, text after six
+// digits, an empty colour and a final CR LF, six schemes long.
+QByteArray HandMadeList(QByteArray *sixth)
+{
+    QByteArray list = "schemes of the site";
+    for (int i = 1; i <= 6; ++i) {
+        const QByteArray record = "\nH" + QByteArray::number(i) + "\nffffff # white\n\n000000\nabc\n123456\n654321\n"
+                                  + QByteArray::number(100000 + i);
+        if (i == 6)
+            *sixth = record;
+        list += record;
+    }
+    return list + "\r\n";
+}
+
+TEST_F(SchemeStore, DeletingTakesOnlyThatRecordFromTheFileAsItIsNow)
+{
+    QByteArray sixth;
+    const QByteArray list = HandMadeList(&sixth);
+    Start(list);
+    // Another copy of the program saves a scheme meanwhile.
+    const QByteArray now = AppendRecord(list, QStringLiteral("Other"), Parts({{ColourPart::Highlight, "ABCDEF"}}));
+    TempProgramFolder::Write(folder.ListPath(), now);
+    Choose(6);
+    ModalScript script;
+    script.Then(ModalScript::Yes());
+    ClickDelete();
+
+    // Its lines and their breaks go; the break before them stays.
+    QByteArray expected = now;
+    expected.replace(sixth.mid(1) + "\r\n", QByteArray());
+    EXPECT_EQ(TempProgramFolder::Read(folder.ListPath()), expected);
+    // The table and the box are read again from the file.
+    EXPECT_EQ(Items(window.ComboBox1), (QStringList{Placeholder, "H1", "H2", "H3", "H4", "H5", "Other"}));
+    EXPECT_EQ(window.SchemeTable()[6].colours[ColourPart::Highlight], QStringLiteral("ABCDEF"));
+    EXPECT_FALSE(window.SpeedButton9->isEnabled());
+}
+
+TEST_F(SchemeStore, DeletingASchemeNoLongerInTheFileSaysSoAndWritesNothing)
+{
+    QByteArray sixth;
+    const QByteArray list = HandMadeList(&sixth);
+    Start(list);
+    Choose(6);
+    QByteArray changed = list;
+    changed.replace(sixth, QByteArray());
+    TempProgramFolder::Write(folder.ListPath(), changed);
+    ModalScript script;
+    script.Then(ModalScript::Yes()).Then(ModalScript::Ok());
+    ClickDelete();
+
+    ASSERT_EQ(script.Titles(), (QStringList{QStringLiteral("删除"), QStringLiteral("提示：")}));
+    EXPECT_EQ(script.seen()[1].text, QStringLiteral("方案“H6”已不在方案列表文件中，没有删除。"));
+    EXPECT_EQ(TempProgramFolder::Read(folder.ListPath()), changed);
+    EXPECT_EQ(Items(window.ComboBox1), (QStringList{Placeholder, "H1", "H2", "H3", "H4", "H5"}));
+    EXPECT_FALSE(window.SpeedButton9->isEnabled());
+}
+
+TEST_F(SchemeStore, SaveAsAppendsToTheFileAsItIsNowAndKeepsEveryByte)
+{
+    QByteArray sixth;
+    const QByteArray list = HandMadeList(&sixth) + "Short\r\n"; // a last scheme of one line
+    Start(list);
+    const QByteArray now = list + "\r\n";
+    TempProgramFolder::Write(folder.ListPath(), now);
+    window.Edit1->SetText(QStringLiteral("ABCDEF"));
+    ModalScript script;
+    script.Then(ModalScript::Type(QStringLiteral("ZZ")));
+    ClickSaveAs();
+    const QByteArray after = TempProgramFolder::Read(folder.ListPath());
+    EXPECT_TRUE(after.startsWith(now));
+    const QList<SchemeRecord> read = ParseSchemeList(after);
+    ASSERT_EQ(read.size(), 8);
+    EXPECT_EQ(read[6].name, QStringLiteral("Short"));
+    EXPECT_EQ(read[7].name, QStringLiteral("ZZ"));
+    EXPECT_EQ(Items(window.ComboBox1).last(), QStringLiteral("ZZ"));
 }
 
 TEST_F(SchemeStore, AListThatIsNoListFileIsReportedAndOffersNothing)

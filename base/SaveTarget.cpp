@@ -1,4 +1,4 @@
-#include "schemes/SaveTarget.h"
+#include "base/SaveTarget.h"
 
 #include <QFile>
 

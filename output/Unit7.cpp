@@ -1,0 +1,245 @@
+#include "output/Unit7.h"
+
+#include "base/Guard.h"
+
+#include "editor/Unit1.h"
+#include "platform/Platform.h"
+#include "widgets/Application.h"
+#include "widgets/ComboBox.h"
+#include "widgets/Edit.h"
+
+#include <QCheckBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+
+#include <utility>
+
+namespace {
+
+const QString Caption = QStringLiteral("现代样式");
+const FormDesign design{Caption, QPoint(300, 180), QSize(330, 280), 0};
+
+// Places in the client area, one row a control, in the window's Tab order.
+const QRect hoverLabelBounds(24, 58, 72, 13);
+const QRect hoverBounds(100, 54, 70, 21);
+const QRect pressedLabelBounds(24, 88, 72, 13);
+const QRect pressedBounds(100, 84, 70, 21);
+const QRect widthLabelBounds(24, 118, 72, 13);
+const QRect widthBounds(100, 114, 100, 21);
+const QRect scopeLabelBounds(24, 148, 72, 13);
+const QRect scopeBounds(100, 144, 206, 21);
+const QRect darkLabelBounds(24, 178, 72, 13);
+const QRect darkBounds(100, 174, 150, 21);
+const QRect gutterBounds(24, 206, 200, 17);
+const QRect okBounds(70, 240, 75, 25);
+const QRect cancelBounds(185, 240, 75, 25);
+const QString NoTwin = QStringLiteral("（无）");
+
+// The list's entries, in BarWidths order.
+const char *const WidthNames[] = {"16（经典）", "12", "8（细）"};
+
+QString ColourText(const std::optional<Rgb> &colour)
+{
+    if (!colour)
+        return QString();
+    return QStringLiteral("%1").arg(*colour & 0xFFFFFF, 6, 16, QLatin1Char('0')).toUpper();
+}
+
+// The message for a refused scope, naming the character and where it is.
+QString ScopeMessage(const ScopeProblem &p)
+{
+    const QString at = QString::number(p.at + 1);
+    QString text = p.text;
+    if (p.kind == ScopeProblem::Character && text.size() == 1 && (text[0].unicode() < 0x20 || text[0].unicode() == 0x7F))
+        text = QStringLiteral("U+%1").arg(text[0].unicode(), 4, 16, QLatin1Char('0')).toUpper();
+    switch (p.kind) {
+    case ScopeProblem::Character:
+        return QStringLiteral("作用范围第%1个字符“%2”不能用在选择器列表中。").arg(at, text);
+    case ScopeProblem::Comment: return QStringLiteral("作用范围第%1个字符起的“/*”会开始一段注释。").arg(at);
+    case ScopeProblem::OpenQuote: return QStringLiteral("作用范围第%1个字符的引号“%2”没有闭合。").arg(at, text);
+    case ScopeProblem::Unbalanced: return QStringLiteral("作用范围第%1个字符的“%2”没有配对。").arg(at, text);
+    case ScopeProblem::EmptySelector:
+        return QStringLiteral("作用范围第%1个字符处的选择器是空的（多了一个逗号）。").arg(at);
+    case ScopeProblem::Combinator:
+        return QStringLiteral("作用范围第%1个字符的组合符“%2”一侧没有选择器。").arg(at, text);
+    case ScopeProblem::PseudoElement:
+        return QStringLiteral("作用范围第%1个字符的“::”是伪元素，伪元素没有自己的滚动条。").arg(at);
+    }
+    return QString();
+}
+
+} // namespace
+
+TForm7::TForm7(QWidget *owner)
+    : TNeoForm(design, owner)
+{
+    setFont(SongFont(12));
+    auto label = [this](const char *text, const QRect &bounds) {
+        auto *l = new QLabel(QString::fromUtf8(text), this);
+        l->setGeometry(bounds);
+        return l;
+    };
+    auto colourField = [this](const QRect &bounds) {
+        auto *field = new TEdit(this);
+        field->setGeometry(bounds);
+        // As the main window's colour fields: their keys, upper case, six.
+        field->CharCase = TEdit::TCharCase::UpperCase;
+        field->MaxLength = CompleteLength;
+        field->OnKeyPress = [](TEdit *, QChar &key) { ColourFieldKeyFilter(key); };
+        field->AutoSelect = true;
+        return field;
+    };
+
+    Label1 = label("悬停颜色：", hoverLabelBounds);
+    Edit1 = colourField(hoverBounds);
+    Label2 = label("按下颜色：", pressedLabelBounds);
+    Edit2 = colourField(pressedBounds);
+    Label3 = label("宽度：", widthLabelBounds);
+    ComboBox1 = new TComboBox(this);
+    ComboBox1->setGeometry(widthBounds);
+    for (const char *name : WidthNames)
+        ComboBox1->addItem(QString::fromUtf8(name));
+    Label4 = label("作用范围：", scopeLabelBounds);
+    Edit3 = new TEdit(this);
+    Edit3->setGeometry(scopeBounds);
+    Edit3->AutoSelect = true;
+    Label5 = label("深色方案：", darkLabelBounds);
+    ComboBox2 = new TComboBox(this);
+    ComboBox2->setGeometry(darkBounds);
+    ComboBox2->addItem(NoTwin);
+    CheckBox1 = new QCheckBox(QStringLiteral("预留滚动条位置"), this);
+    CheckBox1->setGeometry(gutterBounds);
+    Button1 = new QPushButton(QStringLiteral("确定"), this);
+    Button1->setGeometry(okBounds);
+    Button1->setDefault(true);
+    Button2 = new QPushButton(QStringLiteral("取消"), this);
+    Button2->setGeometry(cancelBounds);
+
+    Label1->setBuddy(Edit1);
+    Label2->setBuddy(Edit2);
+    Label3->setBuddy(ComboBox1);
+    Label4->setBuddy(Edit3);
+    Label5->setBuddy(ComboBox2);
+    QWidget *order[] = {Edit1, Edit2, ComboBox1, Edit3, ComboBox2, CheckBox1, Button1, Button2};
+    for (std::size_t i = 0; i + 1 < std::size(order); ++i)
+        setTabOrder(order[i], order[i + 1]);
+
+    connect(Button1, &QPushButton::clicked, this, Guarded(this, &TForm7::Button1Click));
+    connect(Button2, &QPushButton::clicked, this, Guarded(this, &TForm7::Button2Click));
+}
+
+TEdit *TForm7::Field(ColourPart part) const
+{
+    return part == ColourPart::Pressed ? Edit2 : part == ColourPart::Hover ? Edit1 : nullptr;
+}
+
+void TForm7::SetSchemeNames(const QStringList &names)
+{
+    ComboBox2->clear();
+    ComboBox2->addItem(NoTwin);
+    ComboBox2->addItems(names);
+}
+
+void TForm7::SetStyle(const ModernStyle &style)
+{
+    // Two schemes of one name can stand in a hand-made list; the first counts.
+    const int twin = style.darkName.isEmpty() ? 0 : ComboBox2->findText(style.darkName, Qt::MatchExactly);
+    ComboBox2->setCurrentIndex(std::max(0, twin));
+    m_missingTwin = twin < 0 && !m_toldMissing.contains(style.darkName) ? style.darkName : QString();
+    for (ColourPart part : ModernStyleParts)
+        Field(part)->SetText(ColourText(StateColour(style, part)));
+    const auto width = std::find(std::begin(BarWidths), std::end(BarWidths), style.width);
+    ComboBox1->setCurrentIndex(width == std::end(BarWidths) ? 0 : int(width - std::begin(BarWidths)));
+    Edit3->SetText(style.scope);
+    CheckBox1->setChecked(style.gutter);
+}
+
+std::optional<ModernStyle> TForm7::ControlsStyle(QString *problem)
+{
+    ModernStyle style;
+    for (ColourPart part : ModernStyleParts) {
+        TEdit *field = Field(part);
+        const QString text = field->Text();
+        if (text.isEmpty())
+            continue;
+        bool hex = text.size() == CompleteLength;
+        for (QChar c : text)
+            hex = hex && HexDigitValue(c.unicode(), false) >= 0;
+        if (!hex) {
+            const QLabel *caption = part == ColourPart::Hover ? Label1 : Label2;
+            *problem = QStringLiteral("%1“%2”不是颜色，请输入六位十六进制数字RRGGBB，或者留空。")
+                           .arg(caption->text().chopped(1), text);
+            field->setFocus(Qt::OtherFocusReason);
+            return std::nullopt;
+        }
+        StateColour(style, part) = Rgb(text.toUInt(nullptr, 16));
+    }
+    style.width = BarWidths[std::size_t(std::max(0, ComboBox1->currentIndex()))];
+    const QString typed = Edit3->Text();
+    const QString scope = typed.trimmed();
+    if (const std::optional<ScopeProblem> refused = CheckScope(scope)) {
+        // The place counts in the field's own text, blanks before it included.
+        ScopeProblem shown = *refused;
+        qsizetype lead = 0;
+        while (lead < typed.size() && typed[lead].isSpace())
+            ++lead;
+        shown.at += lead;
+        *problem = ScopeMessage(shown);
+        Edit3->setFocus(Qt::OtherFocusReason);
+        return std::nullopt;
+    }
+    style.scope = scope;
+    style.darkName = ComboBox2->currentIndex() > 0 ? ComboBox2->currentText() : QString();
+    style.gutter = CheckBox1->isChecked();
+    return style;
+}
+
+void TForm7::Button1Click()
+{
+    QString problem;
+    const std::optional<ModernStyle> style = ControlsStyle(&problem);
+    if (!style) {
+        MessageBox(problem, Caption, MB_OK | MB_ICONWARNING, this);
+        return;
+    }
+    m_taken = style;
+    Close();
+}
+
+void TForm7::Button2Click()
+{
+    m_taken.reset();
+    Close();
+}
+
+void TForm7::FormShow()
+{
+    m_taken.reset();
+    Edit1->setFocus(Qt::OtherFocusReason);
+    if (!m_missingTwin.isEmpty()) {
+        // Over the shown window, once its modal loop runs.
+        const QString name = std::exchange(m_missingTwin, QString());
+        m_toldMissing << name;
+        QTimer::singleShot(0, this, Guarded([this, name] {
+            MessageBox(QStringLiteral("深色方案“%1”已不在方案列表中，现在为“%2”。").arg(name, NoTwin), Caption,
+                       MB_OK | MB_ICONINFORMATION, this);
+        }));
+    }
+}
+
+void TForm7::keyPressEvent(QKeyEvent *event)
+{
+    Guard([&] {
+        switch (event->key()) {
+        case Qt::Key_Escape: Button2Click(); return;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            // "确定" is the default button: Return in any control takes the values.
+            Button1Click();
+            return;
+        default: TNeoForm::keyPressEvent(event);
+        }
+    });
+}

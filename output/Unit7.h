@@ -1,0 +1,70 @@
+#pragma once
+// The modern style window: the thumb's faces under the pointer and pressed,
+// the bar's width, the elements it is drawn for and the kept gutter. Its
+// values go into every modern output; "确定" takes them, "取消" leaves them.
+
+#include "frame/NeoWin.h"
+#include "base/ModernStyle.h"
+
+#include <optional>
+
+class QCheckBox;
+class QKeyEvent;
+class QLabel;
+class QPushButton;
+class TComboBox;
+class TEdit;
+
+class TForm7 : public TNeoForm {
+    Q_OBJECT
+public:
+    explicit TForm7(QWidget *owner = nullptr);
+
+    QLabel *Label1 = nullptr; // 悬停颜色：
+    TEdit *Edit1 = nullptr; // the hover colour
+    QLabel *Label2 = nullptr; // 按下颜色：
+    TEdit *Edit2 = nullptr; // the pressed colour
+    QLabel *Label3 = nullptr; // 宽度：
+    TComboBox *ComboBox1 = nullptr; // 16（经典）, 12, 8（细）
+    QLabel *Label4 = nullptr; // 作用范围：
+    TEdit *Edit3 = nullptr; // the scope
+    QLabel *Label5 = nullptr; // 深色方案：
+    TComboBox *ComboBox2 = nullptr; // （无）, then the list's schemes
+    QCheckBox *CheckBox1 = nullptr; // 预留滚动条位置
+    QPushButton *Button1 = nullptr; // 确定
+    QPushButton *Button2 = nullptr; // 取消
+
+    // The field of one of ModernStyleParts.
+    TEdit *Field(ColourPart part) const;
+
+    // The dark twin's choices: the list's scheme names, in list order.
+    void SetSchemeNames(const QStringList &names);
+    // Puts the style into the controls, to be shown and edited. A twin's
+    // name that the list no longer has shows as （无）, and the window says
+    // so when it opens, once for that name.
+    void SetStyle(const ModernStyle &style);
+    // The values that "确定" took at the last showing; nothing after "取消",
+    // Escape or the close picture.
+    const std::optional<ModernStyle> &TakenStyle() const { return m_taken; }
+
+    // The controls' values, or the message that names the first invalid one
+    // (the focus then goes to its control).
+    std::optional<ModernStyle> ControlsStyle(QString *problem);
+
+    void Button1Click(); // take the values and close, or say what is wrong
+    void Button2Click(); // close, taking nothing
+
+    void FormShow() override;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    std::optional<ModernStyle> m_taken;
+    QString m_missingTwin; // to be told at the next opening
+    QStringList m_toldMissing; // told already
+};
+
+// The modern style window, made when it is first opened (defined in
+// app/Forms.cpp); null until then.
+extern TForm7 *Form7;

@@ -1,0 +1,206 @@
+// The modern style window from outside: opened from the View menu with real
+// keys, filled in and taken with Return; the exported file is what
+// tavrel-css writes for the same options, the program's own preview window
+// answers the real X pointer with the hover and pressed faces, and the
+// values are in the settings file after the program closes.
+#include "ChildProcess.h"
+#include "E2eTest.h"
+#include "HeadlessBrowser.h"
+#include "ScrollbarPage.h"
+
+#include <QFile>
+
+#include <fstream>
+#include <sstream>
+
+using namespace e2e;
+using namespace e2e::tavrel;
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr QPoint kExportButton = ToolButtonCentre(3, 1);
+constexpr QPoint kPreviewButton = ToolButtonCentre(6, 2);
+constexpr QPoint kMainClose{409 - 22 + 8, 5 + 9};
+constexpr QPoint kViewMenuButton{81 + 52 + 26, 25 + 8};
+constexpr QPoint kViewMenuTopLeft{81 + 52, 25 + 16 + 2};
+constexpr const char *kStyleTitle = "现代样式";
+constexpr const char *kPreviewTitle = "预览效果";
+constexpr QRect kPreviewRect{237, 243, 435, 272};
+constexpr QPoint kPreviewClose{435 - 22 + 8, 5 + 9};
+constexpr QRect kBrowser{kPreviewRect.left() + 10, kPreviewRect.top() + 49, 412, 211};
+
+const std::array<const char *, 7> kColours{"FFFF00", "FF0000", "000080", "3366CC", "00FFFF", "008000", "FF00FF"};
+constexpr std::uint32_t kHover = 0x44AA44, kPressed = 0xAA4444;
+
+std::string Read(const fs::path &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+class ModernStyleTest : public E2eTest {
+protected:
+    QPoint at(QPoint windowPoint) { return windows().geometry(m_main).topLeft() + windowPoint; }
+    void typeInto(QPoint field, const std::string &text)
+    {
+        clickIn(m_main, field);
+        input().key("End");
+        input().key("shift+Home");
+        input().typeText(text);
+    }
+    std::optional<WindowInfo> viewMenu()
+    {
+        for (const WindowInfo &info : windows().all())
+            if (info.viewable && info.geometry.topLeft() == at(kViewMenuTopLeft))
+                return info;
+        return std::nullopt;
+    }
+    // The window, opened from the View menu by the item's letter.
+    WindowId openStyleWindow()
+    {
+        clickIn(m_main, kViewMenuButton);
+        EXPECT_TRUE(waitUntil([&] { return viewMenu().has_value(); }, 5s)) << windows().describe();
+        screen().waitUntilSteady(viewMenu().value_or(WindowInfo{}).geometry);
+        input().moveTo(at(kBareSurface));
+        input().key("t");
+        const WindowId window = windows().waitForTitled(kStyleTitle, Visibility::Viewable, 10s);
+        screen().waitUntilSteady(windows().geometry(window));
+        windows().focus(window);
+        return window;
+    }
+    fs::path exportCss(const std::string &name)
+    {
+        const fs::path path = scratch() / name;
+        clickIn(m_main, kExportButton);
+        chooseInFileDialog(windows(), input(), screen(), "另存为", path);
+        EXPECT_TRUE(waitUntil([&] { return fs::exists(path); }, 10s)) << path;
+        pointAt(m_main, kBareSurface);
+        return path;
+    }
+    std::string tool(std::vector<std::string> arguments)
+    {
+        const fs::path output = scratch() / "tool.out";
+        ProcessSpec request;
+        request.argv = {copy().path("tavrel-css").string(), "--modern", "--colours",
+                        "FFFF00,FF0000,000080,3366CC,00FFFF,008000,FF00FF"};
+        request.argv.insert(request.argv.end(), arguments.begin(), arguments.end());
+        request.workingDirectory = scratch();
+        request.outputFile = output;
+        request.environment = {{"DISPLAY", std::nullopt}, {"LANG", "C.UTF-8"}};
+        fs::remove(output);
+        ChildProcess process(request);
+        EXPECT_EQ(process.wait(30s), std::optional<int>(0));
+        return Read(output);
+    }
+    std::uint32_t pixel(QPoint point) { return screen().grab(QRect(point, QSize(1, 1))).pixel(0, 0) & 0xFFFFFF; }
+
+    WindowId m_main = 0;
+};
+
+TEST_F(ModernStyleTest, TheWindowsValuesReachTheFileTheToolAndThePreviewAndTheSettings)
+{
+    copy().writeFile("tavrel.INI", "[Output]\r\nModern=1\r\n");
+    // The dark twin's scheme, the list's last.
+    copy().writeFile("type.lis", "\r\nnight\r\n505050\r\nE0E0E0\r\n000000\r\n303030\r\n404040\r\n202020\r\n101010");
+    Program &program = startToMainWindow();
+    m_main = mainWindow();
+    pointAt(m_main, kBareSurface);
+    for (int slot = 1; slot <= 7; ++slot)
+        typeInto(FieldPoint(slot), kColours[std::size_t(slot - 1)]);
+
+    // The focus starts in the hover field; Tab goes on to the pressed one.
+    WindowId style = openStyleWindow();
+    saveScreenshot("modern-style-window");
+    input().typeText("44aa44");
+    input().key("Tab");
+    input().typeText("aa4444");
+    input().key("Tab");
+    input().key("Tab");
+    input().key("Tab");
+    input().key("End"); // the twin: the list's last scheme
+    input().key("Return");
+    windows().waitUntilNotViewable(style);
+    pointAt(m_main, kBareSurface);
+    const fs::path states = exportCss("states.css");
+    const std::string list = copy().path("type.lis").string();
+    EXPECT_EQ(Read(states), tool({"--hover", "44AA44", "--pressed", "AA4444", "--dark-scheme", "night", "--list", list}));
+    // The file in Chromium: the main scheme, and the twin in the dark setting.
+    if (!headless::Missing(headless::Browser::Chromium)) {
+        const fs::path page = scratch() / "page.html";
+        QFile out(QString::fromStdString(page.string()));
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(headless::ScrollbarPage(QStringLiteral("states.css")).toUtf8());
+        out.close();
+        const headless::BarColours main{0x3366CC, 0xFFFF00, 0x008000, 0x00FFFF, 0xFF0000, 0x000080, 0xFF00FF};
+        const headless::BarColours twin{0x303030, 0x505050, 0x202020, 0x404040, 0xE0E0E0, 0x000000, 0x101010};
+        for (const auto &[dark, colours] : {std::pair{false, main}, std::pair{true, twin}}) {
+            std::string log;
+            const QImage shot = headless::Screenshot(
+                headless::Browser::Chromium, QString::fromStdString(page.string()), {400, 300},
+                headless::Settings{dark ? QStringList{QStringLiteral("--force-dark-mode")} : QStringList{}, {}}, &log);
+            ASSERT_FALSE(shot.isNull()) << log;
+            EXPECT_EQ(headless::ClassicBarMismatches(shot, {shot.width() - 16, 0}, shot.height(), colours)
+                          .join(u'\n')
+                          .toStdString(),
+                      "")
+                << (dark ? "the dark setting" : "the light setting");
+        }
+    }
+
+    // The program's own preview: its engine draws the states under the pointer.
+    clickIn(m_main, kPreviewButton);
+    const WindowId preview = windows().waitForTitled(kPreviewTitle, Visibility::Viewable, 10s);
+    const int bar = kBrowser.left() + kBrowser.width() - 16;
+    const QPoint face(bar + 5, kBrowser.top() + 20), thumb(bar + 8, kBrowser.top() + 24);
+    EXPECT_TRUE(waitUntil([&] { return pixel(face) == 0x3366CC; }, 30s)) << "the thumb at rest";
+    input().moveTo(thumb);
+    EXPECT_TRUE(waitUntil([&] { return pixel(face) == kHover; }, 10s)) << std::hex << pixel(face);
+    saveScreenshot("modern-style-preview-hover");
+    input().press();
+    EXPECT_TRUE(waitUntil([&] { return pixel(face) == kPressed; }, 10s)) << std::hex << pixel(face);
+    EXPECT_EQ(pixel(QPoint(bar + 15, kBrowser.top() + 20)), 0x000080u) << "the bevel stays";
+    input().release();
+    input().moveTo(kBrowser.center());
+    EXPECT_TRUE(waitUntil([&] { return pixel(face) == 0x3366CC; }, 10s)) << "at rest again";
+    clickIn(preview, kPreviewClose);
+    windows().waitUntilNotViewable(preview);
+    pointAt(m_main, kBareSurface);
+
+    // Every value: the thin bar (the list's last entry), a scope, the gutter.
+    style = openStyleWindow();
+    input().key("Tab");
+    input().key("Tab");
+    input().key("End");
+    input().key("Tab");
+    input().typeText(".box, pre");
+    input().key("Tab");
+    input().key("Tab");
+    input().key("space");
+    input().key("Return");
+    windows().waitUntilNotViewable(style);
+    pointAt(m_main, kBareSurface);
+    EXPECT_EQ(Read(exportCss("all.css")), tool({"--hover", "44AA44", "--pressed", "AA4444", "--width", "8", "--scope",
+                                                ".box, pre", "--gutter", "--dark-scheme", "night", "--list", list}));
+
+    // Escape leaves everything as it was.
+    style = openStyleWindow();
+    input().typeText("000000");
+    input().key("Escape");
+    windows().waitUntilNotViewable(style);
+    pointAt(m_main, kBareSurface);
+    EXPECT_EQ(Read(exportCss("after-escape.css")), Read(scratch() / "all.css"));
+
+    clickIn(m_main, kMainClose);
+    ASSERT_EQ(program.waitForExit(15s), 0) << program.output();
+    const std::string settings = copy().readFile("tavrel.INI");
+    EXPECT_NE(settings.find("[Modern]\r\nHover=44AA44\r\nPressed=AA4444\r\nWidth=8\r\nScope=.box, pre\r\nGutter=1\r\n"
+                            "Dark=night\r\n"),
+              std::string::npos)
+        << settings;
+}
+
+} // namespace

@@ -1,0 +1,299 @@
+// The modern form's choices: the scope that goes into a page's STYLE element
+// (what it refuses, and how it splits), and what each choice does to the
+// rules, with the classic drawing left as it was when nothing is chosen.
+#include "base/ModernStyle.h"
+#include "output/ScrollbarStyle.h"
+#include "output/Stylesheet.h"
+
+#include <gtest/gtest.h>
+
+#include <QRegularExpression>
+
+#include <ostream>
+
+void PrintTo(const QString &text, std::ostream *out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
+
+namespace {
+
+// --- The scope --------------------------------------------------------------
+
+struct Refusal {
+    const char *name;
+    const char *scope;
+    ScopeProblem::Kind kind;
+    const char *text; // what the problem names
+    int at;
+};
+
+const Refusal Refusals[] = {
+    {"end_of_the_element", "pre</style><script>", ScopeProblem::Character, "<", 3},
+    {"opens_a_rule", ".a{color:red", ScopeProblem::Character, "{", 2},
+    {"closes_a_rule", ".a}", ScopeProblem::Character, "}", 2},
+    {"ends_a_declaration", "pre;x", ScopeProblem::Character, ";", 3},
+    {"at_rule", "@import url(x)", ScopeProblem::Character, "@", 0},
+    {"comment", ".a/*", ScopeProblem::Comment, "/*", 2},
+    {"comment_in_quotes", "a[title='/*']", ScopeProblem::Comment, "/*", 9},
+    {"brace_in_quotes", "a[title='{']", ScopeProblem::Character, "{", 9},
+    {"lt_in_quotes", "a[title=\"</style>\"]", ScopeProblem::Character, "<", 9},
+    {"quote_that_does_not_close", "a[title='x]", ScopeProblem::OpenQuote, "'", 8},
+    {"double_quote_that_does_not_close", "a[title=\"x", ScopeProblem::OpenQuote, "\"", 8},
+    {"escape", ".a\\3C", ScopeProblem::Character, "\\", 2},
+    {"line_break", ".a\n.b", ScopeProblem::Character, "\n", 2},
+    {"not_ascii", ".侧栏", ScopeProblem::Character, "侧", 1},
+    {"exclamation", ".a!important", ScopeProblem::Character, "!", 2},
+    {"slash", "a/b", ScopeProblem::Character, "/", 1},
+    {"percent", "a%", ScopeProblem::Character, "%", 1},
+    {"bracket_not_closed", "a[title", ScopeProblem::Unbalanced, "[", 1},
+    {"parenthesis_not_closed", "li:not(.x", ScopeProblem::Unbalanced, "(", 6},
+    {"closing_without_opening", "a)", ScopeProblem::Unbalanced, ")", 1},
+    {"crossed_pairs", "a:not([x)]", ScopeProblem::Unbalanced, ")", 8},
+    {"trailing_comma", ".a,", ScopeProblem::EmptySelector, "", 2},
+    {"two_commas", ".a,,pre", ScopeProblem::EmptySelector, "", 2},
+    {"leading_comma", ", pre", ScopeProblem::EmptySelector, "", 0},
+    {"leading_combinator", "> pre", ScopeProblem::Combinator, ">", 0},
+    {"trailing_combinator", ".a, pre +", ScopeProblem::Combinator, "+", 8},
+    {"pseudo_element", "p::before", ScopeProblem::PseudoElement, "::", 1},
+};
+
+void PrintTo(const Refusal &r, std::ostream *out)
+{
+    *out << r.name;
+}
+
+class ScopeRefusals : public testing::TestWithParam<Refusal> {};
+
+TEST_P(ScopeRefusals, NamesTheCharacterAndWhere)
+{
+    const Refusal &r = GetParam();
+    const std::optional<ScopeProblem> problem = CheckScope(QString::fromUtf8(r.scope));
+    ASSERT_TRUE(problem.has_value());
+    EXPECT_EQ(problem->kind, r.kind);
+    EXPECT_EQ(problem->text, QString::fromUtf8(r.text));
+    EXPECT_EQ(problem->at, r.at);
+    const QString message = ScopeProblemText(*problem);
+    EXPECT_TRUE(message.contains(QString::number(r.at + 1))) << message.toStdString();
+    if (r.text[0] && QString::fromUtf8(r.text).front().unicode() >= 0x20
+        && QString::fromUtf8(r.text).front().unicode() < 0x7F)
+        EXPECT_TRUE(message.contains(QString::fromUtf8(r.text))) << message.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ScopeRefusals, testing::ValuesIn(Refusals),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST(Scope, AcceptsSelectorListsAndSplitsThemAtTheirOwnCommas)
+{
+    struct Case {
+        const char *scope;
+        QStringList selectors;
+    };
+    const Case cases[] = {
+        {"", {}},
+        {"   ", {}},
+        {"pre", {"pre"}},
+        {".sidebar, pre", {".sidebar", "pre"}},
+        {"  #main > .list li:hover ,textarea ", {"#main > .list li:hover", "textarea"}},
+        {"div.a + div.b ~ *", {"div.a + div.b ~ *"}},
+        {"a[title='x,y'], b", {"a[title='x,y']", "b"}},
+        {"a[data-x=\"1;\"]", {}}, // refused below: no ";" anywhere
+        {"li:not(.a, .b):nth-child(2n+1)", {"li:not(.a, .b):nth-child(2n+1)"}},
+        {"[lang|=zh], [class^=side], [href$=\".pdf\"], [rel~=x], [x*=y]",
+         {"[lang|=zh]", "[class^=side]", "[href$=\".pdf\"]", "[rel~=x]", "[x*=y]"}},
+    };
+    for (const Case &c : cases) {
+        const QString scope = QString::fromUtf8(c.scope);
+        if (scope.contains(u';')) {
+            EXPECT_TRUE(CheckScope(scope).has_value()) << c.scope;
+            continue;
+        }
+        EXPECT_FALSE(CheckScope(scope).has_value()) << c.scope << ": " << ScopeProblemText(*CheckScope(scope)).toStdString();
+        EXPECT_EQ(ScopeSelectors(scope), c.selectors) << c.scope;
+    }
+}
+
+// --- What the choices do to the rules ----------------------------------------
+
+const SlotTexts Navy = [] {
+    SlotTexts t;
+    const char *colours[] = {"FFFFFF", "000000", "000000", "000080", "C0C0FF", "404040", "E0E0E0", ""};
+    for (int k = 1; k <= 8; ++k)
+        t[k] = QLatin1String(colours[k - 1]);
+    return t;
+}();
+
+QStringList RulesBetweenTheForcedColoursGuard(const QStringList &lines)
+{
+    EXPECT_EQ(lines.value(0), QStringLiteral("@media (forced-colors: none){"));
+    const qsizetype end = lines.indexOf(QStringLiteral("}"));
+    EXPECT_GT(end, 0);
+    return lines.mid(1, end - 1);
+}
+
+TEST(ModernRules, WithNothingChosenTheClassicDrawingSitsInsideTheForcedColoursGuard)
+{
+    const ClassicScrollbarColours colours = ResolveSlotColours(Navy);
+    const QStringList lines = ModernRuleLines(Navy);
+    EXPECT_EQ(RulesBetweenTheForcedColoursGuard(lines), ScrollbarStyleRuleLines({QString()}, colours));
+    EXPECT_EQ(ScrollbarStyleRuleLines({QString()}, colours, BarDrawing{}), ScrollbarStyleRuleLines({QString()}, colours));
+    const qsizetype end = lines.indexOf(QStringLiteral("}"));
+    EXPECT_EQ(lines.mid(end + 1),
+              (QStringList{"@supports not selector(::-webkit-scrollbar-thumb){:root{scrollbar-color:#000080 #E0E0E0}}",
+                           ContrastCommentLine(Navy)}));
+}
+
+TEST(ModernRules, HoverAndPressedColourThumbAndButtonsLastPressedAfterHover)
+{
+    ModernStyle style;
+    style.hover = 0x3366CC;
+    style.pressed = 0x112233;
+    const QStringList rules = RulesBetweenTheForcedColoursGuard(ModernRuleLines(Navy, style));
+    const QStringList classic = ScrollbarStyleRuleLines({QString()}, ResolveSlotColours(Navy));
+    // The classic rules unchanged, bevel included; the states after them.
+    ASSERT_EQ(rules.size(), classic.size() + 2);
+    EXPECT_EQ(rules.mid(0, classic.size()), classic);
+    EXPECT_EQ(rules[classic.size()], QStringLiteral("::-webkit-scrollbar-thumb:hover,"
+                                                    "::-webkit-scrollbar-button:single-button:hover"
+                                                    "{background-color:#3366CC}"));
+    EXPECT_EQ(rules[classic.size() + 1], QStringLiteral("::-webkit-scrollbar-thumb:active,"
+                                                        "::-webkit-scrollbar-button:single-button:active"
+                                                        "{background-color:#112233}"));
+    // Each state's thumb gets its contrast line, by the thumb's rule.
+    const QStringList lines = ModernRuleLines(Navy, style);
+    EXPECT_EQ(lines.mid(lines.size() - 2),
+              (QStringList{"/* Hovered thumb against track: 4.06:1 */",
+                           "/* Pressed thumb against track: 12.23:1 */"}));
+    style.hover = 0xD0D0D0;
+    EXPECT_EQ(ModernRuleLines(Navy, style).value(ModernRuleLines(Navy, style).size() - 2),
+              QStringLiteral("/* Hovered thumb against track: 1.16:1, under 3:1: the hovered thumb is hard to see */"));
+
+    QStringList names;
+    for (const ContrastPair &pair : ModernContrastPairs(Navy, style))
+        names << pair.name + (pair.Passes() ? QString() : QStringLiteral(" fails"));
+    EXPECT_EQ(names, (QStringList{"thumb-edge", "arrow fails", "thumb", "thumb-hover fails", "thumb-pressed"}));
+    EXPECT_EQ(ModernContrastPairs(Navy, {}).size(), DrawingContrastPairs(Navy).size());
+}
+
+TEST(ModernRules, ThinnerBarsAndTheirFirefoxWidth)
+{
+    for (int width : {12, 8}) {
+        ModernStyle style;
+        style.width = width;
+        style.hover = 0x3366CC;
+        const QStringList lines = ModernRuleLines(Navy, style);
+        const QString rules = RulesBetweenTheForcedColoursGuard(lines).join(u'\n');
+        const QString px = QString::number(width) + QLatin1String("px");
+        EXPECT_TRUE(rules.startsWith(QLatin1String("::-webkit-scrollbar{width:") + px + QLatin1String(";height:") + px))
+            << width;
+        EXPECT_FALSE(rules.contains(QLatin1String("16px"))) << width;
+        // Firefox's thin bar inside the guard, off in forced-colours mode.
+        EXPECT_TRUE(lines.contains(QStringLiteral("@supports not selector(::-webkit-scrollbar-thumb){:root{"
+                                                  "scrollbar-color:#000080 #E0E0E0}@media (forced-colors: none){"
+                                                  "*{scrollbar-width:thin}}}")))
+            << width;
+        if (width == 12) {
+            EXPECT_TRUE(rules.contains(QLatin1String("display:block;width:12px;height:12px")));
+            EXPECT_TRUE(rules.contains(QLatin1String("width='12' height='12'")));
+            EXPECT_TRUE(rules.contains(QLatin1String("inset 2px 2px #FFFFFF"))) << "the classic bevel";
+        } else {
+            EXPECT_FALSE(rules.contains(QLatin1String("-button"))) << "no arrow buttons";
+            EXPECT_TRUE(rules.contains(QLatin1String(
+                "::-webkit-scrollbar-thumb{background-color:#000080;box-shadow:inset -1px -1px #000000,"
+                "inset 1px 1px #FFFFFF}")));
+            EXPECT_TRUE(rules.contains(QLatin1String("::-webkit-scrollbar-thumb:hover{background-color:#3366CC}")));
+        }
+    }
+}
+
+TEST(ModernRules, ScopePrefixesEveryPseudoElementAndCarriesFirefoxAndTheGutter)
+{
+    ModernStyle style;
+    style.scope = QStringLiteral(".sidebar, pre");
+    style.gutter = true;
+    style.hover = 0x3366CC;
+    const QStringList lines = ModernRuleLines(Navy, style);
+    const QStringList rules = RulesBetweenTheForcedColoursGuard(lines);
+    static const QRegularExpression selector(QStringLiteral("(?:^|,)([^,{]*)::-webkit-scrollbar"));
+    for (const QString &rule : rules) {
+        const QString selectors = rule.left(rule.indexOf(u'{'));
+        int seen = 0;
+        for (const QRegularExpressionMatch &m : selector.globalMatch(selectors)) {
+            EXPECT_TRUE(m.captured(1) == QLatin1String(".sidebar") || m.captured(1) == QLatin1String("pre")) << rule.toStdString();
+            ++seen;
+        }
+        EXPECT_EQ(seen % 2, 0) << rule.toStdString();
+        EXPECT_GT(seen, 0) << rule.toStdString();
+    }
+    EXPECT_TRUE(lines.contains(QStringLiteral(
+        "@supports not selector(::-webkit-scrollbar-thumb){.sidebar,pre{scrollbar-color:#000080 #E0E0E0}}")));
+    EXPECT_TRUE(lines.contains(QStringLiteral(".sidebar,pre{scrollbar-gutter:stable}")));
+    EXPECT_FALSE(lines.join(u'\n').contains(QLatin1String(":root")));
+
+    style.scope.clear();
+    EXPECT_TRUE(ModernRuleLines(Navy, style).contains(QStringLiteral(":root{scrollbar-gutter:stable}")));
+}
+
+// Every choice at once, in every variant: the classic text first and
+// unchanged, and no text a user typed but the checked scope in the part.
+TEST(ModernRules, EveryChoiceInEveryVariantKeepsTheClassicTextFirst)
+{
+    ModernStyle style{0x3366CC, 0x112233, 8, QStringLiteral("#main .box, textarea:focus"), true};
+    ASSERT_FALSE(CheckScope(style.scope));
+    const QStringList modern = ModernRuleLines(Navy, style);
+    EXPECT_EQ(CodeViewLines(Navy, StylesheetForm::Modern, style).mid(0, CodeViewLines(Navy).size()),
+              CodeViewLines(Navy));
+    EXPECT_EQ(ExportLines(Navy, StylesheetForm::Modern, style), ExportLines(Navy) + QStringList{
+        "{}/* ends the rule that CSS reads in the line above */"} + modern);
+    EXPECT_TRUE(JoinLines(PreviewLines(Navy, StylesheetForm::Modern, style)).contains(JoinLines(modern)));
+    EXPECT_TRUE(JoinLines(InsertionLines(Navy, true, StylesheetForm::Modern, style)).contains(JoinLines(modern)));
+    EXPECT_FALSE(modern.join(u'\n').contains(u'<'));
+    // The classic form ignores the style.
+    EXPECT_EQ(ExportLines(Navy, StylesheetForm::Classic, style), ExportLines(Navy));
+    EXPECT_EQ(CodeViewLines(Navy, StylesheetForm::Classic, style), CodeViewLines(Navy));
+}
+
+// The dark twin: after today's text, byte for byte, the same drawing of the
+// twin's resolved colours where the reader asks for dark pages.
+TEST(ModernRules, TheDarkTwinFollowsTodaysTextInsideTheDarkSetting)
+{
+    SlotTexts twin;
+    const char *colours[] = {"505050", "E0E0E0", "000000", "303030", "404040", "202020", "", ""};
+    for (int k = 1; k <= 8; ++k)
+        twin[k] = QLatin1String(colours[k - 1]);
+    twin[2] = QStringLiteral("</style>"); // a field's text never reaches the output
+    ModernStyle style{0x3366CC, std::nullopt, 12, QStringLiteral(".box"), true};
+    const QStringList today = ModernRuleLines(Navy, style);
+    style.dark = twin;
+    const QStringList lines = ModernRuleLines(Navy, style);
+    ASSERT_GT(lines.size(), today.size());
+    EXPECT_EQ(lines.mid(0, today.size()), today);
+    const QStringList added = lines.mid(today.size());
+    EXPECT_EQ(added.first(), QStringLiteral("@media (prefers-color-scheme: dark){"));
+
+    // Inside: the twin drawn as the main scheme would be, scope, width and
+    // states included, and Firefox's two colours in the guard.
+    ModernStyle asMain = style;
+    asMain.dark.reset();
+    asMain.gutter = false;
+    const QStringList main = ModernRuleLines(twin, asMain);
+    const qsizetype drawing = main.indexOf(QStringLiteral("}")) + 1;
+    EXPECT_EQ(added.mid(1, drawing), main.mid(0, drawing));
+    EXPECT_EQ(added.value(drawing + 1),
+              QStringLiteral("@supports not selector(::-webkit-scrollbar-thumb){.box{scrollbar-color:#303030 #404040}}"));
+    EXPECT_EQ(added.value(drawing + 2), QStringLiteral("}"));
+    EXPECT_EQ(added.mid(drawing + 3),
+              (QStringList{"/* Dark scheme, thumb against track, two-colour form: 1.27:1, under 3:1: the thumb is hard "
+                           "to see in Firefox; none of the four edge colours would pass */",
+                           "/* Dark scheme, hovered thumb against track: 1.93:1, under 3:1: the hovered thumb is hard "
+                           "to see */"}));
+    EXPECT_FALSE(lines.join(u'\n').contains(QLatin1String("</style>")));
+
+    QStringList names;
+    for (const ContrastPair &pair : ModernContrastPairs(Navy, style))
+        names << pair.name;
+    EXPECT_EQ(names, (QStringList{"thumb-edge", "arrow", "thumb", "thumb-hover", "dark-thumb-edge", "dark-arrow",
+                                  "dark-thumb", "dark-thumb-hover"}));
+}
+
+} // namespace

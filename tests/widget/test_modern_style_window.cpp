@@ -1,0 +1,306 @@
+// The modern style window: its item in the View menu, its controls in Tab
+// order with the focus, default button and Escape, what it refuses, where
+// its values go (every modern output, never the classic one), and the
+// settings file, which keeps them only once they were taken.
+#include "ModalAnswers.h"
+#include "TempProgramFolder.h"
+
+#include "app/Forms.h"
+#include "base/ProfileText.h"
+#include "editor/Unit1.h"
+#include "output/Stylesheet.h"
+#include "output/Unit3.h"
+#include "output/Unit7.h"
+#include "widgets/ComboBox.h"
+#include "widgets/Edit.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+class ModernStyleWindow : public ::testing::Test {
+protected:
+    ModernStyleWindow()
+    {
+        Form3 = &code;
+        Form7 = &modern;
+    }
+    ~ModernStyleWindow() override
+    {
+        Form3 = nullptr;
+        Form7 = nullptr;
+    }
+
+    // The command, with `whileShown` acting in the shown window.
+    void Open(const std::function<void()> &whileShown, ModalAnswers *more = nullptr)
+    {
+        ModalAnswers own;
+        ModalAnswers &answers = more ? *more : own;
+        answers.Then([&](QWidget *shown) {
+            EXPECT_EQ(shown, &modern);
+            QApplication::setActiveWindow(&modern);
+            whileShown();
+            if (modern.isVisible())
+                modern.Button2Click();
+        });
+        window.N20Click();
+    }
+    void Type(QWidget *widget, const QString &text)
+    {
+        if (auto *field = qobject_cast<TEdit *>(widget))
+            field->clear();
+        QTest::keyClicks(widget, text);
+    }
+    QString CodeText()
+    {
+        QString text;
+        ModalAnswers answers;
+        answers.Then([&](QWidget *) {
+            text = code.RichEdit1->toPlainText();
+            code.Button2Click();
+        });
+        window.ToolButton5Click();
+        return text;
+    }
+
+    TempProgramFolder folder;
+    TForm1 window;
+    TForm3 code;
+    TForm7 modern;
+};
+
+TEST_F(ModernStyleWindow, TheViewMenuOpensItAfterTheBrowserPreview)
+{
+    const QList<QAction *> items = window.PopupMenu2->actions();
+    const qsizetype at = items.indexOf(window.N19);
+    ASSERT_GE(at, 0);
+    ASSERT_EQ(items.value(at + 1), window.N20);
+    EXPECT_EQ(window.N20->text(), QStringLiteral("现代样式设置(&T)..."));
+    EXPECT_EQ(modern.windowTitle(), QStringLiteral("现代样式"));
+}
+
+TEST_F(ModernStyleWindow, ControlsInTabOrderFocusFirstReturnTakesEscapeCancels)
+{
+    Open([&] {
+        EXPECT_EQ(QApplication::focusWidget(), modern.Edit1);
+        EXPECT_EQ(modern.Label1->text(), QStringLiteral("悬停颜色："));
+        EXPECT_EQ(modern.Label2->text(), QStringLiteral("按下颜色："));
+        EXPECT_EQ(modern.Label3->text(), QStringLiteral("宽度："));
+        EXPECT_EQ(modern.Label4->text(), QStringLiteral("作用范围："));
+        EXPECT_EQ(modern.CheckBox1->text(), QStringLiteral("预留滚动条位置"));
+        EXPECT_EQ(modern.Button1->text(), QStringLiteral("确定"));
+        EXPECT_EQ(modern.Button2->text(), QStringLiteral("取消"));
+        EXPECT_TRUE(modern.Button1->isDefault());
+        ASSERT_EQ(modern.ComboBox1->count(), 3);
+        EXPECT_EQ(modern.ComboBox1->itemText(0), QStringLiteral("16（经典）"));
+        EXPECT_EQ(modern.ComboBox1->itemText(1), QStringLiteral("12"));
+        EXPECT_EQ(modern.ComboBox1->itemText(2), QStringLiteral("8（细）"));
+        const QList<QWidget *> order{modern.Edit2, modern.ComboBox1, modern.Edit3, modern.ComboBox2, modern.CheckBox1,
+                                     modern.Button1, modern.Button2, modern.Edit1};
+        for (QWidget *next : order) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            EXPECT_EQ(QApplication::focusWidget(), next) << next->metaObject()->className();
+        }
+        // The colour fields filter and upper-case as the main window's do.
+        Type(modern.Edit1, QStringLiteral("3366ccxyz99"));
+        EXPECT_EQ(modern.Edit1->Text(), QStringLiteral("3366CC"));
+        // Escape: nothing taken.
+        QTest::keyClick(modern.Edit1, Qt::Key_Escape);
+        EXPECT_FALSE(modern.isVisible());
+    });
+    EXPECT_EQ(window.ModernOptions(), ModernStyle{});
+
+    Open([&] {
+        EXPECT_EQ(modern.Edit1->Text(), QString()) << "a cancelled value is gone";
+        Type(modern.Edit1, QStringLiteral("3366CC"));
+        modern.ComboBox1->setCurrentIndex(2);
+        Type(modern.Edit3, QStringLiteral(" .sidebar, pre"));
+        modern.CheckBox1->setChecked(true);
+        QTest::keyClick(modern.Edit3, Qt::Key_Return);
+        EXPECT_FALSE(modern.isVisible()) << "Return is the default button";
+    });
+    EXPECT_EQ(window.ModernOptions(), (ModernStyle{0x3366CC, std::nullopt, 8, QStringLiteral(".sidebar, pre"), true}));
+    // Shown again, the window holds the values taken.
+    Open([&] {
+        EXPECT_EQ(modern.Edit1->Text(), QStringLiteral("3366CC"));
+        EXPECT_EQ(modern.ComboBox1->currentIndex(), 2);
+        EXPECT_EQ(modern.Edit3->Text(), QStringLiteral(".sidebar, pre"));
+        EXPECT_TRUE(modern.CheckBox1->isChecked());
+        QTest::keyClick(modern.CheckBox1, Qt::Key_Return);
+        EXPECT_FALSE(modern.isVisible()) << "Return on the check box too";
+    });
+}
+
+TEST_F(ModernStyleWindow, AnInvalidValueIsNamedAndTheWindowStaysOpen)
+{
+    const struct {
+        const char *hover, *pressed, *scope;
+        const char *message;
+    } cases[] = {
+        {"12:456", "", "", "悬停颜色“12:456”不是颜色，请输入六位十六进制数字RRGGBB，或者留空。"},
+        {"", "ABC", "", "按下颜色“ABC”不是颜色，请输入六位十六进制数字RRGGBB，或者留空。"},
+        {"", "", "pre</style>", "作用范围第4个字符“<”不能用在选择器列表中。"},
+        {"", "", "  .a{", "作用范围第5个字符“{”不能用在选择器列表中。"},
+        {"", "", ".a /* x", "作用范围第4个字符起的“/*”会开始一段注释。"},
+        {"", "", "a[title='x]", "作用范围第9个字符的引号“'”没有闭合。"},
+        {"", "", ".a,", "作用范围第3个字符处的选择器是空的（多了一个逗号）。"},
+    };
+    for (const auto &c : cases) {
+        ModalAnswers answers;
+        QString said;
+        answers.Then([&](QWidget *) {
+            QApplication::setActiveWindow(&modern);
+            Type(modern.Edit1, QLatin1String(c.hover));
+            Type(modern.Edit2, QLatin1String(c.pressed));
+            modern.Edit3->SetText(QString::fromUtf8(c.scope));
+            modern.Button1->click();
+            // After the message box: still open, nothing taken.
+            EXPECT_TRUE(modern.isVisible()) << c.message;
+            modern.Button2Click();
+        });
+        answers.Then([&](QWidget *box) {
+            said = qobject_cast<QMessageBox *>(box) ? qobject_cast<QMessageBox *>(box)->text() : QString();
+            box->close();
+        });
+        window.N20Click();
+        EXPECT_EQ(said, QString::fromUtf8(c.message));
+        EXPECT_EQ(window.ModernOptions(), ModernStyle{}) << c.message;
+    }
+}
+
+TEST_F(ModernStyleWindow, TheValuesReachEveryModernOutputAndNoClassicOne)
+{
+    window.Edit4->SetText(QStringLiteral("3366CC"));
+    const QString classic = CodeText();
+    Open([&] {
+        Type(modern.Edit1, QStringLiteral("FF0000"));
+        modern.ComboBox1->setCurrentIndex(1);
+        modern.Button1->click();
+    });
+    const ModernStyle style = window.ModernOptions();
+    EXPECT_EQ(style.width, 12);
+    EXPECT_EQ(CodeText(), classic) << "the classic form ignores the window";
+    EXPECT_EQ(window.OutputStyle(), ModernStyle{});
+
+    window.N18->trigger();
+    EXPECT_EQ(window.OutputStyle(), style);
+    EXPECT_EQ(CodeText(), CodeViewLines(window.FieldTexts(), StylesheetForm::Modern, style).join(u'\n'));
+    EXPECT_TRUE(CodeText().contains(QLatin1String("::-webkit-scrollbar-thumb:hover")));
+}
+
+TEST_F(ModernStyleWindow, SettingsKeepTheValuesOnlyOnceTakenAndOnlyWhereTheyDifferOrAreThere)
+{
+    const QByteArray start = "[path]\r\npath=/x/p.htm\r\n";
+    TempProgramFolder::Write(folder.SettingsPath(), start);
+    window.FormCreate();
+    // A run that never opens the window, with the modern form off and on.
+    window.FormClose();
+    const QByteArray colours = TempProgramFolder::Read(folder.SettingsPath());
+    EXPECT_FALSE(colours.contains("Modern"));
+    Open([&] { modern.Button1->click(); }); // defaults taken
+    window.FormClose();
+    EXPECT_EQ(TempProgramFolder::Read(folder.SettingsPath()), colours) << "defaults write no key";
+
+    Open([&] {
+        Type(modern.Edit2, QStringLiteral("00ff00"));
+        modern.Edit3->SetText(QStringLiteral("pre"));
+        modern.Button1->click();
+    });
+    window.FormClose();
+    const QByteArray taken = TempProgramFolder::Read(folder.SettingsPath());
+    EXPECT_EQ(taken, colours + "[Modern]\r\nPressed=00FF00\r\nScope=pre\r\n");
+
+    // Back to the defaults: the keys that are there follow, no new ones.
+    Open([&] {
+        modern.Edit2->SetText(QString());
+        modern.Edit3->SetText(QString());
+        modern.Button1->click();
+    });
+    window.FormClose();
+    EXPECT_EQ(TempProgramFolder::Read(folder.SettingsPath()), colours + "[Modern]\r\nPressed=\r\nScope=\r\n");
+
+    // The next run reads them back; a value the window would refuse reads
+    // as the default.
+    TempProgramFolder::Write(folder.SettingsPath(),
+                             "[Modern]\r\nHover=3366cc\r\nWidth=8\r\nScope=.a{\r\nGutter=1\r\nPressed=12\r\n");
+    TForm1 next;
+    next.FormCreate();
+    EXPECT_EQ(next.ModernOptions(), (ModernStyle{0x3366CC, std::nullopt, 8, QString(), true}));
+}
+
+// The dark twin: the list's schemes to choose from, the choice kept by name,
+// its colours in the modern outputs, and a name the list lost.
+TEST_F(ModernStyleWindow, TheDarkTwinIsChosenFromTheListAndKeptByName)
+{
+    TempProgramFolder::Write(folder.ListPath(), "\r\nday\r\nFFFFFF\r\n000000\r\n000000\r\nD4D0C8\r\nD4D0C8\r\n808080\r\nC0C0C0"
+                                                "\r\nnight\r\n505050\r\ne0e0e0\r\n(null)\r\n303030\r\n404040\r\n202020"
+                                                "\r\n101010");
+    window.FormCreate();
+    window.N18->trigger();
+    Open([&] {
+        ASSERT_EQ(modern.ComboBox2->count(), 3);
+        EXPECT_EQ(modern.Label5->text(), QStringLiteral("深色方案："));
+        EXPECT_EQ(modern.ComboBox2->itemText(0), QStringLiteral("（无）"));
+        EXPECT_EQ(modern.ComboBox2->itemText(1), QStringLiteral("day"));
+        EXPECT_EQ(modern.ComboBox2->itemText(2), QStringLiteral("night"));
+        EXPECT_EQ(modern.ComboBox2->currentIndex(), 0);
+        // After the scope in the Tab order.
+        modern.Edit3->setFocus();
+        QTest::keyClick(modern.Edit3, Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), modern.ComboBox2);
+        modern.ComboBox2->setCurrentIndex(2);
+        modern.Button1->click();
+    });
+    const ModernStyle style = window.OutputStyle();
+    EXPECT_EQ(style.darkName, QStringLiteral("night"));
+    ASSERT_TRUE(style.dark);
+    // As choosing the scheme would fill the fields: upper case, "(null)" empty.
+    EXPECT_EQ((*style.dark)[ColourPart::Arrow], QStringLiteral("E0E0E0"));
+    EXPECT_EQ((*style.dark)[ColourPart::DarkShadow], QString());
+    EXPECT_TRUE(CodeText().contains(QLatin1String("@media (prefers-color-scheme: dark){")));
+    window.FormClose();
+    EXPECT_TRUE(TempProgramFolder::Read(folder.SettingsPath()).contains("[Modern]\r\nDark=night\r\n"));
+
+    // The next run's list has no "night": no twin, and the window says so once.
+    TempProgramFolder::Write(folder.ListPath(), "\r\nday\r\nFFFFFF\r\n000000\r\n000000\r\nD4D0C8\r\nD4D0C8\r\n808080\r\nC0C0C0");
+    TForm1 next;
+    next.FormCreate();
+    next.N18->trigger();
+    EXPECT_FALSE(next.OutputStyle().dark);
+    QString said;
+    {
+        // The window and its message, in whichever order they reach the
+        // answers; the window closes once the message is gone.
+        ModalAnswers answers;
+        bool windowSeen = false;
+        const auto answer = [&](QWidget *shown) {
+            if (auto *box = qobject_cast<QMessageBox *>(shown)) {
+                said = box->text();
+                box->close();
+                if (windowSeen)
+                    modern.Button2Click();
+                return;
+            }
+            windowSeen = true;
+            EXPECT_EQ(modern.ComboBox2->currentIndex(), 0);
+            if (!said.isEmpty())
+                modern.Button2Click();
+        };
+        answers.Then(answer).Then(answer);
+        next.N20Click();
+    }
+    EXPECT_EQ(said, QStringLiteral("深色方案“night”已不在方案列表中，现在为“（无）”。"));
+    ModalAnswers again;
+    again.Then([&](QWidget *) { modern.Button2Click(); }); // no message this time
+    next.N20Click();
+}
+
+} // namespace
