@@ -1,17 +1,10 @@
 #pragma once
-// One program-wide reference per window, valid from start-up to the end.
+// Every window of the program, created once at start-up in the design's
+// order; each unit's header declares its window's reference (Form1 in
+// editor/Unit1.h ... Form6 in app/Unit6.h, Form7 in output/Unit7.h), valid from here to the end.
 
-class TForm1;
-class TForm2;
-class TForm3;
-class TForm5;
-class TForm6;
-class TForm7;
+class TApplication;
 
-extern TForm1 *Form1;
-extern TForm2 *Form2;
-extern TForm3 *Form3;
-extern TForm5 *Form5;
-extern TForm6 *Form6;
-// Made when the modern style window is first opened; null until then.
-extern TForm7 *Form7;
+// Makes Form1, Form2, Form3 and Form5 through the application (the first
+// is the main window), then the splash window Form6, not yet shown.
+void CreateForms(TApplication &application);

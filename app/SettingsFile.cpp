@@ -3,6 +3,7 @@
 #include "editor/Unit1.h"
 
 #include "base/FieldWrites.h"
+#include "base/Guard.h"
 #include "base/ProfileText.h"
 #include "base/ProgramFiles.h"
 #include "base/SafeFile.h"
@@ -49,13 +50,7 @@ void TForm1::FormCreate()
     ReadSchemeList();
     // A hand-edited colour that the field refuses is reported, but it must
     // not stop the program from starting, as a failure of creation would.
-    if (writes.First()) {
-        try {
-            writes.Finish();
-        } catch (const std::exception &error) {
-            ReportFailure(error);
-        }
-    }
+    Guard([&] { writes.Finish(); });
 }
 
 void TForm1::FormClose()

@@ -1,7 +1,6 @@
 // Help, the website, the about box and exit.
 #include "app/ShellCommands.h"
 
-#include "app/Forms.h"
 #include "app/Unit6.h"
 #include "base/Website.h"
 #include "editor/Unit1.h"

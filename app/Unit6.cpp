@@ -1,6 +1,7 @@
 #include "app/Unit6.h"
 
 #include "app/ShellCommands.h"
+#include "base/Guard.h"
 #include "widgets/Image.h"
 #include "widgets/PaintBox.h"
 #include "widgets/ProgramPicture.h"
@@ -34,8 +35,8 @@ TForm6::TForm6(QWidget *owner)
     PaintBox1->setCursor(Qt::PointingHandCursor);
     PaintBox1->setToolTip(QStringLiteral("我的网站"));
 
-    connect(Image1, &TImage::Click, this, &TForm6::Image1Click);
-    connect(PaintBox1, &TPaintBox::Click, this, &TForm6::PaintBox1Click);
+    connect(Image1, &TImage::Click, this, Guarded(this, &TForm6::Image1Click));
+    connect(PaintBox1, &TPaintBox::Click, this, Guarded(this, &TForm6::PaintBox1Click));
 }
 
 void TForm6::Image1Click()

@@ -19,3 +19,6 @@ public:
     void Image1Click(); // closes the about box
     void PaintBox1Click(); // opens the website; the box stays
 };
+
+// The splash and about window, from start-up to the end (made in app/Forms.cpp).
+extern TForm6 *Form6;

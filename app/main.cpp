@@ -5,10 +5,6 @@
 #include "app/StartupWait.h"
 #include "app/Unit6.h"
 #include "base/TickCount.h"
-#include "editor/Unit1.h"
-#include "output/Unit2.h"
-#include "output/Unit3.h"
-#include "output/Unit5.h"
 #include "platform/Platform.h"
 #include "widgets/Application.h"
 
@@ -67,11 +63,7 @@ int main(int argc, char **argv)
         StartAccessibility();
         application.Initialize();
         application.SetTitle(applicationTitle);
-        application.CreateForm(Form1);
-        application.CreateForm(Form2);
-        application.CreateForm(Form3);
-        application.CreateForm(Form5);
-        Form6 = new TForm6();
+        CreateForms(application);
         ShowAndPaintAtOnce(Form6);
         WaitSeconds(3, GetTickCount, SleepBriefly);
         Form6->Close();

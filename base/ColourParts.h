@@ -39,51 +39,133 @@ struct ColourPartInfo {
     // Its line of the classic rule exactly as written, up to the colour
     // ("SCROLLBAR-FACE-COLOR:#"), and the line's place in the rule, 0 first;
     // null and -1 for a part that the classic rule does not carry.
-    const char *propertyText;
-    int propertyRow;
+    const char *propertyText = nullptr;
+    int propertyRow = -1;
     // The classic property as a page's stylesheet names it, in lower case;
     // null with `propertyText`.
-    const char *cssProperty;
-    unsigned storedIn;
-    const char *settingsSection;
-    const char *settingsKey;
+    const char *cssProperty = nullptr;
+    unsigned storedIn = NotStored;
+    const char *settingsSection = nullptr;
+    const char *settingsKey = nullptr;
     // What a reset writes into the field before it empties it.
-    const char *resetText;
+    const char *resetText = "";
     // The classic system colour that a bar is drawn in while the part is not
     // given; none where the drawing makes it of others (the checkered track)
     // or where it only stands in for others (the base colour), and none for
     // a state colour, which is simply not drawn while unset.
-    std::optional<Rgb> unsetColour;
+    std::optional<Rgb> unsetColour = std::nullopt;
     PartWindow window = PartWindow::Main;
 };
 
 inline constexpr unsigned InEveryFile = InListFile | InSchemeFile | InSettings;
 
 inline constexpr std::array ColourParts{
-    ColourPartInfo{ColourPart::Highlight, "Edit1", "highlight", "SCROLLBAR-HIGHLIGHT-COLOR:#", 1,
-                   "scrollbar-highlight-color", InEveryFile, "Form", "Edit1", "ffffff", 0xFFFFFF},
-    ColourPartInfo{ColourPart::Arrow, "Edit2", "arrow", "SCROLLBAR-ARROW-COLOR:#", 4, "scrollbar-arrow-color",
-                   InEveryFile, "Form", "Edit2", "000000", 0x000000},
-    ColourPartInfo{ColourPart::DarkShadow, "Edit3", "dark shadow", "SCROLLBAR-DARKSHADOW-COLOR:#", 6,
-                   "scrollbar-darkshadow-color", InEveryFile, "Form", "Edit3", "000000", 0x404040},
-    ColourPartInfo{ColourPart::Face, "Edit4", "face", "SCROLLBAR-FACE-COLOR:#", 0, "scrollbar-face-color",
-                   InEveryFile, "Form", "Edit4", "D4D0C8", 0xD4D0C8},
-    ColourPartInfo{ColourPart::Light3d, "Edit5", "3D light", "SCROLLBAR-3DLIGHT-COLOR:#", 3,
-                   "scrollbar-3dlight-color", InEveryFile, "Form", "Edit5", "D4D0C8", 0xD4D0C8},
-    ColourPartInfo{ColourPart::Shadow, "Edit6", "shadow", "SCROLLBAR-SHADOW-COLOR:#", 2, "scrollbar-shadow-color",
-                   InEveryFile, "Form", "Edit6", "808080", 0x808080},
-    ColourPartInfo{ColourPart::Track, "Edit7", "track", "SCROLLBAR-TRACK-COLOR:#", 5, "scrollbar-track-color",
-                   InEveryFile, "Form", "Edit7", "C0C0C0", std::nullopt},
+    ColourPartInfo{.part = ColourPart::Highlight,
+                   .field = "Edit1",
+                   .name = "highlight",
+                   .propertyText = "SCROLLBAR-HIGHLIGHT-COLOR:#",
+                   .propertyRow = 1,
+                   .cssProperty = "scrollbar-highlight-color",
+                   .storedIn = InEveryFile,
+                   .settingsSection = "Form",
+                   .settingsKey = "Edit1",
+                   .resetText = "ffffff",
+                   .unsetColour = 0xFFFFFF},
+    ColourPartInfo{.part = ColourPart::Arrow,
+                   .field = "Edit2",
+                   .name = "arrow",
+                   .propertyText = "SCROLLBAR-ARROW-COLOR:#",
+                   .propertyRow = 4,
+                   .cssProperty = "scrollbar-arrow-color",
+                   .storedIn = InEveryFile,
+                   .settingsSection = "Form",
+                   .settingsKey = "Edit2",
+                   .resetText = "000000",
+                   .unsetColour = 0x000000},
+    ColourPartInfo{.part = ColourPart::DarkShadow,
+                   .field = "Edit3",
+                   .name = "dark shadow",
+                   .propertyText = "SCROLLBAR-DARKSHADOW-COLOR:#",
+                   .propertyRow = 6,
+                   .cssProperty = "scrollbar-darkshadow-color",
+                   .storedIn = InEveryFile,
+                   .settingsSection = "Form",
+                   .settingsKey = "Edit3",
+                   .resetText = "000000",
+                   .unsetColour = 0x404040},
+    ColourPartInfo{.part = ColourPart::Face,
+                   .field = "Edit4",
+                   .name = "face",
+                   .propertyText = "SCROLLBAR-FACE-COLOR:#",
+                   .propertyRow = 0,
+                   .cssProperty = "scrollbar-face-color",
+                   .storedIn = InEveryFile,
+                   .settingsSection = "Form",
+                   .settingsKey = "Edit4",
+                   .resetText = "D4D0C8",
+                   .unsetColour = 0xD4D0C8},
+    ColourPartInfo{.part = ColourPart::Light3d,
+                   .field = "Edit5",
+                   .name = "3D light",
+                   .propertyText = "SCROLLBAR-3DLIGHT-COLOR:#",
+                   .propertyRow = 3,
+                   .cssProperty = "scrollbar-3dlight-color",
+                   .storedIn = InEveryFile,
+                   .settingsSection = "Form",
+                   .settingsKey = "Edit5",
+                   .resetText = "D4D0C8",
+                   .unsetColour = 0xD4D0C8},
+    ColourPartInfo{.part = ColourPart::Shadow,
+                   .field = "Edit6",
+                   .name = "shadow",
+                   .propertyText = "SCROLLBAR-SHADOW-COLOR:#",
+                   .propertyRow = 2,
+                   .cssProperty = "scrollbar-shadow-color",
+                   .storedIn = InEveryFile,
+                   .settingsSection = "Form",
+                   .settingsKey = "Edit6",
+                   .resetText = "808080",
+                   .unsetColour = 0x808080},
+    ColourPartInfo{.part = ColourPart::Track,
+                   .field = "Edit7",
+                   .name = "track",
+                   .propertyText = "SCROLLBAR-TRACK-COLOR:#",
+                   .propertyRow = 5,
+                   .cssProperty = "scrollbar-track-color",
+                   .storedIn = InEveryFile,
+                   .settingsSection = "Form",
+                   .settingsKey = "Edit7",
+                   .resetText = "C0C0C0",
+                   .unsetColour = std::nullopt},
     // Only the code view and the preview page carry the base colour, and
     // nothing keeps it: it is a way of typing the others.
-    ColourPartInfo{ColourPart::Base, "Edit8", "base", "SCROLLBAR-BASE-COLOR: #", 7, "scrollbar-base-color",
-                   NotStored, nullptr, nullptr, "D4D0C8", std::nullopt},
+    ColourPartInfo{.part = ColourPart::Base,
+                   .field = "Edit8",
+                   .name = "base",
+                   .propertyText = "SCROLLBAR-BASE-COLOR: #",
+                   .propertyRow = 7,
+                   .cssProperty = "scrollbar-base-color",
+                   .storedIn = NotStored,
+                   .settingsSection = nullptr,
+                   .settingsKey = nullptr,
+                   .resetText = "D4D0C8",
+                   .unsetColour = std::nullopt},
     // The modern form's thumb and arrow buttons under the pointer and held
     // down: only the settings keep them, and only that form draws them.
-    ColourPartInfo{ColourPart::Hover, "Edit1", "hover", nullptr, -1, nullptr, InSettings, "Modern", "Hover", "",
-                   std::nullopt, PartWindow::ModernStyle},
-    ColourPartInfo{ColourPart::Pressed, "Edit2", "pressed", nullptr, -1, nullptr, InSettings, "Modern", "Pressed", "",
-                   std::nullopt, PartWindow::ModernStyle},
+    ColourPartInfo{.part = ColourPart::Hover,
+                   .field = "Edit1",
+                   .name = "hover",
+                   .storedIn = InSettings,
+                   .settingsSection = "Modern",
+                   .settingsKey = "Hover",
+                   .window = PartWindow::ModernStyle},
+    ColourPartInfo{.part = ColourPart::Pressed,
+                   .field = "Edit2",
+                   .name = "pressed",
+                   .storedIn = InSettings,
+                   .settingsSection = "Modern",
+                   .settingsKey = "Pressed",
+                   .window = PartWindow::ModernStyle},
 };
 
 inline constexpr int ColourPartCount = int(ColourParts.size());
@@ -212,8 +294,7 @@ inline constexpr int BaseSlot = int(ColourPart::Base);
 
 // One value for each part, indexed by the part or by its number (a slot).
 // Not an aggregate, so that no list of values in some order can fill it.
-template <typename T>
-struct PartSet {
+template <typename T> struct PartSet {
     PartSet() = default;
 
     std::array<T, ColourPartCount> value{};

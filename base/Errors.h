@@ -2,6 +2,8 @@
 // The program's failures. The window layer lets them escape to the
 // application's error box, which shows what().
 
+#include "base/FileNames.h"
+
 #include <QString>
 #include <stdexcept>
 
@@ -15,9 +17,10 @@ public:
 class EPlatformError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
-    // The message is kept as UTF-8, the form what() is shown in.
+    // The message is kept as UTF-8, the form what() is shown in; a file
+    // name in it keeps its own bytes (see FileNames.h).
     explicit EPlatformError(const QString &message)
-        : std::runtime_error(message.toStdString())
+        : std::runtime_error(FileNameBytes(message).toStdString())
     {}
 
     // One of the platform's file messages ("Cannot create file %s" and its

@@ -61,26 +61,27 @@ OpenProblem PageFile::Open(const QString &path)
         return file.problem == OpenProblem::NotRegular ? OpenProblem::NotRegular : OpenProblem::CannotOpen;
     m_size = file.size;
     m_modifiedNs = file.modifiedNs;
+    m_identity = file.Identity();
     m_file = std::move(file);
     if (m_size > m_readWholeUpTo)
         return ReadUpTo(qMin(m_size, m_headBytes)) ? OpenProblem::None : OpenProblem::CannotOpen;
-    // A page of ordinary size is read to its end, whatever size the system
-    // gave (files of the system's own report none).
+    // A page of ordinary size is read as far as the system said it reaches,
+    // and one byte further: a page that holds more (one that another program
+    // is still writing, or a file of the system's own that reports no size)
+    // is not the page that was measured, and is refused.
+    if (!ReadUpTo(m_size))
+        return OpenProblem::CannotOpen;
+    char more = 0;
     for (;;) {
-        const qint64 got = m_bytes.size();
-        m_bytes.resize(got < m_size + 1 ? m_size + 1 : got + 65536);
-        const ssize_t n = ::pread(m_file.fd, m_bytes.data() + got, size_t(m_bytes.size() - got), got);
-        if (n < 0 && errno == EINTR) {
-            m_bytes.truncate(got);
+        const ssize_t n = ::pread(m_file.fd, &more, 1, m_size);
+        if (n < 0 && errno == EINTR)
             continue;
-        }
-        if (n < 0)
+        if (n != 0) {
+            m_bytes.clear();
             return OpenProblem::CannotOpen;
-        m_bytes.truncate(got + n);
-        if (n == 0)
-            break;
+        }
+        break;
     }
-    m_size = m_bytes.size();
     return OpenProblem::None;
 }
 
@@ -126,12 +127,17 @@ FileResult PageFile::ReplaceRange(qsizetype from, qsizetype length, QByteArrayVi
     const QByteArrayView bytes = m_bytes;
     const qint64 size = m_size;
     const qsizetype rest = from + length;
+    const FileIdentity identity = m_identity;
+    const int readFrom = m_file.fd;
     return SaveFileWith(
         m_path,
         [&](SaveSink &target) {
-            // What was searched must be what is written around the block.
-            if (target.OldSize() != size)
-                return target.Refuse(EIO);
+            // What was searched must be what is written around the block:
+            // the file at the path must still be the one that was read,
+            // unchanged, and its rest is copied from that same open file.
+            if (target.Old() != identity)
+                return target.RefuseChanged();
+            target.CopyOldFrom(readFrom);
             if (bytes.size() == size)
                 return target.WriteAll(bytes.first(from)) && target.WriteAll(replacement)
                        && target.WriteAll(bytes.sliced(rest));

@@ -38,8 +38,9 @@ public:
     PageFile &operator=(const PageFile &) = delete;
 
     // Opens the page (only a regular file, without waiting on a pipe) and
-    // reads its start or all of it. NotRegular, or CannotOpen for any other
-    // failure.
+    // reads its start or all of it, never more than the size the system gave
+    // when it was opened (a page that holds more is CannotOpen). NotRegular,
+    // or CannotOpen for any other failure.
     OpenProblem Open(const QString &path);
 
     const QString &Path() const { return m_path; }
@@ -53,8 +54,9 @@ public:
     PageStamp Stamp() const;
 
     // Saves the page with its bytes [from, from + length) replaced (through
-    // SaveFile, so a failure leaves it as it was). Fails too when the page's
-    // size changed since it was read.
+    // SaveFile, so a failure leaves it as it was). Writes nothing, with
+    // changedSinceRead, when the file at the path is no longer the one that
+    // was read (another device, inode, size or modification time).
     FileResult ReplaceRange(qsizetype from, qsizetype length, QByteArrayView replacement,
                             const FileFault *fault = nullptr) const;
 
@@ -67,5 +69,6 @@ private:
     OpenedFile m_file;
     qint64 m_size = 0;
     qint64 m_modifiedNs = 0;
+    FileIdentity m_identity;
     QByteArray m_bytes;
 };

@@ -1,14 +1,19 @@
 #include "base/SafeFile.h"
 
+#include "base/FileNames.h"
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QRandomGenerator>
 #include <QScopeGuard>
 
+#include <algorithm>
 #include <climits>
 #include <csignal>
+#include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
@@ -26,17 +31,29 @@ constexpr qsizetype MaxMarkedNameBytes = 255 - 40;
 
 const char CopyMark[] = ".tavrel-";
 const char CopySuffix[] = ".bak";
+// A copy being written: never the only whole version, since the file is
+// touched only after the copy is whole and renamed to its final name.
+const char PartialSuffix[] = ".part";
+
+// The save's acted-out crash: its writes so far, and the one to die at.
+int KillAtWrite = 0;
+int WritesSoFar = 0;
+
+void BeforeWrite()
+{
+    if (KillAtWrite > 0 && ++WritesSoFar >= KillAtWrite)
+        ::kill(::getpid(), SIGKILL);
+}
 
 QByteArray Native(const QString &path)
 {
-    return QFile::encodeName(path);
+    return FileNameBytes(path);
 }
 
-// The file that a write to `path` really changes: the end of its chain of
-// symbolic links, which need not exist yet.
-bool ResolveLinks(const QString &path, QString *target, int *error)
+// The chain of links from `current` read link by link, for a chain that
+// ends nowhere yet (the kernel has already let each of its links be followed).
+bool WalkLinks(QString current, QString *target, int *error)
 {
-    QString current = QFileInfo(path).absoluteFilePath();
     for (int hops = 0;; ++hops) {
         struct stat st;
         if (lstat(Native(current).constData(), &st) != 0 || !S_ISLNK(st.st_mode))
@@ -53,9 +70,48 @@ bool ResolveLinks(const QString &path, QString *target, int *error)
         }
         link.truncate(length);
         // A relative link is relative to the folder that holds it.
-        current = QFileInfo(current).dir().absoluteFilePath(QFile::decodeName(link));
+        current = QFileInfo(current).dir().absoluteFilePath(FileNameFromBytes(link));
     }
     *target = current;
+    return true;
+}
+
+// The file that a write to `path` really changes: the end of its chain of
+// symbolic links, which need not exist yet. The links are followed by the
+// kernel's own open, so that every rule it applies to them holds here too
+// (fs.protected_symlinks refuses another user's link in a shared sticky
+// folder); the file it opened is then named by its real path.
+bool ResolveLinks(const QString &path, QString *target, int *error)
+{
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    const QByteArray name = Native(absolute);
+    struct stat st;
+    if (::lstat(name.constData(), &st) != 0 || !S_ISLNK(st.st_mode)) {
+        *target = absolute;
+        return true;
+    }
+    const int fd = ::open(name.constData(), O_PATH | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT)
+            return WalkLinks(absolute, target, error); // a link to a file yet to be made
+        *error = errno;
+        return false;
+    }
+    const auto closeFd = qScopeGuard([&] { ::close(fd); });
+    QByteArray real(PATH_MAX, '\0');
+    const ssize_t length = ::readlink(("/proc/self/fd/" + QByteArray::number(fd)).constData(), real.data(), real.size());
+    struct stat opened, named;
+    if (length <= 0 || real[0] != '/' || ::fstat(fd, &opened) != 0) {
+        *error = length <= 0 ? errno : ENOENT;
+        return false;
+    }
+    real.truncate(length);
+    // The name must still lead to the file that was opened.
+    if (::stat(real.constData(), &named) != 0 || named.st_dev != opened.st_dev || named.st_ino != opened.st_ino) {
+        *error = ENOENT;
+        return false;
+    }
+    *target = FileNameFromBytes(real);
     return true;
 }
 
@@ -79,6 +135,7 @@ bool WriteFd(int fd, const char *data, qint64 size, int *error)
 {
     qint64 done = 0;
     while (done < size) {
+        BeforeWrite();
         const ssize_t n = ::write(fd, data + done, size_t(size - done));
         if (n < 0) {
             if (errno == EINTR)
@@ -98,6 +155,7 @@ bool CopyFd(int source, qint64 from, qint64 to, int target, bool kernel, int *er
 {
     off_t at = from;
     while (kernel && at < to) {
+        BeforeWrite();
         const ssize_t n = ::copy_file_range(source, &at, target, nullptr, size_t(to - at), 0);
         if (n > 0)
             continue;
@@ -178,59 +236,156 @@ QString CacheFolder()
 // never share a name.
 QString MarkedBase(const QString &fileName)
 {
-    const QByteArray name = QFile::encodeName(fileName);
+    const QByteArray name = Native(fileName);
     if (name.size() <= MaxMarkedNameBytes)
         return fileName;
     return QString::fromLatin1(QCryptographicHash::hash(name, QCryptographicHash::Sha1).toHex());
 }
 
-// Removes the copies that saves in place left beside `target` (or in the
-// cache folder) when their process was killed. Only after a save of the file
-// has gone through: until then such a copy may be the only whole one.
-void RemoveStaleCopies(const QString &target)
+FileIdentity IdentityOf(const struct stat &st)
 {
-    const QString own = InPlaceCopyName(target, 0);
-    const QString ownCache = InPlaceCacheCopyName(target, 0);
-    for (const QString &pattern : {own, ownCache}) {
+    return {quint64(st.st_dev), quint64(st.st_ino), qint64(st.st_size),
+            qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
+}
+
+// A copy that a save in place of the file left behind: whole (under its
+// final name) or still being written.
+struct LeftCopy {
+    QString path;
+    bool whole;
+};
+
+// The copies that saves in place of `target` left beside it or in the cache
+// folder: this process's own (kept after a failed put-back, or from an
+// earlier process of the same id) and those of processes that no longer run.
+std::vector<LeftCopy> LeftCopies(const QString &target)
+{
+    std::vector<LeftCopy> found;
+    for (const QString &pattern : {InPlaceCopyName(target, 0), InPlaceCacheCopyName(target, 0)}) {
         const QFileInfo patternInfo(pattern);
         const QString name = patternInfo.fileName();
-        const QString prefix = name.left(name.indexOf(QLatin1String(CopyMark)) + qsizetype(sizeof CopyMark - 1));
-        const QDir folder(patternInfo.absolutePath());
-        if (!folder.exists())
+        // Compared as bytes: a file name may hold characters that a name
+        // filter would take for wildcards, and bytes that are not UTF-8.
+        const QByteArray prefix =
+            Native(name.left(name.indexOf(QLatin1String(CopyMark)) + qsizetype(sizeof CopyMark - 1)));
+        const QString folder = patternInfo.absolutePath();
+        DIR *dir = ::opendir(Native(folder).constData());
+        if (!dir)
             continue;
-        // Compared as text: a file name may hold characters that a name
-        // filter would take for wildcards.
-        const QStringList names = folder.entryList({QStringLiteral("*") + QLatin1String(CopySuffix)},
-                                                   QDir::Files | QDir::Hidden | QDir::System);
-        for (const QString &candidate : names) {
+        while (const dirent *entry = ::readdir(dir)) {
+            const QByteArray candidate(entry->d_name);
             if (!candidate.startsWith(prefix))
                 continue;
-            bool isNumber = false;
-            const qint64 pid =
-                candidate.mid(prefix.size(), candidate.size() - prefix.size() - qsizetype(sizeof CopySuffix - 1))
-                    .toLongLong(&isNumber);
-            if (isNumber && pid != ::getpid() && !ProcessRuns(pid))
-                QFile::remove(folder.filePath(candidate));
+            for (const char *suffix : {CopySuffix, PartialSuffix}) {
+                const qsizetype suffixLength = qsizetype(std::strlen(suffix));
+                if (!candidate.endsWith(suffix) || candidate.size() <= prefix.size() + suffixLength)
+                    continue;
+                const QByteArray number = candidate.mid(prefix.size(), candidate.size() - prefix.size() - suffixLength);
+                bool isNumber = std::all_of(number.begin(), number.end(), [](char c) { return c >= '0' && c <= '9'; });
+                const qint64 pid = number.toLongLong(&isNumber);
+                if (isNumber && (pid == ::getpid() || !ProcessRuns(pid)))
+                    found.push_back({folder + u'/' + FileNameFromBytes(candidate), suffix == CopySuffix});
+            }
         }
+        ::closedir(dir);
     }
+    return found;
+}
+
+// Whether two open files of `size` bytes hold the same bytes.
+bool SameBytes(int a, int b, qint64 size)
+{
+    std::vector<char> left(1 << 16), right(1 << 16);
+    for (qint64 at = 0; at < size;) {
+        const size_t want = size_t(qMin<qint64>(size - at, qint64(left.size())));
+        const ssize_t n = ::pread(a, left.data(), want, at);
+        const ssize_t m = n > 0 ? ::pread(b, right.data(), size_t(n), at) : -1;
+        if (n <= 0 || m != n || std::memcmp(left.data(), right.data(), size_t(n)) != 0)
+            return false;
+        at += n;
+    }
+    return true;
+}
+
+FileResult KeptCopy(const QString &copy, int error)
+{
+    FileResult result = FileResult::Failed(
+        QStringLiteral("an interrupted save left the file's old contents in %1, and they cannot be put back (%2)")
+            .arg(copy, qt_error_string(error)));
+    result.keptCopy = copy;
+    return result;
+}
+
+// Before a save: each copy that an interrupted save in place left behind
+// may be the only whole version of the file. One that the file matches is
+// no longer needed; otherwise its bytes are put back into the file (the
+// save that changed the file never finished), and only then is it removed.
+// A copy that cannot be read or put back stays, and the save is refused.
+FileResult SettleLeftCopies(const QString &target)
+{
+    for (const LeftCopy &copy : LeftCopies(target)) {
+        const QByteArray copyName = Native(copy.path);
+        const QString copyFolder = QFileInfo(copy.path).absolutePath();
+        if (!copy.whole) {
+            // Killed while copying: the file itself was never touched.
+            ::unlink(copyName.constData());
+            continue;
+        }
+        const int copyFd = ::open(copyName.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (copyFd < 0)
+            return KeptCopy(copy.path, errno);
+        const auto closeCopy = qScopeGuard([&] { ::close(copyFd); });
+        const int fd = ::open(Native(target).constData(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            return KeptCopy(copy.path, errno);
+        const auto closeFd = qScopeGuard([&] { ::close(fd); });
+        struct stat copyStat, fileStat;
+        if (::fstat(copyFd, &copyStat) != 0 || ::fstat(fd, &fileStat) != 0)
+            return KeptCopy(copy.path, errno);
+        if (!S_ISREG(copyStat.st_mode) || !S_ISREG(fileStat.st_mode))
+            return KeptCopy(copy.path, EINVAL);
+        const qint64 size = copyStat.st_size;
+        if (fileStat.st_size != size || !SameBytes(copyFd, fd, size)) {
+            int error = 0;
+            if (::lseek(fd, 0, SEEK_SET) != 0)
+                error = errno;
+            else if (!CopyFd(copyFd, 0, size, fd, true, &error))
+                ;
+            else if (::ftruncate(fd, size) != 0 || ::fsync(fd) != 0)
+                error = errno;
+            if (error)
+                return KeptCopy(copy.path, error);
+        }
+        ::unlink(copyName.constData());
+        SyncFolder(copyFolder);
+    }
+    return FileResult();
 }
 
 } // namespace
 
 FileResult FileResult::Failed(int error)
 {
-    return {false, qt_error_string(error)};
+    FileResult result;
+    result.ok = false;
+    result.errorText = qt_error_string(error);
+    return result;
 }
 
 FileResult FileResult::Failed(const QString &text)
 {
-    return {false, text};
+    FileResult result;
+    result.ok = false;
+    result.errorText = text;
+    return result;
 }
 
-SaveSink::SaveSink(int fd, int oldFd, qint64 oldSize, const FileFault *fault)
+SaveSink::SaveSink(int fd, int oldFd, const FileIdentity &old, bool inPlace, const FileFault *fault)
     : m_fd(fd)
     , m_oldFd(oldFd)
-    , m_oldSize(oldSize)
+    , m_oldSize(old.size)
+    , m_old(old)
+    , m_inPlace(inPlace)
     , m_fault(fault)
 {
     QIODevice::open(QIODevice::WriteOnly | QIODevice::Unbuffered);
@@ -261,6 +416,7 @@ qint64 SaveSink::writeData(const char *data, qint64 size)
             chunk = qMin(chunk, m_fault->maxChunk);
     }
     for (;;) {
+        BeforeWrite();
         const ssize_t n = ::write(m_fd, data, size_t(chunk));
         if (n >= 0) {
             m_written += n;
@@ -375,6 +531,8 @@ bool SaveRun::NewFileKeepsIdentity() const
 
 FileResult SaveRun::Run()
 {
+    if (m_fault && m_fault->beforeSave)
+        m_fault->beforeSave();
     struct stat st;
     m_exists = ::stat(Native(m_target).constData(), &st) == 0;
     if (!m_exists && errno != ENOENT)
@@ -398,24 +556,132 @@ FileResult SaveRun::Run()
     if (!m_exists && !HasWriteBit(m_folderStat.st_mode))
         return FileResult::Failed(EACCES);
 
+    KillAtWrite = m_fault ? m_fault->killAtWrite : 0;
+    WritesSoFar = 0;
+    if (m_exists) {
+        if (FileResult settled = SettleLeftCopies(m_target); !settled)
+            return settled;
+        // A copy put back changed the file's size and time.
+        if (::stat(Native(m_target).constData(), &m_old) != 0)
+            return FileResult::Failed(errno);
+    }
+
     FileResult result;
     if (!NewFileKeepsIdentity() || ByRename(&result) == Outcome::CannotKeep)
         result = InPlace();
-    if (result)
-        RemoveStaleCopies(m_target);
     return result;
 }
 
+// The failure of a writer: a file that is not the one it read, or its error.
+static FileResult WriterFailed(const SaveSink &target, int error)
+{
+    FileResult result = FileResult::Failed(error);
+    if (target.Changed()) {
+        result.errorText = QStringLiteral("the file changed since it was read");
+        result.changedSinceRead = true;
+    }
+    return result;
+}
+
+// The new contents of a file that a rename replaces: an unnamed file in the
+// folder, given a name only when it is whole, so that a save killed half-way
+// leaves nothing behind; where the file system has no unnamed files, a
+// marked temporary name that a failure removes. Every name is bytes, so any
+// file name the system holds can be saved.
+class NewFile {
+public:
+    NewFile(const QString &folder, const QString &target)
+        : m_folder(folder)
+        , m_target(target)
+    {}
+    NewFile(const NewFile &) = delete;
+    NewFile &operator=(const NewFile &) = delete;
+    ~NewFile()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+        if (!m_name.isEmpty() && !m_committed)
+            ::unlink(m_name.constData());
+    }
+
+    bool Open(int *error)
+    {
+        m_fd = ::open(Native(m_folder).constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
+        if (m_fd < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)) {
+            m_fd = CreateNamed(&m_name);
+        }
+        if (m_fd < 0)
+            *error = errno;
+        return m_fd >= 0;
+    }
+    int Fd() const { return m_fd; }
+
+    bool Commit(int *error)
+    {
+        QByteArray name = m_name;
+        if (name.isEmpty()) {
+            // Named beside the target first: a link never replaces a file.
+            const QByteArray self = "/proc/self/fd/" + QByteArray::number(m_fd);
+            for (int attempt = 0; attempt < 100 && name.isEmpty(); ++attempt) {
+                const QByteArray candidate = TemporaryName();
+                if (::linkat(AT_FDCWD, self.constData(), AT_FDCWD, candidate.constData(), AT_SYMLINK_FOLLOW) == 0)
+                    name = candidate;
+                else if (errno != EEXIST) {
+                    *error = errno;
+                    return false;
+                }
+            }
+            if (name.isEmpty()) {
+                *error = EEXIST;
+                return false;
+            }
+        }
+        if (::rename(name.constData(), Native(m_target).constData()) != 0) {
+            *error = errno;
+            ::unlink(name.constData());
+            return false;
+        }
+        m_committed = true;
+        return true;
+    }
+
+private:
+    QByteArray TemporaryName() const
+    {
+        return Native(m_folder + QStringLiteral("/.") + MarkedBase(QFileInfo(m_target).fileName())
+                      + QLatin1String(CopyMark) + QStringLiteral("new-")
+                      + QString::number(QRandomGenerator::global()->generate64(), 36));
+    }
+    int CreateNamed(QByteArray *name) const
+    {
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            const QByteArray candidate = TemporaryName();
+            const int fd = ::open(candidate.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            if (fd >= 0 || errno != EEXIST) {
+                if (fd >= 0)
+                    *name = candidate;
+                return fd;
+            }
+        }
+        errno = EEXIST;
+        return -1;
+    }
+
+    const QString m_folder;
+    const QString m_target;
+    int m_fd = -1;
+    QByteArray m_name; // empty for an unnamed file
+    bool m_committed = false;
+};
+
 SaveRun::Outcome SaveRun::ByRename(FileResult *result)
 {
-    QSaveFile file(m_target);
-    // Never the unsafe direct write QSaveFile could fall back to.
-    file.setDirectWriteFallback(false);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-        *result = FileResult::Failed(file.errorString());
+    NewFile file(m_folder, m_target);
+    if (int error = 0; !file.Open(&error)) {
+        *result = FileResult::Failed(error);
         return Outcome::Failed;
     }
-    const int fd = file.handle();
+    const int fd = file.Fd();
     int oldFd = -1;
     const auto closeOld = qScopeGuard([&] {
         if (oldFd >= 0)
@@ -433,13 +699,16 @@ SaveRun::Outcome SaveRun::ByRename(FileResult *result)
         for (const Attribute &a : attributes) {
             keeps = keeps && ::fsetxattr(fd, a.name.constData(), a.value.constData(), a.value.size(), 0) == 0;
         }
-        if (!keeps) {
-            file.cancelWriting();
+        if (!keeps)
             return Outcome::CannotKeep;
-        }
     }
 
-    SaveSink target(fd, oldFd, m_exists ? qint64(m_old.st_size) : -1, m_fault);
+    FileIdentity old;
+    if (m_exists) {
+        struct stat opened;
+        old = IdentityOf(oldFd >= 0 && ::fstat(oldFd, &opened) == 0 ? opened : m_old);
+    }
+    SaveSink target(fd, oldFd, old, false, m_fault);
     int error = 0;
     if (!m_write(target))
         error = target.Error() ? target.Error() : EIO;
@@ -450,12 +719,11 @@ SaveRun::Outcome SaveRun::ByRename(FileResult *result)
     else if (m_fault && m_fault->failRename)
         error = m_fault->error;
     if (error) {
-        file.cancelWriting();
-        *result = FileResult::Failed(error);
+        *result = WriterFailed(target, error);
         return Outcome::Failed;
     }
-    if (!file.commit()) {
-        *result = FileResult::Failed(file.errorString());
+    if (!file.Commit(&error)) {
+        *result = FileResult::Failed(error);
         return Outcome::Failed;
     }
     SyncFolder(m_folder);
@@ -478,10 +746,15 @@ FileResult SaveRun::InPlace()
 
     // The copy of the old bytes: beside the file, or in the cache folder
     // when the folder takes no new file.
+    // It is written under a name of its own and takes its final name only
+    // when whole, so that a copy under that name can always be put back.
     QString copyPath = InPlaceCopyName(m_target, ::getpid());
+    auto partial = [](const QString &name) {
+        return Native(name.left(name.size() - qsizetype(sizeof CopySuffix - 1)) + QLatin1String(PartialSuffix));
+    };
     auto create = [&](const QString &name) {
-        ::unlink(Native(name).constData()); // this process's own, from a reused id
-        return ::open(Native(name).constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        ::unlink(partial(name).constData()); // this process's own, from a reused id
+        return ::open(partial(name).constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     };
     int copy = create(copyPath);
     if (copy < 0 && (errno == EACCES || errno == EPERM || errno == EROFS)) {
@@ -493,8 +766,9 @@ FileResult SaveRun::InPlace()
         return FileResult::Failed(errno);
     const auto closeCopy = qScopeGuard([&] { ::close(copy); });
     const QString copyFolder = QFileInfo(copyPath).absolutePath();
+    bool named = false;
     auto dropCopy = [&] {
-        ::unlink(Native(copyPath).constData());
+        ::unlink(named ? Native(copyPath).constData() : partial(copyPath).constData());
         SyncFolder(copyFolder);
     };
 
@@ -506,6 +780,10 @@ FileResult SaveRun::InPlace()
         ;
     else if (::fsync(copy) != 0)
         error = errno;
+    else if (::rename(partial(copyPath).constData(), Native(copyPath).constData()) != 0)
+        error = errno;
+    else
+        named = true;
     if (error) {
         dropCopy();
         return FileResult::Failed(error);
@@ -513,7 +791,7 @@ FileResult SaveRun::InPlace()
     SyncFolder(copyFolder);
 
     // Only now is the file itself touched.
-    SaveSink target(fd, copy, oldSize, m_fault);
+    SaveSink target(fd, copy, IdentityOf(now), true, m_fault);
     if (!m_write(target))
         error = target.Error() ? target.Error() : EIO;
     else if (::ftruncate(fd, target.m_written) != 0)
@@ -523,6 +801,7 @@ FileResult SaveRun::InPlace()
     else if (::fsync(fd) != 0)
         error = errno;
     if (!error) {
+        BeforeWrite(); // a crash before the copy is gone leaves it too
         dropCopy();
         return FileResult();
     }
@@ -539,11 +818,13 @@ FileResult SaveRun::InPlace()
         putBackError = errno;
     if (putBackError) {
         // The copy is then the only whole one: it stays, and the report says where.
-        return FileResult::Failed(qt_error_string(error)
-                                  + QStringLiteral(" (the old contents are in %1)").arg(copyPath));
+        FileResult kept =
+            FileResult::Failed(qt_error_string(error) + QStringLiteral(" (the old contents are in %1)").arg(copyPath));
+        kept.keptCopy = copyPath;
+        return kept;
     }
     dropCopy();
-    return FileResult::Failed(error);
+    return WriterFailed(target, error);
 }
 
 FileResult SaveFile(const QString &path, QByteArrayView bytes, const FileFault *fault)
@@ -563,12 +844,26 @@ FileResult SaveFileWith(const QString &path, const ContentsWriter &write, const 
     return SaveRun(target, write, fault).Run();
 }
 
+FileResult RecoverInterruptedSave(const QString &path)
+{
+    QString target;
+    int error = 0;
+    if (path.isEmpty() || !ResolveLinks(path, &target, &error))
+        return FileResult(); // the read that follows reports it
+    struct stat st;
+    if (::stat(Native(target).constData(), &st) != 0 || !S_ISREG(st.st_mode))
+        return FileResult();
+    return SettleLeftCopies(target);
+}
+
 OpenedFile::OpenedFile(OpenedFile &&other) noexcept
     : fd(other.fd)
     , problem(other.problem)
     , error(other.error)
     , size(other.size)
     , modifiedNs(other.modifiedNs)
+    , device(other.device)
+    , inode(other.inode)
 {
     other.fd = -1;
 }
@@ -583,6 +878,8 @@ OpenedFile &OpenedFile::operator=(OpenedFile &&other) noexcept
         error = other.error;
         size = other.size;
         modifiedNs = other.modifiedNs;
+        device = other.device;
+        inode = other.inode;
     }
     return *this;
 }
@@ -614,6 +911,8 @@ OpenedFile OpenRegularFile(const QString &path)
     file.fd = fd;
     file.size = st.st_size;
     file.modifiedNs = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    file.device = quint64(st.st_dev);
+    file.inode = quint64(st.st_ino);
     return file;
 }
 

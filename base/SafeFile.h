@@ -27,6 +27,11 @@
 struct FileResult {
     bool ok = true;
     QString errorText;
+    // The file was no longer the one that was read, so nothing was written.
+    bool changedSinceRead = false;
+    // Where the only whole copy of the file's old contents now is, when a
+    // save could not put it back; empty otherwise.
+    QString keptCopy;
 
     explicit operator bool() const { return ok; }
     static FileResult Failed(int error);
@@ -45,6 +50,17 @@ struct FileFault {
     bool failBackup = false; // the copy of the old bytes cannot be written (in place)
     bool failPutBack = false; // putting the old bytes back fails too (in place)
     int error = ENOSPC;
+    int killAtWrite = 0; // n > 0: the process kills itself (SIGKILL) before the save's nth write, as a crash does
+    std::function<void()> beforeSave; // runs as the save begins: another program's change at the worst moment
+};
+
+// What tells one file from another, and a changed file from the one seen.
+struct FileIdentity {
+    quint64 device = 0;
+    quint64 inode = 0;
+    qint64 size = -1;
+    qint64 modifiedNs = 0;
+    bool operator==(const FileIdentity &) const = default;
 };
 
 // Where a writer puts the new contents: a device that takes its bytes, and
@@ -66,9 +82,25 @@ public:
     int Handle() const { return m_fd; }
     // The size of the old contents when the save began; -1 for a new file.
     qint64 OldSize() const { return m_oldSize; }
+    // The file that the save found at the path and replaces.
+    const FileIdentity &Old() const { return m_old; }
+    // Ends the save because the file is not the one the writer read.
+    bool RefuseChanged()
+    {
+        m_changed = true;
+        return Fail(EIO);
+    }
+    bool Changed() const { return m_changed; }
+    // CopyOld then copies from `fd`, the writer's own open old file, where
+    // that file stays untouched by the save (not when writing in place).
+    void CopyOldFrom(int fd)
+    {
+        if (!m_inPlace)
+            m_oldFd = fd;
+    }
 
 protected:
-    SaveSink(int fd, int oldFd, qint64 oldSize, const FileFault *fault);
+    SaveSink(int fd, int oldFd, const FileIdentity &old, bool inPlace, const FileFault *fault);
     qint64 readData(char *, qint64) override { return -1; }
     qint64 writeData(const char *data, qint64 size) override;
 
@@ -77,11 +109,14 @@ private:
     bool Fail(int error);
 
     const int m_fd;
-    const int m_oldFd; // the old contents: the old file, or its copy when writing in place
+    int m_oldFd; // the old contents: the old file, or its copy when writing in place
     const qint64 m_oldSize;
+    const FileIdentity m_old;
+    const bool m_inPlace;
     const FileFault *m_fault;
     qint64 m_written = 0;
     int m_error = 0;
+    bool m_changed = false;
 };
 
 // Puts the whole new contents into the target; false when it could not
@@ -106,10 +141,19 @@ FileResult SaveFileWith(const QString &path, const ContentsWriter &write, const 
 // The name of the copy of the old bytes that a save in place keeps beside
 // `path` while it runs, marked with this program's name and the saving
 // process's id; and the one in the cache folder for a folder that cannot
-// take it. A copy whose process no longer runs is removed by the next
-// successful save of the file.
+// take it. The copy takes that name only once it is whole. A copy whose
+// process no longer runs (it was killed mid-save) may be the only whole
+// version of the file: the next save of the file removes it only when the
+// file holds the same bytes, and otherwise first puts those bytes back into
+// the file; where it cannot, the save is refused and says where the copy is.
 QString InPlaceCopyName(const QString &path, qint64 pid);
 QString InPlaceCacheCopyName(const QString &path, qint64 pid);
+
+// Before a file is read to be rewritten from what it holds: puts back the
+// old contents that an interrupted save in place left in its copy (see
+// above), so that the new contents are made from the whole file. Fails, with
+// keptCopy, when a copy cannot be put back.
+FileResult RecoverInterruptedSave(const QString &path);
 
 // The contents of a file that is about to be rewritten from them: an empty
 // array when the file does not exist, nothing (with *errorText) when it exists
@@ -127,6 +171,9 @@ struct OpenedFile {
     int error = 0;
     qint64 size = 0;
     qint64 modifiedNs = 0; // the modification time, in nanoseconds
+    quint64 device = 0;
+    quint64 inode = 0;
+    FileIdentity Identity() const { return {device, inode, size, modifiedNs}; }
     OpenedFile() = default;
     OpenedFile(OpenedFile &&other) noexcept;
     OpenedFile &operator=(OpenedFile &&other) noexcept;

@@ -4,6 +4,11 @@
 
 void ThrowIfFailed(const FileResult &result, const char *failure, const QString &path)
 {
+    if (!result && !result.keptCopy.isEmpty()) {
+        // The user must learn where the only whole copy of the old file is.
+        throw EPlatformError(EPlatformError::WithPath(failure, path).what() + QStringLiteral(": ")
+                             + result.errorText);
+    }
     if (!result)
         throw EPlatformError::WithPath(failure, path);
 }

@@ -10,8 +10,10 @@
 // The platform's texts for a failed save.
 inline constexpr char CannotCreateFile[] = "Cannot create file %s";
 inline constexpr char UnableToWrite[] = "Unable to write to %s";
+inline constexpr char CannotOpenFile[] = "Cannot open file %s";
 
-// Throws `failure` with the path when the save failed.
+// Throws `failure` with the path when the save failed; when the save kept
+// the only whole copy of the old contents, the message says where it is.
 void ThrowIfFailed(const FileResult &result, const char *failure, const QString &path);
 
 // Saves bytes as the file's whole contents (see SaveFile: a failure leaves

@@ -1,8 +1,11 @@
 # Sources of base/: the shared vocabulary, on QtCore alone.
 list(APPEND TAVREL_CORE_SOURCES
   base/CssColour.cpp
+  base/FileNames.cpp
   base/Gbk.cpp
+  base/Guard.cpp
   base/HexColour.cpp
+  base/ModernStyle.cpp
   base/PageFile.cpp
   base/ProfileText.cpp
   base/ProgramFiles.cpp

@@ -1,9 +1,11 @@
 #include "cli/CssTool.h"
 
 #include "cli/ColourArgument.h"
+#include "cli/LintCommand.h"
 
 #include "base/ColourParts.h"
 #include "base/Errors.h"
+#include "base/FileNames.h"
 #include "base/Gbk.h"
 #include "base/HexColour.h"
 #include "base/PageFile.h"
@@ -11,7 +13,9 @@
 #include "base/SaveOrThrow.h"
 #include "output/ColourFormats.h"
 #include "output/Contrast.h"
-#include "output/ModernStyle.h"
+#include "output/CssLint.h"
+#include "output/PageEncoding.h"
+#include "base/ModernStyle.h"
 #include "output/PageInsertion.h"
 #include "output/ScrollbarStyle.h"
 #include "output/Stylesheet.h"
@@ -21,6 +25,8 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <vector>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 
@@ -37,7 +43,8 @@ const QString ToolName = QStringLiteral("tavrel-css");
 constexpr auto ColoursParts = SchemeFileParts;
 static_assert(ColoursParts.size() == 7, "the help text and the --colours message say seven, C1 to C7");
 
-const char HelpText[] = "Usage: tavrel-css [--modern] [--format FORMAT] [--check] [-o FILE | --insert PAGE] COLOURS\n"
+const char HelpText[] = "Usage: tavrel-css [--modern] [--format FORMAT] [--check] [-o FILE | --insert PAGE [--force]] COLOURS\n"
+                        "       tavrel-css --lint [--strict] [--json] FILE...\n"
                         "       tavrel-css --list-schemes [--list FILE]\n"
                         "       tavrel-css --help | --version\n"
                         "Prints the stylesheet file that Tavrel's export writes for the colours.\n"
@@ -46,7 +53,7 @@ const char HelpText[] = "Usage: tavrel-css [--modern] [--format FORMAT] [--check
                         "  SCHEME.tvf           a scheme file, read as the program opens one\n"
                         "  --scheme NAME        the scheme NAME of the list file\n"
                         "  --colours C1,...,C7  slots 1-7, each RRGGBB or a CSS colour, empty for unset\n"
-                        "  --base COLOUR        the base colour alone, RRGGBB or a CSS colour\n"
+                        "  --base COLOUR        the base colour alone (RRGGBB or a CSS colour), with --modern\n"
                         "Options:\n"
                         "  --list FILE          the list file; default: the program's type.lis\n"
                         "  --modern             the form that today's browsers draw as well\n"
@@ -62,19 +69,26 @@ const char HelpText[] = "Usage: tavrel-css [--modern] [--format FORMAT] [--check
                         "  --dark FILE.tvf      with --modern: a scheme file as the dark twin\n"
                         "  --dark-colours C1,...,C7  with --modern: seven colours as the dark twin\n"
                         "  --check              print the contrast of the pairs that meet in the drawing\n"
-                        "  -o FILE              write FILE, replacing it, instead of standard output\n"
+                        "  -o FILE              write FILE, replacing it, instead of standard output (-)\n"
                         "  --insert PAGE        put the block into the web page PAGE, as Tavrel's insert\n"
+                        "  --force              with --modern: insert even where the page's own styles\n"
+                        "                       switch the drawing off in Chrome and Safari\n"
+                        "  --lint FILE...       check stylesheets and pages for what undoes the bars\n"
+                        "                       (--strict: warnings fail too; --json: one JSON array)\n"
                         "  --list-schemes       print the names of the list file's schemes\n"
                         "  --help               print this help\n"
                         "  --version            print the version\n"
-                        "Exit status: 0 done; 1 a --check pair under 3:1, or PAGE left unchanged;\n"
-                        "2 an error, and nothing written.\n";
+                        "Exit status: 0 done; 1 a --check pair under 3:1, and nothing written; the\n"
+                        "same for a --lint error (--strict: any finding) and for PAGE whose own\n"
+                        "styles switch the drawing off (--modern --insert without --force); 2 an\n"
+                        "error, and nothing written; 3 PAGE left unchanged, the block to be placed\n"
+                        "by hand.\n";
 
 // An error in what the tool was asked: one line on standard error, status 2.
 class ToolError : public std::runtime_error {
 public:
     explicit ToolError(const QString &message)
-        : std::runtime_error(message.toStdString())
+        : std::runtime_error(FileNameBytes(message).toStdString())
     {}
 };
 
@@ -93,6 +107,7 @@ struct Options {
     bool modern = false;
     bool check = false;
     bool listSchemes = false;
+    bool force = false; // --force: insert over the page's own switch-off
     bool gutter = false; // --gutter
     PartSet<std::optional<QString>> stateColours; // --hover, --pressed
     std::optional<QString> width; // --width
@@ -112,18 +127,74 @@ struct Options {
 
 enum class Request { Run, Help, Version };
 
-// --help and --version win over everything else, as in other tools.
+// Where the value of the option `name` goes; null for an option that takes
+// none. The one list of options with values: Parse fills them, and Asked
+// skips their values, so that a value is never read as a request.
+std::optional<QString> *ValueSlot(Options &options, const QString &name)
+{
+    std::optional<QString> *slot = nullptr;
+    if (name == QLatin1String("-o"))
+        slot = &options.output;
+    else if (name == QLatin1String("--insert"))
+        slot = &options.insert;
+    else if (name == QLatin1String("--scheme"))
+        slot = &options.scheme;
+    else if (name == QLatin1String("--list"))
+        slot = &options.list;
+    else if (name == QLatin1String("--colours"))
+        slot = &options.colours;
+    else if (name == QLatin1String("--base"))
+        slot = &options.base;
+    else if (name == QLatin1String("--format"))
+        slot = &options.format;
+    else if (name == QLatin1String("--width"))
+        slot = &options.width;
+    else if (name == QLatin1String("--scope"))
+        slot = &options.scope;
+    else if (name == QLatin1String("--dark-scheme"))
+        slot = &options.darkScheme;
+    else if (name == QLatin1String("--dark"))
+        slot = &options.darkFile;
+    else if (name == QLatin1String("--dark-colours"))
+        slot = &options.darkColours;
+    for (ColourPart part : ModernStyleParts) {
+        if (name == OptionName(part))
+            slot = &options.stateColours[part];
+    }
+    return slot;
+}
+
+// The options whose value may follow as the next argument.
+bool TakesValue(const QString &argument)
+{
+    Options scratch;
+    return ValueSlot(scratch, argument) != nullptr;
+}
+
+// --help and --version win over everything else, as in other tools; an
+// option's value is its value, whatever it reads like.
 Request Asked(const QStringList &arguments)
 {
-    for (const QString &argument : arguments) {
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString &argument = arguments[i];
         if (argument == QLatin1String("--"))
             break;
+        if (TakesValue(argument)) {
+            ++i;
+            continue;
+        }
         if (argument == QLatin1String("--help") || argument == QLatin1String("-h"))
             return Request::Help;
         if (argument == QLatin1String("--version"))
             return Request::Version;
     }
     return Request::Run;
+}
+
+// Whether a format other than the stylesheet file was asked for.
+bool OtherFormat(const Options &options)
+{
+    return options.format && ColourFormatNamed(*options.format).value_or(ColourFormat::Css) != ColourFormat::Css;
 }
 
 Options Parse(const QStringList &arguments)
@@ -164,6 +235,8 @@ Options Parse(const QStringList &arguments)
             flag = &options.check;
         else if (name == QLatin1String("--list-schemes"))
             flag = &options.listSchemes;
+        else if (name == QLatin1String("--force"))
+            flag = &options.force;
         else if (name == QLatin1String("--gutter"))
             flag = &options.gutter;
         if (flag) {
@@ -173,35 +246,7 @@ Options Parse(const QStringList &arguments)
             continue;
         }
 
-        std::optional<QString> *slot = nullptr;
-        if (name == QLatin1String("-o"))
-            slot = &options.output;
-        else if (name == QLatin1String("--insert"))
-            slot = &options.insert;
-        else if (name == QLatin1String("--scheme"))
-            slot = &options.scheme;
-        else if (name == QLatin1String("--list"))
-            slot = &options.list;
-        else if (name == QLatin1String("--colours"))
-            slot = &options.colours;
-        else if (name == QLatin1String("--base"))
-            slot = &options.base;
-        else if (name == QLatin1String("--format"))
-            slot = &options.format;
-        else if (name == QLatin1String("--width"))
-            slot = &options.width;
-        else if (name == QLatin1String("--scope"))
-            slot = &options.scope;
-        else if (name == QLatin1String("--dark-scheme"))
-            slot = &options.darkScheme;
-        else if (name == QLatin1String("--dark"))
-            slot = &options.darkFile;
-        else if (name == QLatin1String("--dark-colours"))
-            slot = &options.darkColours;
-        for (ColourPart part : ModernStyleParts) {
-            if (name == OptionName(part))
-                slot = &options.stateColours[part];
-        }
+        std::optional<QString> *slot = ValueSlot(options, name);
         if (!slot)
             throw ToolError(QStringLiteral("unknown option %1 (see tavrel-css --help)").arg(Quoted(argument)));
         if (*slot)
@@ -239,6 +284,11 @@ Options Parse(const QStringList &arguments)
         throw ToolError(QStringLiteral("an empty file name"));
     if (options.output && options.insert)
         throw ToolError(QStringLiteral("-o and --insert cannot go together"));
+    // "-" is standard output, where the stylesheet goes without -o.
+    if (options.output == QLatin1String("-"))
+        options.output.reset();
+    if (options.force && !options.insert)
+        throw ToolError(QStringLiteral("--force goes with --insert"));
     if (options.format) {
         const std::optional<ColourFormat> format = ColourFormatNamed(*options.format);
         if (!format)
@@ -250,7 +300,7 @@ Options Parse(const QStringList &arguments)
                                 .arg(*options.format));
     }
     // The other formats always draw the modern bar, so they take its choices too.
-    if (!options.modern && (!options.format || *ColourFormatNamed(*options.format) == ColourFormat::Css)) {
+    if (!options.modern && !OtherFormat(options)) {
         for (ColourPart part : ModernStyleParts) {
             if (options.stateColours[part])
                 throw ToolError(QStringLiteral("%1 needs --modern").arg(OptionName(part)));
@@ -274,8 +324,16 @@ QString FieldText(const QString &text)
     return text.toUpper();
 }
 
-// The program reports a complete text that does not convert; so does the tool.
-void CheckConverts(const SlotTexts &texts, const QString &where)
+// A slot's text as a message quotes it, and what the message adds about it.
+struct ShownText {
+    QString quoted;
+    QString note;
+};
+
+// The program reports a complete text that does not convert; so does the
+// tool. `shown` gives a slot's text as the message quotes it.
+void CheckConverts(const SlotTexts &texts, const QString &where,
+                   const std::function<ShownText(ColourPart part)> &shown = nullptr)
 {
     for (const ColourPartInfo &info : ColourParts) {
         const QString &text = texts[info.part];
@@ -284,12 +342,68 @@ void CheckConverts(const SlotTexts &texts, const QString &where)
         try {
             HexToColour(text);
         } catch (const EConvertError &) {
-            throw ToolError(QStringLiteral("%1: slot %2 (%3): %4 is not a colour")
+            const ShownText quoted = shown ? shown(info.part) : ShownText{Quoted(text), {}};
+            throw ToolError(QStringLiteral("%1: slot %2 (%3): %4 is not a colour%5")
                                 .arg(where)
                                 .arg(int(info.part))
-                                .arg(QLatin1String(info.name), Quoted(text)));
+                                .arg(QLatin1String(info.name), quoted.quoted, quoted.note));
         }
     }
+}
+
+// The first six characters of a scheme file's line, as the field takes them,
+// quoted with each byte that is not text written as \xNN (a byte-order mark
+// read as GBK would show as a Chinese character and a replacement mark);
+// empty when the line is all text.
+ShownText SchemeLineShown(const QString &path, int line)
+{
+    QByteArray bytes;
+    const ReadResult read = ReadRegularFile(path, MaxSchemeFileBytes);
+    TextLineReader reader(read.bytes);
+    for (int k = 1; k <= line; ++k) {
+        if (!reader.next(&bytes))
+            return {};
+    }
+    const bool bom = bytes.startsWith("\xEF\xBB\xBF");
+    QString text;
+    bool escaped = false;
+    const auto escape = [&](unsigned char b) {
+        text += QStringLiteral("\\x") + QString::number(b, 16).toUpper().rightJustified(2, QLatin1Char('0'));
+        escaped = true;
+    };
+    qsizetype i = 0;
+    int characters = 0;
+    if (bom) {
+        for (; i < 3; ++i)
+            escape(static_cast<unsigned char>(bytes[i]));
+        // GBK reads the mark as two characters.
+        characters = 2;
+    }
+    for (; i < bytes.size() && characters < CompleteLength; ++characters) {
+        const auto b = static_cast<unsigned char>(bytes[i]);
+        if (b >= 0x20 && b < 0x7F) {
+            text += QChar(b).toUpper(); // as the field shows it
+            ++i;
+        } else if (IsGbkLead(b) && i + 1 < bytes.size() && IsGbkTrail(static_cast<unsigned char>(bytes[i + 1]))) {
+            const QString pair = FromGbk(bytes.mid(i, 2));
+            if (pair.size() == 1 && pair[0] != QChar::ReplacementCharacter) {
+                text += pair;
+            } else {
+                escape(b);
+                escape(static_cast<unsigned char>(bytes[i + 1]));
+            }
+            i += 2;
+        } else {
+            escape(b);
+            ++i;
+        }
+    }
+    if (!escaped)
+        return {};
+    if (bom)
+        return {Quoted(text),
+                QStringLiteral("; line %1 begins with a UTF-8 byte-order mark: save the file without one").arg(line)};
+    return {Quoted(text), QStringLiteral("; line %1 holds bytes that are not text").arg(line)};
 }
 
 // The warning lines of the colour arguments read for this run, in order.
@@ -331,7 +445,13 @@ SlotTexts Colours(const Options &options, const QString &coloursOption = QString
         const SlotTexts lines = ReadSchemeFile(*options.schemeFile);
         for (ColourPart part : SchemeFileParts)
             texts[part] = FieldText(lines[part]);
-        CheckConverts(texts, *options.schemeFile);
+        CheckConverts(texts, *options.schemeFile, [&](ColourPart part) {
+            const auto at = std::find(SchemeFileParts.begin(), SchemeFileParts.end(), part);
+            const ShownText shown = at == SchemeFileParts.end()
+                                        ? ShownText{}
+                                        : SchemeLineShown(*options.schemeFile, int(at - SchemeFileParts.begin()) + 1);
+            return shown.quoted.isEmpty() ? ShownText{Quoted(texts[part]), {}} : shown;
+        });
     } else if (options.scheme) {
         const QString path = ListPath(options);
         const QList<SchemeRecord> records = ReadList(path);
@@ -366,6 +486,25 @@ SlotTexts Colours(const Options &options, const QString &coloursOption = QString
         texts[ColourPart::Base] = ArgumentColour(*options.base, false, QStringLiteral("--base"));
     }
     return texts;
+}
+
+// A file the tool writes must not be one it reads the colours from: the
+// scheme file or the list would be replaced by the stylesheet.
+void RefuseWritingAnInput(const Options &options)
+{
+    std::vector<QString> inputs;
+    for (const std::optional<QString> &file : {options.schemeFile, options.darkFile}) {
+        if (file)
+            inputs.push_back(*file);
+    }
+    if (options.scheme || options.darkScheme)
+        inputs.push_back(ListPath(options));
+    const std::optional<QString> &written = options.output ? options.output : options.insert;
+    for (const QString &input : inputs) {
+        if (written && IsSameFile(input, *written))
+            throw ToolError(QStringLiteral("%1 %2 is the file the colours are read from; nothing written")
+                                .arg(options.output ? QStringLiteral("-o") : QStringLiteral("--insert"), *written));
+    }
 }
 
 // The modern form's choices, checked as the program's window checks them.
@@ -455,12 +594,14 @@ public:
             return Out(QByteArrayLiteral("tavrel-css " TAVREL_VERSION "\n")) ? CssToolDone : CssToolError;
         case Request::Run: break;
         }
+        if (AsksForLint(arguments))
+            return RunLintCommand(arguments, m_output);
         try {
             return Work(Parse(arguments));
         } catch (const ToolError &error) {
-            return Fail(QString::fromUtf8(error.what()));
+            return Fail(FileNameFromBytes(error.what()));
         } catch (const EPlatformError &error) {
-            return Fail(QString::fromUtf8(error.what()));
+            return Fail(FileNameFromBytes(error.what()));
         } catch (const std::bad_alloc &) {
             return Fail(QStringLiteral("out of memory"));
         }
@@ -471,7 +612,8 @@ private:
 
     int Fail(const QString &message)
     {
-        m_output.err((ToolName + QStringLiteral(": ") + message + QLatin1Char('\n')).toUtf8());
+        // A file name in the message comes out as the bytes it was given as.
+        m_output.err(FileNameBytes(ToolName + QStringLiteral(": ") + message + QLatin1Char('\n')));
         return CssToolError;
     }
 
@@ -484,41 +626,50 @@ private:
             return WriteOut(names);
         }
 
+        RefuseWritingAnInput(options);
         ColourWarnings().clear();
         const SlotTexts texts = Colours(options);
+        const bool writesStylesheet = options.output || options.insert || !options.check;
+        // The classic form has no property for the base colour: its block
+        // would be empty.
+        if (options.base && !options.modern && !OtherFormat(options) && writesStylesheet)
+            throw ToolError(QStringLiteral("--base gives no classic stylesheet, which has no place for the base "
+                                           "colour: add --modern"));
         const StylesheetForm form = options.modern ? StylesheetForm::Modern : StylesheetForm::Classic;
         const ModernStyle style = Style(options);
         for (const QString &warning : ColourWarnings())
             m_output.err((ToolName + QStringLiteral(": warning: ") + warning + QLatin1Char('\n')).toUtf8());
-        int status = CssToolDone;
-        if (options.insert) {
-            status = Insert(*options.insert, texts, form, style);
-        } else {
-            const ColourFormat format = options.format ? *ColourFormatNamed(*options.format) : ColourFormat::Css;
-            // The stylesheet file's bytes exactly, as the export writes them.
-            const QByteArray css =
-                format == ColourFormat::Css
-                    ? ToGbk(JoinLines(ExportLines(texts, form, style)))
-                    : ColourFormatText(format, FormatColours{texts, style.dark, style, PaletteName(options)});
-            if (options.output)
-                SaveOrThrow(*options.output, css, CannotCreateFile, m_fault);
-            else if (!options.check && WriteOut(css) != CssToolDone)
-                return CssToolError;
-        }
         // The check's lines are the output when the stylesheet goes nowhere
-        // else; after a written file or page they say how it will look.
+        // else; before a file or page they say how it will look. They go out
+        // first, and a failing pair or lines that cannot go out leave the
+        // file or page unwritten.
         if (options.check) {
             bool allPass = true;
             if (WriteOut(CheckReport(texts, style, &allPass)) != CssToolDone)
                 return CssToolError;
             if (!allPass)
-                status = CssToolFailedCheckOrPageUnchanged;
+                return CssToolFailedCheck;
+            if (!writesStylesheet)
+                return CssToolDone;
         }
-        return status;
+        if (options.insert)
+            return Insert(*options.insert, texts, form, style, options.force);
+        const ColourFormat format = options.format ? *ColourFormatNamed(*options.format) : ColourFormat::Css;
+        // The stylesheet file's bytes exactly, as the export writes them.
+        const QByteArray css = format == ColourFormat::Css
+                                   ? ToGbk(JoinLines(ExportLines(texts, form, style)))
+                                   : ColourFormatText(format, FormatColours{texts, style.dark, style, PaletteName(options)});
+        if (options.output)
+            SaveOrThrow(*options.output, css, CannotCreateFile, m_fault);
+        else if (WriteOut(css) != CssToolDone)
+            return CssToolError;
+        return CssToolDone;
     }
 
-    int Insert(const QString &path, const SlotTexts &texts, StylesheetForm form, const ModernStyle &style)
+    int Insert(const QString &path, const SlotTexts &texts, StylesheetForm form, const ModernStyle &style,
+               bool force)
     {
+        ThrowIfFailed(RecoverInterruptedSave(path), CannotOpenFile, path);
         PageFile page;
         switch (page.Open(path)) {
         case OpenProblem::None: break;
@@ -534,18 +685,54 @@ private:
                 QStringLiteral("%1 is left unchanged: it is %2, and the block goes only into UTF-8 or GBK pages")
                     .arg(path, QLatin1String(plan.refusedEncoding));
             m_output.err((ToolName + QStringLiteral(": ") + why + QLatin1Char('\n')).toUtf8());
-            return CssToolFailedCheckOrPageUnchanged;
+            return CssToolPageUnchanged;
         }
         if (plan.insertionCase == InsertionCase::Manual) {
             const QString why =
                 QStringLiteral("%1 is left unchanged: %2; put the block between <HEAD> and </HEAD> by hand")
                     .arg(path, ManualReason(plan));
             m_output.err((ToolName + QStringLiteral(": ") + why + QLatin1Char('\n')).toUtf8());
-            return CssToolFailedCheckOrPageUnchanged;
+            return CssToolPageUnchanged;
         }
-        ThrowIfFailed(page.ReplaceRange(plan.replaceFrom, plan.replaceLength, plan.blockBytes, m_fault),
-                      CannotCreateFile, path);
+        if (form == StylesheetForm::Modern && !force) {
+            if (const int refused = RefuseSwitchedOff(page, path, plan); refused != CssToolDone)
+                return refused;
+        }
+        // Unlike the program, the tool leaves the page's bytes after an old
+        // block as they are: the new block's own line end would add one more
+        // at every run of a build script.
+        QByteArrayView block = plan.blockBytes;
+        if (plan.insertionCase == InsertionCase::Replace && block.endsWith("\r\n"))
+            block.chop(2);
+        // A page that already holds these bytes is not written: its time stays.
+        if (page.Bytes().sliced(plan.replaceFrom, plan.replaceLength) == block)
+            return CssToolDone;
+        const FileResult saved = page.ReplaceRange(plan.replaceFrom, plan.replaceLength, block, m_fault);
+        if (saved.changedSinceRead)
+            throw ToolError(QStringLiteral("%1 changed since it was read; nothing written").arg(path));
+        ThrowIfFailed(saved, CannotCreateFile, path);
         return CssToolDone;
+    }
+
+    // The modern block's drawing would be switched off by the page's own
+    // styles: the findings, and nothing written.
+    int RefuseSwitchedOff(PageFile &page, const QString &path, const PageInsertion &plan)
+    {
+        if (!page.IsWhole() && !page.ReadRest())
+            throw EPlatformError::WithPath("Cannot open file %s", path);
+        const QList<LintFinding> found = DrawingSwitchOffFindings(page.Bytes(), path, plan.block);
+        if (found.isEmpty())
+            return CssToolDone;
+        QByteArray report;
+        for (const LintFinding &finding : found)
+            report += LintFindingLine(finding).toUtf8() + '\n';
+        report += (ToolName
+                   + QStringLiteral(": %1 is left unchanged: its own styles switch off the scroll-bar drawing in "
+                                    "Chrome and Safari; give --force to insert all the same\n")
+                         .arg(path))
+                      .toUtf8();
+        m_output.err(report);
+        return CssToolFailedCheck;
     }
 
     int WriteOut(const QByteArray &bytes)

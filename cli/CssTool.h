@@ -16,10 +16,11 @@ struct CssToolOutput {
     std::function<bool(QByteArrayView)> err;
 };
 
-// The exit statuses.
+// The exit statuses, one meaning each.
 inline constexpr int CssToolDone = 0;
-inline constexpr int CssToolFailedCheckOrPageUnchanged = 1;
-inline constexpr int CssToolError = 2;
+inline constexpr int CssToolFailedCheck = 1; // a check failed (--check, --lint, the page before --insert); nothing written
+inline constexpr int CssToolError = 2; // nothing written
+inline constexpr int CssToolPageUnchanged = 3; // the block is to be placed by hand
 
 // Runs the tool on its arguments (without the program name).
 struct FileFault;

@@ -1,6 +1,7 @@
 // tavrel-css: the stylesheet from the command line (see CssTool.h).
 #include "cli/CssTool.h"
 
+#include "base/FileNames.h"
 #include "base/UserStore.h"
 
 #include <QCoreApplication>
@@ -28,14 +29,17 @@ bool WriteAll(int fd, QByteArrayView bytes)
 
 int main(int argc, char *argv[])
 {
-    // The application object gives the arguments in the terminal's encoding
-    // and the executable's own place, beside which the list file lies.
+    // The application object gives the executable's own place, beside which
+    // the list file lies.
     const QCoreApplication application(argc, argv);
     // The program's own rule: a program folder its user cannot write keeps
     // the user's list in the user's store.
     UseUserStoreWhereNeeded();
-    QStringList arguments = QCoreApplication::arguments();
-    arguments.removeFirst();
+    // Each argument from its own bytes: a file name need not be UTF-8, and
+    // the application object's decoding would name another file.
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments.append(FileNameFromBytes(argv[i]));
     const CssToolOutput output{
         [](QByteArrayView bytes) { return WriteAll(STDOUT_FILENO, bytes); },
         [](QByteArrayView bytes) { return WriteAll(STDERR_FILENO, bytes); },

@@ -1,7 +1,7 @@
 # tavrel-css, the stylesheet from the command line. It links the core alone
 # (QtCore: no widgets, no display), and sits in the program folder beside
 # tavrel, whose scheme list it reads by default.
-add_library(tavrel_css_tool STATIC cli/CssTool.cpp cli/ColourArgument.cpp)
+add_library(tavrel_css_tool STATIC cli/CssTool.cpp cli/ColourArgument.cpp cli/LintCommand.cpp)
 target_link_libraries(tavrel_css_tool PUBLIC tavrel_core)
 target_compile_definitions(tavrel_css_tool PRIVATE TAVREL_VERSION="${PROJECT_VERSION}")
 target_compile_options(tavrel_css_tool PRIVATE -Wall -Wextra)

@@ -8,9 +8,11 @@
 
 std::optional<QString> TForm1::ChosenSavePath(const QString &extension)
 {
-    return ChooseSaveTarget(SaveDialog1->FileName, extension, NameExists, [this](const QString &) {
-               return MessageBox(QStringLiteral("文件已存在，是否替换？"), QStringLiteral("文件已存在"), MB_YESNO, this)
-                      == IDYES;
-           })
+    return ChooseSaveTarget(SaveDialog1->FileName, extension, NameExists,
+                            [this](const QString &) {
+                                return MessageBox(QStringLiteral("文件已存在，是否替换？"),
+                                                  QStringLiteral("文件已存在"), MB_YESNO, this)
+                                       == IDYES;
+                            })
         .path;
 }

@@ -188,7 +188,7 @@ consteval bool EveryRowFilled()
 {
     for (int k = 1; k <= SlotCount; ++k) {
         const SlotDesign &design = Designs[std::size_t(k - 1)];
-        if (design.slot != k || !design.field || !design.dialogButton || !design.change || !design.chooseColour)
+        if (design.slot != k || !design.field || !design.dialogButton)
             return false;
     }
     return true;

@@ -291,14 +291,14 @@ void TForm1::BindEvents()
         // write's failure reaches the writer.
         field->OnChange = [this, change = design.change] { (this->*change)(); };
         if (design.click)
-            connect(field, &TEdit::Click, this, design.click);
+            connect(field, &TEdit::Click, this, Guarded(this, design.click));
         connect(this->*design.dialogButton, &QToolButton::clicked, this, Guarded(this, design.chooseColour));
         // The parts of the drawn scroll bar: click opens the slot's dialog, moving marks the slot.
         if (!design.routesPointer)
             continue;
         for (const PaintedPart &part : design.Parts()) {
             connect(this->*part.label, &TColourLabel::Click, this, Guarded(this, design.chooseColour));
-            connect(this->*part.label, &TColourLabel::MouseMove, this, design.pointedAt);
+            connect(this->*part.label, &TColourLabel::MouseMove, this, Guarded(this, design.pointedAt));
         }
     }
     connect(CheckBox1, &QCheckBox::clicked, this, Guarded(this, &TForm1::CheckBox1Click));
@@ -377,6 +377,8 @@ StylesheetForm TForm1::OutputForm() const
 
 void TForm1::mouseMoveEvent(QMouseEvent *event)
 {
-    TNeoForm::mouseMoveEvent(event);
-    FormMouseMove();
+    Guard([&] {
+        TNeoForm::mouseMoveEvent(event);
+        FormMouseMove();
+    });
 }

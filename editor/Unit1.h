@@ -7,7 +7,7 @@
 #include "base/HexColour.h"
 #include "base/StylesheetForm.h"
 #include "frame/NeoWin.h"
-#include "output/ModernStyle.h"
+#include "base/ModernStyle.h"
 #include "widgets/ComboBox.h"
 
 #include <QElapsedTimer>
@@ -288,3 +288,6 @@ private:
     QPoint m_loupePointer; // where the last move took the pointer
     QElapsedTimer m_loupeClock; // since the loupe's last update
 };
+
+// The main window, from start-up to the end (made in app/Forms.cpp).
+extern TForm1 *Form1;

@@ -1,5 +1,7 @@
 #include "frame/Label.h"
 
+#include "base/Guard.h"
+
 #include <QMouseEvent>
 
 TLabel::TLabel(QWidget *parent)
@@ -8,23 +10,25 @@ TLabel::TLabel(QWidget *parent)
 
 void TLabel::mousePressEvent(QMouseEvent *event)
 {
-    emit MouseDown(event->button(), event->position().toPoint());
+    Guard([&] { emit MouseDown(event->button(), event->position().toPoint()); });
 }
 
 void TLabel::mouseMoveEvent(QMouseEvent *event)
 {
-    emit MouseMove(event->position().toPoint(), event->globalPosition().toPoint());
+    Guard([&] { emit MouseMove(event->position().toPoint(), event->globalPosition().toPoint()); });
 }
 
 void TLabel::mouseReleaseEvent(QMouseEvent *event)
 {
-    emit MouseUp(event->button(), event->position().toPoint());
+    Guard([&] { emit MouseUp(event->button(), event->position().toPoint()); });
 }
 
 void TLabel::mouseDoubleClickEvent(QMouseEvent *event)
 {
-    // Only the left button double-clicks.
-    if (event->button() == Qt::LeftButton)
-        emit DblClick();
-    mousePressEvent(event);
+    Guard([&] {
+        // Only the left button double-clicks.
+        if (event->button() == Qt::LeftButton)
+            emit DblClick();
+        mousePressEvent(event);
+    });
 }

@@ -5,6 +5,7 @@
 
 #include "frame/NeoWin.h"
 
+#include "base/Guard.h"
 #include "frame/SpeedButton.h"
 
 #include <QApplication>
@@ -31,11 +32,13 @@ class PopupKeyRelay : public QObject {
 public:
     bool event(QEvent *event) override
     {
-        if (event->type() != QEvent::KeyPress)
-            return QObject::event(event);
-        if (QWidget *popup = QApplication::activePopupWidget())
-            QCoreApplication::sendEvent(popup, event);
-        return true;
+        return Guard(true, [&] {
+            if (event->type() != QEvent::KeyPress)
+                return QObject::event(event);
+            if (QWidget *popup = QApplication::activePopupWidget())
+                QCoreApplication::sendEvent(popup, event);
+            return true;
+        });
     }
 };
 
@@ -70,7 +73,7 @@ void TNeoForm::CreateMenuBar()
         button->setGeometry(
             QRect(QPoint(FirstMenuButtonLeft + MenuButtonSize.width() * (k - 1), MenuButtonTop), MenuButtonSize));
         button->hide();
-        connect(button, &TSpeedButton::clicked, this, [this, button] { MenuButtonClick(button); });
+        connect(button, &TSpeedButton::clicked, this, Guarded([this, button] { MenuButtonClick(button); }));
         MenuButtons[k - 1] = button;
     }
 }

@@ -164,31 +164,34 @@ void TNeoForm::BindParts()
          &TNeoForm::BottomRightImageMouseUp},
     };
     for (const Border &border : borders) {
-        connect(border.image, &TFrameImage::MouseDown, this, border.down);
+        connect(border.image, &TFrameImage::MouseDown, this, Guarded(this, border.down));
         connect(border.image, &TFrameImage::MouseMove, this,
-                [this, move = border.move](QPoint, QPoint screen) { (this->*move)(screen); });
+                Guarded([this, move = border.move](QPoint, QPoint screen) { (this->*move)(screen); }));
         connect(border.image, &TFrameImage::MouseUp, this,
-                [this, up = border.up](Qt::MouseButton button, QPoint) { (this->*up)(button); });
+                Guarded([this, up = border.up](Qt::MouseButton button, QPoint) { (this->*up)(button); }));
     }
-    connect(CaptionLabel, &TLabel::MouseDown, this, &TNeoForm::CaptionLabelMouseDown);
-    connect(CaptionLabel, &TLabel::MouseMove, this, [this](QPoint, QPoint screen) { CaptionLabelMouseMove(screen); });
+    connect(CaptionLabel, &TLabel::MouseDown, this, Guarded(this, &TNeoForm::CaptionLabelMouseDown));
+    connect(CaptionLabel, &TLabel::MouseMove, this,
+            Guarded([this](QPoint, QPoint screen) { CaptionLabelMouseMove(screen); }));
     connect(CaptionLabel, &TLabel::MouseUp, this,
-            [this](Qt::MouseButton button, QPoint) { CaptionLabelMouseUp(button); });
-    connect(CaptionLabel, &TLabel::DblClick, this, &TNeoForm::CaptionLabelDblClick);
-    connect(MinImage, &TFrameImage::Click, this, &TNeoForm::MinImageClick);
-    connect(MaxImage, &TFrameImage::Click, this, &TNeoForm::MaxImageClick);
-    connect(RestoreImage, &TFrameImage::Click, this, &TNeoForm::RestoreImageClick);
-    connect(CloseImage, &TFrameImage::Click, this, &TNeoForm::CloseImageClick);
-    connect(ControlBoxImage, &TFrameImage::DblClick, this, &TNeoForm::CloseImageClick);
-    connect(MenuTimer, &QTimer::timeout, this, &TNeoForm::MenuTimerTimer);
+            Guarded([this](Qt::MouseButton button, QPoint) { CaptionLabelMouseUp(button); }));
+    connect(CaptionLabel, &TLabel::DblClick, this, Guarded(this, &TNeoForm::CaptionLabelDblClick));
+    connect(MinImage, &TFrameImage::Click, this, Guarded(this, &TNeoForm::MinImageClick));
+    connect(MaxImage, &TFrameImage::Click, this, Guarded(this, &TNeoForm::MaxImageClick));
+    connect(RestoreImage, &TFrameImage::Click, this, Guarded(this, &TNeoForm::RestoreImageClick));
+    connect(CloseImage, &TFrameImage::Click, this, Guarded(this, &TNeoForm::CloseImageClick));
+    connect(ControlBoxImage, &TFrameImage::DblClick, this, Guarded(this, &TNeoForm::CloseImageClick));
+    connect(MenuTimer, &QTimer::timeout, this, Guarded(this, &TNeoForm::MenuTimerTimer));
 }
 
 // --- Layout -------------------------------------------------------------------
 
 void TNeoForm::resizeEvent(QResizeEvent *event)
 {
-    TForm::resizeEvent(event);
-    AlignParts();
+    Guard([&] {
+        TForm::resizeEvent(event);
+        AlignParts();
+    });
 }
 
 void TNeoForm::AlignParts()
@@ -452,27 +455,29 @@ void TNeoForm::CloseImageClick()
 
 bool TNeoForm::event(QEvent *event)
 {
-    const bool handled = TForm::event(event);
-    switch (event->type()) {
-    case QEvent::Show:
-        // A window comes up active, ready for the keyboard; without a window
-        // manager nothing else would give it the focus.
-        if (!event->spontaneous())
-            activateWindow();
-        break;
-    case QEvent::WindowStateChange: WindowStateChanged(); break;
-    case QEvent::WindowDeactivate:
-        MenuTimer->stop();
-        ShowTitleSet(LostFTopLeftImage, LostFTopCenterImage, LostFTopRightImage);
-        break;
-    case QEvent::WindowActivate:
-        ShowTitleSet(GetFTopLeftImage, GetFTopCenterImage, GetFTopRightImage);
-        if (TopPanel->isVisible())
-            TopPanel->repaint();
-        break;
-    default: break;
-    }
-    return handled;
+    return Guard(true, [&] {
+        const bool handled = TForm::event(event);
+        switch (event->type()) {
+        case QEvent::Show:
+            // A window comes up active, ready for the keyboard; without a window
+            // manager nothing else would give it the focus.
+            if (!event->spontaneous())
+                activateWindow();
+            break;
+        case QEvent::WindowStateChange: WindowStateChanged(); break;
+        case QEvent::WindowDeactivate:
+            MenuTimer->stop();
+            ShowTitleSet(LostFTopLeftImage, LostFTopCenterImage, LostFTopRightImage);
+            break;
+        case QEvent::WindowActivate:
+            ShowTitleSet(GetFTopLeftImage, GetFTopCenterImage, GetFTopRightImage);
+            if (TopPanel->isVisible())
+                TopPanel->repaint();
+            break;
+        default: break;
+        }
+        return handled;
+    });
 }
 
 void TNeoForm::WindowStateChanged()

@@ -1,5 +1,7 @@
 #include "frame/SpeedButton.h"
 
+#include "base/Guard.h"
+
 #include <QCursor>
 #include <QEnterEvent>
 #include <QPainter>
@@ -39,61 +41,69 @@ QSize TSpeedButton::sizeHint() const
 
 void TSpeedButton::enterEvent(QEnterEvent *event)
 {
-    QToolButton::enterEvent(event);
-    if (isEnabled() && !m_hot) {
-        m_hot = true;
-        update();
-    }
+    Guard([&] {
+        QToolButton::enterEvent(event);
+        if (isEnabled() && !m_hot) {
+            m_hot = true;
+            update();
+        }
+    });
 }
 
 void TSpeedButton::leaveEvent(QEvent *event)
 {
-    QToolButton::leaveEvent(event);
-    if (m_hot) {
-        m_hot = false;
-        update();
-    }
+    Guard([&] {
+        QToolButton::leaveEvent(event);
+        if (m_hot) {
+            m_hot = false;
+            update();
+        }
+    });
 }
 
 void TSpeedButton::changeEvent(QEvent *event)
 {
-    QToolButton::changeEvent(event);
-    if (event->type() == QEvent::EnabledChange) {
-        const bool hot = isEnabled() && isVisible() && rect().contains(mapFromGlobal(QCursor::pos()));
-        if (hot != m_hot) {
-            m_hot = hot;
-            update();
+    Guard([&] {
+        QToolButton::changeEvent(event);
+        if (event->type() == QEvent::EnabledChange) {
+            const bool hot = isEnabled() && isVisible() && rect().contains(mapFromGlobal(QCursor::pos()));
+            if (hot != m_hot) {
+                m_hot = hot;
+                update();
+            }
         }
-    }
+    });
 }
 
 void TSpeedButton::paintEvent(QPaintEvent *)
 {
-    QPainter painter(this);
-    const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    const bool sunken = m_down || isDown();
-    if (sunken) {
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(DownFill);
-        painter.drawRoundedRect(box, 2, 2);
-        painter.setRenderHint(QPainter::Antialiasing, false);
-        const QRect r = rect().adjusted(0, 0, -1, -1);
-        painter.setPen(DownEdgeDark);
-        painter.drawLine(r.topLeft(), r.topRight());
-        painter.drawLine(r.topLeft(), r.bottomLeft());
-        painter.setPen(DownEdgeLight);
-        painter.drawLine(r.bottomLeft() + QPoint(1, 0), r.bottomRight());
-        painter.drawLine(r.topRight() + QPoint(0, 1), r.bottomRight());
-    } else if (m_hot && isEnabled()) {
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(HotEdge);
-        painter.setBrush(HotFill);
-        painter.drawRoundedRect(box, 2, 2);
-    }
-    painter.setPen(isEnabled() ? TextColour : DisabledTextColour);
-    painter.setFont(font());
-    // A pressed face moves its text by one pixel, as a pushed key would.
-    const QRect textBox = sunken ? rect().translated(1, 1) : rect();
-    painter.drawText(textBox, Qt::AlignCenter | Qt::TextShowMnemonic, text());
+    Guard([&] {
+        QPainter painter(this);
+        const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+        const bool sunken = m_down || isDown();
+        if (sunken) {
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(DownFill);
+            painter.drawRoundedRect(box, 2, 2);
+            painter.setRenderHint(QPainter::Antialiasing, false);
+            const QRect r = rect().adjusted(0, 0, -1, -1);
+            painter.setPen(DownEdgeDark);
+            painter.drawLine(r.topLeft(), r.topRight());
+            painter.drawLine(r.topLeft(), r.bottomLeft());
+            painter.setPen(DownEdgeLight);
+            painter.drawLine(r.bottomLeft() + QPoint(1, 0), r.bottomRight());
+            painter.drawLine(r.topRight() + QPoint(0, 1), r.bottomRight());
+        } else if (m_hot && isEnabled()) {
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.setPen(HotEdge);
+            painter.setBrush(HotFill);
+            painter.drawRoundedRect(box, 2, 2);
+        }
+        painter.setPen(isEnabled() ? TextColour : DisabledTextColour);
+        painter.setFont(font());
+        // A pressed face moves its text by one pixel, as a pushed key would.
+        const QRect textBox = sunken ? rect().translated(1, 1) : rect();
+        painter.drawText(textBox, Qt::AlignCenter | Qt::TextShowMnemonic, text());
+    });
 }

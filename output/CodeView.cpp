@@ -1,5 +1,4 @@
 // The view-code command.
-#include "app/Forms.h"
 #include "editor/Unit1.h"
 #include "output/Contrast.h"
 #include "output/Stylesheet.h"

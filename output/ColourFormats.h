@@ -7,7 +7,7 @@
 // where the reader's setting is dark.
 
 #include "base/ColourParts.h"
-#include "output/ModernStyle.h"
+#include "base/ModernStyle.h"
 #include "output/ScrollbarColours.h"
 
 #include <QByteArray>

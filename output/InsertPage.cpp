@@ -1,15 +1,25 @@
 // The insert command: the stylesheet into a web page.
-#include "app/Forms.h"
 #include "base/Errors.h"
 #include "base/PageFile.h"
 #include "base/SaveOrThrow.h"
 #include "editor/Unit1.h"
+#include "output/CssLint.h"
 #include "output/PageInsertion.h"
 #include "output/Unit5.h"
 #include "platform/Platform.h"
 
 #include <QLabel>
 #include <QScopeGuard>
+
+namespace {
+
+// A size for a message: megabytes with one decimal.
+QString SizeInMb(qint64 bytes)
+{
+    return QString::number(double(bytes) / (1 << 20), 'f', 1);
+}
+
+} // namespace
 
 void TForm1::ToolButton13Click()
 {
@@ -27,6 +37,7 @@ void TForm1::ToolButton13Click()
         return;
 
     const QString path = OpenDialog1->FileName;
+    ThrowIfFailed(RecoverInterruptedSave(path), CannotOpenFile, path);
     PageFile page;
     switch (page.Open(path)) {
     case OpenProblem::None: break;
@@ -37,6 +48,22 @@ void TForm1::ToolButton13Click()
     if (!planned)
         throw EPlatformError::WithPath("Cannot open file %s", path);
     const PageInsertion &plan = *planned;
+    if (plan.insertionCase != InsertionCase::Refused && OutputForm() == StylesheetForm::Modern) {
+        // The modern block draws the bars with ::-webkit-scrollbar rules; a
+        // scrollbar-color or -width of the page's own would switch them off.
+        if (!page.IsWhole() && !page.ReadRest())
+            throw EPlatformError::WithPath("Cannot open file %s", path);
+        const QList<LintFinding> found = DrawingSwitchOffFindings(page.Bytes(), path, plan.block);
+        if (!found.isEmpty()
+            && MessageBox(QStringLiteral("网页自身的样式会使滚动条颜色在Chrome和Safari中失效：\n%1:%2:%3 [%4]\n仍要插入吗？")
+                              .arg(found.first().file)
+                              .arg(found.first().line)
+                              .arg(found.first().column)
+                              .arg(QLatin1String(found.first().rule)),
+                          QStringLiteral("插入代码"), MB_YESNO | MB_ICONWARNING, this)
+                   != IDYES)
+            return;
+    }
     switch (plan.insertionCase) {
     case InsertionCase::Refused:
         MessageBox(QStringLiteral("网页“%1”是 %2 编码的，本程序只能在 UTF-8 或 GBK 编码的网页中插入代码。"
@@ -46,11 +73,28 @@ void TForm1::ToolButton13Click()
         return;
     case InsertionCase::Replace:
     case InsertionCase::HeadTag:
-        ThrowIfFailed(page.ReplaceRange(plan.replaceFrom, plan.replaceLength, plan.blockBytes, SaveFault),
-                      CannotCreateFile, path);
+    {
+        const FileResult saved = page.ReplaceRange(plan.replaceFrom, plan.replaceLength, plan.blockBytes, SaveFault);
+        if (saved.changedSinceRead) {
+            MessageBox(PageChangedText(path), QStringLiteral("插入代码"), MB_OK | MB_ICONWARNING, this);
+            return;
+        }
+        ThrowIfFailed(saved, CannotCreateFile, path);
         ShowInsertionSuccess(this);
         return;
+    }
     case InsertionCase::Manual: break;
+    }
+
+    // The block still reaches the clipboard, for the user's own editor.
+    if (page.Size() > TForm5::LargestPage) {
+        SetClipboardText(plan.block);
+        MessageBox(QStringLiteral("无法确定插入点，而网页“%1”有 %2 MB，插入代码窗口只能显示 %3 MB 以内的网页。"
+                                  "网页没有改动。\n\n代码已复制到剪贴板，请用其他编辑器将它插入到网页的<HEAD>与</HEAD>之间。")
+                       .arg(path, SizeInMb(page.Size()))
+                       .arg(TForm5::LargestPage >> 20),
+                   QStringLiteral("插入代码"), MB_OK | MB_ICONWARNING, this);
+        return;
     }
 
     Form5->ShowNote(OutputForm());

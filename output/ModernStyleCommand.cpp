@@ -1,5 +1,4 @@
 // The modern style window's command, and the style the outputs carry.
-#include "app/Forms.h"
 #include "base/ProfileText.h"
 #include "base/ProgramFiles.h"
 #include "editor/Unit1.h"

@@ -186,6 +186,52 @@ QByteArray EncodeUtf8(QStringView text, qsizetype *unencodable)
     return text.toUtf8();
 }
 
+// How far into a page without a mark blank space before its markup may reach.
+constexpr qsizetype WideMarkupLook = qsizetype(64) << 10;
+
+// What may follow "<" where a tag, a comment or a declaration begins.
+bool OpensTag(unsigned char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '!' || c == '/' || c == '?';
+}
+
+// Chinese text leaves few NULs, but a page begins with its markup: "<" and
+// a letter, perhaps after blank space, each a code unit whose other bytes
+// are NUL. Only the start counts: a block inserted further on moves what
+// follows it, and an odd NUL there must not turn an 8-bit page wide.
+const char *WideByItsMarkup(const unsigned char *p, qsizetype n)
+{
+    const struct {
+        int width;
+        bool bigEndian;
+        const char *name;
+    } forms[] = {{4, false, "UTF-32"}, {4, true, "UTF-32"}, {2, false, "UTF-16"}, {2, true, "UTF-16"}};
+    for (const auto &form : forms) {
+        // The ASCII character of the code unit at `at`, or -1 when it is none.
+        const auto unit = [&](qsizetype at) {
+            if (at + form.width > n)
+                return -1;
+            const qsizetype low = form.bigEndian ? at + form.width - 1 : at;
+            for (qsizetype b = at; b < at + form.width; ++b) {
+                if (b != low && p[b] != 0)
+                    return -1;
+            }
+            return p[low] < 0x80 ? int(p[low]) : -1;
+        };
+        qsizetype at = 0;
+        while (at < WideMarkupLook) {
+            const int c = unit(at);
+            if (c != ' ' && c != '\t' && c != '\r' && c != '\n')
+                break;
+            at += form.width;
+        }
+        const int next = unit(at + form.width);
+        if (unit(at) == '<' && next > 0 && OpensTag(static_cast<unsigned char>(next)))
+            return form.name;
+    }
+    return nullptr;
+}
+
 } // namespace
 
 bool IsValidUtf8(QByteArrayView bytes)
@@ -225,7 +271,9 @@ const char *WideUnicodeEncoding(QByteArrayView page)
     }
     if (wideNul)
         return "UTF-32";
-    return evenNul || oddNul ? "UTF-16" : nullptr;
+    if (evenNul || oddNul)
+        return "UTF-16";
+    return WideByItsMarkup(p, n);
 }
 
 QString DecodePage(QByteArrayView bytes, PageCodec codec)

@@ -18,7 +18,9 @@ bool IsValidUtf8(QByteArrayView bytes);
 PageCodec DetectPageCodec(QByteArrayView page);
 
 // "UTF-16" or "UTF-32" for a page in one of those (a byte order mark, or no
-// mark and a NUL in every other byte of its start), else null. Such a page is
+// mark and a NUL in every other byte of its start, or a start whose first
+// "<" and the letter after it, after any blank space, come with NULs), else
+// null. Such a page is
 // neither UTF-8 nor GBK: read as either it would be garbled, and bytes of
 // another encoding written into it would break it.
 const char *WideUnicodeEncoding(QByteArrayView page);

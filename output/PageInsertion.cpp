@@ -1,5 +1,6 @@
 #include "output/PageInsertion.h"
 
+#include "output/HtmlReader.h"
 #include "output/Stylesheet.h"
 
 #include <algorithm>
@@ -177,28 +178,6 @@ void ReplaceRange(QByteArray &page, qsizetype from, qsizetype length, const QByt
         page.truncate(newSize);
 }
 
-// The first occurrence of the ASCII `pattern` (small letters) in
-// page[from, to), letter case ignored; -1 when there is none.
-qsizetype FindFolded(QByteArrayView page, std::string_view pattern, qsizetype from, qsizetype to)
-{
-    const unsigned char *p = reinterpret_cast<const unsigned char *>(page.data());
-    const unsigned char first = static_cast<unsigned char>(pattern.front());
-    for (qsizetype i = std::max<qsizetype>(from, 0); i + qsizetype(pattern.size()) <= to; ++i) {
-        if (AsciiLower(p[i]) == first && MatchesAt(p + i, to - i, pattern))
-            return i;
-    }
-    return -1;
-}
-
-// The last occurrence of `pattern` that lies wholly in page[from, to).
-qsizetype FindLastFolded(QByteArrayView page, std::string_view pattern, qsizetype from, qsizetype to)
-{
-    qsizetype last = -1;
-    for (qsizetype at = FindFolded(page, pattern, from, to); at >= 0; at = FindFolded(page, pattern, at + 1, to))
-        last = at;
-    return last;
-}
-
 bool IsHtmlSpace(unsigned char b)
 {
     return b == ' ' || b == '\t' || b == '\r' || b == '\n' || b == '\f';
@@ -268,20 +247,18 @@ PageInsertion PlanInsertion(QByteArrayView page, const SlotTexts &texts, Stylesh
             result.codec = DetectPageCodec(page);
         return *result.codec;
     };
-    const qsizetype start = found.at[Start];
-    const qsizetype end = found.at[End];
+    // The head tags and markers count only where they are markup: the same
+    // text in a comment, a script or a title is the page's own.
+    const PageMarkup markup = FindPageMarkup(page);
+    const qsizetype start = markup.start;
+    const qsizetype end = markup.end;
     const qsizetype startLength = qsizetype(Patterns[Start].size());
-
-    // An end marker pairs with the nearest start marker before it: the first
-    // end marker after the first start marker, and the last start marker
-    // before that end.
-    qsizetype pairEnd = -1;
-    qsizetype pairStart = -1;
-    if (start >= 0) {
-        pairEnd = end > start ? end : FindFolded(page, Patterns[End], start + startLength, page.size());
-        if (pairEnd >= 0)
-            pairStart = FindLastFolded(page, Patterns[Start], start, pairEnd);
-    }
+    const qsizetype pairEnd = markup.pairEnd;
+    const qsizetype pairStart = markup.pairStart;
+    // A marker's text that comes before the first real marker of its kind
+    // stands in text that is no markup.
+    auto hidden = [](qsizetype anywhere, qsizetype real) { return anywhere >= 0 && (real < 0 || anywhere < real); };
+    const bool markersInText = hidden(found.at[Start], start) || hidden(found.at[End], end);
     const bool ours = pairStart >= 0
                       && CouldBeOurBlock(page.sliced(pairStart + startLength, pairEnd - pairStart - startLength));
 
@@ -293,27 +270,36 @@ PageInsertion PlanInsertion(QByteArrayView page, const SlotTexts &texts, Stylesh
         // A pair around text of the page's own: the user places the block.
         result.insertionCase = InsertionCase::Manual;
         result.foreignPair = true;
-        result.headAt = found.at[Head];
-        result.headEndAt = found.at[HeadEnd];
+        result.headAt = markup.head;
+        result.headEndAt = markup.headEnd;
+        codec();
+    } else if (markersInText) {
+        // Our markers written in a script, a comment or a title: the page
+        // handles our block's text itself, and only the user can say how.
+        result.insertionCase = InsertionCase::Manual;
+        result.markersInText = true;
+        result.headAt = markup.head;
+        result.headEndAt = markup.headEnd;
         codec();
     } else {
         // In a GBK page a "SCROLLBAR" whose "S" is the second half of a
         // character does not count.
         const bool scrollbar = found.scrollbarAtGbkStart >= 0
                                || (found.at[Scrollbar] >= 0 && codec() == PageCodec::Utf8);
-        if (!scrollbar && found.at[Head] >= 0) {
+        if (!scrollbar && markup.head >= 0) {
             result.insertionCase = InsertionCase::HeadTag;
-            result.replaceFrom = found.at[Head];
+            result.replaceFrom = markup.head;
             result.replaceLength = qsizetype(Patterns[Head].size());
         } else {
             result.insertionCase = InsertionCase::Manual;
-            result.headAt = found.at[Head];
-            result.headEndAt = found.at[HeadEnd];
+            result.headAt = markup.head;
+            result.headEndAt = markup.headEnd;
             codec(); // the page is shown as text
         }
     }
 
-    const bool withHeadTag = result.insertionCase == InsertionCase::HeadTag || (start < 0 && end < 0);
+    const bool withHeadTag =
+        result.insertionCase == InsertionCase::HeadTag || (found.at[Start] < 0 && found.at[End] < 0);
     result.block = JoinLines(InsertionLines(texts, withHeadTag, form, style));
     // The block goes in the page's own encoding. It is ASCII unless a field
     // holds something odd, and ASCII is the same bytes in both.

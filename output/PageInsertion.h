@@ -38,12 +38,16 @@ struct PageInsertion {
 
     // Manual: a pair of markers around text that is no block of ours.
     bool foreignPair = false;
+    // Manual: a marker's text inside a script, a comment, a title or other
+    // text that is not markup, and no earlier block of ours to replace.
+    bool markersInText = false;
 
     // Refused: the page's encoding, "UTF-16" or "UTF-32".
     const char *refusedEncoding = nullptr;
 
-    // Manual: byte offsets of the first "<HEAD>" and the first "</HEAD>", or
-    // -1 where not found (TextPosition turns them into text positions).
+    // Manual: byte offsets of the first "<HEAD>" and the first "</HEAD>"
+    // that are markup (not in a comment, a script or other raw text, nor
+    // in a pre element), or -1 where there is none (TextPosition turns them into text positions).
     qsizetype headAt = -1;
     qsizetype headEndAt = -1;
 

@@ -65,11 +65,11 @@ qsizetype PageText::BytePosition(qsizetype textPosition) const
     return EncodePage(QStringView(m_text).first(textPosition), m_codec).size();
 }
 
-QByteArray PageText::Edited(const QString &edited, qsizetype *unencodable) const
+QByteArray PageText::Edited(const QString &edited, qsizetype *unencodable, const QString *loaded) const
 {
     if (unencodable)
         *unencodable = 0;
-    const QString &old = m_shown;
+    const QString &old = loaded && loaded->size() == m_shown.size() ? *loaded : m_shown;
     const qsizetype shorter = std::min(old.size(), edited.size());
     qsizetype prefix = 0;
     while (prefix < shorter && old[prefix] == edited[prefix])

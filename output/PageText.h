@@ -30,8 +30,13 @@ public:
     // The page with Shown() changed into `edited`. The line breaks of the
     // changed part are written as the page's usual line end. Characters the
     // page's encoding cannot hold become "?"; their number goes to
-    // *unencodable.
-    QByteArray Edited(const QString &edited, qsizetype *unencodable = nullptr) const;
+    // *unencodable. `loaded`, when given, is what the text box gave back
+    // right after it took Shown(): a box turns characters it keeps for
+    // itself (U+FDD0, U+FDD1) into line breaks, and comparing with what it
+    // really showed keeps those characters, and the line ends around them,
+    // out of the change. It must be as long as Shown().
+    QByteArray Edited(const QString &edited, qsizetype *unencodable = nullptr,
+                      const QString *loaded = nullptr) const;
 
     // The line end the page uses most: CR LF, LF or CR; CR LF for a page
     // without any.

@@ -1,5 +1,4 @@
 // The preview command: the current colours on a real page in the preview window.
-#include "app/Forms.h"
 #include "base/Gbk.h"
 #include "base/SaveOrThrow.h"
 #include "editor/Unit1.h"

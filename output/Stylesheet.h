@@ -7,7 +7,7 @@
 #include "base/StylesheetForm.h"
 #include "base/Website.h"
 #include "output/Contrast.h"
-#include "output/ModernStyle.h"
+#include "base/ModernStyle.h"
 
 #include <QString>
 #include <QStringList>

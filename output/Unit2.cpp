@@ -1,5 +1,6 @@
 #include "output/Unit2.h"
 
+#include "base/Guard.h"
 #include "base/ProgramFiles.h"
 #include "frame/FrameImage.h"
 #include "output/PreviewPage.h"
@@ -30,8 +31,10 @@ void TForm2::FormShow()
 
 void TForm2::resizeEvent(QResizeEvent *event)
 {
-    TNeoForm::resizeEvent(event);
-    AlignBrowser();
+    Guard([&] {
+        TNeoForm::resizeEvent(event);
+        AlignBrowser();
+    });
 }
 
 void TForm2::AlignBrowser()

@@ -24,3 +24,6 @@ protected:
 private:
     void AlignBrowser();
 };
+
+// The preview window, from start-up to the end (made in app/Forms.cpp).
+extern TForm2 *Form2;

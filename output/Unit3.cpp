@@ -1,5 +1,6 @@
 #include "output/Unit3.h"
 
+#include "base/Guard.h"
 #include "output/Contrast.h"
 #include "output/NotePanel.h"
 #include "platform/Platform.h"
@@ -53,8 +54,8 @@ TForm3::TForm3(QWidget *owner)
     Button2 = new QPushButton(QStringLiteral("关闭"), this);
     Button2->setGeometry(closeBounds);
 
-    connect(Button1, &QPushButton::clicked, this, &TForm3::Button1Click);
-    connect(Button2, &QPushButton::clicked, this, &TForm3::Button2Click);
+    connect(Button1, &QPushButton::clicked, this, Guarded(this, &TForm3::Button1Click));
+    connect(Button2, &QPushButton::clicked, this, Guarded(this, &TForm3::Button2Click));
 }
 
 void TForm3::ShowNotes(StylesheetForm form, std::optional<double> lowThumbContrast)

@@ -34,3 +34,6 @@ public:
     void Button1Click(); // copy the whole text and leave it selected
     void Button2Click(); // close
 };
+
+// The code window, from start-up to the end (made in app/Forms.cpp).
+extern TForm3 *Form3;

@@ -1,5 +1,6 @@
 #include "output/Unit5.h"
 
+#include "base/Guard.h"
 #include "base/SaveOrThrow.h"
 #include "output/NotePanel.h"
 #include "platform/Platform.h"
@@ -74,8 +75,8 @@ TForm5::TForm5(QWidget *owner)
     Button2 = new QPushButton(QStringLiteral("确定"), this);
     Button2->setGeometry(okBounds);
 
-    connect(Button1, &QPushButton::clicked, this, &TForm5::Button1Click);
-    connect(Button2, &QPushButton::clicked, this, &TForm5::Button2Click);
+    connect(Button1, &QPushButton::clicked, this, Guarded(this, &TForm5::Button1Click));
+    connect(Button2, &QPushButton::clicked, this, Guarded(this, &TForm5::Button2Click));
 }
 
 void TForm5::ShowNote(StylesheetForm form)
@@ -88,6 +89,7 @@ void TForm5::LoadPage(const QByteArray &page, PageCodec codec)
     m_stamp.reset();
     m_page = PageText(page, codec);
     RichEdit1->setPlainText(m_page.Shown());
+    m_loaded = BoxText();
     RichEdit1->moveCursor(QTextCursor::Start);
 }
 
@@ -121,7 +123,7 @@ QString TForm5::BoxText() const
 
 QByteArray TForm5::EditedPage(qsizetype *unencodable) const
 {
-    return m_page.Edited(BoxText(), unencodable);
+    return m_page.Edited(BoxText(), unencodable, &m_loaded);
 }
 
 void TForm5::Button1Click()
@@ -134,6 +136,11 @@ void TForm5::Button1Click()
     cursor.insertText(ClipboardText(), plain);
     RichEdit1->setTextCursor(cursor);
     RichEdit1->setFocus(Qt::OtherFocusReason);
+}
+
+QString PageChangedText(const QString &path)
+{
+    return QStringLiteral("网页“%1”在读入之后已被其他程序改动，没有写入。请重新打开网页再插入代码。").arg(path);
 }
 
 void TForm5::Button2Click()
@@ -150,8 +157,7 @@ void TForm5::Button2Click()
     // the old copy back would undo that change.
     const QString path = Label3->text();
     if (m_stamp && StampOfFile(path) != m_stamp) {
-        MessageBox(QStringLiteral("网页“%1”在读入之后已被其他程序改动，没有写入。请重新打开网页再插入代码。").arg(path),
-                   QStringLiteral("插入代码"), MB_OK | MB_ICONWARNING, this);
+        MessageBox(PageChangedText(path), QStringLiteral("插入代码"), MB_OK | MB_ICONWARNING, this);
         return;
     }
     // On a failure the error box shows and the window stays open with its text.

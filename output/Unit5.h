@@ -22,6 +22,12 @@ class TForm5 : public TNeoForm {
 public:
     explicit TForm5(QWidget *owner = nullptr);
 
+    // The largest page the box is given. Qt's text layout crashes on a line
+    // of some 130 to 160 million characters (measured: 128 MiB on one line
+    // laid out, 160 MiB crashed) and takes over a minute on 64 MiB; half the
+    // smallest crash keeps a page of any shape clear of it.
+    static constexpr qint64 LargestPage = qint64(64) << 20;
+
     TPanel *Panel1 = nullptr;
     QLabel *Label1 = nullptr;
     QLabel *Label2 = nullptr;
@@ -59,5 +65,13 @@ private:
     QString BoxText() const;
 
     PageText m_page;
+    QString m_loaded; // BoxText() right after the page was loaded
     std::optional<PageStamp> m_stamp;
 };
+
+// The manual insertion window, from start-up to the end (made in app/Forms.cpp).
+extern TForm5 *Form5;
+
+// The report of a page that another program changed after it was read, so
+// that it was not written.
+QString PageChangedText(const QString &path);

@@ -1,5 +1,7 @@
 #include "output/Unit7.h"
 
+#include "base/Guard.h"
+
 #include "editor/Unit1.h"
 #include "platform/Platform.h"
 #include "widgets/Application.h"
@@ -220,28 +222,24 @@ void TForm7::FormShow()
         // Over the shown window, once its modal loop runs.
         const QString name = std::exchange(m_missingTwin, QString());
         m_toldMissing << name;
-        QTimer::singleShot(0, this, [this, name] {
+        QTimer::singleShot(0, this, Guarded([this, name] {
             MessageBox(QStringLiteral("深色方案“%1”已不在方案列表中，现在为“%2”。").arg(name, NoTwin), Caption,
                        MB_OK | MB_ICONINFORMATION, this);
-        });
+        }));
     }
 }
 
 void TForm7::keyPressEvent(QKeyEvent *event)
 {
-    switch (event->key()) {
-    case Qt::Key_Escape:
-        Button2Click();
-        return;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        // "确定" is the default button: Return in any control takes the values.
-        try {
+    Guard([&] {
+        switch (event->key()) {
+        case Qt::Key_Escape: Button2Click(); return;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            // "确定" is the default button: Return in any control takes the values.
             Button1Click();
-        } catch (const std::exception &error) {
-            ReportFailure(error);
+            return;
+        default: TNeoForm::keyPressEvent(event);
         }
-        return;
-    default: TNeoForm::keyPressEvent(event);
-    }
+    });
 }

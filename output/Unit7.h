@@ -4,7 +4,7 @@
 // values go into every modern output; "确定" takes them, "取消" leaves them.
 
 #include "frame/NeoWin.h"
-#include "output/ModernStyle.h"
+#include "base/ModernStyle.h"
 
 #include <optional>
 
@@ -64,3 +64,7 @@ private:
     QString m_missingTwin; // to be told at the next opening
     QStringList m_toldMissing; // told already
 };
+
+// The modern style window, made when it is first opened (defined in
+// app/Forms.cpp); null until then.
+extern TForm7 *Form7;

@@ -1,6 +1,7 @@
 #include "platform/BrowserControl.h"
 
 #include "base/Errors.h"
+#include "base/Guard.h"
 #include "platform/BrowserEngine.h"
 #include "platform/Platform.h"
 
@@ -74,7 +75,7 @@ TBrowserControl::TBrowserControl(QWidget *parent)
     m_host->openNewWindow = OpenInWebBrowser;
     m_host->loadFinished = [this](bool ok) { emit DocumentComplete(ok); };
     // The engine's pages have to be gone before the application object.
-    connect(qApp, &QCoreApplication::aboutToQuit, this, &TBrowserControl::StopEngine);
+    connect(qApp, &QCoreApplication::aboutToQuit, this, Guarded(this, &TBrowserControl::StopEngine));
 }
 
 void TBrowserControl::SetPageStyle(PageStyle style)
@@ -130,16 +131,18 @@ void TBrowserControl::Request(Pending what)
 
 void TBrowserControl::showEvent(QShowEvent *event)
 {
-    QWidget::showEvent(event);
-    if (m_view || m_startQueued)
-        return;
-    // Started once the window is up, so its frame shows at once and the
-    // engine's start-up takes place behind a painted window.
-    m_startQueued = true;
-    QTimer::singleShot(0, this, [this] {
-        m_startQueued = false;
-        if (isVisible() && !m_view)
-            StartEngine();
+    Guard([&] {
+        QWidget::showEvent(event);
+        if (m_view || m_startQueued)
+            return;
+        // Started once the window is up, so its frame shows at once and the
+        // engine's start-up takes place behind a painted window.
+        m_startQueued = true;
+        QTimer::singleShot(0, this, Guarded([this] {
+                               m_startQueued = false;
+                               if (isVisible() && !m_view)
+                                   StartEngine();
+                           }));
     });
 }
 
@@ -180,18 +183,22 @@ void TBrowserControl::StopEngine()
 
 void TBrowserControl::paintEvent(QPaintEvent *)
 {
-    // An empty page until the engine paints over it.
-    QPainter painter(this);
-    painter.fillRect(rect(), Qt::white);
-    if (!m_failure.isEmpty()) {
-        painter.setPen(Qt::black);
-        painter.drawText(rect().adjusted(8, 8, -8, -8), Qt::AlignCenter | Qt::TextWordWrap, m_failure);
-    }
+    Guard([&] {
+        // An empty page until the engine paints over it.
+        QPainter painter(this);
+        painter.fillRect(rect(), Qt::white);
+        if (!m_failure.isEmpty()) {
+            painter.setPen(Qt::black);
+            painter.drawText(rect().adjusted(8, 8, -8, -8), Qt::AlignCenter | Qt::TextWordWrap, m_failure);
+        }
+    });
 }
 
 void TBrowserControl::resizeEvent(QResizeEvent *event)
 {
-    QWidget::resizeEvent(event);
-    if (m_view)
-        m_view->Widget()->setGeometry(rect());
+    Guard([&] {
+        QWidget::resizeEvent(event);
+        if (m_view)
+            m_view->Widget()->setGeometry(rect());
+    });
 }

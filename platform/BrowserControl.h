@@ -1,6 +1,6 @@
 #pragma once
 // The web browser control: shows a local page file. The engine behind it
-// (libtavrel_browser.so, see BrowserEngine.h) is loaded only when the control
+// (engine/libtavrel_browser.so, see BrowserEngine.h) is loaded only when the control
 // is first shown; until then Navigate just keeps the address, so a run that
 // never shows a page never pays for the engine.
 

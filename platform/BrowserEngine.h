@@ -1,6 +1,6 @@
 #pragma once
 // The interface between the browser control and the browser engine library
-// (libtavrel_browser.so in the program folder). The engine costs hundreds of
+// (engine/libtavrel_browser.so in the program folder). The engine costs hundreds of
 // megabytes and several processes, so the program does not link it: the
 // control loads the library when it is first shown and talks to it only
 // through this header, which names no engine type.
@@ -17,8 +17,8 @@ namespace browser {
 // against an older one.
 inline constexpr int InterfaceVersion = 1;
 
-// The library's file name in the program folder.
-inline constexpr char EngineLibraryName[] = "libtavrel_browser.so";
+// The library's path in the program folder.
+inline constexpr char EngineLibraryName[] = "engine/libtavrel_browser.so";
 
 // What the engine asks of the program.
 struct EngineHost {

@@ -1,5 +1,7 @@
 #include "platform/ColourPortal.h"
 
+#include "base/Guard.h"
+
 #include <QDBusArgument>
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -62,10 +64,10 @@ void TColourPortal::Pick(quintptr parentWindow)
     // A portal that goes away while the desktop picks will never answer.
     if (!m_serviceWatcher) {
         m_serviceWatcher = new QDBusServiceWatcher(service, bus, QDBusServiceWatcher::WatchForUnregistration, this);
-        connect(m_serviceWatcher, &QDBusServiceWatcher::serviceUnregistered, this, [this] {
-            if (m_pending && !m_requestPath.isEmpty())
-                Fail(QStringLiteral("the portal left the bus"));
-        });
+        connect(m_serviceWatcher, &QDBusServiceWatcher::serviceUnregistered, this, Guarded([this] {
+                    if (m_pending && !m_requestPath.isEmpty())
+                        Fail(QStringLiteral("the portal left the bus"));
+                }));
     }
 
     const QString token = QStringLiteral("tavrel%1").arg(++m_requests);
@@ -75,7 +77,7 @@ void TColourPortal::Pick(quintptr parentWindow)
     const QString parent = parentWindow ? QStringLiteral("x11:%1").arg(parentWindow, 0, 16) : QString();
     call << parent << QVariantMap{{QStringLiteral("handle_token"), token}};
     auto *watcher = new QDBusPendingCallWatcher(bus.asyncCall(call), this);
-    connect(watcher, &QDBusPendingCallWatcher::finished, this, &TColourPortal::CallReturned);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this, Guarded(this, &TColourPortal::CallReturned));
 }
 
 void TColourPortal::CallReturned(QDBusPendingCallWatcher *call)
@@ -114,32 +116,33 @@ void TColourPortal::StopListening()
 
 void TColourPortal::Response(uint response, const QVariantMap &results)
 {
-    if (!m_pending)
-        return;
-    StopListening();
-    m_pending = false;
-    if (response == 1) {
-        emit Cancelled();
-        return;
-    }
-    const std::optional<TColor> colour = response == 0 ? ColourOf(results) : std::nullopt;
-    if (!colour) {
-        emit Failed(response == 0 ? QStringLiteral("an answer without a colour")
-                                  : QStringLiteral("response %1").arg(response));
-        return;
-    }
-    emit Picked(*colour);
+    // QtDBus calls this; a failure stops here.
+    Guard([&] {
+        if (!m_pending)
+            return;
+        StopListening();
+        m_pending = false;
+        if (response == 1) {
+            emit Cancelled();
+            return;
+        }
+        const std::optional<TColor> colour = response == 0 ? ColourOf(results) : std::nullopt;
+        if (!colour) {
+            emit Failed(response == 0 ? QStringLiteral("an answer without a colour")
+                                      : QStringLiteral("response %1").arg(response));
+            return;
+        }
+        emit Picked(*colour);
+    });
 }
 
 void TColourPortal::Fail(const QString &detail)
 {
     StopListening();
     // Reported from the event loop, never from inside the press that asked.
-    QMetaObject::invokeMethod(
-        this,
-        [this, detail] {
-            m_pending = false;
-            emit Failed(detail);
-        },
-        Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, Guarded([this, detail] {
+                                  m_pending = false;
+                                  emit Failed(detail);
+                              }),
+                              Qt::QueuedConnection);
 }

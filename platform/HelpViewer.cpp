@@ -1,5 +1,6 @@
 #include "platform/Platform.h"
 
+#include "base/Guard.h"
 #include <QAction>
 #include <QCoreApplication>
 #include <QDir>
@@ -18,6 +19,11 @@
 namespace {
 
 constexpr QSize helpWindowSize{720, 560};
+
+// A help document is some dozens of kilobytes. The viewer lays a document
+// out whole, and Qt's text layout crashes on some 150 million characters;
+// a file far beyond any help text is refused before it is read.
+constexpr qint64 LargestHelpFile = qint64(16) << 20;
 const QString viewerCaption = QStringLiteral("帮助");
 
 class THelpWindow : public QWidget {
@@ -56,7 +62,7 @@ public:
         connect(close, &QAction::triggered, this, &QWidget::close);
         connect(Browser, &QTextBrowser::backwardAvailable, m_back, &QAction::setEnabled);
         connect(Browser, &QTextBrowser::forwardAvailable, m_forward, &QAction::setEnabled);
-        connect(Browser, &QTextBrowser::anchorClicked, this, &THelpWindow::Follow);
+        connect(Browser, &QTextBrowser::anchorClicked, this, Guarded(this, &THelpWindow::Follow));
         m_back->setEnabled(false);
         m_forward->setEnabled(false);
 
@@ -115,12 +121,14 @@ bool IsReadableFile(const QString &path)
 
 QString FindHelpFile(const QString &fileName)
 {
-    const QString inCurrent = QDir::current().absoluteFilePath(fileName);
-    if (IsReadableFile(inCurrent))
-        return QDir::cleanPath(inCurrent);
+    // The program's own copy first: a file of that name in whatever folder
+    // the program was started from (a shared one, say) is anybody's.
     const QString inProgram = QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(fileName);
     if (IsReadableFile(inProgram))
         return QDir::cleanPath(inProgram);
+    const QString inCurrent = QDir::current().absoluteFilePath(fileName);
+    if (IsReadableFile(inCurrent))
+        return QDir::cleanPath(inCurrent);
     return QString();
 }
 
@@ -128,13 +136,21 @@ void ShowHelpContents(const QString &fileName)
 {
     const QString path = FindHelpFile(fileName);
     if (path.isEmpty()) {
-        MessageBox(QStringLiteral("找不到帮助文件“%1”。\n\n已在当前文件夹和程序所在的文件夹中查找。").arg(fileName),
+        MessageBox(QStringLiteral("找不到帮助文件“%1”。\n\n已在程序所在的文件夹和当前文件夹中查找。").arg(fileName),
                    viewerCaption, MB_OK | MB_ICONWARNING);
         return;
     }
-    if (!QFileInfo(path).isReadable()) {
+    const QFileInfo info(path);
+    if (!info.isReadable()) {
         MessageBox(QStringLiteral("无法打开帮助文件“%1”。").arg(QDir::toNativeSeparators(path)), viewerCaption,
                    MB_OK | MB_ICONWARNING);
+        return;
+    }
+    if (info.size() > LargestHelpFile) {
+        MessageBox(QStringLiteral("帮助文件“%1”有 %2 MB，帮助窗口只能显示 %3 MB 以内的文件，没有打开它。")
+                       .arg(QDir::toNativeSeparators(path), QString::number(double(info.size()) / (1 << 20), 'f', 1))
+                       .arg(LargestHelpFile >> 20),
+                   viewerCaption, MB_OK | MB_ICONWARNING);
         return;
     }
     if (!helpWindow) {

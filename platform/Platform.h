@@ -158,7 +158,7 @@ void SetShellOpenFunction(ShellOpenFunction function);
 // --- The help viewer ---------------------------------------------------------
 // The help viewer: shows a help document (HTML) in a window of its own. Like
 // a system help viewer it is given a file name without a folder and finds the
-// file by its own rules: the current folder first, then the program's folder.
+// file by its own rules: the program's folder first, then the current folder.
 // When it finds nothing it says so itself, in a message box.
 
 // Opens the document at its contents (its beginning) and brings the help

@@ -1,5 +1,6 @@
 #include "platform/Platform.h"
 
+#include "base/Guard.h"
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QFileInfo>
@@ -28,13 +29,19 @@ void SetShellOpenFunction(ShellOpenFunction function)
 
 namespace {
 
-// xdg-open's exit codes.
+// xdg-open's exit codes. Without a desktop of its own it tries one browser
+// after another and answers 3 when none opened the page, whether none was
+// there or each one failed.
 QString OpenerFailure(int code)
 {
     switch (code) {
-    case 2: return QStringLiteral("要打开的文件不存在。");
-    case 3: return QStringLiteral("找不到可以打开网页的浏览器。");
-    default: return QStringLiteral("浏览器未能启动（xdg-open 返回 %1）。").arg(code);
+    case 1: return QStringLiteral("打开网页的程序 xdg-open 不接受所给的网页地址（xdg-open 返回 1）。");
+    case 2: return QStringLiteral("要打开的文件不存在（xdg-open 返回 2）。");
+    case 3:
+        return QStringLiteral("打开网页的程序 xdg-open 没有找到能打开网页的浏览器，或者它试过的浏览器都出错退出了"
+                              "（xdg-open 返回 3）。");
+    case 4: return QStringLiteral("浏览器打开网页失败（xdg-open 返回 4）。");
+    default: return QStringLiteral("打开网页的程序 xdg-open 报告失败（xdg-open 返回 %1）。").arg(code);
     }
 }
 
@@ -57,18 +64,19 @@ void ShellOpenFile(const QString &path, std::function<void(const QString &reason
     opener->setStandardInputFile(QProcess::nullDevice());
     opener->setStandardOutputFile(QProcess::nullDevice());
     opener->setStandardErrorFile(QProcess::nullDevice());
-    QObject::connect(opener, &QProcess::errorOccurred, opener, [opener, failed](QProcess::ProcessError error) {
-        if (error != QProcess::FailedToStart)
-            return;
-        failed(QStringLiteral("找不到打开网页的程序 xdg-open。"));
-        opener->deleteLater();
-    });
-    QObject::connect(opener, &QProcess::finished, opener, [opener, failed](int code, QProcess::ExitStatus status) {
-        if (status == QProcess::CrashExit)
-            failed(QStringLiteral("打开网页的程序 xdg-open 意外退出。"));
-        else if (code != 0)
-            failed(OpenerFailure(code));
-        opener->deleteLater();
-    });
+    QObject::connect(opener, &QProcess::errorOccurred, opener, Guarded([opener, failed](QProcess::ProcessError error) {
+                         if (error != QProcess::FailedToStart)
+                             return;
+                         failed(QStringLiteral("找不到打开网页的程序 xdg-open。"));
+                         opener->deleteLater();
+                     }));
+    QObject::connect(opener, &QProcess::finished, opener,
+                     Guarded([opener, failed](int code, QProcess::ExitStatus status) {
+                         if (status == QProcess::CrashExit)
+                             failed(QStringLiteral("打开网页的程序 xdg-open 意外退出。"));
+                         else if (code != 0)
+                             failed(OpenerFailure(code));
+                         opener->deleteLater();
+                     }));
     opener->start();
 }

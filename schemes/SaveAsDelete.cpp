@@ -12,6 +12,8 @@
 #include "widgets/Edit.h"
 
 #include <QComboBox>
+
+#include <algorithm>
 #include <QToolButton>
 
 namespace {
@@ -71,21 +73,26 @@ void TForm1::N3Click()
     case NameProblem::None: break;
     }
 
+    // The list as it is on disk now: another copy of the program, or a hand,
+    // may have added to it since it was read.
+    const QString path = SchemeListPath();
+    const QByteArray list = ListBytesForUpdate(path);
+    const QList<SchemeRecord> onDisk = ParseSchemeList(list);
     const int items = ComboBox1->count();
-    for (int i = 0; i < items && i < int(m_schemeTable.size()); ++i) {
-        if (m_schemeTable[i].name == name) {
-            Note(this, QStringLiteral("名称已存在！"));
-            return;
-        }
+    bool taken = std::any_of(onDisk.begin(), onDisk.end(), [&](const SchemeRecord &r) { return r.name == name; });
+    for (int i = 0; i < items && i < int(m_schemeTable.size()); ++i)
+        taken = taken || m_schemeTable[i].name == name;
+    if (taken) {
+        Note(this, QStringLiteral("名称已存在！"));
+        return;
     }
     const int room = int(m_schemeTable.size()) - 1;
-    if (items - 1 >= room) {
+    if (qMax<qsizetype>(items - 1, onDisk.size()) >= room) {
         Note(this, QStringLiteral("方案已满 %1 个！请先删除不用的方案。").arg(room));
         return;
     }
 
-    const QString path = SchemeListPath();
-    ReplaceList(path, AppendRecord(ListBytesForUpdate(path), name, FieldTexts()), SaveFault);
+    ReplaceList(path, AppendRecord(list, name, FieldTexts()), SaveFault);
     ReadListAgain(this);
 }
 
@@ -97,20 +104,19 @@ void TForm1::SpeedButton9Click()
     if (MessageBox(QStringLiteral("确实要删除此方案吗？"), QStringLiteral("删除"), MB_YESNO, this) != IDYES)
         return;
 
-    // The list is written from the table, in table order, without the chosen record.
-    QList<SchemeRecord> kept;
-    for (int i = 1; i < items; ++i) {
-        if (i == m_currentSchemeIndex)
-            continue;
-        kept.append({m_schemeTable[i].name, m_schemeTable[i].colours, m_schemeTableBytes[i], true});
-    }
+    // Exactly the chosen record's lines go, from the file as it is now, so
+    // that schemes saved since it was read and every byte of a hand-made
+    // list stay as they are.
     const QString path = SchemeListPath();
-    // A hand-made list may hold more schemes than the table has room for;
-    // those come from the file so that a deletion never drops them.
-    const int room = int(m_schemeTable.size()) - 1;
-    if (items - 1 >= room)
-        kept += ParseSchemeList(ListBytesForUpdate(path)).mid(room);
-    ReplaceList(path, SerializeSchemeList(kept), SaveFault);
+    SchemeRecord chosen{m_schemeTable[m_currentSchemeIndex].name, {}, m_schemeTableBytes[m_currentSchemeIndex], true};
+    const std::optional<QByteArray> kept = RemoveRecord(ListBytesForUpdate(path), m_currentSchemeIndex, chosen);
+    if (!kept) {
+        Note(this, QStringLiteral("方案“%1”已不在方案列表文件中，没有删除。").arg(chosen.name));
+        ReadListAgain(this);
+        SpeedButton9->setEnabled(false);
+        return;
+    }
+    ReplaceList(path, *kept, SaveFault);
 
     ReadListAgain(this);
     for (ColourPart part : ListFileParts)

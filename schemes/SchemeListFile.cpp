@@ -121,11 +121,56 @@ QByteArray AppendRecord(const QByteArray &list, const QString &name, const SlotT
         ++lines;
     if (lines == 0)
         return record; // its leading line break is the ignored first line
-    if ((lines - 1) % ListRecordLines != 0)
-        return SerializeSchemeList(ParseSchemeList(list)) + record;
+    // A last scheme short of lines gets empty ones, which read as the empty
+    // colours it already stood for, so that the new one starts a whole record.
+    const qsizetype missing = (lines - 1) % ListRecordLines == 0 ? 0 : ListRecordLines - (lines - 1) % ListRecordLines;
+    QByteArray bytes = list;
+    for (qsizetype i = 0; i < missing; ++i)
+        bytes += LineBreak;
     if (list.endsWith('\n'))
-        return list + record.mid(LineBreak.size());
-    return list + record;
+        return bytes + record.mid(LineBreak.size());
+    return bytes + record;
+}
+
+std::optional<QByteArray> RemoveRecord(const QByteArray &list, qsizetype index, const SchemeRecord &expected)
+{
+    // Where each line of the file starts and where its text ends.
+    QList<qsizetype> starts, textEnds;
+    for (qsizetype at = 0; at < list.size();) {
+        const qsizetype lf = list.indexOf('\n', at);
+        const qsizetype end = lf < 0 ? list.size() : lf;
+        starts.append(at);
+        textEnds.append(end > at && lf >= 0 && list[end - 1] == '\r' ? end - 1 : end);
+        at = lf < 0 ? list.size() : lf + 1;
+    }
+    const QList<SchemeRecord> records = ParseSchemeList(list);
+    const auto same = [&](qsizetype i) { return records[i].lineBytes == expected.lineBytes; };
+    qsizetype found = index - 1;
+    if (found < 0 || found >= records.size() || !same(found)) {
+        found = -1;
+        for (qsizetype i = 0; i < records.size() && found < 0; ++i) {
+            if (same(i))
+                found = i;
+        }
+    }
+    if (found < 0)
+        return std::nullopt;
+    const qsizetype first = 1 + ListRecordLines * found;
+    const qsizetype last = qMin(first + ListRecordLines - 1, starts.size() - 1);
+    qsizetype from = starts[first];
+    qsizetype to = last + 1 < starts.size() ? starts[last + 1] : list.size();
+    if (last + 1 == starts.size()) {
+        // The last record: the line before it becomes the last, ending as
+        // the file did (without a break, or with the file's own final one),
+        // unless its text ends in a CR that a lone LF would then swallow.
+        const qsizetype before = textEnds[first - 1];
+        const bool endsInCr = before > starts[first - 1] && list[before - 1] == '\r';
+        if (!(endsInCr && list.mid(textEnds[last]) == "\n")) {
+            from = before;
+            to = textEnds[last];
+        }
+    }
+    return list.left(from) + list.mid(to);
 }
 
 std::optional<QList<SchemeRecord>> ReadSchemeListFile(const QString &path, OpenProblem *problem)

@@ -76,12 +76,21 @@ QByteArray RecordBytes(const SchemeRecord &record);
 // The whole list file: its records one after the other.
 QByteArray SerializeSchemeList(const QList<SchemeRecord> &records);
 
-// The list file with one record added at its end (save as). A file the
-// program wrote just gets the record's bytes. A hand-made file that ends in a
-// line break gets the record without its leading one, and one whose last
-// scheme is short of lines is written anew from its schemes first: either way
-// the new scheme reads back as the last, and no scheme before it shifts.
+// The list file with one record added at its end (save as); every byte the
+// file held stays. A file the program wrote just gets the record's bytes. A
+// hand-made file that ends in a line break gets the record without its
+// leading one, and one whose last scheme is short of lines first gets the
+// empty lines it lacks: either way the new scheme reads back as the last, and
+// no scheme before it shifts.
 QByteArray AppendRecord(const QByteArray &list, const QString &name, const SlotTexts &texts);
+
+// The list file without one record's eight lines and their line breaks;
+// every other byte stays (a last record takes the break before it instead,
+// so the file ends as it did). The record is the `index`th (from 1) when that
+// one still holds the lines of `expected` as read, else the first that does:
+// another copy of the program or a hand may have changed the file since it
+// was read. Nothing when no record holds them any more.
+std::optional<QByteArray> RemoveRecord(const QByteArray &list, qsizetype index, const SchemeRecord &expected);
 
 // A line of the list file holds at most this many bytes.
 inline constexpr int MaxSchemeNameBytes = 10;

@@ -11,6 +11,7 @@
 #include <initializer_list>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 struct PartText {
     ColourPart part;
@@ -43,8 +44,7 @@ inline SlotTexts Parts(std::initializer_list<PartText> texts)
 
 // Line k of a file that keeps `parts` is the text of parts[k]; lines the
 // list does not reach are empty. More lines than parts is a mistake.
-template <std::size_t N>
-SlotTexts LinesOf(const std::array<ColourPart, N> &parts, const QStringList &lines)
+template <std::size_t N> SlotTexts LinesOf(const std::array<ColourPart, N> &parts, const QStringList &lines)
 {
     if (std::size_t(lines.size()) > N)
         throw std::logic_error("more lines than the file keeps parts");

@@ -68,44 +68,46 @@ public:
 
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        // The entry's native window is on the screen only once the window
-        // manager has given it back. Its exposure tells that even when the
-        // state change does not come through: Qt reads the state property
-        // when it gets to the notice, and a restore that follows the
-        // minimise quickly leaves it two notices of the same normal state.
-        // A window manager that maps the entry as normal before it honours
-        // the request to iconify it exposes it for a moment; what counts is
-        // whether it is still on the screen, and not iconic, once the notice
-        // is handled.
-        if (auto *native = qobject_cast<QWindow *>(watched)) {
-            if (event->type() == QEvent::Expose && native->isExposed()) {
-                const QPointer<QWindow> window(native);
-                TApplication *application = m_application;
-                QMetaObject::invokeMethod(
-                    application,
-                    [window, application] {
-                        if (window && window->isExposed() && !IconicForWindowManager(window->winId()))
-                            application->Restore();
-                    },
-                    Qt::QueuedConnection);
+        return Guard(false, [&] {
+            // The entry's native window is on the screen only once the window
+            // manager has given it back. Its exposure tells that even when the
+            // state change does not come through: Qt reads the state property
+            // when it gets to the notice, and a restore that follows the
+            // minimise quickly leaves it two notices of the same normal state.
+            // A window manager that maps the entry as normal before it honours
+            // the request to iconify it exposes it for a moment; what counts is
+            // whether it is still on the screen, and not iconic, once the notice
+            // is handled.
+            if (auto *native = qobject_cast<QWindow *>(watched)) {
+                if (event->type() == QEvent::Expose && native->isExposed()) {
+                    const QPointer<QWindow> window(native);
+                    TApplication *application = m_application;
+                    QMetaObject::invokeMethod(application, Guarded([window, application] {
+                                                  if (window && window->isExposed()
+                                                      && !IconicForWindowManager(window->winId()))
+                                                      application->Restore();
+                                              }),
+                                              Qt::QueuedConnection);
+                }
+                return false;
             }
-            return false;
-        }
-        auto *handle = static_cast<QWidget *>(watched);
-        switch (event->type()) {
-        case QEvent::WindowStateChange:
-            if (handle->isVisible() && !(handle->windowState() & Qt::WindowMinimized))
-                // Not from inside the window's own state change.
-                QMetaObject::invokeMethod(m_application, &TApplication::Restore, Qt::QueuedConnection);
-            return false;
-        case QEvent::Close:
-            event->ignore();
-            m_application->Restore();
-            if (TForm *main = m_application->MainForm())
-                main->Close();
-            return true;
-        default: return false;
-        }
+            auto *handle = static_cast<QWidget *>(watched);
+            switch (event->type()) {
+            case QEvent::WindowStateChange:
+                if (handle->isVisible() && !(handle->windowState() & Qt::WindowMinimized))
+                    // Not from inside the window's own state change.
+                    QMetaObject::invokeMethod(m_application, Guarded(m_application, &TApplication::Restore),
+                                              Qt::QueuedConnection);
+                return false;
+            case QEvent::Close:
+                event->ignore();
+                m_application->Restore();
+                if (TForm *main = m_application->MainForm())
+                    main->Close();
+                return true;
+            default: return false;
+            }
+        });
     }
 
 private:
@@ -188,6 +190,10 @@ TApplication::TApplication(int &argc, char **argv)
     // Qt's own texts, dates and month names follow the Chinese interface.
     QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
     Application = this;
+    SetFailureReport([](const std::exception &error) {
+        if (Application)
+            Application->ShowException(error);
+    });
     // Windows are hidden and shown again all the time; only closing the main
     // window ends the program.
     setQuitOnLastWindowClosed(false);
@@ -196,8 +202,10 @@ TApplication::TApplication(int &argc, char **argv)
 TApplication::~TApplication()
 {
     delete m_handle;
-    if (Application == this)
+    if (Application == this) {
         Application = nullptr;
+        SetFailureReport(nullptr);
+    }
 }
 
 void TApplication::Initialize()
@@ -215,7 +223,7 @@ void TApplication::Initialize()
     m_caretRest = new QTimer(this);
     m_caretRest->setSingleShot(true);
     m_caretRest->setInterval(CaretBlinkMs);
-    connect(m_caretRest, &QTimer::timeout, this, [] { setCursorFlashTime(0); });
+    connect(m_caretRest, &QTimer::timeout, this, Guarded([] { setCursorFlashTime(0); }));
     m_caretRest->start();
 
     // The standard dialogs speak Chinese too.
@@ -253,12 +261,6 @@ void TApplication::Run()
     connect(m_mainForm, &TForm::Closed, this, &QCoreApplication::quit, Qt::QueuedConnection);
     m_mainForm->show();
     exec();
-}
-
-void ReportFailure(const std::exception &error)
-{
-    if (Application)
-        Application->ShowException(error);
 }
 
 void TApplication::ShowException(const std::exception &error)
@@ -320,13 +322,13 @@ void TApplication::WakeCaret()
 
 bool TApplication::notify(QObject *receiver, QEvent *event)
 {
-    if (m_caretRest
-        && (event->type() == QEvent::KeyPress || event->type() == QEvent::MouseButtonPress
-            || event->type() == QEvent::FocusIn))
-        WakeCaret();
-    // A failure that escapes an event handler stops that command only: it is
-    // reported and the program carries on.
-    try {
+    // The last net: a failure that escapes an event handler stops that
+    // command only; it is reported and the program carries on.
+    return Guard(true, [&] {
+        if (m_caretRest
+            && (event->type() == QEvent::KeyPress || event->type() == QEvent::MouseButtonPress
+                || event->type() == QEvent::FocusIn))
+            WakeCaret();
         const bool handled = QApplication::notify(receiver, event);
         // After the dialog's own show handling has given it its final size,
         // and before it is mapped.
@@ -336,10 +338,5 @@ bool TApplication::notify(QObject *receiver, QEvent *event)
                 CentreOverOwner(dialog);
         }
         return handled;
-    } catch (const std::exception &error) {
-        ShowException(error);
-    } catch (...) {
-        ShowException(std::runtime_error("Unknown error"));
-    }
-    return true;
+    });
 }

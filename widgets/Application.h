@@ -3,6 +3,8 @@
 // title (and so marks a running copy), the message loop, the standard error
 // box for a failure that escapes an event handler, and application minimise.
 
+#include "base/Guard.h" // what Qt calls of ours goes through it; this object shows its reports
+
 #include <QApplication>
 #include <QColor>
 #include <QPalette>
@@ -72,22 +74,3 @@ private:
 };
 
 extern TApplication *Application;
-
-// Where every failure of a command ends: the standard error box, once there
-// is an application. What Qt calls is guarded with this; what we call may
-// throw.
-void ReportFailure(const std::exception &error);
-
-// A handler bound to a widget's signal, run so that its failure is reported
-// here, in the standard error box, and never unwinds through the widget's own
-// code, which is not written to be unwound. The command simply stops.
-template <class Object, class... Args> auto Guarded(Object *object, void (Object::*handler)(Args...))
-{
-    return [object, handler](Args... args) {
-        try {
-            (object->*handler)(args...);
-        } catch (const std::exception &error) {
-            ReportFailure(error);
-        }
-    };
-}

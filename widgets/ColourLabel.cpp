@@ -1,5 +1,6 @@
 #include "widgets/ColourLabel.h"
 
+#include "base/Guard.h"
 #include "platform/Platform.h"
 
 #include <QMouseEvent>
@@ -23,25 +24,32 @@ void TColourLabel::SetColor(TColor colour)
 
 void TColourLabel::paintEvent(QPaintEvent *event)
 {
-    QPainter painter(this);
-    painter.fillRect(event->rect(), ToQColor(m_color));
+    Guard([&] {
+        QPainter painter(this);
+        painter.fillRect(event->rect(), ToQColor(m_color));
+    });
 }
 
 void TColourLabel::mousePressEvent(QMouseEvent *event)
 {
-    if (event->button() == Qt::LeftButton)
-        m_pressed = true;
+    Guard([&] {
+        if (event->button() == Qt::LeftButton)
+            m_pressed = true;
+    });
 }
 
 void TColourLabel::mouseReleaseEvent(QMouseEvent *event)
 {
-    const bool click = m_pressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
-    m_pressed = false;
-    if (click)
-        emit Click();
+    Guard([&] {
+        const bool click = m_pressed && event->button() == Qt::LeftButton
+                           && rect().contains(event->position().toPoint());
+        m_pressed = false;
+        if (click)
+            emit Click();
+    });
 }
 
 void TColourLabel::mouseMoveEvent(QMouseEvent *)
 {
-    emit MouseMove();
+    Guard([&] { emit MouseMove(); });
 }

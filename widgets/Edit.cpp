@@ -1,7 +1,7 @@
 #include "widgets/Edit.h"
 
+#include "base/Guard.h"
 #include "platform/Platform.h"
-#include "widgets/Application.h"
 
 #include <limits>
 
@@ -59,10 +59,10 @@ TEdit::TEdit(QWidget *parent)
     // Characters come one by one through the key filter; an input method
     // would hand over composed text behind its back.
     setAttribute(Qt::WA_InputMethodEnabled, false);
-    connect(this, &QLineEdit::textEdited, this, &TEdit::UserEdited);
+    connect(this, &QLineEdit::textEdited, this, Guarded(this, &TEdit::UserEdited));
     // Keeps the model's view of the text right if anything writes the
     // field's text directly.
-    connect(this, &QLineEdit::textChanged, this, [this] { m_lastText = text(); });
+    connect(this, &QLineEdit::textChanged, this, Guarded([this] { m_lastText = text(); }));
     SetColor(GetSysColor(COLOR_WINDOW));
 }
 
@@ -166,7 +166,7 @@ void TEdit::UserEdited(const QString &edited)
     // button) reports it as soon as control is back in the event loop, so a
     // failing change handling never unwinds through the field's own code.
     if (!m_inKeyPress)
-        QMetaObject::invokeMethod(this, &TEdit::FlushChangeReported, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, Guarded(this, &TEdit::FlushChange), Qt::QueuedConnection);
 }
 
 void TEdit::FlushChange()
@@ -179,111 +179,102 @@ void TEdit::FlushChange()
         OnChange();
 }
 
-void TEdit::FlushChangeReported()
-{
-    // Qt calls this: the failure is reported here and goes no further.
-    try {
-        FlushChange();
-    } catch (const std::exception &error) {
-        ReportFailure(error);
-    }
-}
-
 void TEdit::keyPressEvent(QKeyEvent *event)
 {
-    {
-        const QScopedValueRollback inKeyPress(m_inKeyPress, true);
-        const Qt::KeyboardModifiers modifiers = event->modifiers();
-        if ((modifiers & Qt::AltModifier) && !(modifiers & Qt::ControlModifier) && !event->text().isEmpty()) {
-            // Alt with a character is a mnemonic for the window, not text.
-            event->ignore();
-            return;
-        }
-        const QChar sent = SentCharacter(*event);
-        if (sent.isNull()) {
-            if (event->text().size() > 1) {
-                event->accept();
+    Guard([&] {
+        {
+            const QScopedValueRollback inKeyPress(m_inKeyPress, true);
+            const Qt::KeyboardModifiers modifiers = event->modifiers();
+            if ((modifiers & Qt::AltModifier) && !(modifiers & Qt::ControlModifier) && !event->text().isEmpty()) {
+                // Alt with a character is a mnemonic for the window, not text.
+                event->ignore();
                 return;
             }
-            QLineEdit::keyPressEvent(event);
-        } else {
-            QChar key = sent;
-            if (OnKeyPress)
-                OnKeyPress(this, key);
-            if (key == QChar(Backspace)) {
-                QKeyEvent backspace(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier, QString(key),
-                                    event->isAutoRepeat(), ushort(event->count()));
-                QLineEdit::keyPressEvent(&backspace);
-            } else if (key.isNull() || key.unicode() < 32 || key.unicode() == 127) {
-                // Dropped; Return and Escape still reach the window, as from any field.
-                const int k = event->key();
-                if (k == Qt::Key_Return || k == Qt::Key_Enter || k == Qt::Key_Escape)
-                    event->ignore();
-                else
+            const QChar sent = SentCharacter(*event);
+            if (sent.isNull()) {
+                if (event->text().size() > 1) {
                     event->accept();
-            } else if (text().size() - selectedText().size() >= TypingLimit()) {
-                event->accept();
+                    return;
+                }
+                QLineEdit::keyPressEvent(event);
             } else {
-                QKeyEvent typed(QEvent::KeyPress, event->key(), Qt::NoModifier, Cased(QString(key)),
-                                event->isAutoRepeat(), ushort(event->count()));
-                const QScopedValueRollback typing(m_typing, true);
-                QLineEdit::keyPressEvent(&typed);
+                QChar key = sent;
+                if (OnKeyPress)
+                    OnKeyPress(this, key);
+                if (key == QChar(Backspace)) {
+                    QKeyEvent backspace(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier, QString(key),
+                                        event->isAutoRepeat(), ushort(event->count()));
+                    QLineEdit::keyPressEvent(&backspace);
+                } else if (key.isNull() || key.unicode() < 32 || key.unicode() == 127) {
+                    // Dropped; Return and Escape still reach the window, as from any field.
+                    const int k = event->key();
+                    if (k == Qt::Key_Return || k == Qt::Key_Enter || k == Qt::Key_Escape)
+                        event->ignore();
+                    else
+                        event->accept();
+                } else if (text().size() - selectedText().size() >= TypingLimit()) {
+                    event->accept();
+                } else {
+                    QKeyEvent typed(QEvent::KeyPress, event->key(), Qt::NoModifier, Cased(QString(key)),
+                                    event->isAutoRepeat(), ushort(event->count()));
+                    const QScopedValueRollback typing(m_typing, true);
+                    QLineEdit::keyPressEvent(&typed);
+                }
             }
         }
-    }
-    // After the field's own key handling, so the change handling sees the
-    // finished text. Qt's widget code is built without exception support: a
-    // failure must not unwind through the key event's delivery. The error box
-    // comes once the key's delivery is over, as for any failed handler.
-    try {
-        FlushChange();
-    } catch (const std::exception &error) {
-        QMetaObject::invokeMethod(
-            this,
-            [failure = std::current_exception()] {
-                try {
-                    std::rethrow_exception(failure);
-                } catch (const std::exception &error) {
-                    ReportFailure(error);
-                }
-            },
-            Qt::QueuedConnection);
-    }
+        // After the field's own key handling, so the change handling sees the
+        // finished text. Qt's widget code is built without exception support: a
+        // failure must not unwind through the key event's delivery. The error box
+        // comes once the key's delivery is over, as for any failed handler.
+        try {
+            FlushChange();
+        } catch (...) {
+            QMetaObject::invokeMethod(
+                this, Guarded([failure = std::current_exception()] { std::rethrow_exception(failure); }),
+                Qt::QueuedConnection);
+        }
+    });
 }
 
 void TEdit::mouseReleaseEvent(QMouseEvent *event)
 {
-    QLineEdit::mouseReleaseEvent(event);
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
-        emit Click();
+    Guard([&] {
+        QLineEdit::mouseReleaseEvent(event);
+        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+            emit Click();
+    });
 }
 
 void TEdit::focusInEvent(QFocusEvent *event)
 {
-    QLineEdit::focusInEvent(event);
-    const Qt::FocusReason reason = event->reason();
-    // A click places the caret itself; a closing popup menu or the window
-    // coming back to the front returns a focus the field never really lost.
-    if (reason == Qt::MouseFocusReason || reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason)
-        return;
-    if (AutoSelect)
-        selectAll();
-    else if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::ShortcutFocusReason)
-        deselect(); // the line edit selects on these by itself; only AutoSelect fields do
+    Guard([&] {
+        QLineEdit::focusInEvent(event);
+        const Qt::FocusReason reason = event->reason();
+        // A click places the caret itself; a closing popup menu or the window
+        // coming back to the front returns a focus the field never really lost.
+        if (reason == Qt::MouseFocusReason || reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason)
+            return;
+        if (AutoSelect)
+            selectAll();
+        else if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::ShortcutFocusReason)
+            deselect(); // the line edit selects on these by itself; only AutoSelect fields do
+    });
 }
 
 void TEdit::contextMenuEvent(QContextMenuEvent *event)
 {
-    QMenu *menu = createStandardContextMenu();
-    if (!menu)
-        return;
-    // The shortcuts the menu would name (Ctrl+V ...) do nothing in these
-    // fields, so the menu does not offer them.
-    for (QAction *action : menu->actions()) {
-        const qsizetype tab = action->text().indexOf(u'\t');
-        if (tab >= 0)
-            action->setText(action->text().left(tab));
-    }
-    menu->setAttribute(Qt::WA_DeleteOnClose);
-    menu->popup(event->globalPos());
+    Guard([&] {
+        QMenu *menu = createStandardContextMenu();
+        if (!menu)
+            return;
+        // The shortcuts the menu would name (Ctrl+V ...) do nothing in these
+        // fields, so the menu does not offer them.
+        for (QAction *action : menu->actions()) {
+            const qsizetype tab = action->text().indexOf(u'\t');
+            if (tab >= 0)
+                action->setText(action->text().left(tab));
+        }
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        menu->popup(event->globalPos());
+    });
 }

@@ -65,7 +65,6 @@ protected:
 private:
     void UserEdited(const QString &text);
     void FlushChange();
-    void FlushChangeReported();
     QString Cased(const QString &text) const;
     int TypingLimit() const;
 

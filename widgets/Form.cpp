@@ -1,6 +1,6 @@
 #include "widgets/Form.h"
 
-#include "widgets/Application.h"
+#include "base/Guard.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -36,24 +36,30 @@ int TForm::ShowModal()
 
 void TForm::showEvent(QShowEvent *event)
 {
-    QWidget::showEvent(event);
-    if (!event->spontaneous())
-        FormShow();
+    Guard([&] {
+        QWidget::showEvent(event);
+        if (!event->spontaneous())
+            FormShow();
+    });
 }
 
 void TForm::hideEvent(QHideEvent *event)
 {
-    QWidget::hideEvent(event);
-    if (m_modalLoop && !event->spontaneous())
-        m_modalLoop->quit();
+    Guard([&] {
+        QWidget::hideEvent(event);
+        if (m_modalLoop && !event->spontaneous())
+            m_modalLoop->quit();
+    });
 }
 
 void TForm::closeEvent(QCloseEvent *event)
 {
-    // A close asked by the system goes the same way as Close(): hidden, never
-    // destroyed.
-    event->ignore();
-    Close();
+    Guard([&] {
+        // A close asked by the system goes the same way as Close(): hidden, never
+        // destroyed.
+        event->ignore();
+        Close();
+    });
 }
 
 void TForm::Close()
@@ -63,11 +69,7 @@ void TForm::Close()
     m_closing = true;
     // The window closes even when its close handler fails; the failure is
     // still reported.
-    try {
-        FormClose();
-    } catch (const std::exception &error) {
-        ReportFailure(error);
-    }
+    Guard([this] { FormClose(); });
     hide();
     if (m_modalLoop)
         m_modalLoop->quit();

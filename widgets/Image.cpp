@@ -1,5 +1,7 @@
 #include "widgets/Image.h"
 
+#include "base/Guard.h"
+
 #include <QMouseEvent>
 
 TImage::TImage(QWidget *parent)
@@ -10,14 +12,19 @@ TImage::TImage(QWidget *parent)
 
 void TImage::mousePressEvent(QMouseEvent *event)
 {
-    if (event->button() == Qt::LeftButton)
-        m_pressed = true;
+    Guard([&] {
+        if (event->button() == Qt::LeftButton)
+            m_pressed = true;
+    });
 }
 
 void TImage::mouseReleaseEvent(QMouseEvent *event)
 {
-    const bool click = m_pressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
-    m_pressed = false;
-    if (click)
-        emit Click();
+    Guard([&] {
+        const bool click = m_pressed && event->button() == Qt::LeftButton
+                           && rect().contains(event->position().toPoint());
+        m_pressed = false;
+        if (click)
+            emit Click();
+    });
 }

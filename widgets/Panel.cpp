@@ -1,5 +1,7 @@
 #include "widgets/Panel.h"
 
+#include "base/Guard.h"
+
 #include <QApplication>
 #include <QPainter>
 
@@ -53,13 +55,15 @@ void TPanel::SetColor(const QColor &colour)
 
 void TPanel::paintEvent(QPaintEvent *)
 {
-    QPainter painter(this);
-    // The bevels take their shades from the application palette, as the
-    // platform's panels do, whatever the panel's own background.
-    const QPalette shades = QApplication::palette();
-    QRect edge = rect();
-    DrawBevel(painter, edge, m_outer, shades);
-    if (m_outer != TBevel::None)
-        edge.adjust(1, 1, -1, -1);
-    DrawBevel(painter, edge, m_inner, shades);
+    Guard([&] {
+        QPainter painter(this);
+        // The bevels take their shades from the application palette, as the
+        // platform's panels do, whatever the panel's own background.
+        const QPalette shades = QApplication::palette();
+        QRect edge = rect();
+        DrawBevel(painter, edge, m_outer, shades);
+        if (m_outer != TBevel::None)
+            edge.adjust(1, 1, -1, -1);
+        DrawBevel(painter, edge, m_inner, shades);
+    });
 }

@@ -1,5 +1,6 @@
 #include "widgets/Shape.h"
 
+#include "base/Guard.h"
 #include "platform/Platform.h"
 
 #include <QApplication>
@@ -25,37 +26,43 @@ void TShape::SetBrushColor(TColor colour)
 
 void TShape::paintEvent(QPaintEvent *)
 {
-    QPainter painter(this);
-    painter.fillRect(rect(), Qt::black);
-    painter.fillRect(rect().adjusted(1, 1, -1, -1), ToQColor(m_fill));
+    Guard([&] {
+        QPainter painter(this);
+        painter.fillRect(rect(), Qt::black);
+        painter.fillRect(rect().adjusted(1, 1, -1, -1), ToQColor(m_fill));
+    });
 }
 
 void TShape::mousePressEvent(QMouseEvent *event)
 {
-    emit MouseDown(event->button());
+    Guard([&] { emit MouseDown(event->button()); });
 }
 
 void TShape::mouseReleaseEvent(QMouseEvent *event)
 {
-    // Qt (and the X server) grab the pointer for every pressed button, so the
-    // release always comes here. Only the left button's capture is meant;
-    // another button's release counts only where the shape is really under
-    // the pointer, not covered by another window.
-    if (event->button() != Qt::LeftButton) {
-        const bool over = rect().contains(event->position().toPoint())
-                          && QApplication::widgetAt(event->globalPosition().toPoint()) == this;
-        if (!over)
-            return;
-    }
-    emit MouseUp(event->button());
+    Guard([&] {
+        // Qt (and the X server) grab the pointer for every pressed button, so the
+        // release always comes here. Only the left button's capture is meant;
+        // another button's release counts only where the shape is really under
+        // the pointer, not covered by another window.
+        if (event->button() != Qt::LeftButton) {
+            const bool over = rect().contains(event->position().toPoint())
+                              && QApplication::widgetAt(event->globalPosition().toPoint()) == this;
+            if (!over)
+                return;
+        }
+        emit MouseUp(event->button());
+    });
 }
 
 void TShape::mouseMoveEvent(QMouseEvent *event)
 {
-    // Moves while a button is held on the shape are the shape's own, as
-    // under a capture; they go no further up to the group box and window.
-    event->accept();
-    emit MouseMove((event->globalPosition() * devicePixelRatioF()).toPoint());
+    Guard([&] {
+        // Moves while a button is held on the shape are the shape's own, as
+        // under a capture; they go no further up to the group box and window.
+        event->accept();
+        emit MouseMove((event->globalPosition() * devicePixelRatioF()).toPoint());
+    });
 }
 
 void TShape::CaptureKeyboard(bool capture)
@@ -77,14 +84,18 @@ bool TShape::PassOn(QKeyEvent *event)
 
 void TShape::keyPressEvent(QKeyEvent *event)
 {
-    event->ignore();
-    emit KeyDown(event);
-    if (!event->isAccepted() && !PassOn(event))
-        QWidget::keyPressEvent(event);
+    Guard([&] {
+        event->ignore();
+        emit KeyDown(event);
+        if (!event->isAccepted() && !PassOn(event))
+            QWidget::keyPressEvent(event);
+    });
 }
 
 void TShape::keyReleaseEvent(QKeyEvent *event)
 {
-    if (!PassOn(event))
-        QWidget::keyReleaseEvent(event);
+    Guard([&] {
+        if (!PassOn(event))
+            QWidget::keyReleaseEvent(event);
+    });
 }

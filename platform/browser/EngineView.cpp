@@ -1,6 +1,7 @@
 // The browser engine library: a web view on the embedded Chromium engine,
 // loaded by the browser control when it is first shown.
 
+#include "base/Guard.h"
 #include "platform/BrowserEngine.h"
 
 #include <QContextMenuEvent>
@@ -85,7 +86,7 @@ public:
         , m_host(host)
     {
         // Some requests show only as the new page's first address.
-        connect(this, &QWebEnginePage::urlChanged, this, [this](const QUrl &address) { Catch(address); });
+        connect(this, &QWebEnginePage::urlChanged, this, Guarded([this](const QUrl &address) { Catch(address); }));
     }
 
 protected:
@@ -121,7 +122,7 @@ public:
         // The script put in place before the load may lose the race with the
         // new document in the renderer; once loaded, the sheet is set again.
         connect(this, &QWebEnginePage::loadFinished, this,
-                [this](bool) { runJavaScript(StyleSource(m_css), QWebEngineScript::ApplicationWorld); });
+                Guarded([this](bool) { runJavaScript(StyleSource(m_css), QWebEngineScript::ApplicationWorld); }));
     }
 
 protected:
@@ -171,20 +172,22 @@ protected:
     // inspecting, page source) that a preview has no use for.
     void contextMenuEvent(QContextMenuEvent *event) override
     {
-        auto *menu = new QMenu(this);
-        menu->setAttribute(Qt::WA_DeleteOnClose);
-        auto add = [this, menu](QWebEnginePage::WebAction action, const QString &text) {
-            QAction *item = menu->addAction(text);
-            item->setEnabled(page()->action(action)->isEnabled());
-            connect(item, &QAction::triggered, this, [this, action] { page()->triggerAction(action); });
-        };
-        add(QWebEnginePage::Back, QStringLiteral("后退(&B)"));
-        add(QWebEnginePage::Forward, QStringLiteral("前进(&O)"));
-        add(QWebEnginePage::Reload, QStringLiteral("刷新(&R)"));
-        menu->addSeparator();
-        add(QWebEnginePage::Copy, QStringLiteral("复制(&C)"));
-        add(QWebEnginePage::SelectAll, QStringLiteral("全选(&A)"));
-        menu->popup(event->globalPos());
+        Guard([&] {
+            auto *menu = new QMenu(this);
+            menu->setAttribute(Qt::WA_DeleteOnClose);
+            auto add = [this, menu](QWebEnginePage::WebAction action, const QString &text) {
+                QAction *item = menu->addAction(text);
+                item->setEnabled(page()->action(action)->isEnabled());
+                connect(item, &QAction::triggered, this, Guarded([this, action] { page()->triggerAction(action); }));
+            };
+            add(QWebEnginePage::Back, QStringLiteral("后退(&B)"));
+            add(QWebEnginePage::Forward, QStringLiteral("前进(&O)"));
+            add(QWebEnginePage::Reload, QStringLiteral("刷新(&R)"));
+            menu->addSeparator();
+            add(QWebEnginePage::Copy, QStringLiteral("复制(&C)"));
+            add(QWebEnginePage::SelectAll, QStringLiteral("全选(&A)"));
+            menu->popup(event->globalPos());
+        });
     }
 };
 
@@ -199,10 +202,10 @@ public:
         m_profile->settings()->setAttribute(QWebEngineSettings::PluginsEnabled, false);
         auto *page = new PreviewPage(m_profile.get(), host, m_view);
         m_view->setPage(page);
-        QObject::connect(page, &QWebEnginePage::loadFinished, m_view, [host](bool ok) {
-            if (host->loadFinished)
-                host->loadFinished(ok);
-        });
+        QObject::connect(page, &QWebEnginePage::loadFinished, m_view, Guarded([host](bool ok) {
+                             if (host->loadFinished)
+                                 host->loadFinished(ok);
+                         }));
     }
 
     ~EngineViewImpl() override

@@ -3,6 +3,7 @@
 // empty page, and nothing more.
 #include "platform/BrowserControl.h"
 
+#include "base/Guard.h"
 #include "platform/BrowserEngine.h"
 
 #include <QPainter>
@@ -31,14 +32,14 @@ void TBrowserControl::StartEngine() {}
 void TBrowserControl::StopEngine() {}
 void TBrowserControl::showEvent(QShowEvent *event)
 {
-    QWidget::showEvent(event);
+    Guard([&] { QWidget::showEvent(event); });
 }
 void TBrowserControl::resizeEvent(QResizeEvent *event)
 {
-    QWidget::resizeEvent(event);
+    Guard([&] { QWidget::resizeEvent(event); });
 }
 
 void TBrowserControl::paintEvent(QPaintEvent *)
 {
-    QPainter(this).fillRect(rect(), Qt::white);
+    Guard([&] { QPainter(this).fillRect(rect(), Qt::white); });
 }

@@ -1,5 +1,7 @@
 #include "platform/OverlayWindow.h"
 
+#include "base/Guard.h"
+
 #include <QPainter>
 #include <QWidget>
 
@@ -28,7 +30,10 @@ public:
     QImage picture;
 
 protected:
-    void paintEvent(QPaintEvent *) override { QPainter(this).drawImage(0, 0, picture); }
+    void paintEvent(QPaintEvent *) override
+    {
+        Guard([&] { QPainter(this).drawImage(0, 0, picture); });
+    }
 };
 
 // A colour as the pixel value of a true-colour visual of any channel layout.

@@ -28,8 +28,14 @@ namespace {
 SlotTexts Colours()
 {
     using P = ColourPart;
-    return Parts({{P::Highlight, "FFFFFF"}, {P::Arrow, "000000"}, {P::DarkShadow, "000000"}, {P::Face, "D4D0C8"},
-                  {P::Light3d, "D4D0C8"}, {P::Shadow, "808080"}, {P::Track, "C0C0C0"}, {P::Base, "FF0000"}});
+    return Parts({{P::Highlight, "FFFFFF"},
+                  {P::Arrow, "000000"},
+                  {P::DarkShadow, "000000"},
+                  {P::Face, "D4D0C8"},
+                  {P::Light3d, "D4D0C8"},
+                  {P::Shadow, "808080"},
+                  {P::Track, "C0C0C0"},
+                  {P::Base, "FF0000"}});
 }
 
 // 99 schemes, as full as the table holds, with Chinese names of 4 characters.
@@ -37,8 +43,9 @@ QList<SchemeRecord> NinetyNine()
 {
     QList<SchemeRecord> records;
     for (int i = 1; i <= 99; ++i)
-        records.append({QStringLiteral("方案%1").arg(i, 2, 10, QLatin1Char('0')),
-                        LinesOf(ListFileParts, {"FFFFFF", "000000", "(null)", "D4D0C8", "D4D0C8", "808080", "C0C0C0"})});
+        records.append(
+            {QStringLiteral("方案%1").arg(i, 2, 10, QLatin1Char('0')),
+             LinesOf(ListFileParts, {"FFFFFF", "000000", "(null)", "D4D0C8", "D4D0C8", "808080", "C0C0C0"})});
     return records;
 }
 

@@ -3,8 +3,8 @@
 // says (Chromium) or in the two guarded colours (Firefox), for schemes with
 // given, missing, unusable and derived colours.
 #include "HeadlessBrowser.h"
-#include "tests/PartTexts.h"
 #include "ScrollbarPage.h"
+#include "tests/PartTexts.h"
 
 #include "output/Contrast.h"
 #include "output/Stylesheet.h"
@@ -35,9 +35,19 @@ struct Scheme {
 };
 
 const Scheme Schemes[] = {
-    {"complete", Parts({{P::Highlight, "FFFF00"}, {P::Arrow, "FF0000"}, {P::DarkShadow, "000080"}, {P::Face, "3366CC"}, {P::Light3d, "00FFFF"}, {P::Shadow, "008000"}, {P::Track, "FF00FF"}})},
+    {"complete", Parts({{P::Highlight, "FFFF00"},
+                        {P::Arrow, "FF0000"},
+                        {P::DarkShadow, "000080"},
+                        {P::Face, "3366CC"},
+                        {P::Light3d, "00FFFF"},
+                        {P::Shadow, "008000"},
+                        {P::Track, "FF00FF"}})},
     {"partial", Parts({{P::Arrow, "00FF0"}, {P::Face, "993300"}, {P::Track, "C0C0C0FF"}})},
-    {"invalid_text", Parts({{P::Highlight, "GG0000"}, {P::Arrow, "</STYLE><b>"}, {P::Face, "12 456"}, {P::Shadow, "-->*/}{"}, {P::Base, "\\3C "}})},
+    {"invalid_text", Parts({{P::Highlight, "GG0000"},
+                            {P::Arrow, "</STYLE><b>"},
+                            {P::Face, "12 456"},
+                            {P::Shadow, "-->*/}{"},
+                            {P::Base, "\\3C "}})},
     {"base_only", Parts({{P::Base, "808080"}})},
     {"base_and_colours", Parts({{P::Arrow, "FF0000"}, {P::Track, "00FF00"}, {P::Base, "3366CC"}})},
     {"all_empty", Parts({})},

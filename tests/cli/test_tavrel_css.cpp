@@ -12,7 +12,11 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -25,9 +29,11 @@ struct Result {
     QByteArray err;
 };
 
-Result RunTool(const QStringList &arguments, const QString &program = Tool, const QString &stdoutFile = {})
+Result RunTool(const QStringList &arguments, const QString &program = Tool, const QString &stdoutFile = {},
+               const QString &folder = {})
 {
     QProcess process;
+    process.setWorkingDirectory(folder);
     process.setProgram(program);
     process.setArguments(arguments);
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -123,9 +129,7 @@ INSTANTIATE_TEST_SUITE_P(
                                {"--colours", "white,#000,rgb(0, 0, 0),hsl(40 11% 81%),#d4d0c8,gray,rgb(75.3% 75.3% 75.3%)"},
                                Css({"FACE-COLOR:#D4D0C9", "HIGHLIGHT-COLOR:#FFFFFF", "SHADOW-COLOR:#808080",
                                     "3DLIGHT-COLOR:#D4D0C8", "ARROW-COLOR:#000000", "TRACK-COLOR:#C0C0C0",
-                                    "DARKSHADOW-COLOR:#000000"})},
-                    // The export never carries the base colour.
-                    SourceCase{"base_colour", "", {"--base", "3366CC"}, Css({})}),
+                                    "DARKSHADOW-COLOR:#000000"})}),
     [](const auto &info) { return std::string(info.param.label); });
 
 TEST_F(TavrelCss, TheDefaultListLiesBesideTheExecutableWhereverItIsStartedFrom)
@@ -227,10 +231,102 @@ TEST_F(TavrelCss, InsertPutsTheBlockInPlaceOfTheHeadTagThenOfTheOldBlock)
     EXPECT_EQ(result.out + result.err, "");
     EXPECT_EQ(Read(path("page.htm")), "<html>\n<head>\r\n" + Block + after);
 
-    // The old block's own line end stays after the new one.
-    result = RunTool({"--colours", BlockColours, "--insert=" + path("page.htm")});
+    // The bytes after the old block stay as they are: a second run with the
+    // same colours gives the page its present bytes and writes nothing.
+    const QByteArray once = Read(path("page.htm"));
+    const QString page = path("page.htm");
+    const struct timespec old[2] = {{1000000000, 0}, {1000000000, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, page.toLocal8Bit().constData(), old, 0), 0);
+    result = RunTool({"--colours", BlockColours, "--insert=" + page});
     EXPECT_EQ(result.status, 0) << result.err.constData();
-    EXPECT_EQ(Read(path("page.htm")), "<html>\n<head>\r\n" + Block + "\r\n" + after);
+    EXPECT_EQ(Read(page), once);
+    struct stat info {};
+    ASSERT_EQ(::stat(page.toLocal8Bit().constData(), &info), 0);
+    EXPECT_EQ(info.st_mtim.tv_sec, 1000000000);
+
+    // New colours change the block alone.
+    result = RunTool({"--colours", "FFFFFF,,,3366CD,,,", "--insert", page});
+    EXPECT_EQ(result.status, 0) << result.err.constData();
+    QByteArray expected = once;
+    expected.replace("3366CC", "3366CD");
+    EXPECT_EQ(Read(page), expected);
+}
+
+// The tool run with arguments as raw bytes, which need not be UTF-8 (a
+// QProcess would encode them from text).
+Result RunToolWithBytes(const std::vector<QByteArray> &arguments)
+{
+    int out[2], err[2];
+    if (::pipe(out) != 0 || ::pipe(err) != 0)
+        return {};
+    const QByteArray program = QFile::encodeName(Tool);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        std::vector<char *> argv{const_cast<char *>(program.constData())};
+        for (const QByteArray &argument : arguments)
+            argv.push_back(const_cast<char *>(argument.constData()));
+        argv.push_back(nullptr);
+        ::dup2(out[1], STDOUT_FILENO);
+        ::dup2(err[1], STDERR_FILENO);
+        ::execv(program.constData(), argv.data());
+        ::_exit(127);
+    }
+    ::close(out[1]);
+    ::close(err[1]);
+    Result result;
+    for (const auto &[fd, bytes] : {std::pair{out[0], &result.out}, std::pair{err[0], &result.err}}) {
+        char buffer[4096];
+        for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) > 0;)
+            bytes->append(buffer, n);
+        ::close(fd);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return result;
+}
+
+TEST_F(TavrelCss, AFileNameThatIsNotUtf8IsUsedAsItsOwnBytes)
+{
+    const QByteArray folder = QFile::encodeName(m_dir.path());
+    const QByteArray page = folder + "/page\xff.html";
+    const QByteArray lookalike = folder + "/page\xef\xbf\xbd.html";
+    const QByteArray html = "<html><head><title>t</title></head></html>";
+    for (const QByteArray &name : {page, lookalike}) {
+        const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::write(fd, html.constData(), size_t(html.size())), html.size());
+        ::close(fd);
+    }
+    const auto bytesOf = [](const QByteArray &name) {
+        QByteArray bytes;
+        const int fd = ::open(name.constData(), O_RDONLY);
+        char buffer[4096];
+        for (ssize_t n; fd >= 0 && (n = ::read(fd, buffer, sizeof buffer)) > 0;)
+            bytes.append(buffer, n);
+        if (fd >= 0)
+            ::close(fd);
+        return fd >= 0 ? bytes : QByteArray("(absent)");
+    };
+
+    Result result = RunToolWithBytes({"--insert", page, "--base", "336699", "--modern"});
+    EXPECT_EQ(result.status, 0) << result.err.constData();
+    EXPECT_NE(bytesOf(page), html);
+    EXPECT_EQ(bytesOf(lookalike), html);
+
+    const QByteArray css = folder + "/out\xff.css";
+    result = RunToolWithBytes({"--colours", ClassicGreyColours.toLatin1(), "-o", css});
+    EXPECT_EQ(result.status, 0) << result.err.constData();
+    EXPECT_EQ(bytesOf(css), ClassicGrey);
+    EXPECT_EQ(bytesOf(folder + "/out\xef\xbf\xbd.css"), "(absent)");
+
+    // A message names the file by the same bytes.
+    result = RunToolWithBytes({folder + "/none\xfe.tvf"});
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.err, "tavrel-css: Cannot open file " + folder + "/none\xfe.tvf\n");
+    // The folder's own clean-up decodes names as text.
+    for (const QByteArray &name : {page, css})
+        ::unlink(name.constData());
 }
 
 TEST_F(TavrelCss, AnUncertainPlaceLeavesThePageAsItWasAndSaysWhy)
@@ -247,7 +343,7 @@ TEST_F(TavrelCss, AnUncertainPlaceLeavesThePageAsItWasAndSaysWhy)
     for (const auto &c : cases) {
         Write(path("page.htm"), c.page);
         const Result result = RunTool({"--insert", path("page.htm"), "--colours", BlockColours});
-        EXPECT_EQ(result.status, 1) << c.label;
+        EXPECT_EQ(result.status, 3) << c.label;
         EXPECT_EQ(result.out, "") << c.label;
         EXPECT_TRUE(result.err.startsWith("tavrel-css: " + path("page.htm").toUtf8() + " is left unchanged"))
             << result.err.constData();
@@ -262,7 +358,7 @@ TEST_F(TavrelCss, AReadOnlyPageIsLeftIntact)
     const QByteArray page = "<html><HEAD></HEAD></html>";
     Write(path("page.htm"), page);
     ::chmod(path("page.htm").toLocal8Bit().constData(), 0444);
-    const Result result = RunTool({"--insert", path("page.htm"), "--base", "3366CC"});
+    const Result result = RunTool({"--insert", path("page.htm"), "--modern", "--base", "3366CC"});
     EXPECT_EQ(result.status, 2);
     EXPECT_EQ(result.err, "tavrel-css: Cannot create file " + path("page.htm").toUtf8() + "\n");
     EXPECT_EQ(Read(path("page.htm")), page);
@@ -290,6 +386,9 @@ TEST_F(TavrelCss, HelpGivesEveryOptionALineAndVersionTheVersion)
           "--colours C1,...,C7", "--base COLOUR", "--list-schemes", "--help", "--version"})
         EXPECT_TRUE(help.out.contains(QByteArray("\n  ") + option)) << option;
     EXPECT_EQ(help.err, "");
+    // One meaning for each exit status.
+    EXPECT_TRUE(help.out.contains("1 a --check pair under 3:1, and nothing written")) << help.out.constData();
+    EXPECT_TRUE(help.out.contains("3 PAGE left unchanged")) << help.out.constData();
 
     const Result version = RunTool({"--version"});
     EXPECT_EQ(version.status, 0);
@@ -337,7 +436,7 @@ TEST_F(TavrelCss, ModernGivesTheProgramsModernTextAfterTheClassicOne)
     EXPECT_EQ(Read(path("page.htm")),
               "<html>" + JoinLines(InsertionLines(texts, true, StylesheetForm::Modern)).toLatin1() + "</HEAD></html>");
     ASSERT_EQ(RunTool({"--insert", path("page.htm"), "--colours", BlockColours}).status, 0);
-    EXPECT_EQ(Read(path("page.htm")), "<html><head>\r\n" + Block + "\r\n</HEAD></html>");
+    EXPECT_EQ(Read(path("page.htm")), "<html><head>\r\n" + Block + "</HEAD></html>");
 }
 
 // The window's choices, as options: the same text the program writes, and
@@ -416,17 +515,51 @@ TEST_F(TavrelCss, CheckPrintsEveryPairWithItsRatioAndFailsUnderThreeToOne)
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.out, navy);
 
-    // With a file or a page the stylesheet is written all the same, and the
-    // check still decides the status.
+    // With a file or a page, a failing pair writes nothing; passing pairs
+    // let the stylesheet be written.
     result = RunTool({"--check", "-o", path("grey.css"), "--colours", ClassicGreyColours});
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.out, grey);
-    EXPECT_EQ(Read(path("grey.css")), ClassicGrey);
-    Write(path("page.htm"), "<html><HEAD></HEAD></html>");
+    EXPECT_FALSE(QFile::exists(path("grey.css")));
+    const QByteArray page = "<html><HEAD></HEAD></html>";
+    Write(path("page.htm"), page);
+    result = RunTool({"--check", "--insert", path("page.htm"), "--colours", ClassicGreyColours});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(Read(path("page.htm")), page);
+    // Lines that cannot go out are an error, and nothing is written.
+    result = RunTool({"--check", "--insert", path("page.htm"), "--colours", navyColours}, Tool,
+                     QStringLiteral("/dev/full"));
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.err, "tavrel-css: cannot write to standard output\n");
+    EXPECT_EQ(Read(path("page.htm")), page);
     result = RunTool({"--check", "--insert", path("page.htm"), "--colours", navyColours});
     EXPECT_EQ(result.status, 0) << result.err.constData();
     EXPECT_EQ(result.out, navy);
     EXPECT_TRUE(Read(path("page.htm")).contains("SCROLLBAR-FACE-COLOR:#000080;"));
+    // The check alone needs no stylesheet, so the base colour goes without --modern.
+    result = RunTool({"--check", "--base", "336699"});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_TRUE(result.out.startsWith("thumb-edge: "));
+}
+
+TEST_F(TavrelCss, AnOptionsValueIsAValueAndDashIsStandardOutput)
+{
+    const Result named = RunTool({"-o", "--version", "--colours", ClassicGreyColours}, Tool, {}, m_dir.path());
+    EXPECT_EQ(named.status, 0) << named.err.constData();
+    EXPECT_EQ(named.out, "");
+    EXPECT_EQ(Read(path("--version")), ClassicGrey);
+    const Result scheme = RunTool({"--scheme", "--help", "--list", path("none.lis")});
+    EXPECT_EQ(scheme.status, 2);
+    EXPECT_EQ(scheme.err, "tavrel-css: Cannot open file " + path("none.lis").toUtf8() + "\n");
+    // The modern form's options with values are values too.
+    const Result hover = RunTool({"--modern", "--base", "336699", "--hover", "--version"});
+    EXPECT_EQ(hover.status, 2);
+    EXPECT_TRUE(hover.err.startsWith("tavrel-css: --hover: \"--version\" is not a colour")) << hover.err.constData();
+
+    const Result dash = RunTool({"--colours", ClassicGreyColours, "-o", "-"}, Tool, {}, m_dir.path());
+    EXPECT_EQ(dash.status, 0) << dash.err.constData();
+    EXPECT_EQ(dash.out, ClassicGrey);
+    EXPECT_FALSE(QFile::exists(path("-")));
 }
 
 // --- Errors: one line naming the value or the file, status 2, nothing written --
@@ -442,6 +575,8 @@ class Errors : public TavrelCss, public testing::WithParamInterface<ErrorCase> {
 TEST_P(Errors, NameTheFaultAndWriteNothing)
 {
     Write(path("bad.tvf"), "FFFFFF\r\n00ZZ00\r\n");
+    Write(path("bom.tvf"), "\xEF\xBB\xBF" "336699\r\n");
+    Write(path("control.tvf"), "FFFFFF\r\n\x01\x02" "3366\xFF\r\n");
     Write(path("type.lis"), List + "\r\nbad\r\nXYZXYZ");
     Write(path("page.htm"), "<html><HEAD></HEAD></html>");
     QDir().mkpath(path("folder"));
@@ -471,6 +606,14 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"bad_colour_in_scheme_file",
                   {"@/bad.tvf", "-o", "@/out.css"},
                   "@/bad.tvf: slot 2 (arrow): \"00ZZ00\" is not a colour"},
+        ErrorCase{"byte_order_mark_in_scheme_file",
+                  {"@/bom.tvf"},
+                  "@/bom.tvf: slot 1 (highlight): \"\\xEF\\xBB\\xBF3366\" is not a colour; line 1 begins with a "
+                  "UTF-8 byte-order mark: save the file without one"},
+        ErrorCase{"control_bytes_in_scheme_file",
+                  {"@/control.tvf"},
+                  "@/control.tvf: slot 2 (arrow): \"\\x01\\x023366\" is not a colour; line 2 holds bytes that are "
+                  "not text"},
         ErrorCase{"bad_colour_in_list",
                   {"--scheme", "bad", "--list", "@/type.lis"},
                   "scheme \"bad\" in @/type.lis: slot 1 (highlight): \"XYZXYZ\" is not a colour"},
@@ -502,12 +645,25 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"bad_base",
                   {"--base", "", "--insert", "@/page.htm"},
                   "--base: \"\" is not a colour; give six hexadecimal digits RRGGBB or a CSS colour"},
-        ErrorCase{"missing_page", {"--base", "3366CC", "--insert", "@/none.htm"}, "Cannot open file @/none.htm"},
-        ErrorCase{"folder_as_page", {"--base", "3366CC", "--insert", "@/folder"}, "Cannot open file @/folder"},
+        ErrorCase{"missing_page",
+                  {"--modern", "--base", "3366CC", "--insert", "@/none.htm"},
+                  "Cannot open file @/none.htm"},
+        ErrorCase{"folder_as_page",
+                  {"--modern", "--base", "3366CC", "--insert", "@/folder"},
+                  "Cannot open file @/folder"},
         ErrorCase{"output_in_missing_folder",
-                  {"--base", "3366CC", "-o", "@/none/out.css"},
+                  {"--modern", "--base", "3366CC", "-o", "@/none/out.css"},
                   "Cannot create file @/none/out.css"},
-        ErrorCase{"output_onto_folder", {"--base", "3366CC", "-o", "@/folder"}, "Cannot create file @/folder"},
+        ErrorCase{"output_onto_folder",
+                  {"--modern", "--base", "3366CC", "-o", "@/folder"},
+                  "Cannot create file @/folder"},
+        // The classic form has no place for the base colour.
+        ErrorCase{"base_without_modern",
+                  {"--base", "3366CC"},
+                  "--base gives no classic stylesheet, which has no place for the base colour: add --modern"},
+        ErrorCase{"base_without_modern_into_page",
+                  {"--base", "3366CC", "--insert", "@/page.htm"},
+                  "--base gives no classic stylesheet, which has no place for the base colour: add --modern"},
         ErrorCase{"unknown_option",
                   {"--base", "3366CC", "--colour", "x"},
                   "unknown option \"--colour\" (see tavrel-css --help)"},
@@ -536,6 +692,15 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"list_schemes_with_colours",
                   {"--list-schemes", "--base", "3366CC"},
                   "--list-schemes takes no option but --list"},
+        ErrorCase{"output_onto_the_scheme_file",
+                  {"@/bad.tvf", "-o", "@/bad.tvf"},
+                  "-o @/bad.tvf is the file the colours are read from; nothing written"},
+        ErrorCase{"output_onto_the_list_by_another_name",
+                  {"--scheme", "grey", "--list", "@/type.lis", "-o", "@/./type.lis"},
+                  "-o @/./type.lis is the file the colours are read from; nothing written"},
+        ErrorCase{"insert_into_the_list",
+                  {"--scheme", "grey", "--list", "@/type.lis", "--insert", "@/type.lis"},
+                  "--insert @/type.lis is the file the colours are read from; nothing written"},
         // The modern form's choices, each only with --modern.
         ErrorCase{"hover_without_modern", {"--base", "3366CC", "--hover", "FF0000", "-o", "@/out.css"},
                   "--hover needs --modern"},
@@ -634,7 +799,7 @@ TEST_F(TavrelCss, AColourOutsideSrgbIsMappedInWithOneWarningLine)
 
 TEST_F(TavrelCss, AFullStandardOutputIsAnError)
 {
-    const Result result = RunTool({"--base", "3366CC"}, Tool, QStringLiteral("/dev/full"));
+    const Result result = RunTool({"--modern", "--base", "3366CC"}, Tool, QStringLiteral("/dev/full"));
     EXPECT_EQ(result.status, 2);
     EXPECT_EQ(result.err, "tavrel-css: cannot write to standard output\n");
 }

@@ -13,6 +13,10 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace {
 
 struct Outcome {
@@ -88,6 +92,75 @@ TEST(TavrelCssFaults, AFailedWriteLeavesThePageOrTheFileAsItWas)
             EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"target"}) << where;
         }
     }
+}
+
+// The id of a process that has ended, as a killed save's was.
+qint64 DeadProcess()
+{
+    const pid_t pid = ::fork();
+    if (pid == 0)
+        ::_exit(0);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return pid;
+}
+
+TEST(TavrelCssFaults, TheCopyOfAnInterruptedSaveIsPutBackBeforeThePageIsRead)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QByteArray original = "<html>\r\n<HEAD>\r\n<title>The only title</title>\r\n</HEAD>\r\n<body></body></html>\r\n";
+    const QStringList colours = {QStringLiteral("--base"), QStringLiteral("336699"), QStringLiteral("--modern")};
+    // What the insertion makes of the whole page.
+    const QString fresh = dir.filePath(QStringLiteral("fresh.htm"));
+    Write(fresh, original);
+    ASSERT_EQ(RunInProcess(colours + QStringList{QStringLiteral("--insert"), fresh}, nullptr).status, 0);
+    const QByteArray inserted = Read(fresh);
+
+    // A save in place killed after its first write: the page begins with the
+    // new bytes and has lost its own; the copy beside it holds them all.
+    const QString page = dir.filePath(QStringLiteral("page.htm"));
+    Write(page, inserted.left(40) + original.mid(40));
+    const QString copy = InPlaceCopyName(page, DeadProcess());
+    Write(copy, original);
+    const Outcome outcome = RunInProcess(colours + QStringList{QStringLiteral("--insert"), page}, nullptr);
+    EXPECT_EQ(outcome.status, 0) << outcome.err.constData();
+    EXPECT_EQ(Read(page), inserted);
+    EXPECT_FALSE(QFile::exists(copy));
+
+    // Before a whole new stylesheet too, the copy is not simply dropped: it
+    // goes back first, so its bytes are never lost unseen.
+    const QString css = dir.filePath(QStringLiteral("out.css"));
+    Write(css, "half");
+    const QString cssCopy = InPlaceCopyName(css, DeadProcess());
+    Write(cssCopy, "BODY {\r\n}\r\n");
+    EXPECT_EQ(RunInProcess(colours + QStringList{QStringLiteral("-o"), css}, nullptr).status, 0);
+    EXPECT_FALSE(QFile::exists(cssCopy));
+    EXPECT_TRUE(Read(css).startsWith("BODY {"));
+}
+
+TEST(TavrelCssFaults, APageReplacedBetweenItsReadingAndItsWritingIsNotWritten)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString page = dir.filePath(QStringLiteral("page.htm"));
+    const QByteArray ours = "<html>\r\n<HEAD>\r\n<title>ours</title>\r\n</HEAD>\r\n</html>\r\n";
+    const QByteArray theirs = QByteArray(ours).replace("ours", "them");
+    Write(page, ours);
+    FileFault moved;
+    moved.beforeSave = [&] {
+        const QString beside = dir.filePath(QStringLiteral("theirs.htm"));
+        Write(beside, theirs);
+        ASSERT_TRUE(::rename(QFile::encodeName(beside).constData(), QFile::encodeName(page).constData()) == 0);
+    };
+    const Outcome outcome =
+        RunInProcess({QStringLiteral("--base"), QStringLiteral("336699"), QStringLiteral("--modern"),
+                      QStringLiteral("--insert"), page},
+                     &moved);
+    EXPECT_EQ(outcome.status, 2);
+    EXPECT_EQ(outcome.err, "tavrel-css: " + page.toUtf8() + " changed since it was read; nothing written\n");
+    EXPECT_EQ(Read(page), theirs);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("page.htm")});
 }
 
 } // namespace

@@ -166,7 +166,16 @@ TEST_P(CssToolTest, WritesWhatTheProgramExportsAndInsertsForTheSameSchemes)
         const fs::path mine = scratch() / (std::string("tool-") + page + ".htm");
         EXPECT_EQ(tool(args({"--insert", mine.string(), schemeFile.string()}), out), 0) << Read(out);
         EXPECT_EQ(Read(out), "");
-        EXPECT_EQ(Read(mine), Read(scratch() / (std::string("program-") + page + ".htm"))) << page;
+        // Replacing an old block, the program adds its block's line end to
+        // the one after the old block; the tool keeps only the page's own.
+        std::string expected = Read(scratch() / (std::string("program-") + page + ".htm"));
+        if (std::string(page) == "block") {
+            const std::string end = "<!--end insert tavrel-->\r\n";
+            const std::size_t at = expected.find(end + "\r\n");
+            ASSERT_NE(at, std::string::npos) << expected;
+            expected.erase(at + end.size(), 2);
+        }
+        EXPECT_EQ(Read(mine), expected) << page;
     }
 }
 

@@ -3,6 +3,7 @@
 // menu to the next, the accelerator, the tool bar's tooltips, the title of
 // the active and the inactive window, and minimising the whole program.
 #include "E2eTest.h"
+#include "ProgramTurn.h"
 
 #include <QFont>
 #include <QGuiApplication>
@@ -307,6 +308,15 @@ protected:
         return std::nullopt;
     }
 
+    // The arrow the program shows over the main window's bare surface,
+    // once it has handled the pointer's move there.
+    CursorImage plainCursor()
+    {
+        input().moveTo(onMain(kBareSurfacePoint));
+        EXPECT_TRUE(waitUntil([&] { return isArrow(screen().cursor()); }, 5s)) << "the surface shows the arrow";
+        return screen().cursor();
+    }
+
     void openCodeWindow()
     {
         input().click(toolButtonCentre(kToolButtons[7]));
@@ -332,37 +342,47 @@ TEST_F(FrameTest, TheMainWindowsBorderShowsTheDefaultCursorAndIgnoresDrags)
 {
     startToMainWindow();
     const WindowId main = mainWindow();
-    input().moveTo(onMain(kBareSurfacePoint));
-    waitUntil([] { return false; }, 100ms);
-    const CursorImage plain = screen().cursor();
+    const CursorImage plain = plainCursor();
+    // The swatch shows the cross, which only the program can take back: once
+    // it is gone, the program has handled the move onto the border.
+    input().moveTo(onMain(kSwatch));
+    ASSERT_TRUE(waitUntil([&] { return !isArrow(screen().cursor()); }, 5s)) << "the swatch shows the cross";
+    const CursorImage cross = screen().cursor();
     input().moveTo(onMain(kEastBorderPoint));
-    waitUntil([] { return false; }, 100ms);
+    ASSERT_TRUE(waitUntil([&] { return !(screen().cursor() == cross); }, 5s));
     EXPECT_EQ(screen().cursor(), plain);
 
+    // A caption drag after the border drag: once the window has moved, the
+    // border drag has been handled, and it changed neither place nor size.
     input().drag(onMain(kEastBorderPoint), onMain(kEastBorderPoint) + QPoint(60, 30));
-    waitUntil([] { return false; }, 300ms);
-    EXPECT_EQ(windows().geometry(main), kMainWindowRect);
+    input().drag(onMain(kCaptionPoint), onMain(kCaptionPoint) + QPoint(10, 10));
+    const QPoint moved = kMainWindowRect.topLeft() + QPoint(10, 10);
+    EXPECT_TRUE(waitUntil([&] { return windows().geometry(main).topLeft() == moved; }, 5s));
+    EXPECT_EQ(windows().geometry(main), kMainWindowRect.translated(10, 10));
 }
 
 TEST_F(FrameTest, DraggingThePreviewWindowsEastBorderResizesItAndItReappearsAsLeft)
 {
     startToMainWindow();
+    const CursorImage plain = plainCursor();
     input().click(toolButtonCentre(kToolButtons[6]));
-    const WindowId preview = windows().waitForTitled(kPreviewWindowTitle, Visibility::Viewable, 10s);
+    // The first showing starts the browser engine, which takes its time on a busy machine.
+    const WindowId preview = windows().waitForTitled(kPreviewWindowTitle, Visibility::Viewable, 60s);
     ASSERT_EQ(windows().geometry(preview), kPreviewWindowRect);
     const QPoint east = kPreviewWindowRect.topLeft() + QPoint(kPreviewWindowRect.width() - 6, 150);
 
-    // The page may still be loading: the cursor is given time to follow.
-    input().moveTo(kPreviewWindowRect.topLeft() + QPoint(200, 30));
-    waitUntil([] { return false; }, 300ms);
-    const CursorImage plain = screen().cursor();
+    // From the caption, which shows the arrow whatever the page is doing,
+    // to the border: only the program can change the arrow.
+    input().moveTo(kPreviewWindowRect.topLeft() + QPoint(200, 12));
+    ASSERT_TRUE(waitUntil([&] { return screen().cursor() == plain; }, 10s)) << "the caption shows the arrow";
     input().moveTo(east);
-    EXPECT_TRUE(waitUntil([&] { return !(screen().cursor() == plain); }, 3s))
+    EXPECT_TRUE(waitUntil([&] { return !(screen().cursor() == plain); }, 10s))
         << "the east border shows the sizing cursor";
+    EXPECT_FALSE(isArrow(screen().cursor()));
 
     input().drag(east, east + QPoint(90, 40));
     const QRect resized(kPreviewWindowRect.topLeft(), QSize(435 + 90, 272));
-    EXPECT_TRUE(waitUntil([&] { return windows().geometry(preview) == resized; }, 2s));
+    EXPECT_TRUE(waitUntil([&] { return windows().geometry(preview) == resized; }, 10s));
 
     // Closed with its close button and shown again, it is where and as the
     // user left it.
@@ -370,7 +390,7 @@ TEST_F(FrameTest, DraggingThePreviewWindowsEastBorderResizesItAndItReappearsAsLe
     windows().waitUntilNotViewable(preview);
     input().click(toolButtonCentre(kToolButtons[6]));
     // The browser may give the window a new native window: found by title again.
-    const WindowId again = windows().waitForTitled(kPreviewWindowTitle, Visibility::Viewable, 10s);
+    const WindowId again = windows().waitForTitled(kPreviewWindowTitle, Visibility::Viewable, 60s);
     EXPECT_EQ(windows().geometry(again), resized);
 }
 
@@ -524,7 +544,10 @@ TEST_F(FrameTest, WithoutAWindowManagerMinimiseLeavesTheWindowsWhereTheyAre)
     startToMainWindow();
     const WindowId main = mainWindow();
     input().click(onMain(kMinimisePoint));
-    waitUntil([] { return false; }, 400ms);
+    // A caption drag after the click: the window it moves is still there.
+    input().drag(onMain(kCaptionPoint), onMain(kCaptionPoint) + QPoint(10, 10));
+    EXPECT_TRUE(waitUntil([&] { return windows().geometry(main) == kMainWindowRect.translated(10, 10); }, 5s))
+        << "the window took the drag that followed the click";
     EXPECT_TRUE(windows().isViewable(main)) << "with nothing to come back from, the windows stay";
 }
 

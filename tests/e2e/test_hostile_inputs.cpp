@@ -5,6 +5,7 @@
 // page. Nothing crashes, nothing takes longer than its size explains, and no
 // file changes that the user did not ask to change.
 #include "E2eTest.h"
+#include "ProgramTurn.h"
 
 #include <fstream>
 #include <sstream>
@@ -229,7 +230,7 @@ TEST_F(HostileInputsTest, SchemeFilesThatAreBinaryEmptyOrOneHugeLineOpenWithoutH
     answerBox(kApplicationTitle);
     // Empty: every field empty, and nothing to report.
     openSchemeFile(folder / "empty.tvf");
-    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(mainWindowTakesThePointer(input(), screen())) << windows().describe();
     EXPECT_FALSE(windows().findTitled(kApplicationTitle, Visibility::Viewable).has_value()) << windows().describe();
     EXPECT_NE(pixel(kHighlightBand), Rgb(0x3366CC));
     // Huge: refused with a message, not cut short in silence.
@@ -337,9 +338,20 @@ TEST_F(HostileInputsTest, FolderChosenAsAPageIsOpenedAsAFolderAndNothingIsWritte
     input().typeText(folder.string());
     closeCompletionList(windows(), input(), screen(), dialog);
     input().key("Return");
-    // The dialog goes into the folder rather than taking it for a page.
-    std::this_thread::sleep_for(1s);
+    // The dialog goes into the folder rather than taking it for a page: a
+    // name typed next is completed from what the folder holds. The folder is
+    // listed on the dialog's own thread, so on a busy machine the first key
+    // may come before there is anything to complete from; the name is typed
+    // again until the list opens.
+    bool completed = false;
+    for (int attempt = 0; attempt < 10 && !completed; ++attempt) {
+        input().key("ctrl+a");
+        input().typeText("i");
+        completed = waitUntil([&] { return completionListOpen(windows(), dialog); }, 3s);
+    }
+    EXPECT_TRUE(completed) << windows().describe();
     EXPECT_TRUE(windows().isViewable(dialog));
+    closeCompletionList(windows(), input(), screen(), dialog);
     focusOn(dialog);
     input().key("Escape");
     windows().waitUntilNotViewable(dialog);

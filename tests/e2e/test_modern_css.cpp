@@ -291,8 +291,10 @@ TEST_F(ModernCssTest, BrowserPreviewOpensThePageInTheDesktopsBrowserOrSaysWhyNot
     openViewMenu();
     chooseInViewMenu("b");
 
-    const std::string page = (copy().folder() / "preview" / "preview.htm").string();
+    // The page made for a browser, beside the preview page.
+    const std::string page = (copy().folder() / "preview" / "preview-browser.htm").string();
     EXPECT_TRUE(waitUntil([&] { return read(opened) == "file://" + page + "\n"; }, 10s)) << read(opened);
+    EXPECT_NE(copy().readFile("preview/preview-browser.htm").find("overflow:scroll"), std::string::npos);
     const std::string written = copy().readFile("preview/preview.htm");
     EXPECT_NE(written.find("SCROLLBAR-FACE-COLOR:#3366CC;\r\n"), std::string::npos);
     EXPECT_NE(written.find("::-webkit-scrollbar-thumb"), std::string::npos) << "the modern page";

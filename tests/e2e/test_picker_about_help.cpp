@@ -262,8 +262,25 @@ TEST_F(PickerAboutHelpTest, WebsiteFromTheToolBarAndTheHelpMenu)
         << opened();
 }
 
-TEST_F(PickerAboutHelpTest, HelpIsLookedForInTheCurrentFolderFirst)
+// A help file planted in the folder the program is started from (a shared
+// one, say) is not shown while the program has its own.
+TEST_F(PickerAboutHelpTest, HelpIsLookedForInTheProgramFolderFirst)
 {
+    const auto elsewhere = scratch() / "elsewhere";
+    std::filesystem::create_directories(elsewhere);
+    std::ofstream(elsewhere / "tavrel.hlp") << "<html><head><meta charset=\"utf-8\"><title>别处的帮助</title></head>"
+                                               "<body>这里</body></html>";
+    StartOptions options;
+    options.workingDirectory = elsewhere;
+    startProgram(options);
+    chooseFromMenu(kHelpMenuButton, kFirstItem); // 帮助文件
+    EXPECT_TRUE(windows().waitForTitled(kHelpTitle, Visibility::Viewable));
+    EXPECT_FALSE(windows().findTitled("别处的帮助", Visibility::Viewable));
+}
+
+TEST_F(PickerAboutHelpTest, HelpFromTheCurrentFolderWhenTheProgramHasNone)
+{
+    copy().removeFile("tavrel.hlp");
     const auto elsewhere = scratch() / "elsewhere";
     std::filesystem::create_directories(elsewhere);
     std::ofstream(elsewhere / "tavrel.hlp") << "<html><head><meta charset=\"utf-8\"><title>别处的帮助</title></head>"

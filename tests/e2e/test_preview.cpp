@@ -3,6 +3,7 @@
 // pixel by pixel; a second preview, the base colour, a path that cannot be
 // written and the page's link to the website.
 #include "E2eTest.h"
+#include "ProgramTurn.h"
 
 #include <array>
 #include <cstring>
@@ -186,7 +187,7 @@ TEST_F(PreviewTest, APathThatCannotBeWrittenGivesTheErrorAndNoWindow)
     windows().focus(box);
     input().key("Return");
     windows().waitUntilNotViewable(box);
-    std::this_thread::sleep_for(300ms);
+    ASSERT_TRUE(mainWindowTakesThePointer(input(), screen())) << windows().describe();
     EXPECT_FALSE(windows().findTitled(kPreviewTitle, Visibility::Viewable)) << "the window showed after the error";
 
     // The program carries on: with the page writable again, the preview shows.

@@ -17,6 +17,7 @@ namespace {
 constexpr QPoint kCloseButton{409 - 22 + 8, 5 + 9};
 constexpr QPoint kSaveAsButton{120, 60}; // the fifth button of the tool bar
 constexpr QPoint kSchemeBox{244, 346};
+constexpr QPoint kDeleteButton{315, 347}; // beside the combo box
 // Inside the button face (slot 4) and the top arrow (slot 2) of the drawn scroll bar.
 constexpr QPoint kFace{50, 120};
 constexpr QPoint kArrow{72, 137};
@@ -110,6 +111,34 @@ protected:
     }
 
     void closeWithTheFrameButton() { input().click(OnMainWindow(kCloseButton)); }
+
+    bool onlyTheMainWindowShows()
+    {
+        for (const WindowInfo &window : windows().all())
+            if (window.viewable && window.title != kMainWindowTitle && window.id != mainWindow())
+                return false;
+        return true;
+    }
+
+    // The combo box's last item, chosen with the keyboard in its open list.
+    void chooseTheLastScheme()
+    {
+        input().moveTo(OnMainWindow(kBareSurface));
+        windows().focus(mainWindow());
+        input().click(OnMainWindow(kSchemeBox));
+        ASSERT_TRUE(waitUntil([&] { return !onlyTheMainWindowShows(); }, 5s)) << "the scheme list did not open";
+        input().key("End");
+        input().key("Return");
+        ASSERT_TRUE(waitUntil([&] { return onlyTheMainWindowShows(); }, 5s)) << "the scheme list did not close";
+    }
+
+    void answerWithReturn(const char *caption)
+    {
+        const WindowId box = windows().waitForTitled(caption, Visibility::Viewable);
+        screen().waitUntilSteady(windows().geometry(box));
+        pressReturnIn(box);
+        windows().waitUntilNotViewable(box);
+    }
 };
 
 TEST_F(SchemesTest, ClosingWritesTheSevenColoursBesideTheProgramAndTheNextStartReadsThem)
@@ -226,6 +255,43 @@ TEST_F(SchemesTest, AWritableListInALockedProgramFolderIsSaved)
     before.erase("tavrel.INI");
     after.erase("tavrel.INI");
     EXPECT_EQ(after, before) << "no copy or temporary file is left beside the list";
+}
+
+TEST_F(SchemesTest, DeletingTakesOnlyThatSchemeFromTheListAsItIsOnDisk)
+{
+    // A hand-made list: a first line of its own, LF line ends, a note after
+    // six digits, an empty colour and a final CR LF; the sixth scheme last.
+    std::string list = "schemes of the site";
+    std::string sixth;
+    for (int i = 1; i <= 6; ++i) {
+        const std::string record = "\nH" + std::to_string(i) + "\nFFFFFF # white\n\n000000\n"
+                                   + (i == 6 ? "3366CC" : "D4D0C8") + "\n123456\n654321\nC0C0C0";
+        list += record;
+        if (i == 6)
+            sixth = record;
+    }
+    list += "\r\n";
+    copy().writeFile("type.lis", list);
+    startProgram();
+    // Another copy of the program (on another display) saves a scheme meanwhile.
+    const std::string now =
+        list + "Other\r\n(null)\r\n(null)\r\n(null)\r\nABCDEF\r\n(null)\r\n(null)\r\n(null)";
+    copy().writeFile("type.lis", now);
+
+    chooseTheLastScheme();
+    ASSERT_TRUE(waitForPixel(kFace, 0xff3366CC)) << "the sixth scheme's face";
+    input().click(OnMainWindow(kDeleteButton));
+    answerWithReturn("删除");
+
+    // Its lines and their breaks go; the break before them stays.
+    std::string expected = now;
+    const std::string gone = sixth.substr(1) + "\r\n";
+    expected.erase(expected.find(gone), gone.size());
+    EXPECT_TRUE(waitUntil([&] { return copy().readFile("type.lis") == expected; }, 5s))
+        << copy().readFile("type.lis");
+    // The combo box was read again from the file: its last item is the other copy's scheme.
+    chooseTheLastScheme();
+    EXPECT_TRUE(waitForPixel(kFace, 0xffABCDEF)) << "the other copy's scheme, last in the box";
 }
 
 } // namespace

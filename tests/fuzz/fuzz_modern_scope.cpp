@@ -6,7 +6,7 @@
 // parentheses balanced.
 #include "FuzzSupport.h"
 
-#include "output/ModernStyle.h"
+#include "base/ModernStyle.h"
 #include "output/Stylesheet.h"
 
 namespace {

@@ -91,21 +91,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const qsizetype head = First(lowered, "<head>");
     switch (ins.insertionCase) {
     case InsertionCase::Replace: {
-        // The first end marker after the first start marker, with the nearest
-        // start marker before it: no marker inside the replaced range.
+        // A start marker through the end marker after it, with no other
+        // start marker inside: a pair of real markers, never one in text.
         const qsizetype markerLength = qsizetype(sizeof StartMarker - 1);
         const QByteArray replaced = lowered.mid(ins.replaceFrom, ins.replaceLength);
         FUZZ_CHECK(start >= 0 && ins.replaceFrom >= start && replaced.startsWith(StartMarker)
-                       && replaced.endsWith(EndMarker) && First(replaced.mid(markerLength), StartMarker) < 0
-                       && First(lowered.mid(start), EndMarker)
-                              == ins.replaceFrom + ins.replaceLength - qsizetype(sizeof EndMarker - 1) - start,
+                       && replaced.endsWith(EndMarker) && First(replaced.mid(markerLength), StartMarker) < 0,
                    fuzz::Shown(page));
         FUZZ_CHECK(!ins.block.startsWith(QStringLiteral("<head>")), fuzz::Shown(ins.block));
         CheckEdited(page, ins);
         break;
     }
     case InsertionCase::HeadTag:
-        FUZZ_CHECK((start < 0 || First(lowered.mid(start), EndMarker) < 0) && head >= 0 && ins.replaceFrom == head
+        // A "<head>" the page's first or a later one, where the first in
+        // text (a comment, a script) does not count.
+        FUZZ_CHECK(head >= 0 && ins.replaceFrom >= head && lowered.mid(ins.replaceFrom, 6) == "<head>"
                        && ins.replaceLength == 6,
                    fuzz::Shown(page));
         if (DetectPageCodec(page) == PageCodec::Utf8)
@@ -115,7 +115,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         break;
     case InsertionCase::Refused: FUZZ_CHECK(WideUnicodeEncoding(page) != nullptr, fuzz::Shown(page)); return 0;
     case InsertionCase::Manual:
-        FUZZ_CHECK(ins.headAt == head && ins.headEndAt == First(lowered, "</head>"), fuzz::Shown(page));
+        FUZZ_CHECK((ins.headAt < 0 || (ins.headAt >= head && lowered.mid(ins.headAt, 6) == "<head>"))
+                       && (ins.headEndAt < 0
+                           || (ins.headEndAt >= First(lowered, "</head>")
+                               && lowered.mid(ins.headEndAt, 7) == "</head>")),
+                   fuzz::Shown(page));
         CheckManual(page, ins);
         break;
     }

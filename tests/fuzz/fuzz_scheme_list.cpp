@@ -83,16 +83,23 @@ void CheckAppend(const QByteArray &list, const QList<SchemeRecord> &records, con
     const QList<SchemeRecord> alone = ParseSchemeList(RecordBytes(added.name, added.colours));
     FUZZ_CHECK(alone.size() == 1 && Same(back.last(), alone.first()), Describe(back.last()));
 
-    // A list whose schemes are all whole gets the record's bytes after its
-    // own; one whose last scheme is short of lines is written anew first,
-    // and the schemes before the new one are those it held.
-    const qsizetype lines = LineCount(list);
-    if (lines == 0 || (lines - 1) % ListRecordLines == 0) {
-        FUZZ_CHECK(appended.startsWith(list), fuzz::Shown(list));
-        FUZZ_CHECK(Same(back.first(records.size()), records), fuzz::Shown(list));
-    } else {
-        FUZZ_CHECK(Same(back.first(records.size()), ParseSchemeList(SerializeSchemeList(records))), fuzz::Shown(list));
-    }
+    // Every byte the list held stays before the new record (a last scheme
+    // short of lines only gets the empty lines it lacks), and the schemes
+    // before the new one are those it held.
+    FUZZ_CHECK(appended.startsWith(list), fuzz::Shown(list));
+    FUZZ_CHECK(Same(back.first(records.size()), records), fuzz::Shown(list));
+}
+
+// Deleting takes out that record alone: the others read back as they were,
+// and every byte before its place stays.
+void CheckRemove(const QByteArray &list, const QList<SchemeRecord> &records, qsizetype index)
+{
+    const std::optional<QByteArray> kept = RemoveRecord(list, index + 1, records[index]);
+    FUZZ_CHECK(kept.has_value(), fuzz::Shown(list));
+    QList<SchemeRecord> expected = records;
+    expected.removeAt(index);
+    FUZZ_CHECK(Same(ParseSchemeList(*kept), expected), fuzz::Shown(list) + " without " + std::to_string(index));
+    FUZZ_CHECK(kept->size() < list.size() || list.isEmpty(), fuzz::Shown(list));
 }
 
 } // namespace
@@ -113,5 +120,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (!records.isEmpty())
         added = records.first();
     CheckAppend(list, records, added);
+    if (!records.isEmpty()) {
+        CheckRemove(list, records, 0);
+        CheckRemove(list, records, records.size() - 1);
+        CheckRemove(list, records, qsizetype(size % size_t(records.size())));
+    }
     return 0;
 }

@@ -35,8 +35,13 @@ namespace {
 SlotTexts WorkedExample()
 {
     using P = ColourPart;
-    return Parts({{P::Highlight, "FFFFFF"}, {P::Arrow, "000000"}, {P::DarkShadow, "000000"}, {P::Face, "D4D0C8"},
-                  {P::Light3d, "D4D0C8"}, {P::Shadow, "808080"}, {P::Track, "C0C0C0"}});
+    return Parts({{P::Highlight, "FFFFFF"},
+                  {P::Arrow, "000000"},
+                  {P::DarkShadow, "000000"},
+                  {P::Face, "D4D0C8"},
+                  {P::Light3d, "D4D0C8"},
+                  {P::Shadow, "808080"},
+                  {P::Track, "C0C0C0"}});
 }
 
 QByteArray ListOf(int schemes)

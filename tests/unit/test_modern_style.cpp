@@ -1,7 +1,7 @@
 // The modern form's choices: the scope that goes into a page's STYLE element
 // (what it refuses, and how it splits), and what each choice does to the
 // rules, with the classic drawing left as it was when nothing is chosen.
-#include "output/ModernStyle.h"
+#include "base/ModernStyle.h"
 #include "output/ScrollbarStyle.h"
 #include "output/Stylesheet.h"
 

@@ -2,10 +2,10 @@
 // byte, then rules that today's engines draw, made only from resolved
 // colours; and the contrast figures that go with them.
 #include "output/Contrast.h"
-#include "tests/PartTexts.h"
 #include "output/PageInsertion.h"
 #include "output/ScrollbarStyle.h"
 #include "output/Stylesheet.h"
+#include "tests/PartTexts.h"
 
 #include <gtest/gtest.h>
 
@@ -41,14 +41,26 @@ ClassicScrollbarColours With(ClassicScrollbarColours c, void (*change)(ClassicSc
 
 const Scheme Schemes[] = {
     {"complete",
-     Parts({{P::Highlight, "FFFFFF"}, {P::Arrow, "000000"}, {P::DarkShadow, "000000"}, {P::Face, "D4D0C8"}, {P::Light3d, "D4D0C8"}, {P::Shadow, "808080"}, {P::Track, "C0C0C0"}}),
+     Parts({{P::Highlight, "FFFFFF"},
+            {P::Arrow, "000000"},
+            {P::DarkShadow, "000000"},
+            {P::Face, "D4D0C8"},
+            {P::Light3d, "D4D0C8"},
+            {P::Shadow, "808080"},
+            {P::Track, "C0C0C0"}}),
      {0xD4D0C8, 0xFFFFFF, 0x808080, 0xD4D0C8, 0x000000, 0x000000, 0xC0C0C0}},
     {"all_empty", Parts({}), System},
     // Partly typed and over-long texts are not colours; lower case is.
     {"partial", Parts({{P::Arrow, "00FF0"}, {P::Face, "3366cc"}, {P::Track, "C0C0C0FF"}}),
      With(System, [](ClassicScrollbarColours &c) { c.face = 0x3366CC; })},
     // Whatever a file put into a field never reaches the modern part.
-    {"invalid_text", Parts({{P::Highlight, "GG0000"}, {P::Arrow, "</STYLE><script>"}, {P::Face, "12 456"}, {P::Shadow, "-->*/}"}, {P::Base, "\\3C "}}), System},
+    {"invalid_text",
+     Parts({{P::Highlight, "GG0000"},
+            {P::Arrow, "</STYLE><script>"},
+            {P::Face, "12 456"},
+            {P::Shadow, "-->*/}"},
+            {P::Base, "\\3C "}}),
+     System},
     {"base_only",
      Parts({{P::Base, "3366CC"}}),
      {0x3366CC, 0x73A2FF, 0x224488, 0x73A2FF, 0x000000, 0x193366, std::nullopt}},
@@ -256,16 +268,36 @@ TEST(Contrast, CommentLineNamesAPassingEdgeColourOnlyWhenTheThumbFails)
         SlotTexts fields;
         const char *line;
     } cases[] = {
-        {"common scheme", Parts({{P::Highlight, "FFFFFF"}, {P::Arrow, "000000"}, {P::DarkShadow, "000000"}, {P::Face, "D4D0C8"}, {P::Light3d, "D4D0C8"}, {P::Shadow, "808080"}, {P::Track, "C0C0C0"}}),
+        {"common scheme",
+         Parts({{P::Highlight, "FFFFFF"},
+                {P::Arrow, "000000"},
+                {P::DarkShadow, "000000"},
+                {P::Face, "D4D0C8"},
+                {P::Light3d, "D4D0C8"},
+                {P::Shadow, "808080"},
+                {P::Track, "C0C0C0"}}),
          "/* Thumb against track, two-colour form: 1.18:1, under 3:1: the thumb is hard to see in Firefox; "
          "the dark shadow #000000 would pass (11.54:1) */"},
         {"dark thumb on white", Parts({{P::Face, "000000"}, {P::Track, "FFFFFF"}}),
          "/* Thumb against track, two-colour form: 21.00:1 */"},
         // A light edge on a dark track: the highlight is the one that passes.
-        {"light edge", Parts({{P::Highlight, "FFFFFF"}, {P::DarkShadow, "101010"}, {P::Face, "202020"}, {P::Light3d, "202020"}, {P::Shadow, "202020"}, {P::Track, "000000"}}),
+        {"light edge",
+         Parts({{P::Highlight, "FFFFFF"},
+                {P::DarkShadow, "101010"},
+                {P::Face, "202020"},
+                {P::Light3d, "202020"},
+                {P::Shadow, "202020"},
+                {P::Track, "000000"}}),
          "/* Thumb against track, two-colour form: 1.28:1, under 3:1: the thumb is hard to see in Firefox; "
          "the highlight #FFFFFF would pass (21.00:1) */"},
-        {"one colour throughout", Parts({{P::Highlight, "777777"}, {P::Arrow, "777777"}, {P::DarkShadow, "777777"}, {P::Face, "777777"}, {P::Light3d, "777777"}, {P::Shadow, "777777"}, {P::Track, "777777"}}),
+        {"one colour throughout",
+         Parts({{P::Highlight, "777777"},
+                {P::Arrow, "777777"},
+                {P::DarkShadow, "777777"},
+                {P::Face, "777777"},
+                {P::Light3d, "777777"},
+                {P::Shadow, "777777"},
+                {P::Track, "777777"}}),
          "/* Thumb against track, two-colour form: 1.00:1, under 3:1: the thumb is hard to see in Firefox; "
          "none of the four edge colours would pass */"},
     };

@@ -9,8 +9,12 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <QDir>
+
+#include <csignal>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <utime.h>
 
@@ -95,6 +99,63 @@ TEST_F(PageFileTest, APageShortenedOrGrownAfterReadingIsNotWritten)
     }
 }
 
+TEST_F(PageFileTest, APageReplacedOrRewrittenAtTheSameSizeIsNotWritten)
+{
+    const QByteArray page = Head + QByteArray(1 << 20, 'p');
+    QByteArray other = page;
+    other.replace('p', 'q');
+    const struct {
+        const char *name;
+        bool moved; // another file renamed over the page, else the page rewritten
+        qint64 readWholeUpTo;
+    } cases[] = {
+        {"moved over, read whole", true, PageFile::ReadWholeUpTo},
+        {"moved over, read in part", true, 1024},
+        {"rewritten, read whole", false, PageFile::ReadWholeUpTo},
+        {"rewritten, read in part", false, 1024},
+    };
+    for (const auto &c : cases) {
+        for (const bool inPlace : {false, true}) {
+            const QString path = Put(page);
+            PageFile file(c.readWholeUpTo, 4096);
+            ASSERT_EQ(file.Open(path), OpenProblem::None);
+            const std::optional<PageInsertion> plan = PlanPageInsertion(file, Colours());
+            ASSERT_TRUE(plan);
+            if (c.moved) {
+                const QString beside = dir.filePath(QStringLiteral("new.htm"));
+                QFile newer(beside);
+                ASSERT_TRUE(newer.open(QIODevice::WriteOnly));
+                ASSERT_EQ(newer.write(other), other.size());
+                newer.close();
+                ASSERT_EQ(::rename(QFile::encodeName(beside).constData(), QFile::encodeName(path).constData()), 0);
+            } else {
+                // Same size, and a modification time the read did not see.
+                Put(other);
+                const timespec later[2] = {{0, UTIME_OMIT}, {file.Stamp().modifiedNs / 1000000000 + 5, 0}};
+                ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), later, 0), 0);
+            }
+            const FileFault fault{.inPlace = inPlace};
+            const FileResult result = file.ReplaceRange(plan->replaceFrom, plan->replaceLength, plan->blockBytes,
+                                                        &fault);
+            EXPECT_FALSE(result) << c.name << (inPlace ? ", in place" : "");
+            EXPECT_TRUE(result.changedSinceRead) << c.name << (inPlace ? ", in place" : "");
+            EXPECT_EQ(Read(path), other) << c.name << (inPlace ? ", in place" : "");
+        }
+    }
+}
+
+TEST_F(PageFileTest, APageThatHoldsMoreThanItsMeasuredSizeIsRefused)
+{
+    // A file of the system's own reports no size and still reads; so does a
+    // page that another program is still writing. Neither is read to its end.
+    PageFile file;
+    EXPECT_EQ(file.Open(QStringLiteral("/proc/self/status")), OpenProblem::CannotOpen);
+    EXPECT_TRUE(file.Bytes().isEmpty());
+    const QString path = Put("<html><head></head></html>");
+    EXPECT_EQ(file.Open(path), OpenProblem::None);
+    EXPECT_EQ(file.Bytes(), QByteArrayView("<html><head></head></html>"));
+}
+
 TEST_F(PageFileTest, TheStampTellsAChangedPageFromTheOneRead)
 {
     const QString path = Put("<html><head><style>scrollbar</style></head></html>");
@@ -122,6 +183,78 @@ TEST_F(PageFileTest, OnlyARegularFileIsOpened)
     EXPECT_EQ(file.Open(QStringLiteral("/dev/zero")), OpenProblem::NotRegular);
     EXPECT_EQ(file.Open(dir.filePath(QStringLiteral("absent"))), OpenProblem::CannotOpen);
     EXPECT_EQ(file.Open(QStringLiteral("/proc/self/mem")), OpenProblem::CannotOpen);
+}
+
+// The tool's insertion: an interrupted save's copy put back, the page read,
+// the block planned from what was read, the page saved.
+FileResult InsertInto(const QString &path, const FileFault *fault = nullptr)
+{
+    if (FileResult recovered = RecoverInterruptedSave(path); !recovered)
+        return recovered;
+    PageFile file;
+    if (file.Open(path) != OpenProblem::None)
+        return FileResult::Failed(QStringLiteral("cannot open"));
+    const std::optional<PageInsertion> plan = PlanPageInsertion(file, Colours());
+    if (!plan || plan->insertionCase == InsertionCase::Manual || plan->insertionCase == InsertionCase::Refused)
+        return FileResult::Failed(QStringLiteral("no place for the block"));
+    return file.ReplaceRange(plan->replaceFrom, plan->replaceLength, plan->blockBytes, fault);
+}
+
+// Runs the insertion in a child that a crash (SIGKILL) stops at its nth
+// write; false when the insertion got through all its writes.
+bool InsertKilledAtWrite(const QString &path, int n)
+{
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        const FileFault fault{.maxChunk = 40, .killAtWrite = n};
+        ::_exit(InsertInto(path, &fault) ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+}
+
+TEST_F(PageFileTest, ASaveInPlaceKilledAtAnyWriteNeverLosesThePage)
+{
+    const QByteArray old = "<html>\r\n<head>\r\n<title>The one title of this page</title>\r\n"
+                           "<meta name=\"author\" content=\"someone\">\r\n</head>\r\n"
+                           "<body>\r\n<p>Text that must survive.</p>\r\n</body>\r\n</html>\r\n";
+    const QByteArray inserted = InsertIntoPage(old, Colours()).page;
+    int kills = 0;
+    for (int n = 1;; ++n) {
+        const QString path = Put(old);
+        // A second name makes the save write in place, as for any page it
+        // cannot replace by a new file.
+        const QString other = dir.filePath(QStringLiteral("other-name.htm"));
+        QFile::remove(other);
+        ASSERT_EQ(::link(QFile::encodeName(path).constData(), QFile::encodeName(other).constData()), 0);
+        if (!InsertKilledAtWrite(path, n))
+            break;
+        ++kills;
+        // The next insertions (the tool run again): each either refuses or
+        // writes the block into the whole original, and the left-over copy
+        // is gone once the page is whole again.
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            const FileResult next = InsertInto(path);
+            const QByteArray now = Read(path);
+            if (next) {
+                EXPECT_EQ(now, inserted) << "killed at write " << n;
+                break;
+            } else {
+                EXPECT_TRUE(next.changedSinceRead || !next.keptCopy.isEmpty()) << next.errorText.toStdString();
+                EXPECT_TRUE(now == old || now == inserted || Read(next.keptCopy) == old) << "killed at write " << n;
+            }
+        }
+        EXPECT_EQ(Read(path), inserted) << "killed at write " << n;
+        EXPECT_EQ(Read(other), inserted) << "killed at write " << n;
+        const QStringList left =
+            QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+        EXPECT_EQ(left, (QStringList{"other-name.htm", "page.htm"})) << "killed at write " << n;
+        if (testing::Test::HasFailure())
+            break;
+    }
+    // The copy, the page's writes in chunks and the end: many places to die.
+    EXPECT_GT(kills, 10);
 }
 
 } // namespace

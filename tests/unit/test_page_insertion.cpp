@@ -2,6 +2,7 @@
 #include "output/PageInsertion.h"
 #include "tests/PrintBytes.h"
 
+#include <QStringEncoder>
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -141,6 +142,39 @@ std::vector<PageCase> PageCases()
         // Read as GBK the "S" would pair with the last byte of the UTF-8 character.
         {"manual_utf8_scrollbar_after_chinese", "<head>\xE4\xB8\xADSCROLLBAR</head>", Manual, Unchanged, true, 0, 18},
         {"manual_gbk_scrollbar_after_chinese", "<head>\xD6\xD0SCROLLBAR\xFF</head>", Manual, Unchanged, true, 0, 18},
+
+        // Hostile pages: text that only looks like markup is never the place.
+        // A head tag in a comment, a title, a script or a style is skipped
+        // for the real one after it.
+        {"head_tag_after_one_in_a_comment",
+         "<!-- layout: <head> holds only meta --><html><head><title>t</title></head>", HeadTag,
+         "<!-- layout: <head> holds only meta --><html>" + HeadBlock + "<title>t</title></head>", true},
+        {"head_tag_after_one_in_a_title", "<html><title>a <head> b</title><head></head>", HeadTag,
+         "<html><title>a <head> b</title>" + HeadBlock + "</head>", true},
+        {"head_tag_after_one_in_a_script", "<script>document.write(\"<head>\")</script><head></head>", HeadTag,
+         "<script>document.write(\"<head>\")</script>" + HeadBlock + "</head>", true},
+        {"head_tag_after_one_in_a_style", "<style>/* <head> */</style><head></head>", HeadTag,
+         "<style>/* <head> */</style>" + HeadBlock + "</head>", true},
+        {"replace_real_block_before_markers_in_a_script",
+         "<head><!--start insert tavrel--><STYLE></STYLE><!--end insert tavrel-->"
+         "<script>var m=\"<!--start insert tavrel-->\";</script></head>",
+         Replace, "<head>" + Block + "<script>var m=\"<!--start insert tavrel-->\";</script></head>"},
+        // Markers only in text: the manual window, never an edit inside it.
+        {"manual_markers_in_a_script_string",
+         "<html><head><script>var m=\"<!--start insert tavrel--><!--end insert tavrel-->\";</script></head>", Manual,
+         Unchanged, false, 6, 88},
+        {"manual_markers_in_a_title",
+         "<html><head><title><!--start insert tavrel--><!--end insert tavrel--></title></head>", Manual, Unchanged,
+         false, 6, 77},
+        {"manual_block_in_a_textarea",
+         "<html><head></head><body><textarea><!--start insert tavrel--><STYLE></STYLE><!--end insert tavrel-->"
+         "</textarea>",
+         Manual, Unchanged, false, 6, 12},
+        // "<!--" then "<script" inside a script: its "</script>" ends nothing.
+        {"manual_markers_in_a_doubly_escaped_script",
+         "<html><head><script><!--<script></script><!--start insert tavrel--><!--end insert tavrel--></script></head>",
+         Manual, Unchanged, false, 6, 100},
+        {"manual_head_tag_only_in_pre", "<html><body><pre><head></pre></body>", Manual, Unchanged, true},
     };
 }
 
@@ -226,6 +260,12 @@ TEST(PageInsertion, RefusesUtf16AndUtf32Pages)
         return bytes;
     };
     const QByteArray html = "<html><head><title>t</title></head></html>";
+    const QString cjk = QStringLiteral("<html><head><title>中文标题：滚动条颜色的设计与预览</title>") + QString(3000, u'字')
+                        + QStringLiteral("</head></html>");
+    const auto Utf16 = [](const QString &text, QStringEncoder::Encoding encoding) {
+        QStringEncoder encoder(encoding);
+        return QByteArray(encoder(text));
+    };
     const struct {
         const char *name;
         QByteArray page;
@@ -238,9 +278,16 @@ TEST(PageInsertion, RefusesUtf16AndUtf32Pages)
         {"utf16le_no_bom", wide(html, 2, false), "UTF-16"},
         {"utf16be_no_bom", wide(html, 2, true), "UTF-16"},
         {"utf32le_no_bom", wide(html, 4, false), "UTF-32"},
+        // Chinese text near the start: fewer NULs, the markup still shows.
+        {"utf16le_cjk_no_bom", Utf16(cjk, QStringEncoder::Utf16LE), "UTF-16"},
+        {"utf16be_cjk_no_bom", Utf16(cjk, QStringEncoder::Utf16BE), "UTF-16"},
+        {"utf32le_cjk_no_bom", Utf16(cjk, QStringEncoder::Utf32LE), "UTF-32"},
+        {"utf32be_cjk_no_bom", Utf16(cjk, QStringEncoder::Utf32BE), "UTF-32"},
         {"utf8_bom", "\xEF\xBB\xBF" + html, nullptr},
         {"gbk", "<html><head><title>\xD6\xD0\xCE\xC4</title></head>", nullptr},
         {"one_nul_byte", QByteArray("<html><head>\0</head>", 20), nullptr},
+        // Wide-looking bytes count only where the page begins.
+        {"wide_looking_tag_inside", QByteArray("<html><head>x<\0H\0</head>", 24), nullptr},
     };
     for (const auto &c : cases) {
         const PageInsertion result = InsertIntoPage(c.page, Colours);

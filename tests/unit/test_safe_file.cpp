@@ -1,4 +1,7 @@
+#include "base/Errors.h"
+#include "base/FileNames.h"
 #include "base/SafeFile.h"
+#include "base/SaveOrThrow.h"
 #include "tests/SecondUser.h"
 
 #include <QDir>
@@ -9,6 +12,9 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <optional>
+#include <vector>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -98,6 +104,28 @@ TEST_F(SafeFile, ANameAtTheSystemsLimitIsReplacedToo)
     ASSERT_TRUE(ReplaceFileContents(path(name), "new"));
     EXPECT_EQ(contents(path(name)), "new");
     EXPECT_EQ(names(), QStringList{name});
+}
+
+TEST_F(SafeFile, ANameThatIsNotUtf8IsSavedUnderItsOwnBytes)
+{
+    const QByteArray folder = QFile::encodeName(dir.path());
+    for (const QByteArray &name : {QByteArray("page\xff.html"), QByteArray("\xc0\xaf overlong"),
+                                   QByteArray("\xed\xa0\x80 surrogate"), QByteArray("cut \xe4\xb8"),
+                                   QByteArray("\x80\xbf lone"), QByteArray("\xf0\x9f\x98\x80 \xe4\xb8\xad ok")}) {
+        const QString text = FileNameFromBytes(name);
+        EXPECT_EQ(FileNameBytes(text), name) << name.toHex().constData();
+        ASSERT_TRUE(SaveFile(dir.path() + u'/' + text, name)) << name.toHex().constData();
+        const int fd = ::open((folder + '/' + name).constData(), O_RDONLY);
+        ASSERT_GE(fd, 0) << name.toHex().constData();
+        char buffer[64];
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        ::close(fd);
+        EXPECT_EQ(QByteArray(buffer, int(n)), name);
+        // Removed by its bytes: the folder's own clean-up decodes names as text.
+        EXPECT_EQ(::unlink((folder + '/' + name).constData()), 0);
+    }
+    // Valid UTF-8 reads as the text it is.
+    EXPECT_EQ(FileNameFromBytes("\xe4\xb8\xad.htm"), QStringLiteral("中.htm"));
 }
 
 TEST_F(SafeFile, ALinkStaysALinkAndItsTargetIsReplaced)
@@ -420,6 +448,128 @@ TEST_F(SafeFileAsSecondUser, AFailureInPlaceAtAnyBytePutsTheOldBytesBack)
     });
     EXPECT_EQ(report, "");
     EXPECT_EQ(contents(page), old);
+}
+
+// The kernel's rule for links in shared sticky folders, set for a test and
+// given its old value back after it; nothing when it cannot be set here.
+class ProtectedLinks {
+public:
+    static constexpr const char *Path = "/proc/sys/fs/protected_symlinks";
+    ProtectedLinks() { m_old = Get(); }
+    ~ProtectedLinks()
+    {
+        if (m_old)
+            Set(*m_old);
+    }
+    static std::optional<int> Get()
+    {
+        QFile file(QString::fromLatin1(Path));
+        if (!file.open(QIODevice::ReadOnly))
+            return std::nullopt;
+        bool ok = false;
+        const int value = file.readAll().trimmed().toInt(&ok);
+        return ok ? std::optional<int>(value) : std::nullopt;
+    }
+    static bool Set(int value)
+    {
+        QFile file(QString::fromLatin1(Path));
+        if (!file.open(QIODevice::WriteOnly) || file.write(QByteArray::number(value) + "\n") < 0)
+            return false;
+        file.close();
+        return Get() == value;
+    }
+
+private:
+    std::optional<int> m_old;
+};
+
+TEST_F(SafeFileAsSecondUser, ALinkInASharedStickyFolderIsFollowedOnlyAsTheKernelWould)
+{
+    // The second user's links in a folder everyone may write into, to a
+    // private file of the test's owner and to a file not made yet.
+    const QString notes = path("notes.txt");
+    const QString later = path("later.txt");
+    const QString shared = path("sticky");
+    QDir().mkpath(shared);
+    ASSERT_EQ(::chmod(QFile::encodeName(shared).constData(), 01777), 0);
+    const QString link = shared + "/scrollbars.css";
+    const QString dangling = shared + "/new.css";
+    ASSERT_EQ(user.Run(cache,
+                       [&]() -> std::string {
+                           if (::symlink(QFile::encodeName(notes).constData(), QFile::encodeName(link).constData())
+                                   != 0
+                               || ::symlink(QFile::encodeName(later).constData(),
+                                            QFile::encodeName(dangling).constData())
+                                      != 0)
+                               return "cannot make the links";
+                           return std::string();
+                       }),
+              "");
+
+    const ProtectedLinks setting;
+    const std::optional<int> now = ProtectedLinks::Get();
+    ASSERT_TRUE(now) << "fs.protected_symlinks cannot be read";
+    // Where the rule cannot be changed, the test takes it as it is.
+    const bool settable = ProtectedLinks::Set(1) && ProtectedLinks::Set(0);
+    for (const int value : settable ? std::vector<int>{1, 0} : std::vector<int>{*now}) {
+        if (settable)
+            ASSERT_TRUE(ProtectedLinks::Set(value));
+        put(notes, "my private notes");
+        QFile::remove(later);
+        const FileResult onLink = SaveFile(link, "BODY {}\r\n");
+        const FileResult onDangling = SaveFile(dangling, "BODY {}\r\n");
+        if (value != 0) {
+            // The kernel refuses to follow them, and so does the save.
+            EXPECT_FALSE(onLink) << "protected_symlinks " << value;
+            EXPECT_FALSE(onDangling) << "protected_symlinks " << value;
+            EXPECT_EQ(contents(notes), "my private notes");
+            EXPECT_FALSE(QFileInfo::exists(later));
+        } else {
+            EXPECT_TRUE(onLink) << onLink.errorText.toStdString();
+            EXPECT_TRUE(onDangling) << onDangling.errorText.toStdString();
+            EXPECT_EQ(contents(notes), "BODY {}\r\n");
+            EXPECT_EQ(contents(later), "BODY {}\r\n");
+        }
+        EXPECT_TRUE(QFileInfo(link).isSymLink());
+        EXPECT_TRUE(QFileInfo(dangling).isSymLink());
+    }
+}
+
+TEST_F(SafeFileAsSecondUser, AnInterruptedSavesCopyThatCannotBePutBackStaysAndIsNamed)
+{
+    // The owner's save in place was killed: the page is half written, and
+    // the copy of its old bytes, readable by its owner alone, is the only
+    // whole version. The second user may write the page but not read the copy.
+    const QByteArray old = "<html><head><title>kept</title></head></html>";
+    const QString page = Folder("shared", 0777, "page.htm", "<html><head><!--start", 0664, user.gid);
+    pid_t dead = ::fork();
+    if (dead == 0)
+        ::_exit(0);
+    ::waitpid(dead, nullptr, 0);
+    const QString copy = InPlaceCopyName(page, dead);
+    put(copy, old);
+    ASSERT_EQ(::chmod(QFile::encodeName(copy).constData(), 0600), 0);
+    const std::string report = user.Run(cache, [&]() -> std::string {
+        const FileResult recovered = RecoverInterruptedSave(page);
+        const FileResult saved = SaveFile(page, "new page");
+        if (recovered || saved)
+            return "the copy was passed over";
+        if (saved.keptCopy != copy || !saved.errorText.contains(copy))
+            return "the copy is not named: " + saved.errorText.toStdString();
+        // The program's and the tool's message says where it is.
+        try {
+            ThrowIfFailed(recovered, CannotOpenFile, page);
+            return "no failure thrown";
+        } catch (const EPlatformError &error) {
+            const QString message = QString::fromUtf8(error.what());
+            if (!message.startsWith(QStringLiteral("Cannot open file ") + page) || !message.contains(copy))
+                return "the message does not name the copy: " + message.toStdString();
+        }
+        return std::string();
+    });
+    EXPECT_EQ(report, "");
+    EXPECT_EQ(contents(page), "<html><head><!--start");
+    EXPECT_EQ(contents(copy), old);
 }
 
 // --- Left-over files of killed saves -----------------------------------------

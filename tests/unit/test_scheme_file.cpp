@@ -44,11 +44,7 @@ TEST(SchemeFile, TheWriterTrimsAndCutsEachText)
     const SlotTexts fields = Lines({" FFFFFF ",
                                     "\t\x01"
                                     "ABC\x1F",
-                                    "ABCDEFGH",
-                                    "   ABCDEFGH  ",
-                                    "A B",
-                                    "\r\n",
-                                    "蓝色\n蓝"});
+                                    "ABCDEFGH", "   ABCDEFGH  ", "A B", "\r\n", "蓝色\n蓝"});
     EXPECT_EQ(SchemeFileBytes(fields), "FFFFFF\r\nABC\r\nABCDEF\r\nABCDEF\r\nA B\r\n\r\n"
                                        "\xC0\xB6\xC9\xAB \xC0\xB6\r\n");
 }
@@ -68,16 +64,14 @@ TEST_P(SchemeFileRead, GivesSlotsOneToSeven)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SchemeFileRead,
-    testing::Values(ReadCase{"HandMade",
-                             Fixture("hand-made.tvf"),
+    testing::Values(ReadCase{"HandMade", Fixture("hand-made.tvf"),
                              Lines({"  FFFF", "ABCDEF", "", "(null)", QStringLiteral("蓝色蓝色蓝色"), "12", "345678"})},
                     ReadCase{"Empty", "", {}}, ReadCase{"OneLine", "FFFFFF\r\n", Lines({"FFFFFF"})},
                     ReadCase{"OneLineWithoutBreak", "FFFFFF", Lines({"FFFFFF"})},
                     ReadCase{"LfLineEnds", "1\n2\n3\n4\n5\n6\n7\n", Lines({"1", "2", "3", "4", "5", "6", "7"})},
                     ReadCase{"EmptyLinesAreEmptyFields", "\r\n\r\nABC\r\n", Lines({"", "", "ABC"})},
                     ReadCase{"CrOnlyIsOneLine", "FFFFFF\r000000\r", Lines({"FFFFFF"})},
-                    ReadCase{"Binary",
-                             QByteArray("\0\xFF\x81\r\n\xFFPNG", 9),
+                    ReadCase{"Binary", QByteArray("\0\xFF\x81\r\n\xFFPNG", 9),
                              Lines({QString(QChar(0)) + QStringLiteral("\uFFFD\uFFFD"), QStringLiteral("\uFFFDPNG")})}),
     [](const testing::TestParamInfo<ReadCase> &info) { return std::string(info.param.label); });
 

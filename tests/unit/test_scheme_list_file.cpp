@@ -174,13 +174,60 @@ TEST(SchemeListFile, SaveAsAppendsASchemeThatReadsBackLast)
     for (const QByteArray &list : {QByteArray("header"), QByteArray("header\r\n"), QByteArray("\n"), written + "\r\n",
                                    Fixture("hand-made.lis"), QByteArray("\r\nShort\r\nFFFFFF")}) {
         const QList<SchemeRecord> before = ParseSchemeList(list);
-        const QList<SchemeRecord> after = ParseSchemeList(AppendRecord(list, "New", colours));
+        const QByteArray appended = AppendRecord(list, "New", colours);
+        EXPECT_TRUE(appended.startsWith(list)) << list.toStdString(); // every byte it held stays
+        const QList<SchemeRecord> after = ParseSchemeList(appended);
         ASSERT_EQ(after.size(), before.size() + 1) << list.toStdString();
         for (qsizetype i = 0; i < before.size(); ++i)
             EXPECT_EQ(after[i].name, before[i].name);
         ExpectRecords(after.mid(before.size()),
                       {Record("New", {"FFFFFF", "(null)", "000000", "(null)", "(null)", "(null)", "C0C0C0"})});
     }
+}
+
+TEST(SchemeListFile, RemovingARecordTakesExactlyItsLinesFromTheFileAsItIs)
+{
+    // A hand-made list: a first line of its own, LF line ends, text after
+    // six digits, an empty colour, a last record short of lines and a final CR LF.
+    const QByteArray head = "my schemes";
+    const QByteArray one = "\nOne\nffffff # white\n\n000000\nabc\n123456\n654321\n0000FF";
+    const QByteArray two = "\r\nTwo\r\n111111\r\n222222\r\n333333\r\n444444\r\n555555\r\n666666\r\n777777";
+    const QByteArray three = "\nThree\nAAAAAA";
+    const QByteArray list = head + one + two + three + "\r\n";
+    const QList<SchemeRecord> records = ParseSchemeList(list);
+    ASSERT_EQ(records.size(), 3);
+    const struct {
+        qsizetype index;
+        int record;
+        QByteArray expected;
+    } cases[] = {
+        {1, 0, head + "\n" + two.mid(2) + three + "\r\n"},
+        {2, 1, head + one + "\r\n" + three.mid(1) + "\r\n"},
+        {3, 2, head + one + two + "\r\n"},
+        // Found where it now stands when the list changed since it was read.
+        {5, 1, head + one + "\r\n" + three.mid(1) + "\r\n"},
+    };
+    for (const auto &c : cases) {
+        const std::optional<QByteArray> kept = RemoveRecord(list, c.index, records[c.record]);
+        ASSERT_TRUE(kept) << c.index;
+        EXPECT_EQ(*kept, c.expected) << c.index;
+    }
+    // The lines of record 2 in place of record 1 are taken from record 2's place.
+    EXPECT_EQ(RemoveRecord(list, 1, records[1]), head + one + "\r\n" + three.mid(1) + "\r\n");
+    // A last record after a line whose text ends in a CR, and a lone LF at
+    // the end: that CR stays text, so the break before the record stays.
+    const QByteArray cr = "\r\nA\r\r\n1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\r\nB\n";
+    const QList<SchemeRecord> crRecords = ParseSchemeList(cr);
+    ASSERT_EQ(crRecords.size(), 2);
+    const std::optional<QByteArray> crKept = RemoveRecord(cr, 2, crRecords[1]);
+    ASSERT_TRUE(crKept);
+    EXPECT_EQ(*crKept, "\r\nA\r\r\n1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\r\n");
+    EXPECT_EQ(ParseSchemeList(*crKept).first().colours[ListFileParts[6]], QStringLiteral("7\r"));
+    // A record no longer in the file: nothing to remove.
+    SchemeRecord gone = records[1];
+    gone.lineBytes[3] = "999999";
+    EXPECT_EQ(RemoveRecord(list, 2, gone), std::nullopt);
+    EXPECT_EQ(RemoveRecord(QByteArray(), 1, records[0]), std::nullopt);
 }
 
 TEST(SchemeListFile, AMillionLinesReadInLinearTime)

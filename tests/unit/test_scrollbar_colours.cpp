@@ -1,11 +1,11 @@
 // Reading the classic scroll-bar colour properties out of a page, and the
 // colours and styles the preview draws its scroll bars with.
-#include "base/Gbk.h"
-#include "tests/PartTexts.h"
 #include "base/ColourParts.h"
+#include "base/Gbk.h"
 #include "output/ScrollbarColours.h"
 #include "output/ScrollbarStyle.h"
 #include "output/Stylesheet.h"
+#include "tests/PartTexts.h"
 
 #include <gtest/gtest.h>
 
@@ -39,7 +39,6 @@ ScrollbarProperties Props(std::initializer_list<std::pair<P, Rgb>> values)
         p[property] = colour;
     return p;
 }
-
 
 // What the preview sees of a page: the BODY rule's properties.
 ScrollbarProperties BodyOf(const QString &html, StylesheetReader reader = {})
@@ -86,26 +85,33 @@ TEST_P(PreviewPageProperties, ReadFromThePageTheCommandWrites)
 
 INSTANTIATE_TEST_SUITE_P(
     Variants, PreviewPageProperties,
-    ::testing::Values(PreviewCase{"SixDigits",
-                                  Parts({{P::Highlight, "FFFFFF"}, {P::Arrow, "000000"}, {P::DarkShadow, "000080"}, {P::Face, "D4D0C8"}, {P::Light3d, "E0E0E0"}, {P::Shadow, "808080"}, {P::Track, "C0C0C0"}}),
-                                  Props({{P::Highlight, 0xFFFFFF},
-                                         {P::Arrow, 0x000000},
-                                         {P::DarkShadow, 0x000080},
-                                         {P::Face, 0xD4D0C8},
-                                         {P::Light3d, 0xE0E0E0},
-                                         {P::Shadow, 0x808080},
-                                         {P::Track, 0xC0C0C0}})},
-                      PreviewCase{"ThreeDigitsAreShortHex", Parts({{P::Face, "3C9"}, {P::Track, "f00"}}),
-                                  Props({{P::Face, 0x33CC99}, {P::Track, 0xFF0000}})},
-                      PreviewCase{"PartlyTypedFieldsKeepTheirDefaults",
-                                  Parts({{P::Highlight, "FFFF"}, {P::Arrow, "0"}, {P::Face, "3366C"}, {P::Light3d, "12345"}}), Props({})},
-                      PreviewCase{"PartlyTypedNextToComplete", Parts({{P::Highlight, "FFF"}, {P::Face, "3366C"}}),
-                                  Props({{P::Highlight, 0xFFFFFF}})},
-                      PreviewCase{"BaseColourWithoutSemicolon", Parts({{P::Base, "FF0000"}}),
-                                  Props({{P::Base, 0xFF0000}})},
-                      PreviewCase{"RowsAndBaseTogether", Parts({{P::Arrow, "00FF00"}, {P::Base, "336699"}}),
-                                  Props({{P::Arrow, 0x00FF00}, {P::Base, 0x336699}})},
-                      PreviewCase{"AllFieldsEmpty", Parts({}), Props({})}),
+    ::testing::Values(
+        PreviewCase{"SixDigits",
+                    Parts({{P::Highlight, "FFFFFF"},
+                           {P::Arrow, "000000"},
+                           {P::DarkShadow, "000080"},
+                           {P::Face, "D4D0C8"},
+                           {P::Light3d, "E0E0E0"},
+                           {P::Shadow, "808080"},
+                           {P::Track, "C0C0C0"}}),
+                    Props({{P::Highlight, 0xFFFFFF},
+                           {P::Arrow, 0x000000},
+                           {P::DarkShadow, 0x000080},
+                           {P::Face, 0xD4D0C8},
+                           {P::Light3d, 0xE0E0E0},
+                           {P::Shadow, 0x808080},
+                           {P::Track, 0xC0C0C0}})},
+        PreviewCase{"ThreeDigitsAreShortHex", Parts({{P::Face, "3C9"}, {P::Track, "f00"}}),
+                    Props({{P::Face, 0x33CC99}, {P::Track, 0xFF0000}})},
+        PreviewCase{"PartlyTypedFieldsKeepTheirDefaults",
+                    Parts({{P::Highlight, "FFFF"}, {P::Arrow, "0"}, {P::Face, "3366C"}, {P::Light3d, "12345"}}),
+                    Props({})},
+        PreviewCase{"PartlyTypedNextToComplete", Parts({{P::Highlight, "FFF"}, {P::Face, "3366C"}}),
+                    Props({{P::Highlight, 0xFFFFFF}})},
+        PreviewCase{"BaseColourWithoutSemicolon", Parts({{P::Base, "FF0000"}}), Props({{P::Base, 0xFF0000}})},
+        PreviewCase{"RowsAndBaseTogether", Parts({{P::Arrow, "00FF00"}, {P::Base, "336699"}}),
+                    Props({{P::Arrow, 0x00FF00}, {P::Base, 0x336699}})},
+        PreviewCase{"AllFieldsEmpty", Parts({}), Props({})}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(PageScrollbarStyle, AllFieldsEmptyLeavesTheOrdinaryScrollBars)

@@ -72,7 +72,14 @@ const QStringList WorkedExample{
 
 const VariantCase VariantCases[] = {
     {"all_empty", Parts({}), {}, {}, {}},
-    {"worked_example", Parts({{P::Highlight, "FFFFFF"}, {P::Arrow, "000000"}, {P::DarkShadow, "000000"}, {P::Face, "D4D0C8"}, {P::Light3d, "D4D0C8"}, {P::Shadow, "808080"}, {P::Track, "C0C0C0"}}),
+    {"worked_example",
+     Parts({{P::Highlight, "FFFFFF"},
+            {P::Arrow, "000000"},
+            {P::DarkShadow, "000000"},
+            {P::Face, "D4D0C8"},
+            {P::Light3d, "D4D0C8"},
+            {P::Shadow, "808080"},
+            {P::Track, "C0C0C0"}}),
      WorkedExample, WorkedExample, WorkedExample},
     {"five_characters",
      Parts({{P::Highlight, "FFFFF"}, {P::Face, "D4D0C8"}, {P::Base, "12345"}}),
@@ -89,7 +96,15 @@ const VariantCase VariantCases[] = {
      {"SCROLLBAR-BASE-COLOR: #FF0000;"},
      {},
      {"SCROLLBAR-BASE-COLOR: #FF0000"}},
-    {"all_filled", Parts({{P::Highlight, "FFFFFF"}, {P::Arrow, "000000"}, {P::DarkShadow, "000000"}, {P::Face, "D4D0C8"}, {P::Light3d, "D4D0C8"}, {P::Shadow, "808080"}, {P::Track, "C0C0C0"}, {P::Base, "336699"}}),
+    {"all_filled",
+     Parts({{P::Highlight, "FFFFFF"},
+            {P::Arrow, "000000"},
+            {P::DarkShadow, "000000"},
+            {P::Face, "D4D0C8"},
+            {P::Light3d, "D4D0C8"},
+            {P::Shadow, "808080"},
+            {P::Track, "C0C0C0"},
+            {P::Base, "336699"}}),
      WorkedExample + QStringList{"SCROLLBAR-BASE-COLOR: #336699;"}, WorkedExample,
      WorkedExample + QStringList{"SCROLLBAR-BASE-COLOR: #336699"}},
 };
@@ -134,7 +149,13 @@ TEST(Stylesheet, AllEmptyCodeViewIsExactlySevenLines)
 
 TEST(Stylesheet, WorkedExampleExportFileIsTenCrLfLines)
 {
-    const SlotTexts fields = Parts({{P::Highlight, "FFFFFF"}, {P::Arrow, "000000"}, {P::DarkShadow, "000000"}, {P::Face, "D4D0C8"}, {P::Light3d, "D4D0C8"}, {P::Shadow, "808080"}, {P::Track, "C0C0C0"}});
+    const SlotTexts fields = Parts({{P::Highlight, "FFFFFF"},
+                                    {P::Arrow, "000000"},
+                                    {P::DarkShadow, "000000"},
+                                    {P::Face, "D4D0C8"},
+                                    {P::Light3d, "D4D0C8"},
+                                    {P::Shadow, "808080"},
+                                    {P::Track, "C0C0C0"}});
     EXPECT_EQ(JoinLines(ExportLines(fields)), "BODY {\r\n"
                                               "SCROLLBAR-FACE-COLOR:#D4D0C8;\r\n"
                                               "SCROLLBAR-HIGHLIGHT-COLOR:#FFFFFF;\r\n"
@@ -152,8 +173,7 @@ TEST(Stylesheet, WorkedExampleExportFileIsTenCrLfLines)
 // as "<" again. The stylesheet file and the code window keep it as it is.
 TEST(Stylesheet, FieldTextCannotAddMarkupToAPage)
 {
-    const SlotTexts fields =
-        Parts({{P::Face, "000000;}</STYLE><script>x()</script><!--end insert tavrel-->"}});
+    const SlotTexts fields = Parts({{P::Face, "000000;}</STYLE><script>x()</script><!--end insert tavrel-->"}});
     const QString escaped = "SCROLLBAR-FACE-COLOR:#000000;}\\3C /STYLE>\\3C script>x()\\3C /script>"
                             "\\3C !--end insert tavrel-->;";
     EXPECT_TRUE(InsertionLines(fields, false).contains(escaped))

@@ -96,6 +96,12 @@ public:
             if (!dialog)
                 return Reject(window);
             dialog->selectFile(path);
+            // selectFile() of a file in another folder fills the name box
+            // only once that folder is listed, on the model's own thread; a
+            // busy machine would accept the name left from the last use. The
+            // whole path typed into the box is what the accept reads.
+            if (auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")))
+                name->setText(path);
             // The dialog's own accept (virtual; protected in QFileDialog),
             // as the accept button would run it.
             static_cast<QDialog *>(dialog)->accept();

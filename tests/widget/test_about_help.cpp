@@ -3,7 +3,6 @@
 #include "ModalAnswers.h"
 #include "TempProgramFolder.h"
 
-#include "app/Forms.h"
 #include "app/Unit6.h"
 #include "editor/Unit1.h"
 #include "output/Stylesheet.h"
@@ -14,7 +13,9 @@
 
 #include <QAction>
 #include <QDir>
+#include <QFile>
 #include <QImage>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -188,6 +189,44 @@ TEST_F(AboutAndHelp, HelpIsFoundInTheCurrentFolderAndShownUnderItsTitle)
     QTRY_VERIFY_WITH_TIMEOUT(help->isVisible(), 1000);
     EXPECT_EQ(HelpWindow(), help);
     EXPECT_TRUE(HelpBrowser()->toPlainText().contains(QStringLiteral("第二版")));
+}
+
+TEST_F(AboutAndHelp, HelpBesideTheProgramWinsOverOneInTheCurrentFolder)
+{
+    // A planted copy in a shared folder the program was started from.
+    QTemporaryDir shared;
+    WriteHelp(shared.filePath(QStringLiteral("tavrel.hlp")), QStringLiteral("别人的帮助"), QStringLiteral("planted"));
+    QDir::setCurrent(shared.path());
+    const QString own = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("tavrel.hlp"));
+    ASSERT_FALSE(QFile::exists(own)) << "a tavrel.hlp beside the test program spoils this test";
+    WriteHelp(own, QStringLiteral("程序的帮助"), QStringLiteral("own"));
+    const auto removeOwn = qScopeGuard([&] { QFile::remove(own); });
+
+    EXPECT_EQ(FindHelpFile(QStringLiteral("tavrel.hlp")), QDir::cleanPath(own));
+    window.N8Click();
+    ASSERT_NE(HelpWindow(), nullptr);
+    EXPECT_EQ(HelpWindow()->windowTitle(), QStringLiteral("程序的帮助"));
+    EXPECT_FALSE(HelpBrowser()->toPlainText().contains(QStringLiteral("planted")));
+}
+
+TEST_F(AboutAndHelp, AHelpFileTooLargeForTheViewerIsRefusedWithItsSize)
+{
+    // Sparse: 300 MB on the disk's books, nothing read.
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("tavrel.hlp"));
+    WriteHelp(path, QStringLiteral("大"), QStringLiteral("x"));
+    ASSERT_TRUE(QFile::resize(path, qint64(300) << 20));
+    QDir::setCurrent(folder.path());
+    SeenBox seen;
+    {
+        ModalAnswers answers;
+        answers.Then(PressInBox(QStringLiteral("确定"), &seen));
+        window.N8Click();
+    }
+    EXPECT_TRUE(seen.text.contains(QStringLiteral("有 300.0 MB，帮助窗口只能显示 16 MB 以内的文件")))
+        << seen.text.toStdString();
+    EXPECT_TRUE(seen.text.contains(path)) << seen.text.toStdString();
+    EXPECT_TRUE(HelpWindow() == nullptr || !HelpWindow()->isVisible());
 }
 
 TEST_F(AboutAndHelp, MissingHelpIsReportedByTheViewerItself)

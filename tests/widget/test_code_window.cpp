@@ -2,7 +2,6 @@
 // and the ways to close it.
 #include "ModalAnswers.h"
 
-#include "app/Forms.h"
 #include "editor/Unit1.h"
 #include "output/Unit3.h"
 #include "platform/Platform.h"

@@ -5,7 +5,6 @@
 #include "ScratchFolder.h"
 #include "WindowFault.h"
 
-#include "app/Forms.h"
 #include "base/SafeFile.h"
 #include "editor/Unit1.h"
 #include "output/Unit5.h"
@@ -18,10 +17,13 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextEdit>
 #include <gtest/gtest.h>
+
+#include <cstdio>
 
 #include <optional>
 #include <sys/stat.h>
@@ -59,9 +61,18 @@ protected:
         ModalAnswers answers;
         answers.Then(ChooseFile(Path(name)));
         then(answers);
+        LeaveLinesInTheBuffers();
         main.ToolButton13Click();
         EXPECT_TRUE(main.RichEdit1.isEmpty());
         EXPECT_TRUE(main.RichEdit2.isEmpty());
+    }
+
+    // Lines a command before might have left in the hidden buffers: the
+    // insert command leaves both empty, whatever it ends with.
+    void LeaveLinesInTheBuffers()
+    {
+        main.RichEdit1 = QStringList{QStringLiteral("BODY {")};
+        main.RichEdit2 = QStringList{QStringLiteral("<html>"), QStringLiteral("<HEAD>")};
     }
 
     static ModalAnswers::Step Success(SeenBox *seen) { return PressInBox(QStringLiteral("确定"), seen); }
@@ -165,6 +176,7 @@ TEST_F(InsertPage, UnreadablePageIsReportedAndNothingWritten)
     const QString unreadable = QStringLiteral("/proc/self/mem");
     ModalAnswers answers;
     answers.Then(ChooseFile(unreadable));
+    LeaveLinesInTheBuffers();
     try {
         main.ToolButton13Click();
         ADD_FAILURE() << "no failure";
@@ -283,6 +295,61 @@ TEST_F(InsertPage, ManualWindowKeepsThePageEncodingAndEveryUntouchedByte)
     }
 }
 
+// Characters that the text box keeps for itself (U+FDD0 and U+FDD1 mark
+// frames, U+2029 ends a block) must not make the edit reach the page's line
+// ends before them: only the pasted text changes the page.
+TEST_F(InsertPage, ManualWindowPasteChangesOnlyThePastedPlace)
+{
+    const struct {
+        const char *name;
+        QByteArray page;
+    } cases[] = {
+        {"frame_start", "a\r\nb\rc\r\n\xEF\xB7\x90" "d\r\n<HEAD>\r\n"},
+        {"frame_end", "a\r\nb\rc\r\n\xEF\xB7\x91" "d\r\n<HEAD>\r\n"},
+        {"paragraph_separator", "a\r\nb\rc\r\n\xE2\x80\xA9" "d\r\n<HEAD>\r\n"},
+        {"all_three", "\xE2\x80\xA9\r\n\xEF\xB7\x90\r\xEF\xB7\x91\r\n<HEAD>\n\xE2\x80\xA9"},
+    };
+    SetClipboardText(QStringLiteral("X\nY"));
+    for (const auto &c : cases) {
+        manual.LoadPage(c.page, PageCodec::Utf8);
+        EXPECT_EQ(manual.EditedPage(), c.page) << c.name;
+        // At the top, and right after the head tag.
+        manual.RichEdit1->moveCursor(QTextCursor::Start);
+        manual.Button1Click();
+        EXPECT_EQ(manual.EditedPage(), "X\r\nY" + c.page) << c.name;
+        manual.LoadPage(c.page, PageCodec::Utf8);
+        QTextCursor caret = manual.RichEdit1->document()->find(QStringLiteral("<HEAD>"));
+        caret.clearSelection();
+        manual.RichEdit1->setTextCursor(caret);
+        manual.Button1Click();
+        QByteArray expected = c.page;
+        expected.insert(expected.indexOf("<HEAD>") + 6, "X\r\nY");
+        EXPECT_EQ(manual.EditedPage(), expected) << c.name;
+    }
+}
+
+// A page too large for the box is never given to it (Qt's layout crashes on
+// a line of some 150 million characters): a sparse file of that size, with
+// nothing to mark the place, gets a message naming its size instead.
+TEST_F(InsertPage, APageTooLargeForTheManualWindowIsRefusedWithItsSize)
+{
+    const QString name = QStringLiteral("large.htm");
+    Write(name, "<html><body>");
+    const qint64 size = TForm5::LargestPage + (qint64(1) << 20);
+    ASSERT_TRUE(QFile::resize(Path(name), size));
+    SetClipboardText(QStringLiteral("old clipboard"));
+    SeenBox seen;
+    Insert(name, [&](ModalAnswers &a) { a.Then(PressInBox(QStringLiteral("确定"), &seen)); });
+    EXPECT_TRUE(seen.text.contains(QStringLiteral("有 65.0 MB，插入代码窗口只能显示 64 MB 以内的网页")))
+        << seen.text.toStdString();
+    EXPECT_TRUE(seen.text.contains(Path(name))) << seen.text.toStdString();
+    EXPECT_EQ(seen.caption, QStringLiteral("插入代码"));
+    EXPECT_FALSE(manual.isVisible());
+    EXPECT_TRUE(manual.RichEdit1->document()->isEmpty());
+    EXPECT_EQ(ClipboardText(), QString::fromLatin1(HeadBlock));
+    EXPECT_EQ(QFileInfo(Path(name)).size(), size);
+}
+
 TEST_F(InsertPage, ManualWindowLayout)
 {
     EXPECT_EQ(manual.windowTitle(), QStringLiteral("插入代码"));
@@ -380,6 +447,28 @@ TEST_F(InsertPage, ManualWindowWritesNothingOverAPageChangedMeanwhile)
     EXPECT_EQ(Read(QStringLiteral("styled.htm")), theirs);
 }
 
+TEST_F(InsertPage, APageReplacedBetweenItsReadingAndItsWritingIsNotWritten)
+{
+    // Another program moves a page of the same size over it just then.
+    Write(QStringLiteral("page.htm"), PlainPage);
+    const QByteArray theirs = QByteArray(PlainPage).replace("<title>t", "<title>u");
+    FileFault moved;
+    moved.beforeSave = [&] {
+        Write(QStringLiteral("theirs.htm"), theirs);
+        ASSERT_TRUE(::rename(QFile::encodeName(Path(QStringLiteral("theirs.htm"))).constData(),
+                             QFile::encodeName(Path(QStringLiteral("page.htm"))).constData())
+                    == 0);
+    };
+    const WindowFault fault(moved, {&main.SaveFault, &manual.SaveFault});
+    SeenBox box;
+    Insert(QStringLiteral("page.htm"), [&](ModalAnswers &a) { a.Then(PressInBox(QStringLiteral("确定"), &box)); });
+    EXPECT_EQ(box.caption, QStringLiteral("插入代码"));
+    EXPECT_EQ(box.text, QStringLiteral("网页“%1”在读入之后已被其他程序改动，没有写入。请重新打开网页再插入代码。")
+                            .arg(Path(QStringLiteral("page.htm"))));
+    EXPECT_EQ(Read(QStringLiteral("page.htm")), theirs);
+    EXPECT_EQ(folder.Files().size(), 1);
+}
+
 TEST_F(InsertPage, APipeOrADeviceIsRefusedWithoutWaiting)
 {
     const QString pipe = Path(QStringLiteral("pipe.htm"));
@@ -397,3 +486,55 @@ TEST_F(InsertPage, APipeOrADeviceIsRefusedWithoutWaiting)
 }
 
 } // namespace
+
+// In the modern form a page whose own sheet would switch the drawing off is
+// written only after the user says so; the classic form does not ask.
+TEST(InsertPageModern, AsksBeforeInsertingIntoAPageThatSwitchesTheDrawingOff)
+{
+    TForm1 main;
+    TForm5 manual;
+    Form5 = &manual;
+    const auto unset = qScopeGuard([] { Form5 = nullptr; });
+    ScratchFolder folder;
+    main.Edit4->SetText(QStringLiteral("3366CC"));
+    const QByteArray page = "<html>\r\n<HEAD>\r\n<link rel=stylesheet href=site.css>\r\n</HEAD>\r\n</html>\r\n";
+    folder.Write(QStringLiteral("site.css"), "/* the theme */\nhtml { scrollbar-color: #000 #fff }\n");
+    folder.Write(QStringLiteral("page.htm"), page);
+    main.N18->trigger();
+    ASSERT_EQ(main.OutputForm(), StylesheetForm::Modern);
+
+    SeenBox question;
+    {
+        ModalAnswers answers;
+        answers.Then(ChooseFile(folder.Path(QStringLiteral("page.htm"))));
+        answers.Then(PressInBox(QStringLiteral("否(&N)"), &question));
+        main.ToolButton13Click();
+    }
+    EXPECT_EQ(question.text, QStringLiteral("网页自身的样式会使滚动条颜色在Chrome和Safari中失效：\n%1:2:8 "
+                                            "[switches-off-drawing]\n仍要插入吗？")
+                                 .arg(folder.Path(QStringLiteral("site.css"))));
+    EXPECT_EQ(question.caption, QStringLiteral("插入代码"));
+    EXPECT_EQ(question.icon, QMessageBox::Warning);
+    EXPECT_EQ(question.buttons, (QStringList{QStringLiteral("是(&Y)"), QStringLiteral("否(&N)")}));
+    EXPECT_EQ(folder.Read(QStringLiteral("page.htm")), page) << "No writes nothing";
+
+    {
+        ModalAnswers answers;
+        answers.Then(ChooseFile(folder.Path(QStringLiteral("page.htm"))));
+        answers.Then(PressInBox(QStringLiteral("是(&Y)")));
+        answers.Then(PressInBox(QStringLiteral("确定")));
+        main.ToolButton13Click();
+    }
+    EXPECT_TRUE(folder.Read(QStringLiteral("page.htm")).contains("::-webkit-scrollbar"));
+
+    main.N18->trigger();
+    folder.Write(QStringLiteral("page.htm"), page);
+    {
+        ModalAnswers answers;
+        answers.Then(ChooseFile(folder.Path(QStringLiteral("page.htm"))));
+        answers.Then(PressInBox(QStringLiteral("确定")));
+        main.ToolButton13Click();
+    }
+    EXPECT_EQ(folder.Read(QStringLiteral("page.htm")),
+              "<html>\r\n" + HeadBlock + "\r\n<link rel=stylesheet href=site.css>\r\n</HEAD>\r\n</html>\r\n");
+}

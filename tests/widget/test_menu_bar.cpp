@@ -86,6 +86,14 @@ protected:
 
     void Escape(int index) { QTest::keyClick(menus[index], Qt::Key_Escape); }
 
+    // Returns once the menu timer has ticked `ticks` times more: each tick
+    // is a chance for the bar to act on where the pointer is.
+    void WaitForTicks(int ticks)
+    {
+        QSignalSpy ticked(window.MenuTimer, &QTimer::timeout);
+        QTRY_VERIFY_WITH_TIMEOUT(ticked.count() >= ticks, 5000);
+    }
+
     TNeoForm window{design};
     QMenu *menus[3] = {};
     QAction *items[3] = {};
@@ -212,12 +220,12 @@ TEST_F(MenuBar, PointerMovingWithinTheOpenMenusOwnButtonChangesNothing)
 {
     WhenShown(menus[0], [&] {
         QCursor::setPos(Button(0)->mapToGlobal(QPoint(2, 2)));
-        QTest::qWait(350); // three ticks and more
+        WaitForTicks(3);
         EXPECT_TRUE(menus[0]->isVisible());
         EXPECT_EQ(TNeoForm::MenuState, 1);
         EXPECT_EQ(window.OpenMenuIndex, 0);
         QCursor::setPos(Button(0)->mapToGlobal(QPoint(50, 14)));
-        QTest::qWait(150);
+        WaitForTicks(2);
         EXPECT_TRUE(menus[0]->isVisible());
         Escape(0);
     });
@@ -236,7 +244,7 @@ TEST_F(MenuBar, SwitchWaitsWhileThePointerIsOffTheBarThenOpensTheButtonItReaches
     QCursor::setPos(window.mapToGlobal(QPoint(200, 200)));
     EXPECT_EQ(TNeoForm::MenuState, 2);
     EXPECT_TRUE(window.MenuTimer->isActive());
-    QTest::qWait(300);
+    WaitForTicks(3);
     EXPECT_EQ(shown[1]->count(), 0);
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
 

@@ -3,11 +3,11 @@
 #include "ModalAnswers.h"
 #include "TempProgramFolder.h"
 
-#include "app/Forms.h"
 #include "base/ProfileText.h"
 #include "editor/Unit1.h"
 #include "output/Contrast.h"
 #include "output/Unit3.h"
+#include "platform/Platform.h"
 #include "widgets/Edit.h"
 #include "widgets/Panel.h"
 
@@ -15,6 +15,10 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QScopeGuard>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUrl>
 #include <gtest/gtest.h>
 
 namespace {
@@ -150,6 +154,78 @@ TEST_F(ModernOutput, CodeWindowNotesSayWhatIsTrueForTheFormShown)
 
     window.N18->trigger();
     ViewCode([&] { EXPECT_EQ(code.Label2->text(), QStringLiteral("注意只有IE5.5以上浏览器才能看到效果！")); });
+}
+
+// 在浏览器中预览 opens a page made for a browser window, beside the preview
+// page: larger than a screen both ways and with a box that scrolls, so that
+// the bars show in a window of any size.
+TEST_F(ModernOutput, BrowserPreviewOpensAPageMadeForABrowserBesideThePreviewPage)
+{
+    QStringList opened;
+    SetShellOpenFunction([&](const QString &address) { opened << address; });
+    const auto restore = qScopeGuard([] { SetShellOpenFunction({}); });
+    QTemporaryDir pages;
+    window.SetPreviewPath(pages.filePath(QStringLiteral("mine.htm")));
+    SetColours({"FFFFFF", "000000", "404040", "3366CC"});
+    window.N18->setChecked(true);
+    window.N19Click();
+
+    const QString page = pages.filePath(QStringLiteral("mine-browser.htm"));
+    EXPECT_EQ(opened, QStringList{QUrl::fromLocalFile(page).toString(QUrl::FullyEncoded)});
+    QFile file(page);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray written = file.readAll();
+    for (const char *piece : {"SCROLLBAR-FACE-COLOR:#3366CC;", "::-webkit-scrollbar-thumb", "overflow:scroll",
+                              "width:4000px;height:3000px", "<img src='1.GIF'"})
+        EXPECT_TRUE(written.contains(piece)) << piece;
+    EXPECT_TRUE(QFile::exists(pages.filePath(QStringLiteral("mine.htm")))) << "the preview page as before";
+}
+
+// A stand-in for the desktop's opener on PATH that answers with `status`.
+class FailingOpener {
+public:
+    explicit FailingOpener(int status)
+        : m_path(qgetenv("PATH"))
+    {
+        QFile script(m_bin.filePath(QStringLiteral("xdg-open")));
+        EXPECT_TRUE(script.open(QIODevice::WriteOnly));
+        script.write("#!/bin/sh\nexit " + QByteArray::number(status) + "\n");
+        script.close();
+        script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        qputenv("PATH", m_bin.path().toLocal8Bit() + ':' + m_path);
+    }
+    ~FailingOpener() { qputenv("PATH", m_path); }
+
+private:
+    QTemporaryDir m_bin;
+    QByteArray m_path;
+};
+
+TEST_F(ModernOutput, AFailedBrowserIsReportedWithWhatHappenedAndWhereThePageIs)
+{
+    QTemporaryDir pages;
+    window.SetPreviewPath(pages.filePath(QStringLiteral("preview.htm")));
+    const QString page = pages.filePath(QStringLiteral("preview-browser.htm"));
+    const struct {
+        int status;
+        const char *says;
+    } cases[] = {
+        {4, "浏览器打开网页失败（xdg-open 返回 4）"},
+        // What a browser that exits 1 makes the opener answer.
+        {3, "或者它试过的浏览器都出错退出了（xdg-open 返回 3）"},
+    };
+    for (const auto &c : cases) {
+        FailingOpener opener(c.status);
+        SeenBox seen;
+        ModalAnswers answers;
+        answers.Then(PressInBox(QStringLiteral("确定"), &seen));
+        window.N19Click();
+        QTRY_COMPARE_WITH_TIMEOUT(answers.Seen(), 1, 10000);
+        EXPECT_TRUE(seen.text.contains(QString::fromUtf8(c.says))) << seen.text.toStdString();
+        EXPECT_TRUE(seen.text.contains(page)) << seen.text.toStdString();
+        EXPECT_EQ(seen.caption, QStringLiteral("在浏览器中预览"));
+        EXPECT_TRUE(QFile::exists(page));
+    }
 }
 
 } // namespace

@@ -1,10 +1,9 @@
 // The preview window and its browser control on the real engine (drawn in
 // software on the offscreen platform), and the preview command's steps.
 #include "ModalAnswers.h"
-#include "tests/PartTexts.h"
 #include "TempProgramFolder.h"
+#include "tests/PartTexts.h"
 
-#include "app/Forms.h"
 #include "base/Errors.h"
 #include "base/Gbk.h"
 #include "editor/Unit1.h"
@@ -29,7 +28,7 @@
 namespace {
 
 // Test programs live in <build>/tests, the program folder is <build>.
-const QString EngineLibrary = QStringLiteral("/../libtavrel_browser.so");
+const QString EngineLibrary = QStringLiteral("/../engine/libtavrel_browser.so");
 
 bool WaitUntil(const std::function<bool()> &condition, int timeoutMs = 30000)
 {
@@ -99,9 +98,21 @@ std::string Describe(const BarColours &c)
 }
 
 // Highlight, arrow, dark shadow, face, 3D light, shadow, track.
-const SlotTexts FirstColours = Parts({{P::Highlight, "FFFF00"}, {P::Arrow, "FF0000"}, {P::DarkShadow, "000080"}, {P::Face, "3366CC"}, {P::Light3d, "00FFFF"}, {P::Shadow, "008000"}, {P::Track, "FF00FF"}});
+const SlotTexts FirstColours = Parts({{P::Highlight, "FFFF00"},
+                                      {P::Arrow, "FF0000"},
+                                      {P::DarkShadow, "000080"},
+                                      {P::Face, "3366CC"},
+                                      {P::Light3d, "00FFFF"},
+                                      {P::Shadow, "008000"},
+                                      {P::Track, "FF00FF"}});
 const BarColours FirstBar{0xFF00FFFF, 0xFFFFFF00, 0xFF008000, 0xFF000080, 0xFF3366CC, 0xFFFF0000, 0xFFFF00FF};
-const SlotTexts SecondColours = Parts({{P::Highlight, "FFFFFF"}, {P::Arrow, "00FF00"}, {P::DarkShadow, "404040"}, {P::Face, "993300"}, {P::Light3d, "C0C0C0"}, {P::Shadow, "808080"}, {P::Track, "000000"}});
+const SlotTexts SecondColours = Parts({{P::Highlight, "FFFFFF"},
+                                       {P::Arrow, "00FF00"},
+                                       {P::DarkShadow, "404040"},
+                                       {P::Face, "993300"},
+                                       {P::Light3d, "C0C0C0"},
+                                       {P::Shadow, "808080"},
+                                       {P::Track, "000000"}});
 const BarColours SecondBar{0xFFC0C0C0, 0xFFFFFFFF, 0xFF808080, 0xFF404040, 0xFF993300, 0xFF00FF00, 0xFF000000};
 
 // First in this file: a library that was once loaded stays loaded.

@@ -308,7 +308,8 @@ TEST_F(SchemeFiles, InvalidLineOfAHandMadeFileIsReportedAfterEveryLineIsIn)
 
 TEST_F(SchemeFiles, NewEmptiesTheFieldsAndShowsThePlaceholderWithoutAChoice)
 {
-    TempProgramFolder::Write(folder.ListPath(), SerializeSchemeList(QList<SchemeRecord>(6, {"S", LinesOf(ListFileParts, {"123456"})})));
+    TempProgramFolder::Write(folder.ListPath(),
+                             SerializeSchemeList(QList<SchemeRecord>(6, {"S", LinesOf(ListFileParts, {"123456"})})));
     window.ComboBox1->clear();
     window.ComboBox1->addItem(QStringLiteral("没有方案"));
     window.ReadSchemeList();

@@ -533,6 +533,84 @@ TEST_F(SchemeStore, DeletingKeepsTheOtherRecordsByteForByte)
     EXPECT_EQ(TempProgramFolder::Read(folder.ListPath()), records.join());
 }
 
+// A hand-made list: its own first line, LF line ends, text after six
+// digits, an empty colour and a final CR LF, six schemes long.
+QByteArray HandMadeList(QByteArray *sixth)
+{
+    QByteArray list = "schemes of the site";
+    for (int i = 1; i <= 6; ++i) {
+        const QByteArray record = "\nH" + QByteArray::number(i) + "\nffffff # white\n\n000000\nabc\n123456\n654321\n"
+                                  + QByteArray::number(100000 + i);
+        if (i == 6)
+            *sixth = record;
+        list += record;
+    }
+    return list + "\r\n";
+}
+
+TEST_F(SchemeStore, DeletingTakesOnlyThatRecordFromTheFileAsItIsNow)
+{
+    QByteArray sixth;
+    const QByteArray list = HandMadeList(&sixth);
+    Start(list);
+    // Another copy of the program saves a scheme meanwhile.
+    const QByteArray now = AppendRecord(list, QStringLiteral("Other"), Parts({{ColourPart::Highlight, "ABCDEF"}}));
+    TempProgramFolder::Write(folder.ListPath(), now);
+    Choose(6);
+    ModalScript script;
+    script.Then(ModalScript::Yes());
+    ClickDelete();
+
+    // Its lines and their breaks go; the break before them stays.
+    QByteArray expected = now;
+    expected.replace(sixth.mid(1) + "\r\n", QByteArray());
+    EXPECT_EQ(TempProgramFolder::Read(folder.ListPath()), expected);
+    // The table and the box are read again from the file.
+    EXPECT_EQ(Items(window.ComboBox1), (QStringList{Placeholder, "H1", "H2", "H3", "H4", "H5", "Other"}));
+    EXPECT_EQ(window.SchemeTable()[6].colours[ColourPart::Highlight], QStringLiteral("ABCDEF"));
+    EXPECT_FALSE(window.SpeedButton9->isEnabled());
+}
+
+TEST_F(SchemeStore, DeletingASchemeNoLongerInTheFileSaysSoAndWritesNothing)
+{
+    QByteArray sixth;
+    const QByteArray list = HandMadeList(&sixth);
+    Start(list);
+    Choose(6);
+    QByteArray changed = list;
+    changed.replace(sixth, QByteArray());
+    TempProgramFolder::Write(folder.ListPath(), changed);
+    ModalScript script;
+    script.Then(ModalScript::Yes()).Then(ModalScript::Ok());
+    ClickDelete();
+
+    ASSERT_EQ(script.Titles(), (QStringList{QStringLiteral("删除"), QStringLiteral("提示：")}));
+    EXPECT_EQ(script.seen()[1].text, QStringLiteral("方案“H6”已不在方案列表文件中，没有删除。"));
+    EXPECT_EQ(TempProgramFolder::Read(folder.ListPath()), changed);
+    EXPECT_EQ(Items(window.ComboBox1), (QStringList{Placeholder, "H1", "H2", "H3", "H4", "H5"}));
+    EXPECT_FALSE(window.SpeedButton9->isEnabled());
+}
+
+TEST_F(SchemeStore, SaveAsAppendsToTheFileAsItIsNowAndKeepsEveryByte)
+{
+    QByteArray sixth;
+    const QByteArray list = HandMadeList(&sixth) + "Short\r\n"; // a last scheme of one line
+    Start(list);
+    const QByteArray now = list + "\r\n";
+    TempProgramFolder::Write(folder.ListPath(), now);
+    window.Edit1->SetText(QStringLiteral("ABCDEF"));
+    ModalScript script;
+    script.Then(ModalScript::Type(QStringLiteral("ZZ")));
+    ClickSaveAs();
+    const QByteArray after = TempProgramFolder::Read(folder.ListPath());
+    EXPECT_TRUE(after.startsWith(now));
+    const QList<SchemeRecord> read = ParseSchemeList(after);
+    ASSERT_EQ(read.size(), 8);
+    EXPECT_EQ(read[6].name, QStringLiteral("Short"));
+    EXPECT_EQ(read[7].name, QStringLiteral("ZZ"));
+    EXPECT_EQ(Items(window.ComboBox1).last(), QStringLiteral("ZZ"));
+}
+
 TEST_F(SchemeStore, AListThatIsNoListFileIsReportedAndOffersNothing)
 {
     TempProgramFolder::Write(folder.ListPath(), QByteArray(MaxSchemeListBytes + 1, '\n'));

@@ -1,4 +1,4 @@
-#include "output/ModernStyle.h"
+#include "base/ModernStyle.h"
 
 #include "base/ProfileText.h"
 

@@ -1,0 +1,62 @@
+#include "output/BrowserPage.h"
+
+#include "base/Website.h"
+#include "output/Stylesheet.h"
+
+#include <QFileInfo>
+
+namespace {
+
+// Wider and taller than any screen, in CSS pixels.
+constexpr int PageWidth = 4000;
+constexpr int PageHeight = 3000;
+
+QString Note(StylesheetForm form)
+{
+    return form == StylesheetForm::Classic
+               ? QStringLiteral("注意：只有IE5.5以上版本浏览器才能看到效果！今天的浏览器要在“查看”菜单中勾选"
+                                "“兼容现代浏览器”。")
+               : QStringLiteral("注意：IE5.5及现代浏览器都能看到效果（Firefox只有两色）！");
+}
+
+QString Body(StylesheetForm form)
+{
+    const QRect box = BrowserPreviewBox;
+    return QStringLiteral("</head><body bgcolor='#FFFFFF' text='#000000' style='margin:0'>"
+                          "<div style='position:absolute;left:%1px;top:16px;width:900px'>"
+                          "<font color='#FF0000' size='+2'>%2</font><br>"
+                          "本页比屏幕更高、更宽，窗口有两条滚动条，下面还有一个滚动框。</div>"
+                          "<div style='position:absolute;left:%1px;top:%3px;width:%4px;height:%5px;overflow:scroll;"
+                          "background:#FFFFFF'><div style='width:1200px;height:900px;padding:8px'>"
+                          "<div style='width:320px'>滚动框的内容比框大，框有两条滚动条。</div><br>"
+                          "<img src='1.GIF' width='170' height='40'></div></div>"
+                          "<div style='position:absolute;left:%1px;top:%6px'>"
+                          "<img src='1.GIF' width='170' height='40'><br><br>"
+                          "<a href='%7' target='_blank'><img src='ad.GIF' border='0' alt='Pelowa'></a></div>"
+                          "<div style='width:%8px;height:%9px'></div></body></html>")
+        .arg(box.left())
+        .arg(Note(form))
+        .arg(box.top())
+        .arg(box.width())
+        .arg(box.height())
+        .arg(box.bottom() + 1 + 24)
+        .arg(WebsiteAddress())
+        .arg(PageWidth)
+        .arg(PageHeight);
+}
+
+} // namespace
+
+QStringList BrowserPreviewLines(const SlotTexts &texts, StylesheetForm form, const ModernStyle &style)
+{
+    // The preview page's head as it is; only the body differs.
+    QStringList lines = PreviewLines(texts, form, style);
+    lines.last() = Body(form);
+    return lines;
+}
+
+QString BrowserPreviewPagePath(const QString &previewPage)
+{
+    const QFileInfo page(previewPage);
+    return page.path() + u'/' + page.completeBaseName() + QStringLiteral("-browser.htm");
+}

@@ -1,0 +1,1463 @@
+#include "output/CssLint.h"
+
+#include "output/Contrast.h"
+#include "output/CssRules.h"
+#include "output/HtmlReader.h"
+#include "output/ScrollbarStyle.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <algorithm>
+#include <array>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+
+namespace {
+
+using Type = CssTokenType;
+
+// Links and imports are followed this deep, as the preview follows them.
+constexpr int MaxLinkDepth = 8;
+
+const char *const GuardAdvice = "; keep it for Firefox inside @supports not selector(::-webkit-scrollbar-thumb)";
+
+std::string LowerAscii(std::string text)
+{
+    for (char &c : text)
+        if (c >= 'A' && c <= 'Z')
+            c = char(c + ('a' - 'A'));
+    return text;
+}
+
+bool StartsWith(std::string_view text, std::string_view prefix)
+{
+    return text.substr(0, prefix.size()) == prefix;
+}
+
+// Tokens as CSS text, blanks as one space.
+std::string Serialise(const std::vector<CssToken> &tokens)
+{
+    std::string text;
+    for (const CssToken &t : tokens) {
+        switch (t.type) {
+        case Type::Ident:
+        case Type::Delim:
+        case Type::Number: text += t.text; break;
+        case Type::Whitespace: text += ' '; break;
+        case Type::Colon: text += ':'; break;
+        case Type::Comma: text += ','; break;
+        default: text += CssTokenText(t); break;
+        }
+    }
+    return text;
+}
+
+std::vector<CssToken> WithoutBlanks(const std::vector<CssToken> &tokens)
+{
+    std::vector<CssToken> out;
+    for (const CssToken &t : tokens)
+        if (t.type != Type::Whitespace)
+            out.push_back(t);
+    return out;
+}
+
+// --- Colours ---------------------------------------------------------------
+
+std::optional<Rgb> NamedColour(const std::string &name)
+{
+    static const std::map<std::string, Rgb> Named{
+        {"black", 0x000000},  {"white", 0xFFFFFF}, {"red", 0xFF0000},     {"green", 0x008000},  {"blue", 0x0000FF},
+        {"gray", 0x808080},   {"grey", 0x808080},  {"silver", 0xC0C0C0},  {"maroon", 0x800000}, {"navy", 0x000080},
+        {"yellow", 0xFFFF00}, {"orange", 0xFFA500}, {"purple", 0x800080}, {"teal", 0x008080},   {"aqua", 0x00FFFF},
+        {"fuchsia", 0xFF00FF}, {"lime", 0x00FF00}, {"olive", 0x808000},   {"darkgray", 0xA9A9A9},
+        {"lightgray", 0xD3D3D3}, {"dimgray", 0x696969}, {"whitesmoke", 0xF5F5F5}, {"gainsboro", 0xDCDCDC},
+    };
+    const auto it = Named.find(LowerAscii(name));
+    if (it == Named.end())
+        return std::nullopt;
+    return it->second;
+}
+
+int HexDigit(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    c = char(c | 0x20);
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    return -1;
+}
+
+// One opaque colour written plainly: #rgb, #rrggbb (with an opaque alpha),
+// rgb() with numbers, or a common name. Anything else (a gradient, an
+// image, a variable, transparency) is no plain colour.
+std::optional<Rgb> PlainColour(const std::vector<CssToken> &value)
+{
+    const std::vector<CssToken> v = WithoutBlanks(value);
+    if (v.empty())
+        return std::nullopt;
+    if (v.size() == 1 && v[0].type == Type::Hash) {
+        const std::string &h = v[0].text;
+        if (!std::all_of(h.begin(), h.end(), [](char c) { return HexDigit(c) >= 0; }))
+            return std::nullopt;
+        std::string six;
+        if (h.size() == 3 || (h.size() == 4 && (h[3] | 0x20) == 'f'))
+            six = {h[0], h[0], h[1], h[1], h[2], h[2]};
+        else if (h.size() == 6 || (h.size() == 8 && LowerAscii(h.substr(6)) == "ff"))
+            six = h.substr(0, 6);
+        else
+            return std::nullopt;
+        Rgb rgb = 0;
+        for (char c : six)
+            rgb = rgb * 16 + Rgb(HexDigit(c));
+        return rgb;
+    }
+    if (v.size() == 1 && v[0].type == Type::Ident)
+        return NamedColour(v[0].text);
+    if (v[0].type == Type::Function && (LowerAscii(v[0].text) == "rgb" || LowerAscii(v[0].text) == "rgba")
+        && v.back().type == Type::CloseParen) {
+        std::vector<double> channels;
+        for (std::size_t i = 1; i + 1 < v.size(); ++i) {
+            const CssToken &t = v[i];
+            if (t.type == Type::Comma)
+                continue;
+            if (t.type == Type::Delim && t.text == "/")
+                continue;
+            if (t.type == Type::Number)
+                channels.push_back(std::stod(t.text));
+            else if (t.type == Type::Percentage)
+                channels.push_back(std::stod(t.text) * 2.55);
+            else
+                return std::nullopt;
+        }
+        if (channels.size() == 4 && channels[3] < 1 - 1e-9)
+            return std::nullopt;
+        if (channels.size() != 3 && channels.size() != 4)
+            return std::nullopt;
+        Rgb rgb = 0;
+        for (int i = 0; i < 3; ++i)
+            rgb = rgb * 256 + Rgb(std::clamp(int(channels[std::size_t(i)] + 0.5), 0, 255));
+        return rgb;
+    }
+    return std::nullopt;
+}
+
+// --- Selectors -------------------------------------------------------------
+
+enum class Subject { Universal, Root, Body, Other };
+
+struct SelectorFacts {
+    std::string subject; // the compound that carries the pseudo-element, or the last one
+    Subject kind = Subject::Universal;
+    bool drawing = false; // a ::-webkit-scrollbar pseudo-element
+    std::string pseudo; // "-webkit-scrollbar-thumb"
+    std::string after; // what follows the pseudo-element, ":hover"
+    bool buttonWithoutKind = false;
+};
+
+Subject KindOf(const std::string &compound)
+{
+    const std::string c = LowerAscii(compound);
+    if (c.empty() || c == "*")
+        return Subject::Universal;
+    auto typeIs = [&](std::string_view type) {
+        if (!StartsWith(c, type))
+            return false;
+        if (c.size() == type.size())
+            return true;
+        const unsigned char next = static_cast<unsigned char>(c[type.size()]);
+        return !std::isalnum(next) && next != '-';
+    };
+    if (typeIs("html") || c.find(":root") != std::string::npos)
+        return Subject::Root;
+    if (typeIs("body"))
+        return Subject::Body;
+    if (c[0] == '*') {
+        // "*:hover" and the like still match every element.
+        if (c.find_first_of(".#[", 1) == std::string::npos)
+            return Subject::Universal;
+    }
+    return Subject::Other;
+}
+
+// Splits at the commas outside brackets.
+std::vector<std::string> SplitSelectors(const std::string &list)
+{
+    std::vector<std::string> parts;
+    int depth = 0;
+    std::string current;
+    for (char c : list) {
+        if (c == '(' || c == '[')
+            ++depth;
+        else if ((c == ')' || c == ']') && depth > 0)
+            --depth;
+        if (c == ',' && depth == 0) {
+            parts.push_back(current);
+            current.clear();
+        } else {
+            current += c;
+        }
+    }
+    parts.push_back(current);
+    for (std::string &p : parts) {
+        const auto first = p.find_first_not_of(' ');
+        const auto last = p.find_last_not_of(' ');
+        p = first == std::string::npos ? std::string() : p.substr(first, last - first + 1);
+    }
+    return parts;
+}
+
+// Where the compound that ends at `end` starts: after the last combinator.
+std::size_t CompoundStart(const std::string &s, std::size_t end)
+{
+    int depth = 0;
+    for (std::size_t i = end; i > 0; --i) {
+        const char c = s[i - 1];
+        if (c == ')' || c == ']')
+            ++depth;
+        else if ((c == '(' || c == '[') && depth > 0)
+            --depth;
+        else if (depth == 0 && (c == ' ' || c == '>' || c == '+' || c == '~'))
+            return i;
+    }
+    return 0;
+}
+
+SelectorFacts AnalyseSelector(const std::string &selector)
+{
+    SelectorFacts facts;
+    const std::string lower = LowerAscii(selector);
+    const std::size_t pseudoAt = lower.find("::-webkit-scrollbar");
+    std::size_t end = selector.size();
+    if (pseudoAt != std::string::npos) {
+        facts.drawing = true;
+        end = pseudoAt;
+        std::size_t nameEnd = pseudoAt + 2;
+        while (nameEnd < lower.size() && (std::isalnum(static_cast<unsigned char>(lower[nameEnd])) || lower[nameEnd] == '-'))
+            ++nameEnd;
+        facts.pseudo = lower.substr(pseudoAt + 2, nameEnd - pseudoAt - 2);
+        facts.after = lower.substr(nameEnd);
+        facts.buttonWithoutKind = facts.pseudo == "-webkit-scrollbar-button"
+                                  && facts.after.find(":single-button") == std::string::npos
+                                  && facts.after.find(":double-button") == std::string::npos;
+    }
+    const std::size_t start = CompoundStart(selector, end);
+    facts.subject = selector.substr(start, end - start);
+    facts.kind = KindOf(facts.subject);
+    return facts;
+}
+
+// Selectors Chromium cannot read drop their whole rule.
+bool ChromiumDropsSelector(const std::string &list)
+{
+    const std::string lower = LowerAscii(list);
+    return lower.find(":-moz-") != std::string::npos || lower.find(":-ms-") != std::string::npos;
+}
+
+// Whether a selector list can be read at all, as browsers read it: every
+// token one that selectors are made of, a "." or ":" followed by a name,
+// strings and numbers only inside brackets or functions. A list that
+// cannot be read drops its whole rule.
+bool ReadableSelector(const std::vector<CssToken> &prelude)
+{
+    const std::vector<CssToken> &t = prelude; // trimmed by the parser
+    if (t.empty())
+        return false;
+    int nesting = 0; // inside () or []
+    bool expectName = false; // after "." or ":"
+    bool lastComma = true;
+    for (std::size_t i = 0; i < t.size(); ++i) {
+        const CssToken &k = t[i];
+        if (nesting > 0) {
+            if (k.type == Type::OpenParen || k.type == Type::Function || k.type == Type::OpenSquare)
+                ++nesting;
+            else if (k.type == Type::CloseParen || k.type == Type::CloseSquare)
+                --nesting;
+            else if (k.type == Type::BadString || k.type == Type::BadUrl || k.type == Type::OpenCurly)
+                return false;
+            continue;
+        }
+        if (expectName) {
+            if (k.type == Type::Colon && t[i - 1].type == Type::Colon && (i < 2 || t[i - 2].type != Type::Colon))
+                continue; // "::"
+            if (k.type != Type::Ident && k.type != Type::Function)
+                return false;
+            expectName = false;
+            if (k.type == Type::Function)
+                ++nesting;
+            lastComma = false;
+            continue;
+        }
+        switch (k.type) {
+        case Type::Whitespace: break;
+        case Type::Ident: lastComma = false; break;
+        case Type::Hash:
+            if (!k.hashIsId)
+                return false;
+            lastComma = false;
+            break;
+        case Type::Colon: expectName = true; break;
+        case Type::OpenSquare:
+            ++nesting;
+            lastComma = false;
+            break;
+        case Type::Comma:
+            if (lastComma)
+                return false;
+            lastComma = true;
+            break;
+        case Type::Delim:
+            if (k.text == ".") {
+                expectName = true;
+            } else if (k.text == "*" || k.text == "&" || k.text == "|") {
+                lastComma = false;
+            } else if (k.text != ">" && k.text != "+" && k.text != "~") {
+                return false;
+            }
+            break;
+        default: return false;
+        }
+    }
+    return nesting == 0 && !expectName && !lastComma;
+}
+
+// Whether a selector names a ::-webkit-scrollbar pseudo-element.
+bool MayDraw(const std::vector<CssToken> &prelude)
+{
+    for (std::size_t i = 1; i < prelude.size(); ++i) {
+        const CssToken &t = prelude[i];
+        if ((t.type == Type::Ident || t.type == Type::Function) && prelude[i - 1].type == Type::Colon
+            && t.text.size() >= 17 && LowerAscii(t.text.substr(0, 17)) == "-webkit-scrollbar")
+            return true;
+    }
+    return false;
+}
+
+// --- Conditions ------------------------------------------------------------
+
+// How Chromium and Safari answer an @supports condition, and what of ours
+// it tests.
+struct SupportsFacts {
+    bool chromium = true;
+    bool negatesStandard = false; // not (scrollbar-color: ...)
+    bool asksWebkitSelector = false; // selector(::-webkit-scrollbar), not negated
+};
+
+class SupportsReader {
+public:
+    explicit SupportsReader(const std::vector<CssToken> &prelude)
+        : m_t(WithoutBlanks(prelude))
+    {}
+
+    SupportsFacts Read()
+    {
+        SupportsFacts facts;
+        m_facts = &facts;
+        facts.chromium = Condition(false);
+        return facts;
+    }
+
+private:
+    bool AtIdent(const char *word) const
+    {
+        return m_i < m_t.size() && m_t[m_i].type == Type::Ident && LowerAscii(m_t[m_i].text) == word;
+    }
+
+    bool Condition(bool negated)
+    {
+        if (AtIdent("not")) {
+            ++m_i;
+            return !InParens(!negated);
+        }
+        bool value = InParens(negated);
+        while (AtIdent("and") || AtIdent("or")) {
+            const bool isAnd = AtIdent("and");
+            ++m_i;
+            const bool next = InParens(negated);
+            value = isAnd ? value && next : value || next;
+        }
+        return value;
+    }
+
+    // Steps over one bracketed group, returning the tokens inside.
+    std::vector<CssToken> Group()
+    {
+        std::vector<CssToken> inside;
+        int depth = 0;
+        for (; m_i < m_t.size(); ++m_i) {
+            const CssToken &t = m_t[m_i];
+            if (t.type == Type::OpenParen || t.type == Type::Function)
+                ++depth;
+            else if (t.type == Type::CloseParen)
+                --depth;
+            if (depth == 0) {
+                ++m_i;
+                break;
+            }
+            if (!(depth == 1 && (t.type == Type::OpenParen || t.type == Type::Function)))
+                inside.push_back(t);
+        }
+        return inside;
+    }
+
+    bool InParens(bool negated)
+    {
+        // Conditions nested deeper than any sheet needs read as false, so
+        // that no input can exhaust the stack.
+        if (m_i >= m_t.size() || m_depth > 32)
+            return false;
+        ++m_depth;
+        const bool value = InParensAt(negated);
+        --m_depth;
+        return value;
+    }
+
+    bool InParensAt(bool negated)
+    {
+        const CssToken &t = m_t[m_i];
+        if (t.type == Type::Function) {
+            const std::string name = LowerAscii(t.text);
+            const std::string inside = LowerAscii(Serialise(Group()));
+            if (name == "selector") {
+                const bool known = inside.find("-moz-") == std::string::npos && inside.find("-ms-") == std::string::npos;
+                if (!negated && inside == "::-webkit-scrollbar")
+                    m_facts->asksWebkitSelector = true;
+                return known;
+            }
+            return name == "font-tech" || name == "font-format";
+        }
+        if (t.type != Type::OpenParen) {
+            ++m_i;
+            return false;
+        }
+        // "(condition)" or "(property: value)".
+        const std::size_t open = m_i;
+        if (m_i + 2 < m_t.size() && m_t[m_i + 1].type == Type::Ident && m_t[m_i + 2].type == Type::Colon) {
+            const std::string property = LowerAscii(m_t[m_i + 1].text);
+            Group();
+            if (negated && (property == "scrollbar-color" || property == "scrollbar-width"))
+                m_facts->negatesStandard = true;
+            return !StartsWith(property, "-moz-") && !StartsWith(property, "-ms-");
+        }
+        ++m_i;
+        const bool value = Condition(negated);
+        // Step to the matching ")".
+        int depth = 1;
+        for (; m_i < m_t.size() && depth > 0; ++m_i) {
+            if (m_t[m_i].type == Type::OpenParen || m_t[m_i].type == Type::Function)
+                ++depth;
+            else if (m_t[m_i].type == Type::CloseParen)
+                --depth;
+        }
+        (void)open;
+        return value;
+    }
+
+    std::vector<CssToken> m_t;
+    std::size_t m_i = 0;
+    int m_depth = 0;
+    SupportsFacts *m_facts = nullptr;
+};
+
+struct MediaFacts {
+    bool chromium = true; // may apply on a screen in Chromium
+    bool givesUpForced = false; // (forced-colors: none) or not (forced-colors: active)
+};
+
+MediaFacts ReadMedia(const std::vector<CssToken> &prelude)
+{
+    MediaFacts facts;
+    // "not (forced-colors:active), screen and (x:y)": blanks only where
+    // words meet.
+    std::string text;
+    Type previous = Type::End;
+    for (const CssToken &t : WithoutBlanks(prelude)) {
+        if (previous == Type::Ident
+            && (t.type == Type::Ident || t.type == Type::OpenParen || t.type == Type::Function))
+            text += ' ';
+        text += LowerAscii(CssTokenText(t));
+        previous = t.type;
+    }
+    bool anyScreen = false;
+    bool allGiveUp = true;
+    for (const std::string &query : SplitSelectors(text)) {
+        const bool print = StartsWith(query, "print") || StartsWith(query, "only print");
+        const bool moz = query.find("(-moz-") != std::string::npos;
+        if (!print && !moz)
+            anyScreen = true;
+        const bool negated = StartsWith(query, "not ");
+        const bool none = query.find("(forced-colors:none)") != std::string::npos;
+        const bool active = query.find("(forced-colors:active)") != std::string::npos;
+        if (!((none && !negated) || (active && negated)))
+            allGiveUp = false;
+    }
+    facts.chromium = anyScreen;
+    facts.givesUpForced = allGiveUp;
+    return facts;
+}
+
+// --- The checker -----------------------------------------------------------
+
+struct Place {
+    int file = 0;
+    CssPosition position;
+};
+
+struct StandardUse {
+    Place place;
+    std::string property; // scrollbar-color or scrollbar-width
+    std::string value;
+    SelectorFacts selector;
+    bool chromium = true; // Chromium and Safari apply it
+};
+
+struct DrawnElement {
+    SelectorFacts selector;
+    Place place;
+};
+
+// The colours met for one scope's thumb and track in one set of conditions.
+struct DrawnColours {
+    std::optional<Rgb> thumb;
+    bool thumbPlain = true;
+    std::optional<Rgb> track;
+    bool trackPlain = true;
+    std::optional<Rgb> bar;
+    Place place;
+};
+
+class Checker : public CssRuleVisitor {
+public:
+    std::vector<LintFinding> findings;
+    std::vector<QString> files;
+
+    // Follows an @import: (address, base sheet index).
+    std::function<void(const QString &, int)> followImport;
+
+    void SetFile(int file) { m_file = file; }
+    int File() const { return m_file; }
+
+    // A style attribute: its declarations apply to the element itself.
+    void BeginElement(const std::string &tagName)
+    {
+        Frame frame = Inherited();
+        frame.isRule = true;
+        SelectorFacts facts;
+        facts.subject = tagName;
+        facts.kind = KindOf(tagName);
+        frame.selectors = {facts};
+        frame.analysed = true;
+        m_frames.push_back(frame);
+    }
+    void EndElement() { m_frames.pop_back(); }
+
+    void BeginStyleRule(const std::vector<CssToken> &prelude, CssPosition position) override
+    {
+        Frame frame = Inherited();
+        frame.isRule = true;
+        frame.position = position;
+        frame.selectorList = Serialise(prelude);
+        if (ChromiumDropsSelector(frame.selectorList))
+            frame.chromium = false;
+        if (!ReadableSelector(prelude)) {
+            // Dropped by every browser: neither its drawing nor its properties count.
+            frame.chromium = false;
+            frame.print = true;
+            frame.analysed = true;
+            m_frames.push_back(std::move(frame));
+            return;
+        }
+        m_frames.push_back(std::move(frame));
+        // Most rules draw nothing; their selectors are read only if a
+        // scroll-bar property turns up in them.
+        if (MayDraw(prelude)) {
+            Analyse(m_frames.size() - 1);
+            if (m_frames.back().drawing)
+                NoteDrawing(m_frames.back());
+        }
+    }
+
+    // The selectors of the rule frame at `index`: a nested rule stands for
+    // its parent's elements with "&", or for elements inside them.
+    void Analyse(std::size_t index)
+    {
+        if (m_frames[index].analysed)
+            return;
+        std::vector<std::string> selectors = SplitSelectors(m_frames[index].selectorList);
+        for (std::size_t i = index; i-- > 0;) {
+            if (!m_frames[i].isRule)
+                continue;
+            Analyse(i);
+            if (!m_frames[i].selectorTexts.empty()) {
+                const std::string base = m_frames[i].selectorTexts.front();
+                for (std::string &s : selectors) {
+                    const std::size_t amp = s.find('&');
+                    if (amp != std::string::npos)
+                        s.replace(amp, 1, base);
+                    else
+                        s = base + ' ' + s;
+                }
+            }
+            break;
+        }
+        Frame &frame = m_frames[index];
+        frame.analysed = true;
+        for (const std::string &text : selectors) {
+            SelectorFacts facts = AnalyseSelector(text);
+            frame.drawing = frame.drawing || facts.drawing;
+            if (facts.buttonWithoutKind)
+                frame.buttonWithoutKind = true;
+            frame.selectors.push_back(std::move(facts));
+        }
+        frame.selectorTexts = std::move(selectors);
+    }
+
+    void EndStyleRule() override
+    {
+        const Frame &frame = m_frames.back();
+        if (frame.buttonWithoutKind && frame.styledButton)
+            Add(frame.position, LintSeverity::Warning,
+                QStringLiteral("::-webkit-scrollbar-button styled without :single-button or :double-button: the arrow "
+                               "buttons show twice or not at all; add :single-button (and hide :double-button)"),
+                "button-pseudo");
+        m_frames.pop_back();
+    }
+
+    void BeginAtRule(const std::string &name, const std::vector<CssToken> &prelude, CssPosition position) override
+    {
+        Frame frame = Inherited();
+        frame.isRule = false;
+        frame.position = position;
+        frame.conditions = std::make_shared<const std::string>((frame.conditions ? *frame.conditions : std::string())
+                                                               + '@' + name + ' ' + Serialise(prelude) + '|');
+        if (name == "supports") {
+            const SupportsFacts facts = SupportsReader(prelude).Read();
+            frame.chromium = frame.chromium && facts.chromium;
+            frame.negatesStandard = facts.negatesStandard;
+            frame.asksWebkitSelector = facts.asksWebkitSelector;
+        } else if (name == "media") {
+            const MediaFacts facts = ReadMedia(prelude);
+            frame.chromium = frame.chromium && facts.chromium;
+            frame.givenUpForced = frame.givenUpForced || facts.givesUpForced;
+            frame.print = !facts.chromium;
+        } else if (name == "document" || name == "-moz-document") {
+            frame.chromium = false;
+        }
+        m_frames.push_back(std::move(frame));
+    }
+
+    void EndAtRule() override { m_frames.pop_back(); }
+
+    void AtStatement(const std::string &name, const std::vector<CssToken> &prelude, CssPosition) override
+    {
+        if (name != "import" || !followImport)
+            return;
+        const std::vector<CssToken> v = WithoutBlanks(prelude);
+        if (v.empty())
+            return;
+        std::string address;
+        if (v[0].type == Type::String || v[0].type == Type::Url)
+            address = v[0].text;
+        else if (v[0].type == Type::Function && LowerAscii(v[0].text) == "url" && v.size() > 1
+                 && v[1].type == Type::String)
+            address = v[1].text;
+        if (!address.empty())
+            followImport(QString::fromStdString(address), m_file);
+    }
+
+    void Declaration(const CssDeclaration &d) override
+    {
+        Frame *frame = m_frames.empty() ? nullptr : &m_frames.back();
+        const bool inRule = frame && frame->isRule;
+        if (!inRule)
+            return;
+        const std::string &name = d.name;
+        if (frame->drawing) {
+            if (frame->buttonWithoutKind && !IsDisplayNone(d))
+                frame->styledButton = true;
+            CheckSvgHash(d);
+            if (frame->chromium)
+                NoteDrawnColours(*frame, d);
+        }
+        if (name.size() < 15 || name.compare(0, 10, "scrollbar-") != 0)
+            return;
+        if (IsClassicProperty(name)) {
+            if (!m_firstClassic)
+                m_firstClassic = Place{m_file, d.position};
+            return;
+        }
+        if (name != "scrollbar-color" && name != "scrollbar-width")
+            return;
+        m_anyStandard = true;
+        if (frame->print || IsAutoValue(d.value))
+            return;
+        Analyse(m_frames.size() - 1);
+        frame = &m_frames.back();
+        for (const SelectorFacts &selector : frame->selectors) {
+            if (selector.drawing)
+                continue;
+            if (selector.kind == Subject::Root || selector.kind == Subject::Universal)
+                m_standardOnRoot = true;
+            const bool firstOnBody = selector.kind == Subject::Body && !m_standardOnBody;
+            // Only what Chromium applies can switch its drawing off; the
+            // rest is kept for the body rule's one place.
+            if (!frame->chromium && !firstOnBody)
+                continue;
+            StandardUse use;
+            use.place = {m_file, d.position};
+            use.property = name;
+            use.value = Serialise(d.value);
+            use.selector = selector;
+            use.chromium = frame->chromium;
+            if (firstOnBody)
+                m_standardOnBody = use;
+            if (frame->chromium)
+                m_standard.push_back(std::move(use));
+        }
+        if (frame->asksWebkitSelectorAbove && !GuardReported(*frame))
+            ReportGuard(*frame, false);
+        if (name == "scrollbar-color")
+            CheckStandardContrast(d);
+    }
+
+    void Finish()
+    {
+        ReportSwitchesOff();
+        ReportBodyNotRoot();
+        ReportIeOnly();
+        ReportForcedColours();
+        ReportDrawnContrast();
+    }
+
+private:
+    struct Frame {
+        bool isRule = false;
+        bool chromium = true;
+        bool print = false;
+        bool givenUpForced = false;
+        bool negatesStandard = false; // this @supports
+        bool asksWebkitSelector = false; // this @supports
+        bool negatesStandardAbove = false; // this or an enclosing one
+        bool asksWebkitSelectorAbove = false;
+        int guardFrame = -1; // the @supports frame to report a wrong guard at
+        std::shared_ptr<const std::string> conditions; // the enclosing at-rules, shared
+
+        CssPosition position;
+        std::string selectorList; // as written, for a rule
+        bool analysed = false; // selectorTexts and selectors read from it
+        std::vector<std::string> selectorTexts;
+        std::vector<SelectorFacts> selectors;
+        bool drawing = false;
+        bool buttonWithoutKind = false;
+        bool styledButton = false;
+    };
+
+    Frame Inherited() const
+    {
+        Frame frame;
+        if (m_frames.empty())
+            return frame;
+        const Frame &top = m_frames.back();
+        frame.chromium = top.chromium;
+        frame.print = top.print;
+        frame.givenUpForced = top.givenUpForced;
+        frame.conditions = top.conditions;
+        frame.negatesStandardAbove = top.negatesStandardAbove || top.negatesStandard;
+        frame.asksWebkitSelectorAbove = top.asksWebkitSelectorAbove || top.asksWebkitSelector;
+        frame.guardFrame = (top.negatesStandard || top.asksWebkitSelector) ? int(m_frames.size()) - 1 : top.guardFrame;
+        return frame;
+    }
+
+    void Add(CssPosition position, LintSeverity severity, const QString &message, const char *rule)
+    {
+        Add(Place{m_file, position}, severity, message, rule);
+    }
+
+    void Add(Place place, LintSeverity severity, const QString &message, const char *rule)
+    {
+        LintFinding finding;
+        finding.file = files[std::size_t(place.file)];
+        finding.line = place.position.line;
+        finding.column = place.position.column;
+        finding.severity = severity;
+        finding.message = message;
+        finding.rule = rule;
+        findings.push_back(finding);
+    }
+
+    static bool IsClassicProperty(const std::string &name)
+    {
+        static constexpr std::array<const char *, 8> Names{
+            "scrollbar-face-color",  "scrollbar-highlight-color", "scrollbar-shadow-color",     "scrollbar-3dlight-color",
+            "scrollbar-arrow-color", "scrollbar-track-color",     "scrollbar-darkshadow-color", "scrollbar-base-color"};
+        return std::any_of(Names.begin(), Names.end(), [&](const char *n) { return name == n; });
+    }
+
+    static bool IsAutoValue(const std::vector<CssToken> &value)
+    {
+        const std::vector<CssToken> v = WithoutBlanks(value);
+        if (v.size() != 1 || v[0].type != Type::Ident)
+            return v.empty();
+        static constexpr std::array<const char *, 6> Words{"auto",  "initial", "unset",
+                                                           "revert", "revert-layer", "inherit"};
+        const std::string word = LowerAscii(v[0].text);
+        return std::any_of(Words.begin(), Words.end(), [&](const char *w) { return word == w; });
+    }
+
+    static bool IsDisplayNone(const CssDeclaration &d)
+    {
+        const std::vector<CssToken> v = WithoutBlanks(d.value);
+        return d.name == "display" && v.size() == 1 && v[0].type == Type::Ident && LowerAscii(v[0].text) == "none";
+    }
+
+    bool GuardReported(const Frame &frame) const
+    {
+        return frame.guardFrame >= 0 && m_guardsReported.count({m_file, m_frames[std::size_t(frame.guardFrame)].position.line * 1000003
+                                                                           + m_frames[std::size_t(frame.guardFrame)].position.column});
+    }
+
+    void ReportGuard(const Frame &frame, bool drawing)
+    {
+        if (frame.guardFrame < 0)
+            return;
+        const Frame &guard = m_frames[std::size_t(frame.guardFrame)];
+        m_guardsReported.insert({m_file, guard.position.line * 1000003 + guard.position.column});
+        if (drawing)
+            Add(guard.position, LintSeverity::Warning,
+                QStringLiteral("::-webkit-scrollbar drawing inside @supports not (scrollbar-color: …), which every "
+                               "current browser skips or draws in two flat colours; guard the standard properties "
+                               "with @supports not selector(::-webkit-scrollbar-thumb) instead"),
+                "wrong-guard");
+        else
+            Add(guard.position, LintSeverity::Warning,
+                QStringLiteral("scrollbar-color or scrollbar-width inside @supports selector(::-webkit-scrollbar), "
+                               "which Firefox answers with true too; use @supports not "
+                               "selector(::-webkit-scrollbar-thumb) for the standard properties"),
+                "wrong-guard");
+    }
+
+    void NoteDrawing(Frame &frame)
+    {
+        if (frame.negatesStandardAbove && !GuardReported(frame))
+            ReportGuard(frame, true);
+        if (!frame.chromium || frame.print)
+            return;
+        for (const SelectorFacts &s : frame.selectors) {
+            if (!s.drawing)
+                continue;
+            if (m_drawnSubjects.insert(s.subject).second)
+                m_drawn.push_back({s, Place{m_file, frame.position}});
+        }
+        if (!frame.givenUpForced && !m_forcedReported.count(m_file)) {
+            m_forcedReported.insert(m_file);
+            m_forced.push_back(Place{m_file, frame.position});
+        }
+    }
+
+    void CheckSvgHash(const CssDeclaration &d)
+    {
+        for (std::size_t i = 0; i < d.value.size(); ++i) {
+            const CssToken &t = d.value[i];
+            std::string address;
+            CssPosition at = t.position;
+            if (t.type == Type::Url) {
+                address = t.text;
+            } else if (t.type == Type::Function && (LowerAscii(t.text) == "url" || LowerAscii(t.text) == "src")) {
+                std::size_t j = i + 1;
+                while (j < d.value.size() && d.value[j].type == Type::Whitespace)
+                    ++j;
+                if (j < d.value.size() && d.value[j].type == Type::String)
+                    address = d.value[j].text;
+            }
+            const std::string lower = LowerAscii(address.substr(0, 64));
+            if (!StartsWith(lower, "data:image/svg+xml") || lower.find(";base64,") != std::string::npos)
+                continue;
+            if (address.find('#') != std::string::npos)
+                Add(at, LintSeverity::Error,
+                    QStringLiteral("an unescaped \"#\" in a data:image/svg+xml address ends the image there: the "
+                                   "picture is not drawn; write \"#\" as %23"),
+                    "svg-hash");
+        }
+    }
+
+    void NoteDrawnColours(const Frame &frame, const CssDeclaration &d)
+    {
+        const bool background = d.name == "background" || d.name == "background-color";
+        const bool edge = d.name == "box-shadow" || d.name == "border" || StartsWith(d.name, "border-")
+                          || d.name == "outline";
+        if (!background && !edge)
+            return;
+        for (const SelectorFacts &s : frame.selectors) {
+            if (!s.drawing || !s.after.empty())
+                continue;
+            DrawnColours &colours = m_colours[{frame.conditions ? *frame.conditions : std::string(), s.subject}];
+            if (!colours.place.position.line || colours.place.file != m_file)
+                colours.place = Place{m_file, frame.position};
+            if (s.pseudo == "-webkit-scrollbar-thumb") {
+                if (edge) {
+                    if (!IsNone(d.value))
+                        colours.thumbPlain = false;
+                } else if (const auto c = PlainColour(d.value)) {
+                    colours.thumb = c;
+                    colours.place = Place{m_file, frame.position};
+                } else {
+                    colours.thumb.reset();
+                }
+            } else if (s.pseudo == "-webkit-scrollbar-track" && background) {
+                colours.track = PlainColour(d.value);
+                colours.trackPlain = colours.track.has_value();
+            } else if (s.pseudo == "-webkit-scrollbar" && background) {
+                colours.bar = PlainColour(d.value);
+            }
+        }
+    }
+
+    static bool IsNone(const std::vector<CssToken> &value)
+    {
+        const std::vector<CssToken> v = WithoutBlanks(value);
+        return v.size() == 1 && v[0].type == Type::Ident && LowerAscii(v[0].text) == "none";
+    }
+
+    static QString ContrastMessage(Rgb thumb, Rgb track)
+    {
+        // The wording of the contrast check's lines.
+        return QStringLiteral("thumb: %1 (%2 against %3), under 3:1")
+            .arg(ContrastText(ContrastRatio(thumb, track)), HexColourText(thumb), HexColourText(track));
+    }
+
+    void CheckStandardContrast(const CssDeclaration &d)
+    {
+        // Two colours, thumb then track, each a single token or rgb(...).
+        std::vector<std::vector<CssToken>> parts;
+        int depth = 0;
+        for (const CssToken &t : d.value) {
+            if (t.type == Type::Whitespace && depth == 0) {
+                continue;
+            }
+            if (depth == 0)
+                parts.emplace_back();
+            parts.back().push_back(t);
+            if (t.type == Type::Function || t.type == Type::OpenParen)
+                ++depth;
+            else if (t.type == Type::CloseParen && depth > 0)
+                --depth;
+        }
+        if (parts.size() != 2)
+            return;
+        const auto thumb = PlainColour(parts[0]);
+        const auto track = PlainColour(parts[1]);
+        if (thumb && track && ContrastRatio(*thumb, *track) < MinimumNonTextContrast)
+            Add(d.position, LintSeverity::Warning, ContrastMessage(*thumb, *track), "contrast");
+    }
+
+    void ReportDrawnContrast()
+    {
+        for (const auto &[key, colours] : m_colours) {
+            if (!colours.thumb || !colours.thumbPlain || !colours.trackPlain)
+                continue;
+            const Rgb thumb = *colours.thumb;
+            Rgb track = 0;
+            if (colours.track)
+                track = *colours.track;
+            else if (colours.bar)
+                track = *colours.bar;
+            else
+                continue;
+            if (ContrastRatio(thumb, track) < MinimumNonTextContrast)
+                Add(colours.place, LintSeverity::Warning, ContrastMessage(thumb, track), "contrast");
+        }
+    }
+
+    // Whose drawing a standard property on `use` switches off, and how it
+    // gets there; nothing when it cannot reach the drawn element.
+    static std::optional<QString> Reach(const StandardUse &use, const DrawnElement &drawn)
+    {
+        const bool inherited = use.property == "scrollbar-color";
+        const QString on = QString::fromStdString(use.selector.subject.empty() ? "*" : use.selector.subject);
+        const QString target = QString::fromStdString(drawn.selector.subject);
+        const Subject from = use.selector.kind;
+        const Subject to = drawn.selector.kind;
+        if (from == Subject::Universal)
+            return QStringLiteral("of every element");
+        const bool same = use.selector.subject == drawn.selector.subject
+                          || (from == to && (from == Subject::Root || from == Subject::Body));
+        if (same)
+            return QStringLiteral("of %1 itself").arg(target);
+        if (to == Subject::Universal) {
+            if (!inherited)
+                return QStringLiteral("of %1 itself").arg(on);
+            if (from == Subject::Root)
+                return QStringLiteral("of every element, inherited from %1").arg(on);
+            return QStringLiteral("of %1 and, inherited, of every element inside it").arg(on);
+        }
+        if (!inherited)
+            return std::nullopt;
+        if (from == Subject::Root || (from == Subject::Body && to != Subject::Root))
+            return QStringLiteral("of %1, inherited from %2").arg(target, on);
+        if (from == Subject::Body)
+            return std::nullopt;
+        return QStringLiteral("of %1, inherited from %2 wherever %2 matches an ancestor").arg(target, on);
+    }
+
+    void ReportSwitchesOff()
+    {
+        for (const StandardUse &use : m_standard) {
+            if (!use.chromium)
+                continue;
+            for (const DrawnElement &drawn : m_drawn) {
+                const std::optional<QString> how = Reach(use, drawn);
+                if (!how)
+                    continue;
+                Add(use.place, LintSeverity::Error,
+                    QStringLiteral("%1: %2 on %3 switches off Chrome's and Safari's ::-webkit-scrollbar drawing %4")
+                            .arg(QString::fromStdString(use.property), QString::fromStdString(use.value),
+                                 QString::fromStdString(use.selector.subject.empty() ? "*" : use.selector.subject),
+                                 *how)
+                        + QLatin1String(GuardAdvice),
+                    "switches-off-drawing");
+                break;
+            }
+        }
+    }
+
+    void ReportBodyNotRoot()
+    {
+        if (m_standardOnRoot || !m_standardOnBody)
+            return;
+        Add(m_standardOnBody->place, LintSeverity::Warning,
+            QStringLiteral("%1 on body only never reaches the page's own scroll bar; put it on :root (html)")
+                .arg(QString::fromStdString(m_standardOnBody->property)),
+            "body-not-root");
+    }
+
+    void ReportIeOnly()
+    {
+        if (!m_firstClassic || m_anyStandard || m_anyDrawingAnywhere())
+            return;
+        Add(*m_firstClassic, LintSeverity::Warning,
+            QStringLiteral("scrollbar-face-color and its seven sisters are drawn by no current browser; add "
+                           "::-webkit-scrollbar rules and scrollbar-color (tavrel-css --modern writes both)"),
+            "ie-only");
+    }
+
+    bool m_anyDrawingAnywhere() const { return m_sawDrawing; }
+
+    void ReportForcedColours()
+    {
+        for (const Place &place : m_forced)
+            Add(place, LintSeverity::Warning,
+                QStringLiteral("the ::-webkit-scrollbar drawing is kept in forced-colours (high contrast) mode, where "
+                               "Chrome forces its colours but not those of SVG arrows; put it inside @media "
+                               "(forced-colors: none)"),
+                "forced-colours");
+    }
+
+public:
+    // Any drawing rule at all, also one a guard hides.
+    void SawDrawing() { m_sawDrawing = true; }
+
+private:
+    int m_file = 0;
+    std::vector<Frame> m_frames;
+    std::vector<StandardUse> m_standard; // those Chromium applies
+    std::optional<StandardUse> m_standardOnBody; // the first on body
+    bool m_standardOnRoot = false; // any on the root or every element
+    std::vector<DrawnElement> m_drawn;
+    std::set<std::string> m_drawnSubjects;
+    std::vector<Place> m_forced;
+    std::set<int> m_forcedReported;
+    std::set<std::pair<int, qint64>> m_guardsReported;
+    std::map<std::pair<std::string, std::string>, DrawnColours> m_colours;
+    std::optional<Place> m_firstClassic;
+    bool m_anyStandard = false;
+    bool m_sawDrawing = false;
+};
+
+// Marks the checker when a rule draws, wherever it stands.
+class DrawingSpy : public CssRuleVisitor {
+public:
+    explicit DrawingSpy(Checker &checker)
+        : m_checker(checker)
+    {}
+    void BeginStyleRule(const std::vector<CssToken> &prelude, CssPosition position) override
+    {
+        if (MayDraw(prelude))
+            m_checker.SawDrawing();
+        m_checker.BeginStyleRule(prelude, position);
+    }
+    void EndStyleRule() override { m_checker.EndStyleRule(); }
+    void BeginAtRule(const std::string &n, const std::vector<CssToken> &p, CssPosition pos) override
+    {
+        m_checker.BeginAtRule(n, p, pos);
+    }
+    void EndAtRule() override { m_checker.EndAtRule(); }
+    void AtStatement(const std::string &n, const std::vector<CssToken> &p, CssPosition pos) override
+    {
+        m_checker.AtStatement(n, p, pos);
+    }
+    void Declaration(const CssDeclaration &d) override { m_checker.Declaration(d); }
+
+private:
+    Checker &m_checker;
+};
+
+bool IsCssType(const HtmlTag &tag)
+{
+    const HtmlAttribute *type = tag.Attribute("type");
+    if (!type)
+        return true;
+    std::string t = LowerAscii(type->value);
+    t.erase(0, t.find_first_not_of(" \t\n\r\f"));
+    return t.empty() || StartsWith(t, "text/css");
+}
+
+bool RelIsStylesheet(const HtmlTag &tag)
+{
+    const HtmlAttribute *rel = tag.Attribute("rel");
+    if (!rel)
+        return false;
+    const std::string r = ' ' + LowerAscii(rel->value) + ' ';
+    return r.find(" stylesheet ") != std::string::npos && r.find(" alternate ") == std::string::npos;
+}
+
+// A page and what it uses, checked as one.
+class Site : public HtmlVisitor {
+public:
+    Site()
+        : m_spy(m_checker)
+    {
+        m_checker.followImport = [this](const QString &address, int from) { Follow(address, from); };
+    }
+
+    LintProblem AddPageFile(const QString &path)
+    {
+        QFile file(path);
+        const LintProblem problem = Open(file, path);
+        if (problem != LintProblem::None)
+            return problem;
+        const int index = NewFile(path);
+        CssInput input(&file);
+        m_checker.SetFile(index);
+        ReadHtml(input, *this);
+        if (input.Failed())
+            return LintProblem::Unreadable;
+        return LintProblem::None;
+    }
+
+    void AddPage(QByteArrayView page, const QString &path)
+    {
+        const int index = NewFile(path);
+        CssInput input(page);
+        m_checker.SetFile(index);
+        ReadHtml(input, *this);
+    }
+
+    LintProblem AddStylesheetFile(const QString &path)
+    {
+        QFile file(path);
+        const LintProblem problem = Open(file, path);
+        if (problem != LintProblem::None)
+            return problem;
+        m_seen.insert(QFileInfo(path).canonicalFilePath());
+        const int index = NewFile(path);
+        CssInput input(&file);
+        m_checker.SetFile(index);
+        ParseCssStylesheet(input, m_spy);
+        return input.Failed() ? LintProblem::Unreadable : LintProblem::None;
+    }
+
+    void AddStylesheet(QByteArrayView css, const QString &name)
+    {
+        const int index = NewFile(name);
+        CssInput input(css);
+        m_checker.SetFile(index);
+        ParseCssStylesheet(input, m_spy);
+    }
+
+    QList<LintFinding> Finish()
+    {
+        m_checker.Finish();
+        QList<LintFinding> out(m_checker.findings.begin(), m_checker.findings.end());
+        // File order, then place; the rules' order where they meet.
+        std::map<QString, int> order;
+        for (std::size_t i = 0; i < m_checker.files.size(); ++i)
+            order.emplace(m_checker.files[i], int(i));
+        std::stable_sort(out.begin(), out.end(), [&](const LintFinding &a, const LintFinding &b) {
+            const int fa = order[a.file], fb = order[b.file];
+            if (fa != fb)
+                return fa < fb;
+            if (a.line != b.line)
+                return a.line < b.line;
+            if (a.column != b.column)
+                return a.column < b.column;
+            return a.severity == LintSeverity::Error && b.severity != LintSeverity::Error;
+        });
+        return out;
+    }
+
+    // HtmlVisitor
+    bool Tag(const HtmlTag &tag) override
+    {
+        if (tag.end)
+            return true;
+        if (const HtmlAttribute *style = tag.Attribute("style")) {
+            CssInput input(QByteArrayView(style->value.data(), qsizetype(style->value.size())), style->valuePosition);
+            m_checker.BeginElement(tag.name);
+            ParseCssDeclarations(input, m_spy);
+            m_checker.EndElement();
+        }
+        if (tag.name == "link" && RelIsStylesheet(tag) && IsCssType(tag)) {
+            if (const HtmlAttribute *href = tag.Attribute("href"))
+                Follow(QString::fromStdString(href->value).trimmed(), m_checker.File());
+        }
+        return true;
+    }
+
+    bool StyleText(const HtmlTag &tag, CssInput &text) override
+    {
+        if (!IsCssType(tag))
+            return true;
+        if (const HtmlAttribute *media = tag.Attribute("media")) {
+            const std::string m = LowerAscii(media->value);
+            if (StartsWith(m, "print") || m == "speech")
+                return true;
+        }
+        ParseCssStylesheet(text, m_spy);
+        return true;
+    }
+
+private:
+    static LintProblem Open(QFile &file, const QString &path)
+    {
+        const QFileInfo info(path);
+        if (info.exists() && !info.isFile())
+            return LintProblem::NotRegular;
+        if (!file.open(QIODevice::ReadOnly))
+            return LintProblem::Unreadable;
+        if (file.size() > MaxLintFileBytes)
+            return LintProblem::TooLarge;
+        return LintProblem::None;
+    }
+
+    int NewFile(const QString &path)
+    {
+        m_checker.files.push_back(path);
+        m_depth.push_back(m_currentDepth);
+        return int(m_checker.files.size()) - 1;
+    }
+
+    // A linked or imported sheet: local files only, relative to the sheet
+    // or page that names it; each once, and not deeper than the preview goes.
+    void Follow(const QString &href, int from)
+    {
+        if (href.isEmpty())
+            return;
+        const int depth = m_depth[std::size_t(from)] + 1;
+        if (depth > MaxLinkDepth)
+            return;
+        const QUrl base = QUrl::fromLocalFile(QFileInfo(m_checker.files[std::size_t(from)]).absoluteFilePath());
+        const QUrl address = base.resolved(QUrl(href));
+        if (!address.isLocalFile())
+            return;
+        const QString path = address.toLocalFile();
+        const QString canonical = QFileInfo(path).canonicalFilePath();
+        if (canonical.isEmpty() || m_seen.count(canonical))
+            return;
+        m_seen.insert(canonical);
+        QFile file(path);
+        if (Open(file, path) != LintProblem::None)
+            return; // as the preview, a sheet that cannot be read adds nothing
+        const int saved = m_checker.File();
+        const int savedDepth = m_currentDepth;
+        m_currentDepth = depth;
+        const int index = NewFile(QDir::cleanPath(path));
+        m_currentDepth = savedDepth;
+        CssInput input(&file);
+        m_checker.SetFile(index);
+        ParseCssStylesheet(input, m_spy);
+        m_checker.SetFile(saved);
+    }
+
+    Checker m_checker;
+    DrawingSpy m_spy;
+    std::set<QString> m_seen;
+    std::vector<int> m_depth;
+    int m_currentDepth = 0;
+};
+
+bool LooksLikePage(const QString &path)
+{
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    if (suffix == QLatin1String("html") || suffix == QLatin1String("htm") || suffix == QLatin1String("xhtml"))
+        return true;
+    if (suffix == QLatin1String("css"))
+        return false;
+    // Another name: a page if it starts as markup.
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray start = file.read(512).trimmed();
+    return start.startsWith('<') || start.startsWith("\xEF\xBB\xBF<");
+}
+
+class Outliner : public CssRuleVisitor {
+public:
+    QStringList lines;
+
+    void BeginStyleRule(const std::vector<CssToken> &prelude, CssPosition) override
+    {
+        std::string selector = Serialise(prelude);
+        Flush();
+        m_skip.push_back(Skipping() || ChromiumDropsSelector(selector) || !ReadableSelector(prelude));
+        // A nested selector without "&" is relative to its parent's.
+        if (m_styleDepth > 0 && selector.find('&') == std::string::npos)
+            selector = "& " + selector;
+        ++m_styleDepth;
+        if (!Skipping())
+            lines << QStringLiteral("rule ") + Squeezed(selector);
+        m_open.push_back({});
+    }
+    void EndStyleRule() override
+    {
+        --m_styleDepth;
+        EndBlock();
+    }
+    void EndBlock()
+    {
+        Flush();
+        m_open.pop_back();
+        if (!Skipping())
+            lines << QStringLiteral("end");
+        m_skip.pop_back();
+    }
+    void BeginAtRule(const std::string &name, const std::vector<CssToken> &prelude, CssPosition) override
+    {
+        const bool shown = name == "media" || name == "supports" || name == "layer" || name == "container"
+                           || name == "scope" || name == "starting-style";
+        Flush();
+        m_skip.push_back(Skipping() || !shown);
+        if (!Skipping())
+            lines << QStringLiteral("@") + QString::fromStdString(name) + u' ' + Squeezed(Serialise(prelude));
+        m_open.push_back({});
+    }
+    void EndAtRule() override { EndBlock(); }
+    void AtStatement(const std::string &, const std::vector<CssToken> &, CssPosition) override {}
+    void Declaration(const CssDeclaration &d) override
+    {
+        if (m_open.empty() || (d.name != "scrollbar-color" && d.name != "scrollbar-width"))
+            return;
+        const std::vector<CssToken> v = WithoutBlanks(d.value);
+        static constexpr std::array<const char *, 5> Keywords{"auto", "initial", "unset", "revert", "inherit"};
+        const bool keyword = v.size() == 1 && v[0].type == Type::Ident
+                             && std::any_of(Keywords.begin(), Keywords.end(),
+                                            [&](const char *k) { return LowerAscii(v[0].text) == k; });
+        m_open.back()[d.name] = keyword ? "auto" : "set";
+    }
+
+private:
+    bool Skipping() const { return !m_skip.empty() && m_skip.back(); }
+    // A rule's own properties, written before its first nested rule.
+    void Flush()
+    {
+        if (m_open.empty())
+            return;
+        if (!Skipping())
+            for (const auto &[name, value] : m_open.back())
+                lines << QString::fromStdString(name + '=' + value);
+        m_open.back().clear();
+    }
+    static QString Squeezed(const std::string &text)
+    {
+        std::string out;
+        for (char c : LowerAscii(text))
+            if (c != ' ')
+                out += c;
+        return QString::fromStdString(out);
+    }
+
+    std::vector<bool> m_skip;
+    std::vector<std::map<std::string, std::string>> m_open;
+    int m_styleDepth = 0;
+};
+
+} // namespace
+
+QStringList LintOutline(QByteArrayView css)
+{
+    CssInput input(css);
+    Outliner outliner;
+    ParseCssStylesheet(input, outliner);
+    return outliner.lines;
+}
+
+LintResult LintFile(const QString &path)
+{
+    Site site;
+    LintResult result;
+    result.problem = LooksLikePage(path) ? site.AddPageFile(path) : site.AddStylesheetFile(path);
+    if (result.problem == LintProblem::None)
+        result.findings = site.Finish();
+    return result;
+}
+
+QList<LintFinding> LintPage(QByteArrayView page, const QString &path)
+{
+    Site site;
+    site.AddPage(page, path);
+    return site.Finish();
+}
+
+QList<LintFinding> LintStylesheet(QByteArrayView css, const QString &file)
+{
+    Site site;
+    site.AddStylesheet(css, file);
+    return site.Finish();
+}
+
+QList<LintFinding> DrawingSwitchOffFindings(QByteArrayView page, const QString &path, const QString &block)
+{
+    Site site;
+    site.AddPage(page, path);
+    const QByteArray ours = block.toUtf8();
+    site.AddPage(ours, QString());
+    QList<LintFinding> found = site.Finish();
+    found.removeIf([](const LintFinding &f) {
+        return f.file.isEmpty() || qstrcmp(f.rule, "switches-off-drawing") != 0;
+    });
+    return found;
+}
+
+QString LintFindingLine(const LintFinding &f)
+{
+    return QStringLiteral("%1:%2:%3: %4: %5 [%6]")
+        .arg(f.file)
+        .arg(f.line)
+        .arg(f.column)
+        .arg(f.severity == LintSeverity::Error ? QStringLiteral("error") : QStringLiteral("warning"), f.message,
+             QLatin1String(f.rule));
+}
+
+QByteArray LintFindingsJson(const QList<LintFinding> &findings)
+{
+    QJsonArray array;
+    for (const LintFinding &f : findings) {
+        QJsonObject o;
+        o.insert(QStringLiteral("file"), f.file);
+        o.insert(QStringLiteral("line"), f.line);
+        o.insert(QStringLiteral("column"), f.column);
+        o.insert(QStringLiteral("severity"), f.severity == LintSeverity::Error ? QStringLiteral("error")
+                                                                                : QStringLiteral("warning"));
+        o.insert(QStringLiteral("rule"), QLatin1String(f.rule));
+        o.insert(QStringLiteral("message"), f.message);
+        array.append(o);
+    }
+    return QJsonDocument(array).toJson(QJsonDocument::Compact) + '\n';
+}

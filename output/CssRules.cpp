@@ -1,0 +1,354 @@
+#include "output/CssRules.h"
+
+#include <algorithm>
+#include <array>
+
+namespace {
+
+// Deeper blocks than this are stepped over unread: no real sheet nests so
+// far, and the reader's stack stays small whatever the input.
+constexpr int MaxNesting = 64;
+
+using Type = CssTokenType;
+
+std::string Lower(std::string text)
+{
+    for (char &c : text)
+        if (c >= 'A' && c <= 'Z')
+            c = char(c + ('a' - 'A'));
+    return text;
+}
+
+bool EqualsFolded(const std::string &text, const char *ascii)
+{
+    std::size_t i = 0;
+    for (; ascii[i]; ++i) {
+        if (i >= text.size())
+            return false;
+        char c = text[i];
+        if (c >= 'A' && c <= 'Z')
+            c = char(c + ('a' - 'A'));
+        if (c != ascii[i])
+            return false;
+    }
+    return i == text.size();
+}
+
+void Trim(std::vector<CssToken> &tokens)
+{
+    while (!tokens.empty() && tokens.back().type == Type::Whitespace)
+        tokens.pop_back();
+    const auto first =
+        std::find_if(tokens.begin(), tokens.end(), [](const CssToken &t) { return t.type != Type::Whitespace; });
+    tokens.erase(tokens.begin(), first);
+}
+
+Type Closer(Type open)
+{
+    switch (open) {
+    case Type::OpenParen:
+    case Type::Function: return Type::CloseParen;
+    case Type::OpenSquare: return Type::CloseSquare;
+    case Type::OpenCurly: return Type::CloseCurly;
+    default: return Type::End;
+    }
+}
+
+class Parser {
+public:
+    Parser(CssInput &input, CssRuleVisitor &visitor)
+        : m_tokens(input)
+        , m_visitor(visitor)
+    {
+        Step();
+    }
+
+    void Sheet()
+    {
+        for (;;) {
+            switch (m_cur.type) {
+            case Type::End: return;
+            case Type::Whitespace:
+            case Type::Cdo:
+            case Type::Cdc: Step(); break;
+            case Type::AtKeyword: AtRule(false, false); break;
+            default: QualifiedRule(false); break;
+            }
+        }
+    }
+
+    void Declarations()
+    {
+        // A style attribute reads as the inside of a block with no end.
+        BlockContents(false);
+    }
+
+private:
+    void Step() { m_tokens.Next(m_cur); }
+
+    // The current token as one component value: a block or function with
+    // everything up to its matching end. Kept in `into` when given.
+    void Component(std::vector<CssToken> *into)
+    {
+        if (Closer(m_cur.type) == Type::End) {
+            if (into)
+                into->push_back(std::move(m_cur));
+            Step();
+            return;
+        }
+        std::vector<Type> open;
+        do {
+            const Type closer = Closer(m_cur.type);
+            if (closer != Type::End)
+                open.push_back(closer);
+            else if (!open.empty() && m_cur.type == open.back())
+                open.pop_back();
+            if (into)
+                into->push_back(std::move(m_cur));
+            Step();
+        } while (!open.empty() && m_cur.type != Type::End);
+    }
+
+    // After "{": steps over the block's contents and its "}".
+    void SkipBlock()
+    {
+        int depth = 1;
+        while (m_cur.type != Type::End) {
+            const Type type = m_cur.type;
+            Step();
+            if (Closer(type) == Type::CloseCurly)
+                ++depth;
+            else if (type == Type::CloseCurly && --depth == 0)
+                return;
+        }
+    }
+
+    // `nested`: inside a block, where "}" ends the rule list; `inStyle`:
+    // inside a style rule, where an at-rule's block holds declarations too.
+    void AtRule(bool nested, bool inStyle)
+    {
+        const std::string name = Lower(m_cur.text);
+        const CssPosition position = m_cur.position;
+        Step();
+        std::vector<CssToken> prelude;
+        for (;;) {
+            switch (m_cur.type) {
+            case Type::Semicolon:
+                Step();
+                [[fallthrough]];
+            case Type::End:
+                Trim(prelude);
+                m_visitor.AtStatement(name, prelude, position);
+                return;
+            case Type::CloseCurly:
+                if (nested) {
+                    Trim(prelude);
+                    m_visitor.AtStatement(name, prelude, position);
+                    return;
+                }
+                Component(&prelude);
+                break;
+            case Type::OpenCurly:
+                Step();
+                if (!CssAtRuleHoldsRules(name) || m_depth >= MaxNesting) {
+                    SkipBlock();
+                    return;
+                }
+                Trim(prelude);
+                m_visitor.BeginAtRule(name, prelude, position);
+                ++m_depth;
+                if (inStyle)
+                    BlockContents(true);
+                else
+                    RuleList();
+                --m_depth;
+                m_visitor.EndAtRule();
+                return;
+            default: Component(&prelude); break;
+            }
+        }
+    }
+
+    void QualifiedRule(bool nested)
+    {
+        const CssPosition position = m_cur.position;
+        std::vector<CssToken> prelude;
+        prelude.reserve(8);
+        for (;;) {
+            switch (m_cur.type) {
+            case Type::End: return; // a rule without a block is dropped
+            case Type::CloseCurly:
+                if (nested)
+                    return;
+                Component(&prelude);
+                break;
+            case Type::OpenCurly:
+                Step();
+                StyleBlock(prelude, position);
+                return;
+            default: Component(&prelude); break;
+            }
+        }
+    }
+
+    // After "{" of a style rule.
+    void StyleBlock(std::vector<CssToken> &prelude, CssPosition position)
+    {
+        if (m_depth >= MaxNesting) {
+            SkipBlock();
+            return;
+        }
+        Trim(prelude);
+        m_visitor.BeginStyleRule(prelude, position);
+        ++m_depth;
+        BlockContents(true);
+        --m_depth;
+        m_visitor.EndStyleRule();
+    }
+
+    // After "{" of an at-rule outside style rules: rules until "}".
+    void RuleList()
+    {
+        for (;;) {
+            switch (m_cur.type) {
+            case Type::End: return;
+            case Type::Whitespace: Step(); break;
+            case Type::CloseCurly: Step(); return;
+            case Type::AtKeyword: AtRule(true, false); break;
+            default: QualifiedRule(true); break;
+            }
+        }
+    }
+
+    // Declarations and nested rules until "}" (consumed) or the end.
+    // `braced`: false for a style attribute, where "}" is no end.
+    void BlockContents(bool braced)
+    {
+        for (;;) {
+            switch (m_cur.type) {
+            case Type::End: return;
+            case Type::Whitespace:
+            case Type::Semicolon: Step(); break;
+            case Type::CloseCurly:
+                Step();
+                if (braced)
+                    return;
+                break;
+            case Type::AtKeyword: AtRule(true, true); break;
+            default: DeclarationOrRule(); break;
+            }
+        }
+    }
+
+    static bool LooksLikeCustomProperty(const std::vector<CssToken> &items)
+    {
+        auto it = items.begin();
+        if (it == items.end() || it->type != Type::Ident || it->text.rfind("--", 0) != 0)
+            return false;
+        ++it;
+        while (it != items.end() && it->type == Type::Whitespace)
+            ++it;
+        return it != items.end() && it->type == Type::Colon;
+    }
+
+    void DeclarationOrRule()
+    {
+        const CssPosition position = m_cur.position;
+        // The token buffer of the last declaration is used again.
+        std::vector<CssToken> items;
+        items.swap(m_spare);
+        items.clear();
+        auto done = [&] {
+            if (items.capacity() > m_spare.capacity())
+                m_spare.swap(items);
+        };
+        for (;;) {
+            switch (m_cur.type) {
+            case Type::End:
+            case Type::CloseCurly:
+                Declare(items);
+                done();
+                return;
+            case Type::Semicolon:
+                Step();
+                Declare(items);
+                done();
+                return;
+            case Type::OpenCurly:
+                if (LooksLikeCustomProperty(items)) {
+                    Component(&items);
+                    break;
+                }
+                Step();
+                StyleBlock(items, position);
+                return;
+            default: Component(&items); break;
+            }
+        }
+    }
+
+    // name ws* ":" value [! important]; anything else is dropped.
+    void Declare(std::vector<CssToken> &items)
+    {
+        Trim(items);
+        if (items.size() < 2 || items[0].type != Type::Ident)
+            return;
+        std::size_t i = 1;
+        while (i < items.size() && items[i].type == Type::Whitespace)
+            ++i;
+        if (i >= items.size() || items[i].type != Type::Colon)
+            return;
+        // A bad string or address makes the value invalid for any property.
+        if (std::any_of(items.begin(), items.end(), [](const CssToken &t) {
+                return t.type == Type::BadString || t.type == Type::BadUrl;
+            }))
+            return;
+        CssDeclaration &declaration = m_declaration;
+        declaration.position = items[0].position;
+        declaration.name = items[0].text.rfind("--", 0) == 0 ? items[0].text : Lower(items[0].text);
+        declaration.important = false;
+        items.erase(items.begin(), items.begin() + qsizetype(i) + 1);
+        declaration.value.swap(items);
+        Trim(declaration.value);
+        std::vector<CssToken> &value = declaration.value;
+        if (!value.empty() && value.back().type == Type::Ident && EqualsFolded(value.back().text, "important")) {
+            std::size_t bang = value.size() - 1;
+            while (bang > 0 && value[bang - 1].type == Type::Whitespace)
+                --bang;
+            if (bang > 0 && value[bang - 1].type == Type::Delim && value[bang - 1].text == "!") {
+                declaration.important = true;
+                value.resize(bang - 1);
+                Trim(value);
+            }
+        }
+        m_visitor.Declaration(declaration);
+        declaration.value.swap(items);
+    }
+
+    CssTokenizer m_tokens;
+    CssRuleVisitor &m_visitor;
+    CssToken m_cur;
+    int m_depth = 0;
+    std::vector<CssToken> m_spare;
+    CssDeclaration m_declaration;
+};
+
+} // namespace
+
+bool CssAtRuleHoldsRules(const std::string &name)
+{
+    static constexpr std::array<const char *, 7> Names{"media",  "supports", "layer",         "container",
+                                                       "scope", "document", "starting-style"};
+    return std::any_of(Names.begin(), Names.end(), [&](const char *n) { return name == n; })
+           || name == "-moz-document";
+}
+
+void ParseCssStylesheet(CssInput &input, CssRuleVisitor &visitor)
+{
+    Parser(input, visitor).Sheet();
+}
+
+void ParseCssDeclarations(CssInput &input, CssRuleVisitor &visitor)
+{
+    Parser(input, visitor).Declarations();
+}

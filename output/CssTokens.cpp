@@ -1,0 +1,631 @@
+#include "output/CssTokens.h"
+
+#include <QIODevice>
+
+#include <algorithm>
+#include <cstring>
+
+// --- Input -----------------------------------------------------------------
+
+CssInput::CssInput(QByteArrayView bytes, CssPosition start)
+    : m_data(bytes.data())
+    , m_end(bytes.size())
+    , m_ended(true)
+    , m_position(start)
+{}
+
+CssInput::CssInput(QIODevice *device, qsizetype chunk, CssPosition start)
+    : m_device(device)
+    , m_chunk(chunk)
+    , m_position(start)
+{
+    m_data = m_buffer.data();
+}
+
+int CssInput::PeekSlow(qsizetype k)
+{
+    if (!Fill(k))
+        return -1;
+    return static_cast<unsigned char>(m_data[m_at + k]);
+}
+
+QByteArrayView CssInput::Ahead()
+{
+    if (m_at >= m_end)
+        Fill(0);
+    return QByteArrayView(m_data + m_at, m_end - m_at);
+}
+
+// Makes m_data[m_at + need] readable if the input holds it.
+bool CssInput::Fill(qsizetype need)
+{
+    if (m_ended || !m_device)
+        return m_at + need < m_end;
+    // What lies before the next byte is no longer needed: count its lines,
+    // then drop it.
+    Count(m_at);
+    m_buffer.erase(0, std::size_t(m_at));
+    m_dropped += m_at;
+    m_end -= m_at;
+    m_at = 0;
+    m_counted = 0;
+    while (m_end <= need && !m_ended) {
+        const std::size_t old = m_buffer.size();
+        m_buffer.resize(old + std::size_t(m_chunk));
+        const qint64 got = m_device->read(m_buffer.data() + old, m_chunk);
+        if (got <= 0) {
+            m_buffer.resize(old);
+            m_ended = true;
+            m_failed = got < 0;
+        } else {
+            m_buffer.resize(old + std::size_t(got));
+        }
+        m_end = qsizetype(m_buffer.size());
+    }
+    m_data = m_buffer.data();
+    return need < m_end;
+}
+
+namespace {
+
+// Bytes that start a character in UTF-8: all but the continuation bytes.
+qint64 CharacterStarts(const unsigned char *p, qsizetype n)
+{
+    qint64 count = 0;
+    for (qsizetype i = 0; i < n; ++i)
+        count += (p[i] & 0xC0) != 0x80;
+    return count;
+}
+
+} // namespace
+
+void CssInput::Count(qsizetype upTo)
+{
+    const unsigned char *p = reinterpret_cast<const unsigned char *>(m_data);
+    const qsizetype n = upTo - m_counted;
+    if (n <= 0)
+        return;
+    const unsigned char *from = p + m_counted;
+    // Long runs without a CR (comments, strings) are counted at once; a
+    // token's few bytes byte by byte.
+    if (n > 64 && !std::memchr(from, '\r', std::size_t(n))) {
+        const void *lastLf = memrchr(from, '\n', std::size_t(n));
+        if (!lastLf) {
+            m_position.column += CharacterStarts(from, n);
+        } else {
+            const qint64 lfs = std::count(from, from + n, '\n');
+            m_position.line += lfs - (m_afterCr && from[0] == '\n' ? 1 : 0);
+            const unsigned char *after = static_cast<const unsigned char *>(lastLf) + 1;
+            m_position.column = 1 + CharacterStarts(after, from + n - after);
+        }
+        m_afterCr = false;
+        m_counted = upTo;
+        return;
+    }
+    for (qsizetype i = m_counted; i < upTo; ++i) {
+        const unsigned char b = p[i];
+        if (b == '\r') {
+            ++m_position.line;
+            m_position.column = 1;
+            m_afterCr = true;
+        } else if (b == '\n') {
+            if (!m_afterCr) {
+                ++m_position.line;
+                m_position.column = 1;
+            }
+            m_afterCr = false;
+        } else {
+            m_afterCr = false;
+            if ((b & 0xC0) != 0x80)
+                ++m_position.column;
+        }
+    }
+    m_counted = std::max(m_counted, upTo);
+}
+
+CssPosition CssInput::Here()
+{
+    Count(m_at);
+    return m_position;
+}
+
+// --- Tokens ----------------------------------------------------------------
+
+namespace {
+
+bool IsNewline(int c)
+{
+    return c == '\n' || c == '\r' || c == '\f';
+}
+
+bool IsWhitespace(int c)
+{
+    return c == ' ' || c == '\t' || IsNewline(c);
+}
+
+bool IsDigit(int c)
+{
+    return c >= '0' && c <= '9';
+}
+
+bool IsHex(int c)
+{
+    return IsDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+
+int HexValue(int c)
+{
+    return IsDigit(c) ? c - '0' : (c | 0x20) - 'a' + 10;
+}
+
+bool IsIdentStart(int c)
+{
+    // NUL reads as U+FFFD, which is not ASCII.
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c >= 0x80 || c == 0;
+}
+
+bool IsIdentChar(int c)
+{
+    return IsIdentStart(c) || IsDigit(c) || c == '-';
+}
+
+void AppendUtf8(std::string &out, char32_t cp)
+{
+    if (cp < 0x80) {
+        out += char(cp);
+    } else if (cp < 0x800) {
+        out += char(0xC0 | (cp >> 6));
+        out += char(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        out += char(0xE0 | (cp >> 12));
+        out += char(0x80 | ((cp >> 6) & 0x3F));
+        out += char(0x80 | (cp & 0x3F));
+    } else {
+        out += char(0xF0 | (cp >> 18));
+        out += char(0x80 | ((cp >> 12) & 0x3F));
+        out += char(0x80 | ((cp >> 6) & 0x3F));
+        out += char(0x80 | (cp & 0x3F));
+    }
+}
+
+constexpr char32_t Replacement = 0xFFFD;
+
+} // namespace
+
+std::string CssTokenText(const CssToken &t)
+{
+    switch (t.type) {
+    case CssTokenType::Ident: return t.text;
+    case CssTokenType::Function: return t.text + '(';
+    case CssTokenType::AtKeyword: return '@' + t.text;
+    case CssTokenType::Hash: return '#' + t.text;
+    case CssTokenType::String: return '"' + t.text + '"';
+    case CssTokenType::BadString: return "\"";
+    case CssTokenType::Url: return "url(" + t.text + ')';
+    case CssTokenType::BadUrl: return "url()";
+    case CssTokenType::Delim: return t.text;
+    case CssTokenType::Number: return t.text;
+    case CssTokenType::Percentage: return t.text + '%';
+    case CssTokenType::Dimension: return t.text + t.unit;
+    case CssTokenType::Whitespace: return " ";
+    case CssTokenType::Cdo: return "<!--";
+    case CssTokenType::Cdc: return "-->";
+    case CssTokenType::Colon: return ":";
+    case CssTokenType::Semicolon: return ";";
+    case CssTokenType::Comma: return ",";
+    case CssTokenType::OpenSquare: return "[";
+    case CssTokenType::CloseSquare: return "]";
+    case CssTokenType::OpenParen: return "(";
+    case CssTokenType::CloseParen: return ")";
+    case CssTokenType::OpenCurly: return "{";
+    case CssTokenType::CloseCurly: return "}";
+    case CssTokenType::End: return std::string();
+    }
+    return std::string();
+}
+
+void CssTokenizer::ConsumeComments()
+{
+    while (m_in.Peek() == '/' && m_in.Peek(1) == '*') {
+        m_in.Advance(2);
+        for (;;) {
+            const QByteArrayView ahead = m_in.Ahead();
+            if (ahead.isEmpty())
+                return; // an unclosed comment runs to the end
+            const qsizetype star = ahead.indexOf('*');
+            if (star < 0) {
+                m_in.Advance(ahead.size());
+                continue;
+            }
+            m_in.Advance(star + 1);
+            if (m_in.Peek() == '/') {
+                m_in.Advance();
+                break;
+            }
+        }
+    }
+}
+
+bool CssTokenizer::ValidEscape(qsizetype k)
+{
+    return m_in.Peek(k) == '\\' && !IsNewline(m_in.Peek(k + 1)) && m_in.Peek(k + 1) != -1;
+}
+
+bool CssTokenizer::StartsIdent(qsizetype k)
+{
+    const int c = m_in.Peek(k);
+    if (c == '-') {
+        const int d = m_in.Peek(k + 1);
+        return IsIdentStart(d) || d == '-' || ValidEscape(k + 1);
+    }
+    if (IsIdentStart(c))
+        return true;
+    return c == '\\' && ValidEscape(k);
+}
+
+bool CssTokenizer::StartsNumber(qsizetype k)
+{
+    const int c = m_in.Peek(k);
+    if (c == '+' || c == '-') {
+        const int d = m_in.Peek(k + 1);
+        return IsDigit(d) || (d == '.' && IsDigit(m_in.Peek(k + 2)));
+    }
+    if (c == '.')
+        return IsDigit(m_in.Peek(k + 1));
+    return IsDigit(c);
+}
+
+// After the backslash.
+void CssTokenizer::ConsumeEscape(std::string &out)
+{
+    const int c = m_in.Peek();
+    if (c == -1) {
+        AppendUtf8(out, Replacement);
+        return;
+    }
+    if (IsHex(c)) {
+        char32_t value = 0;
+        int digits = 0;
+        while (digits < 6 && IsHex(m_in.Peek())) {
+            value = value * 16 + char32_t(HexValue(m_in.Peek()));
+            m_in.Advance();
+            ++digits;
+        }
+        if (m_in.Peek() == '\r' && m_in.Peek(1) == '\n')
+            m_in.Advance(2);
+        else if (IsWhitespace(m_in.Peek()))
+            m_in.Advance();
+        if (value == 0 || (value >= 0xD800 && value <= 0xDFFF) || value > 0x10FFFF)
+            value = Replacement;
+        AppendUtf8(out, value);
+        return;
+    }
+    // Any other character stands for itself; a multi-byte one is copied
+    // whole, since its later bytes are identifier bytes in every context.
+    out += char(c);
+    m_in.Advance();
+}
+
+void CssTokenizer::ConsumeName(std::string &out)
+{
+    for (;;) {
+        // A run of plain name bytes at once.
+        const QByteArrayView ahead = m_in.Ahead();
+        qsizetype run = 0;
+        while (run < ahead.size()) {
+            const int b = static_cast<unsigned char>(ahead[run]);
+            if (b == 0 || !IsIdentChar(b))
+                break;
+            ++run;
+        }
+        out.append(ahead.data(), std::size_t(run));
+        m_in.Advance(run);
+        const int c = m_in.Peek();
+        if (IsIdentChar(c)) {
+            if (c == 0)
+                AppendUtf8(out, Replacement);
+            else
+                out += char(c);
+            m_in.Advance();
+        } else if (ValidEscape(0)) {
+            m_in.Advance();
+            ConsumeEscape(out);
+        } else {
+            return;
+        }
+    }
+}
+
+void CssTokenizer::ConsumeNumeric(CssToken &token)
+{
+    std::string &repr = token.text;
+    if (m_in.Peek() == '+' || m_in.Peek() == '-') {
+        repr += char(m_in.Peek());
+        m_in.Advance();
+    }
+    while (IsDigit(m_in.Peek())) {
+        repr += char(m_in.Peek());
+        m_in.Advance();
+    }
+    if (m_in.Peek() == '.' && IsDigit(m_in.Peek(1))) {
+        repr += '.';
+        m_in.Advance();
+        while (IsDigit(m_in.Peek())) {
+            repr += char(m_in.Peek());
+            m_in.Advance();
+        }
+    }
+    if ((m_in.Peek() | 0x20) == 'e') {
+        const int d = m_in.Peek(1);
+        const qsizetype digitAt = (d == '+' || d == '-') ? 2 : 1;
+        if (IsDigit(m_in.Peek(digitAt))) {
+            for (qsizetype k = 0; k < digitAt; ++k) {
+                repr += char(m_in.Peek());
+                m_in.Advance();
+            }
+            while (IsDigit(m_in.Peek())) {
+                repr += char(m_in.Peek());
+                m_in.Advance();
+            }
+        }
+    }
+    if (StartsIdent(0)) {
+        token.type = CssTokenType::Dimension;
+        ConsumeName(token.unit);
+    } else if (m_in.Peek() == '%') {
+        m_in.Advance();
+        token.type = CssTokenType::Percentage;
+    } else {
+        token.type = CssTokenType::Number;
+    }
+}
+
+void CssTokenizer::ConsumeIdentLike(CssToken &token)
+{
+    ConsumeName(token.text);
+    const bool isUrl = token.text.size() == 3 && (token.text[0] | 0x20) == 'u' && (token.text[1] | 0x20) == 'r'
+                       && (token.text[2] | 0x20) == 'l';
+    if (m_in.Peek() != '(') {
+        token.type = CssTokenType::Ident;
+        return;
+    }
+    m_in.Advance();
+    if (isUrl) {
+        qsizetype k = 0;
+        while (IsWhitespace(m_in.Peek(k)))
+            ++k;
+        const int c = m_in.Peek(k);
+        if (c != '"' && c != '\'') {
+            m_in.Advance(k);
+            token.text.clear();
+            ConsumeUrl(token);
+            return;
+        }
+        // url("...") is a function whose argument is a string; the spaces
+        // before it become a whitespace token.
+        if (k > 1)
+            m_in.Advance(k - 1);
+    }
+    token.type = CssTokenType::Function;
+}
+
+void CssTokenizer::ConsumeString(CssToken &token, int quote)
+{
+    token.type = CssTokenType::String;
+    for (;;) {
+        // A run of ordinary bytes at once: strings hold data addresses.
+        const QByteArrayView ahead = m_in.Ahead();
+        qsizetype run = 0;
+        while (run < ahead.size()) {
+            const char c = ahead[run];
+            if (c == quote || c == '\\' || c == '\n' || c == '\r' || c == '\f')
+                break;
+            ++run;
+        }
+        token.text.append(ahead.data(), std::size_t(run));
+        m_in.Advance(run);
+        const int c = m_in.Peek();
+        if (c == -1)
+            return; // an unclosed string ends with the input
+        if (c == quote) {
+            m_in.Advance();
+            return;
+        }
+        if (IsNewline(c)) {
+            token.type = CssTokenType::BadString; // the line end stays for the next token
+            return;
+        }
+        if (c == '\\') {
+            const int d = m_in.Peek(1);
+            if (d == -1) {
+                m_in.Advance();
+            } else if (IsNewline(d)) {
+                m_in.Advance(d == '\r' && m_in.Peek(2) == '\n' ? 3 : 2);
+            } else {
+                m_in.Advance();
+                ConsumeEscape(token.text);
+            }
+        }
+    }
+}
+
+void CssTokenizer::ConsumeUrl(CssToken &token)
+{
+    token.type = CssTokenType::Url;
+    while (IsWhitespace(m_in.Peek()))
+        m_in.Advance();
+    auto consumeRemnants = [this] {
+        for (;;) {
+            const int c = m_in.Peek();
+            if (c == -1)
+                return;
+            if (c == ')') {
+                m_in.Advance();
+                return;
+            }
+            if (ValidEscape(0)) {
+                m_in.Advance();
+                std::string ignored;
+                ConsumeEscape(ignored);
+            } else {
+                m_in.Advance();
+            }
+        }
+    };
+    for (;;) {
+        const int c = m_in.Peek();
+        if (c == -1)
+            return;
+        if (c == ')') {
+            m_in.Advance();
+            return;
+        }
+        if (IsWhitespace(c)) {
+            while (IsWhitespace(m_in.Peek()))
+                m_in.Advance();
+            if (m_in.Peek() == ')' || m_in.Peek() == -1) {
+                if (m_in.Peek() == ')')
+                    m_in.Advance();
+                return;
+            }
+            token.type = CssTokenType::BadUrl;
+            consumeRemnants();
+            return;
+        }
+        if (c == '"' || c == '\'' || c == '(' || (c >= 0 && c <= 8) || c == 0x0B || (c >= 0x0E && c <= 0x1F)
+            || c == 0x7F) {
+            token.type = CssTokenType::BadUrl;
+            consumeRemnants();
+            return;
+        }
+        if (c == '\\') {
+            if (!ValidEscape(0)) {
+                token.type = CssTokenType::BadUrl;
+                consumeRemnants();
+                return;
+            }
+            m_in.Advance();
+            ConsumeEscape(token.text);
+            continue;
+        }
+        token.text += char(c);
+        m_in.Advance();
+    }
+}
+
+CssToken CssTokenizer::Next()
+{
+    CssToken token;
+    Next(token);
+    return token;
+}
+
+void CssTokenizer::Next(CssToken &token)
+{
+    ConsumeComments();
+    token.text.clear();
+    token.unit.clear();
+    token.hashIsId = false;
+    const int c = m_in.Peek();
+    // Blanks and closing marks start no rule, declaration or value that a
+    // reader places; their lines are counted with the next token's.
+    if (!IsWhitespace(c) && c != ';' && c != '}' && c != ')' && c != ']')
+        token.position = m_in.Here();
+    auto single = [&](CssTokenType type) {
+        token.type = type;
+        m_in.Advance();
+    };
+    auto delim = [&] {
+        token.type = CssTokenType::Delim;
+        token.text = char(c);
+        m_in.Advance();
+    };
+    switch (c) {
+    case -1: token.type = CssTokenType::End; return;
+    case ' ':
+    case '\t':
+    case '\n':
+    case '\r':
+    case '\f':
+        token.type = CssTokenType::Whitespace;
+        while (IsWhitespace(m_in.Peek()))
+            m_in.Advance();
+        return;
+    case '"':
+    case '\'':
+        m_in.Advance();
+        ConsumeString(token, c);
+        return;
+    case '#':
+        if (IsIdentChar(m_in.Peek(1)) || ValidEscape(1)) {
+            token.type = CssTokenType::Hash;
+            m_in.Advance();
+            token.hashIsId = StartsIdent(0);
+            ConsumeName(token.text);
+            return;
+        }
+        delim();
+        return;
+    case '(': single(CssTokenType::OpenParen); return;
+    case ')': single(CssTokenType::CloseParen); return;
+    case '[': single(CssTokenType::OpenSquare); return;
+    case ']': single(CssTokenType::CloseSquare); return;
+    case '{': single(CssTokenType::OpenCurly); return;
+    case '}': single(CssTokenType::CloseCurly); return;
+    case ',': single(CssTokenType::Comma); return;
+    case ':': single(CssTokenType::Colon); return;
+    case ';': single(CssTokenType::Semicolon); return;
+    case '+':
+    case '.':
+        if (StartsNumber(0)) {
+            ConsumeNumeric(token);
+            return;
+        }
+        delim();
+        return;
+    case '-':
+        if (StartsNumber(0)) {
+            ConsumeNumeric(token);
+        } else if (m_in.Peek(1) == '-' && m_in.Peek(2) == '>') {
+            token.type = CssTokenType::Cdc;
+            m_in.Advance(3);
+        } else if (StartsIdent(0)) {
+            ConsumeIdentLike(token);
+        } else {
+            delim();
+        }
+        return;
+    case '<':
+        if (m_in.Peek(1) == '!' && m_in.Peek(2) == '-' && m_in.Peek(3) == '-') {
+            token.type = CssTokenType::Cdo;
+            m_in.Advance(4);
+            return;
+        }
+        delim();
+        return;
+    case '@':
+        if (StartsIdent(1)) {
+            token.type = CssTokenType::AtKeyword;
+            m_in.Advance();
+            ConsumeName(token.text);
+            return;
+        }
+        delim();
+        return;
+    case '\\':
+        if (ValidEscape(0)) {
+            ConsumeIdentLike(token);
+            return;
+        }
+        delim();
+        return;
+    default: break;
+    }
+    if (IsDigit(c)) {
+        ConsumeNumeric(token);
+    } else if (IsIdentStart(c)) {
+        ConsumeIdentLike(token);
+    } else {
+        delim();
+    }
+}

@@ -1,0 +1,133 @@
+#pragma once
+// CSS tokens as the CSS syntax defines them (comments, strings with their
+// escapes, url(), at-keywords, blocks, CDO/CDC), read from bytes in memory
+// or from a device a piece at a time, so that a comment or a string never
+// hides or invents a rule and a large sheet is never held whole.
+
+#include <QByteArrayView>
+
+#include <cstdint>
+#include <string>
+
+class QIODevice;
+
+// Lines and columns count from 1; a column counts characters (UTF-8 code
+// points), as editors show them. CR LF, CR and LF each end a line.
+struct CssPosition {
+    qint64 line = 1;
+    qint64 column = 1;
+    bool operator==(const CssPosition &) const = default;
+};
+
+// The bytes being read, with a look-ahead of a few bytes and the place of
+// the next byte. A device is read in pieces; what was read is dropped.
+class CssInput {
+public:
+    // Bytes in memory, whose first byte stands at `start`.
+    explicit CssInput(QByteArrayView bytes, CssPosition start = {});
+    // A device read in pieces of `chunk` bytes, its first byte at `start`.
+    explicit CssInput(QIODevice *device, qsizetype chunk = 64 * 1024, CssPosition start = {});
+
+    // The byte k places ahead, or -1 past the end.
+    int Peek(qsizetype k = 0)
+    {
+        if (m_at + k < m_end)
+            return static_cast<unsigned char>(m_data[m_at + k]);
+        return PeekSlow(k);
+    }
+    // Steps over bytes already seen by Peek.
+    void Advance(qsizetype n = 1) { m_at += n; }
+    // The bytes from here that are already in memory (at least one unless
+    // the input ended), for fast scans.
+    QByteArrayView Ahead();
+
+    CssPosition Here();
+    // Bytes read so far.
+    qint64 Offset() const { return m_dropped + m_at; }
+    // The device failed to read (the input then ends early).
+    bool Failed() const { return m_failed; }
+
+private:
+    int PeekSlow(qsizetype k);
+    bool Fill(qsizetype need);
+    void Count(qsizetype upTo);
+
+    QIODevice *m_device = nullptr;
+    qsizetype m_chunk = 0;
+    std::string m_buffer; // a device's bytes not yet dropped
+    const char *m_data = nullptr;
+    qsizetype m_at = 0; // next byte, in m_data
+    qsizetype m_end = 0;
+    qint64 m_dropped = 0; // bytes before m_data[0]
+    bool m_failed = false;
+    bool m_ended = false;
+
+    // The position of m_data[m_counted].
+    qsizetype m_counted = 0;
+    CssPosition m_position;
+    bool m_afterCr = false;
+};
+
+enum class CssTokenType : std::uint8_t {
+    Ident,
+    Function, // text: the name, without "("
+    AtKeyword, // text: the name, without "@"
+    Hash, // text: the name, without "#"
+    String, // text: the value, escapes resolved
+    BadString,
+    Url, // text: the address, escapes resolved
+    BadUrl,
+    Delim, // text: the one character
+    Number,
+    Percentage,
+    Dimension, // text: the number; unit: its unit
+    Whitespace,
+    Cdo,
+    Cdc,
+    Colon,
+    Semicolon,
+    Comma,
+    OpenSquare,
+    CloseSquare,
+    OpenParen,
+    CloseParen,
+    OpenCurly,
+    CloseCurly,
+    End,
+};
+
+struct CssToken {
+    CssTokenType type = CssTokenType::End;
+    std::string text; // UTF-8
+    std::string unit;
+    bool hashIsId = false; // a Hash that would start an identifier
+    // Where it starts; not kept for blanks, ";" and closing brackets.
+    CssPosition position;
+};
+
+// The text a token stands for, in CSS syntax (for messages and comparison).
+std::string CssTokenText(const CssToken &token);
+
+class CssTokenizer {
+public:
+    explicit CssTokenizer(CssInput &input)
+        : m_in(input)
+    {}
+    // The next token; comments are skipped. After the last, End for ever.
+    CssToken Next();
+    void Next(CssToken &token);
+
+private:
+    void ConsumeComments();
+    bool ValidEscape(qsizetype k);
+    bool StartsIdent(qsizetype k);
+    bool StartsNumber(qsizetype k);
+    void ConsumeEscape(std::string &out);
+    void ConsumeName(std::string &out);
+    void ConsumeNumeric(CssToken &token);
+    void ConsumeIdentLike(CssToken &token);
+    void ConsumeString(CssToken &token, int quote);
+    void ConsumeUrl(CssToken &token);
+
+    CssInput &m_in;
+};

@@ -1,0 +1,79 @@
+#pragma once
+// A page read as an HTML tokenizer reads it: tags with their attributes,
+// comments, and the text of raw-text elements (script, style, textarea,
+// title and the others), which holds no markup. What looks like a tag
+// inside a comment or a script is text, never a tag. Places are byte
+// offsets and lines and columns in the original bytes.
+
+#include "output/CssTokens.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct HtmlAttribute {
+    std::string name; // small letters
+    std::string value; // character references resolved
+    CssPosition valuePosition; // the first byte of the value
+};
+
+struct HtmlTag {
+    std::string name; // small letters
+    bool end = false;
+    bool selfClosing = false;
+    std::vector<HtmlAttribute> attributes; // the first of two of one name
+    qint64 offset = 0; // of "<"
+    qint64 length = 0; // through ">"
+    CssPosition position;
+    // Inside a pre or listing element, whose text the reader sees.
+    bool inPre = false;
+
+    const HtmlAttribute *Attribute(std::string_view attributeName) const;
+};
+
+struct HtmlComment {
+    // The comment's first bytes (enough to tell our markers); `whole` when
+    // that is all of it.
+    std::string start;
+    bool whole = true;
+    qint64 offset = 0; // of "<!--"
+    qint64 length = 0; // through "-->"
+    bool inPre = false;
+};
+
+class HtmlVisitor {
+public:
+    virtual ~HtmlVisitor() = default;
+    // False: tags come with their attributes' names but empty values (a
+    // reader that looks only at the markup is spared keeping them).
+    virtual bool WantsAttributeValues() const { return true; }
+    // Each returns false to stop reading.
+    virtual bool Tag(const HtmlTag &) { return true; }
+    virtual bool Comment(const HtmlComment &) { return true; }
+    // The text of a style element (`element` is its start tag) as an input
+    // that ends where the element does, read from the page as it is read,
+    // so a large element is never held; what the visitor leaves unread is
+    // stepped over. Other raw text is stepped over without being kept.
+    virtual bool WantsStyleText() const { return true; }
+    virtual bool StyleText(const HtmlTag &, CssInput &) { return true; }
+};
+
+void ReadHtml(CssInput &input, HtmlVisitor &visitor);
+
+// Where the insert command may work in a page: the first "<HEAD>" and
+// "</HEAD>" written exactly so (letter case aside) and our markers, each
+// only where it is markup outside pre, never inside a comment, a script,
+// a style, a title, a text area or other raw text. -1 for none.
+struct PageMarkup {
+    qsizetype head = -1;
+    qsizetype headEnd = -1;
+    qsizetype start = -1; // the first start marker
+    qsizetype end = -1; // the first end marker
+    // The first end marker after the first start marker, and the last start
+    // marker before that end: the pair an earlier insertion left.
+    qsizetype pairStart = -1;
+    qsizetype pairEnd = -1;
+};
+
+// Stops reading once all of it is known.
+PageMarkup FindPageMarkup(QByteArrayView page);

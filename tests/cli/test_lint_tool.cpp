@@ -1,0 +1,168 @@
+// tavrel-css --lint as a process, and the modern insertion's refusal of a
+// page whose own styles would switch the drawing off.
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+namespace {
+
+struct Result {
+    int status = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+Result RunTool(const QStringList &arguments, const QString &folder)
+{
+    QProcess process;
+    process.setProgram(QStringLiteral(TAVREL_CSS_TOOL));
+    process.setArguments(arguments);
+    process.setWorkingDirectory(folder);
+    process.setStandardInputFile(QProcess::nullDevice());
+    process.start();
+    // A guard against a hang, not a figure.
+    EXPECT_TRUE(process.waitForFinished(60000));
+    return {process.exitCode(), process.readAllStandardOutput(), process.readAllStandardError()};
+}
+
+class LintTool : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        Write("clean.css", "@media (forced-colors: none) { ::-webkit-scrollbar { width: 8px } }\n");
+        Write("warn.css", "body { scrollbar-color: #000 #fff }\n");
+        Write("error.css", "@media (forced-colors: none) { ::-webkit-scrollbar { width: 8px } }\n"
+                           "html { scrollbar-width: thin }\n");
+    }
+    void Write(const char *name, const QByteArray &bytes)
+    {
+        QFile file(m_dir.filePath(QString::fromLatin1(name)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_EQ(file.write(bytes), bytes.size());
+    }
+    QByteArray Read(const char *name) const
+    {
+        QFile file(m_dir.filePath(QString::fromLatin1(name)));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+    Result Lint(QStringList arguments) { return RunTool(QStringList{QStringLiteral("--lint")} + arguments, m_dir.path()); }
+    QTemporaryDir m_dir;
+};
+
+struct StatusCase {
+    const char *name;
+    QStringList arguments;
+    int status;
+    int findingLines;
+};
+
+TEST_F(LintTool, ExitStatusSaysWhetherAnErrorWasFound)
+{
+    const StatusCase cases[] = {
+        {"clean", {"clean.css"}, 0, 0},
+        {"warning", {"warn.css"}, 0, 1},
+        {"warning_strict", {"--strict", "warn.css"}, 1, 1},
+        {"error", {"error.css"}, 1, 1},
+        {"all_three", {"clean.css", "warn.css", "error.css"}, 1, 2},
+    };
+    for (const StatusCase &c : cases) {
+        const Result r = Lint(c.arguments);
+        EXPECT_EQ(r.status, c.status) << c.name;
+        EXPECT_EQ(r.out.count('\n'), c.findingLines) << c.name << r.out.constData();
+        EXPECT_EQ(r.err, QByteArray()) << c.name;
+    }
+    const Result r = Lint({QStringLiteral("error.css")});
+    EXPECT_TRUE(r.out.startsWith("error.css:2:8: error: scrollbar-width: thin on html switches off"))
+        << r.out.constData();
+    EXPECT_TRUE(r.out.endsWith(" [switches-off-drawing]\n")) << r.out.constData();
+}
+
+TEST_F(LintTool, JsonIsOneArray)
+{
+    const Result r = Lint({QStringLiteral("--json"), QStringLiteral("clean.css"), QStringLiteral("warn.css")});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_TRUE(r.out.startsWith("[{\"column\":8,\"file\":\"warn.css\",\"line\":1,")) << r.out.constData();
+    EXPECT_EQ(r.out.count('\n'), 1);
+    EXPECT_EQ(Lint({QStringLiteral("--json"), QStringLiteral("clean.css")}).out, "[]\n");
+}
+
+// Bad input: status 2 and one line on standard error for that file, while
+// the other files are still checked.
+TEST_F(LintTool, BadInputIsStatusTwoWithNothingElseForThatFile)
+{
+    QDir(m_dir.path()).mkdir(QStringLiteral("folder.css"));
+    QFile big(m_dir.filePath(QStringLiteral("big.css")));
+    ASSERT_TRUE(big.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(big.resize(qint64(257) * 1024 * 1024)); // sparse
+    big.close();
+    Write("locked.css", "html{scrollbar-color:red blue}");
+    QFile::setPermissions(m_dir.filePath(QStringLiteral("locked.css")), QFileDevice::WriteOwner);
+    struct {
+        const char *file;
+        const char *message;
+    } cases[] = {
+        {"missing.css", "tavrel-css: Cannot open file missing.css\n"},
+        {"folder.css", "tavrel-css: folder.css is not a regular file\n"},
+        {"big.css", "tavrel-css: big.css is larger than 256 MiB, and was not checked\n"},
+        {"locked.css", "tavrel-css: Cannot open file locked.css\n"},
+    };
+    for (const auto &c : cases) {
+        if (qstrcmp(c.file, "locked.css") == 0 && geteuid() == 0)
+            continue; // root reads it all the same
+        const Result r = Lint({QString::fromLatin1(c.file), QStringLiteral("warn.css")});
+        EXPECT_EQ(r.status, 2) << c.file;
+        EXPECT_EQ(r.err, QByteArray(c.message)) << c.file;
+        EXPECT_EQ(r.out.count('\n'), 1) << c.file; // warn.css's finding only
+        EXPECT_TRUE(r.out.startsWith("warn.css:")) << c.file;
+    }
+    EXPECT_EQ(Lint({}).status, 2);
+    EXPECT_EQ(Lint({QStringLiteral("--bogus"), QStringLiteral("clean.css")}).status, 2);
+}
+
+// --modern --insert on a page whose linked sheet switches the drawing off:
+// the findings on standard error, the page untouched, status 1; --force
+// inserts; the classic form is not asked.
+TEST_F(LintTool, ModernInsertionRefusesAPageThatWouldSwitchTheDrawingOff)
+{
+    const QByteArray page = "<html><head><link rel=stylesheet href=site.css></head><body></body></html>";
+    Write("site.css", "* { scrollbar-width: thin }\n");
+    Write("page.html", page);
+    const QStringList insert{QStringLiteral("--modern"), QStringLiteral("--base"), QStringLiteral("336699"),
+                             QStringLiteral("--insert"), QStringLiteral("page.html")};
+    Result r = RunTool(insert, m_dir.path());
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(Read("page.html"), page);
+    const QByteArray sheet = QDir(m_dir.path()).filePath(QStringLiteral("site.css")).toUtf8();
+    EXPECT_TRUE(r.err.startsWith(sheet + ":1:5: error: scrollbar-width: thin on * switches off")) << r.err.constData();
+    EXPECT_TRUE(r.err.endsWith("tavrel-css: page.html is left unchanged: its own styles switch off the scroll-bar "
+                               "drawing in Chrome and Safari; give --force to insert all the same\n"))
+        << r.err.constData();
+
+    r = RunTool(insert + QStringList{QStringLiteral("--force")}, m_dir.path());
+    EXPECT_EQ(r.status, 0) << r.err.constData();
+    EXPECT_TRUE(Read("page.html").contains("::-webkit-scrollbar"));
+
+    Write("page.html", page);
+    r = RunTool({QStringLiteral("--colours"), QStringLiteral("FFFFFF,000000,000000,D4D0C8,D4D0C8,808080,C0C0C0"),
+             QStringLiteral("--insert"), QStringLiteral("page.html")},
+            m_dir.path());
+    EXPECT_EQ(r.status, 0) << r.err.constData();
+    EXPECT_NE(Read("page.html"), page);
+
+    // A page whose styles leave the drawing alone is written at once.
+    Write("site.css", "@supports not selector(::-webkit-scrollbar-thumb) { :root { scrollbar-width: thin } }\n");
+    Write("page.html", page);
+    r = RunTool(insert, m_dir.path());
+    EXPECT_EQ(r.status, 0) << r.err.constData();
+    EXPECT_NE(Read("page.html"), page);
+
+    EXPECT_EQ(RunTool({QStringLiteral("--force"), QStringLiteral("--base"), QStringLiteral("336699")}, m_dir.path()).status,
+              2);
+}
+
+} // namespace
