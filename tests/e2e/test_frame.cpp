@@ -524,8 +524,13 @@ TEST_F(FrameTest, WithoutAWindowManagerMinimiseLeavesTheWindowsWhereTheyAre)
     startToMainWindow();
     const WindowId main = mainWindow();
     input().click(onMain(kMinimisePoint));
-    waitUntil([] { return false; }, 400ms);
+    // The program takes its input in order: once the File menu is open for the
+    // key pressed after the click, the click has had its effect.
+    windows().focus(main);
+    input().key("alt+f");
+    EXPECT_TRUE(waitUntil([&] { return menuOpen(0); }, 10s)) << windows().describe();
     EXPECT_TRUE(windows().isViewable(main)) << "with nothing to come back from, the windows stay";
+    input().key("Escape");
 }
 
 } // namespace
