@@ -293,6 +293,17 @@ protected:
 
     bool menuOpen(int index) { return viewableAt(menuTopLeft(index)).has_value(); }
 
+    // The program takes its input in order: once the File menu has opened and
+    // closed for keys pressed now, everything sent before has had its effect.
+    void waitUntilInputHandled(WindowId main)
+    {
+        windows().focus(main);
+        input().key("alt+f");
+        ASSERT_TRUE(waitUntil([&] { return menuOpen(0); }, 10s)) << windows().describe();
+        input().key("Escape");
+        ASSERT_TRUE(waitUntil([&] { return !menuOpen(0); }, 10s));
+    }
+
     // The tooltip: a small viewable window with the tooltip's pale yellow.
     std::optional<QRect> tooltip()
     {
@@ -333,14 +344,14 @@ TEST_F(FrameTest, TheMainWindowsBorderShowsTheDefaultCursorAndIgnoresDrags)
     startToMainWindow();
     const WindowId main = mainWindow();
     input().moveTo(onMain(kBareSurfacePoint));
-    waitUntil([] { return false; }, 100ms);
+    waitUntilInputHandled(main);
     const CursorImage plain = screen().cursor();
     input().moveTo(onMain(kEastBorderPoint));
-    waitUntil([] { return false; }, 100ms);
+    waitUntilInputHandled(main);
     EXPECT_EQ(screen().cursor(), plain);
 
     input().drag(onMain(kEastBorderPoint), onMain(kEastBorderPoint) + QPoint(60, 30));
-    waitUntil([] { return false; }, 300ms);
+    waitUntilInputHandled(main);
     EXPECT_EQ(windows().geometry(main), kMainWindowRect);
 }
 
@@ -524,13 +535,8 @@ TEST_F(FrameTest, WithoutAWindowManagerMinimiseLeavesTheWindowsWhereTheyAre)
     startToMainWindow();
     const WindowId main = mainWindow();
     input().click(onMain(kMinimisePoint));
-    // The program takes its input in order: once the File menu is open for the
-    // key pressed after the click, the click has had its effect.
-    windows().focus(main);
-    input().key("alt+f");
-    EXPECT_TRUE(waitUntil([&] { return menuOpen(0); }, 10s)) << windows().describe();
+    waitUntilInputHandled(main);
     EXPECT_TRUE(windows().isViewable(main)) << "with nothing to come back from, the windows stay";
-    input().key("Escape");
 }
 
 } // namespace
