@@ -293,17 +293,6 @@ protected:
 
     bool menuOpen(int index) { return viewableAt(menuTopLeft(index)).has_value(); }
 
-    // The program takes its input in order: once the File menu has opened and
-    // closed for keys pressed now, everything sent before has had its effect.
-    void waitUntilInputHandled(WindowId main)
-    {
-        windows().focus(main);
-        input().key("alt+f");
-        ASSERT_TRUE(waitUntil([&] { return menuOpen(0); }, 10s)) << windows().describe();
-        input().key("Escape");
-        ASSERT_TRUE(waitUntil([&] { return !menuOpen(0); }, 10s));
-    }
-
     // The tooltip: a small viewable window with the tooltip's pale yellow.
     std::optional<QRect> tooltip()
     {
@@ -344,14 +333,14 @@ TEST_F(FrameTest, TheMainWindowsBorderShowsTheDefaultCursorAndIgnoresDrags)
     startToMainWindow();
     const WindowId main = mainWindow();
     input().moveTo(onMain(kBareSurfacePoint));
-    waitUntilInputHandled(main);
+    waitUntilInputHandled();
     const CursorImage plain = screen().cursor();
     input().moveTo(onMain(kEastBorderPoint));
-    waitUntilInputHandled(main);
+    waitUntilInputHandled();
     EXPECT_EQ(screen().cursor(), plain);
 
     input().drag(onMain(kEastBorderPoint), onMain(kEastBorderPoint) + QPoint(60, 30));
-    waitUntilInputHandled(main);
+    waitUntilInputHandled();
     EXPECT_EQ(windows().geometry(main), kMainWindowRect);
 }
 
@@ -535,7 +524,7 @@ TEST_F(FrameTest, WithoutAWindowManagerMinimiseLeavesTheWindowsWhereTheyAre)
     startToMainWindow();
     const WindowId main = mainWindow();
     input().click(onMain(kMinimisePoint));
-    waitUntilInputHandled(main);
+    waitUntilInputHandled();
     EXPECT_TRUE(windows().isViewable(main)) << "with nothing to come back from, the windows stay";
 }
 

@@ -229,7 +229,7 @@ TEST_F(HostileInputsTest, SchemeFilesThatAreBinaryEmptyOrOneHugeLineOpenWithoutH
     answerBox(kApplicationTitle);
     // Empty: every field empty, and nothing to report.
     openSchemeFile(folder / "empty.tvf");
-    std::this_thread::sleep_for(500ms);
+    waitUntilInputHandled();
     EXPECT_FALSE(windows().findTitled(kApplicationTitle, Visibility::Viewable).has_value()) << windows().describe();
     EXPECT_NE(pixel(kHighlightBand), Rgb(0x3366CC));
     // Huge: refused with a message, not cut short in silence.
