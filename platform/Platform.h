@@ -223,6 +223,10 @@ bool WindowManagerRunning();
 bool IconicForWindowManager(WId window);
 // Shows `window` iconified: the window manager gives it a taskbar entry only.
 void ShowIconified(QWidget *window);
+// Calls `marked` each time the window manager marks `window` iconic, for as
+// long as `window` lives. Its exposure alone cannot tell a restore from a
+// manager that maps the window as normal before it honours the request.
+void WatchIconic(QWidget *window, std::function<void()> marked);
 
 #include "platform/BrowserControl.h"
 #include "platform/ColorDialog.h"

@@ -64,7 +64,13 @@ public:
         , m_application(application)
     {
         setObjectName(QLatin1String(TaskbarEntryName));
+        WatchIconic(handle, [this] { m_wasIconic = true; });
     }
+
+    // A new minimise: the entry is given back only once the window manager
+    // has had it iconic since. One that maps it as normal first, and only then
+    // reads the request to iconify it, has not given it back.
+    void Arm() { m_wasIconic = false; }
 
     bool eventFilter(QObject *watched, QEvent *event) override
     {
@@ -75,15 +81,16 @@ public:
             // when it gets to the notice, and a restore that follows the
             // minimise quickly leaves it two notices of the same normal state.
             // A window manager that maps the entry as normal before it honours
-            // the request to iconify it exposes it for a moment; what counts is
-            // whether it is still on the screen, and not iconic, once the notice
-            // is handled.
+            // the request to iconify it exposes it for a moment, and may read
+            // the request only after the notice is handled: an exposure counts
+            // only once the entry has been iconic.
             if (auto *native = qobject_cast<QWindow *>(watched)) {
                 if (event->type() == QEvent::Expose && native->isExposed()) {
                     const QPointer<QWindow> window(native);
+                    const QPointer<TaskbarEntry> entry(this);
                     TApplication *application = m_application;
-                    QMetaObject::invokeMethod(application, Guarded([window, application] {
-                                                  if (window && window->isExposed()
+                    QMetaObject::invokeMethod(application, Guarded([window, entry, application] {
+                                                  if (window && entry && entry->m_wasIconic && window->isExposed()
                                                       && !IconicForWindowManager(window->winId()))
                                                       application->Restore();
                                               }),
@@ -94,11 +101,25 @@ public:
             auto *handle = static_cast<QWidget *>(watched);
             switch (event->type()) {
             case QEvent::WindowStateChange:
-                if (handle->isVisible() && !(handle->windowState() & Qt::WindowMinimized))
-                    // Not from inside the window's own state change.
-                    QMetaObject::invokeMethod(m_application, Guarded(m_application, &TApplication::Restore),
+                if (m_wasIconic && handle->isVisible() && !(handle->windowState() & Qt::WindowMinimized)) {
+                    // Not from inside the window's own state change. The notice
+                    // may come late, after the window manager has iconified the
+                    // entry again: what counts is its state once it is handled.
+                    const QPointer<QWidget> window(handle);
+                    TApplication *application = m_application;
+                    QMetaObject::invokeMethod(application, Guarded([window, application] {
+                                                  if (window && !IconicForWindowManager(window->winId()))
+                                                      application->Restore();
+                                              }),
                                               Qt::QueuedConnection);
+                }
                 return false;
+            case QEvent::MouseButtonPress:
+                // A manager that never iconifies leaves the entry on the
+                // screen as a bare window: a click on it is a restore.
+                QMetaObject::invokeMethod(m_application, Guarded(m_application, &TApplication::Restore),
+                                          Qt::QueuedConnection);
+                return true;
             case QEvent::Close:
                 event->ignore();
                 m_application->Restore();
@@ -112,6 +133,7 @@ public:
 
 private:
     TApplication *m_application;
+    bool m_wasIconic = false;
 };
 
 } // namespace
@@ -276,12 +298,15 @@ void TApplication::Minimize()
     // hidden windows would be lost to the user: then the windows stay.
     if (!m_handle || !WindowManagerRunning())
         return;
-    if (!m_handle->findChild<QObject *>(TaskbarEntryName, Qt::FindDirectChildrenOnly)) {
-        auto *entry = new TaskbarEntry(m_handle, this);
+    auto *entry =
+        static_cast<TaskbarEntry *>(m_handle->findChild<QObject *>(TaskbarEntryName, Qt::FindDirectChildrenOnly));
+    if (!entry) {
+        entry = new TaskbarEntry(m_handle, this);
         m_handle->installEventFilter(entry);
         if (QWindow *native = m_handle->windowHandle())
             native->installEventFilter(entry);
     }
+    entry->Arm();
     m_minimised.clear();
     for (QWidget *w : topLevelWidgets()) {
         if (!w->isVisible() || w == m_handle)

@@ -1,6 +1,10 @@
 // The window manager, as X11 shows it.
 #include "platform/Platform.h"
 
+#include "base/Guard.h"
+
+#include <QAbstractNativeEventFilter>
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QWidget>
 
@@ -9,6 +13,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <xcb/xcb.h>
 
 namespace {
 
@@ -62,34 +67,49 @@ bool WindowManagerRunning()
            && (root.all_event_masks & SubstructureRedirectMask);
 }
 
-bool IconicForWindowManager(WId window)
+namespace {
+
+// The window's WM_STATE; withdrawn when it has none.
+long WindowManagerState(WId window)
 {
     Display *display = X11Display();
     if (!display)
-        return false;
+        return WithdrawnState;
     const Atom wmState = XInternAtom(display, "WM_STATE", False);
     Atom type = None;
     int format = 0;
     unsigned long count = 0;
     unsigned long after = 0;
     unsigned char *data = nullptr;
-    const bool iconic = XGetWindowProperty(display, Window(window), wmState, 0, 2, False, wmState, &type, &format,
-                                           &count, &after, &data)
-                            == Success
-                        && data && format == 32 && count >= 1 && reinterpret_cast<long *>(data)[0] == IconicState;
+    const long state = XGetWindowProperty(display, Window(window), wmState, 0, 2, False, wmState, &type, &format,
+                                          &count, &after, &data)
+                                   == Success
+                               && data && format == 32 && count >= 1
+                           ? reinterpret_cast<long *>(data)[0]
+                           : WithdrawnState;
     if (data)
         XFree(data);
-    return iconic;
+    return state;
+}
+
+} // namespace
+
+bool IconicForWindowManager(WId window)
+{
+    return WindowManagerState(window) == IconicState;
 }
 
 void ShowIconified(QWidget *window)
 {
-    window->setWindowState(Qt::WindowMinimized);
-    // Qt announces the state only by a message meant for windows already on
-    // the screen, which window managers ignore for one that is still being
-    // mapped; the initial state in the hints is what they read then.
+    // A window manager reads the initial state in the hints when it maps the
+    // window; one that maps it as normal all the same, or speaks only ICCCM,
+    // is asked by the message that Qt sends for a change to the minimised
+    // state. That message must follow the map: sent before it, it reaches a
+    // window not yet managed, and the manager maps the window as normal after
+    // it.
     Display *display = X11Display();
     if (!display) {
+        window->setWindowState(Qt::WindowMinimized);
         window->show();
         return;
     }
@@ -104,18 +124,71 @@ void ShowIconified(QWidget *window)
         XFree(hints);
     XFlush(display);
     window->show();
-    // A window manager without the extended hints is asked the ICCCM way as
-    // well, in case it mapped the window as normal after all; one that has
-    // already iconified it finds nothing to do.
-    if (!ExtendedHintsOffered(display)) {
-        XEvent request{};
-        request.xclient.type = ClientMessage;
-        request.xclient.window = id;
-        request.xclient.message_type = XInternAtom(display, "WM_CHANGE_STATE", False);
-        request.xclient.format = 32;
-        request.xclient.data.l[0] = IconicState;
-        XSendEvent(display, DefaultRootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask,
-                   &request);
-    }
+    window->setWindowState(Qt::WindowMinimized);
     XFlush(display);
+}
+
+namespace {
+
+// Reads each change of the window's WM_STATE from Qt's event stream, in its
+// order: a change is seen before the exposure or state notice that follows it.
+// The property is read when the notice is handled, and a quick restore may have
+// made it normal again by then; a change made while the window was unmapped is
+// an iconic one all the same.
+class IconicWatch : public QObject, public QAbstractNativeEventFilter {
+public:
+    IconicWatch(QWidget *window, std::function<void()> marked)
+        : QObject(window)
+        , m_window(window)
+        , m_marked(std::move(marked))
+        , m_wmState(XInternAtom(X11Display(), "WM_STATE", False))
+    {
+        QCoreApplication::instance()->installNativeEventFilter(this);
+    }
+    ~IconicWatch() override { QCoreApplication::instance()->removeNativeEventFilter(this); }
+
+    bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *) override
+    {
+        return Guard(false, [&] {
+            const WId id = m_window->internalWinId();
+            if (eventType != "xcb_generic_event_t" || !id)
+                return false;
+            const auto *event = static_cast<const xcb_generic_event_t *>(message);
+            switch (event->response_type & ~0x80) {
+            case XCB_MAP_NOTIFY:
+                if (reinterpret_cast<const xcb_map_notify_event_t *>(event)->window == id)
+                    m_mapped = true;
+                break;
+            case XCB_UNMAP_NOTIFY:
+                if (reinterpret_cast<const xcb_unmap_notify_event_t *>(event)->window == id)
+                    m_mapped = false;
+                break;
+            case XCB_PROPERTY_NOTIFY: {
+                const auto *change = reinterpret_cast<const xcb_property_notify_event_t *>(event);
+                if (change->window != id || change->atom != m_wmState || change->state != XCB_PROPERTY_NEW_VALUE)
+                    break;
+                const long state = WindowManagerState(id);
+                if (state == IconicState || (!m_mapped && state != WithdrawnState))
+                    m_marked();
+                break;
+            }
+            default: break;
+            }
+            return false;
+        });
+    }
+
+private:
+    QWidget *m_window;
+    std::function<void()> m_marked;
+    Atom m_wmState;
+    bool m_mapped = false;
+};
+
+} // namespace
+
+void WatchIconic(QWidget *window, std::function<void()> marked)
+{
+    if (X11Display())
+        new IconicWatch(window, std::move(marked));
 }

@@ -103,6 +103,23 @@ WindowId E2eTest::mainWindow()
     return windows().waitForTitled(tavrel::kMainWindowTitle, Visibility::Viewable, 1s);
 }
 
+void E2eTest::waitUntilInputHandled()
+{
+    const WindowId main = mainWindow();
+    const QPoint corner = windows().geometry(main).topLeft() + tavrel::kFileMenuCorner;
+    auto menuOpen = [&] {
+        for (const WindowInfo &info : windows().all())
+            if (info.viewable && info.geometry.topLeft() == corner)
+                return true;
+        return false;
+    };
+    windows().focus(main);
+    input().key("alt+f");
+    ASSERT_TRUE(waitUntil(menuOpen, 10s)) << "the File menu did not open\n" << windows().describe();
+    input().key("Escape");
+    ASSERT_TRUE(waitUntil([&] { return !menuOpen(); }, 10s)) << "the File menu did not close";
+}
+
 void E2eTest::pointAt(WindowId window, QPoint windowPoint)
 {
     input().moveTo(windows().geometry(window).topLeft() + windowPoint);

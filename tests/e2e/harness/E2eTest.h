@@ -60,6 +60,10 @@ protected:
     // is set as well, as a click would.
     void pointAt(WindowId window, QPoint windowPoint);
     void clickIn(WindowId window, QPoint windowPoint);
+    // The program takes its input in order: once the main window's File menu
+    // has opened and closed for keys pressed now, everything sent before has
+    // had its effect. For a check that something did not happen.
+    void waitUntilInputHandled();
 
     static std::filesystem::path screenshotFolder();
     // Saves a screenshot under screenshotFolder() and returns its path.

@@ -46,6 +46,8 @@ inline constexpr QPoint ToolButtonCentre(int buttonsBefore, int separatorsBefore
 {
     return {8 + 23 * buttonsBefore + 8 * separatorsBefore + 11, 48 + 2 + 11};
 }
+// The File menu's top-left corner, two pixels below its button's bottom-left.
+inline constexpr QPoint kFileMenuCorner{81, 25 + 16 + 2};
 // A place on the main window's own surface, away from every control.
 inline constexpr QPoint kBareSurface{138, 200};
 // The swatch that the screen colour picker is dragged from.
