@@ -212,6 +212,35 @@ QStringList ModernRulesWithVariables(const ClassicScrollbarColours &colours, con
     return rules;
 }
 
+QStringList TwinRedraws(const QStringList &mainRules, const QStringList &twinRules)
+{
+    QStringList out;
+    QStringList open; // the blocks around the line, outermost first
+    int written = 0; // how many of them `out` has opened
+    for (qsizetype i = 0; i < twinRules.size(); ++i) {
+        const QString &rule = twinRules[i];
+        if (rule.endsWith(u'{') && !rule.contains(u'}')) {
+            open << rule;
+            continue;
+        }
+        if (rule == QLatin1String("}")) {
+            if (written == open.size() && written > 0) {
+                out << rule;
+                --written;
+            }
+            if (!open.isEmpty())
+                open.removeLast();
+            continue;
+        }
+        if (i < mainRules.size() && mainRules[i] == rule)
+            continue;
+        for (; written < open.size(); ++written)
+            out << open[written];
+        out << rule;
+    }
+    return out;
+}
+
 bool HoldsLiteralColours(const QString &rule)
 {
     return rule.contains(QLatin1String("data:image/svg+xml"));

@@ -75,6 +75,11 @@ QList<FormatColour> FormatColourList(const ClassicScrollbarColours &colours, con
 QStringList ModernRulesWithVariables(const ClassicScrollbarColours &colours, const ModernStyle &style,
                                      const QString &prefix);
 
+// The twin's rules that differ from the main ones (those with colours of
+// their own, or a track the twin checkers), each inside the blocks that
+// enclose it there ("@media (forced-colors: none){" ... "}").
+QStringList TwinRedraws(const QStringList &mainRules, const QStringList &twinRules);
+
 // Whether a rule of those holds colours of its own (an SVG address).
 bool HoldsLiteralColours(const QString &rule);
 

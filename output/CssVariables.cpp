@@ -56,11 +56,7 @@ QStringList CssVariableLines(const FormatColours &in)
         lines << scope + u'{' + Declarations(dark, in.style) + u'}';
         // The variables carry the rest; only rules whose colours are their
         // own (or that a checkered track changes) are written again.
-        const QStringList darkRules = ModernRulesWithVariables(dark, in.style, VariablePrefix);
-        for (qsizetype i = 0; i < darkRules.size(); ++i) {
-            if (i >= rules.size() || darkRules[i] != rules[i])
-                lines << darkRules[i];
-        }
+        lines += TwinRedraws(rules, ModernRulesWithVariables(dark, in.style, VariablePrefix));
         lines << QStringLiteral("}");
         lines += FormatContrastComments(*in.dark, in.style, true);
     }

@@ -71,11 +71,8 @@ QStringList TailwindLines(const FormatColours &in)
     if (dark) {
         lines << QStringLiteral("  @media (prefers-color-scheme: dark) {");
         AppendLocalVariables(lines, darkList, "tavrel-dark", "    ");
-        const QStringList darkRules = ModernRulesWithVariables(*dark, style, LocalPrefix);
-        for (qsizetype i = 0; i < darkRules.size(); ++i) {
-            if (i >= rules.size() || darkRules[i] != rules[i])
-                lines << QStringLiteral("    ") + darkRules[i];
-        }
+        for (const QString &rule : TwinRedraws(rules, ModernRulesWithVariables(*dark, style, LocalPrefix)))
+            lines << QStringLiteral("    ") + rule;
         lines << QStringLiteral("  }");
     }
     lines << QStringLiteral("}");

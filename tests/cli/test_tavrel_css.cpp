@@ -788,6 +788,19 @@ TEST_F(TavrelCss, TheOtherFormatsCarryTheDarkTwin)
     EXPECT_TRUE(result.out.contains("\"hex\": \"#222222\""));
 }
 
+TEST_F(TavrelCss, TheCssFormatsLintCleanWithEveryChoiceAndATwin)
+{
+    for (const char *format : {"vars", "tailwind"}) {
+        const QString file = path(QStringLiteral("%1.css").arg(QLatin1String(format)));
+        const Result made = RunTool({"--format", format, "--colours", "white,black,black,#d4d0c8,#d4d0c8,gray,",
+                                     "--hover", "red", "--pressed", "oklch(0.5 0.2 30)", "--width", "8", "--scope",
+                                     ".box, pre", "--gutter", "--dark-colours", ",,,#222,,,#111", "-o", file});
+        ASSERT_EQ(made.status, 0) << made.err.constData();
+        const Result lint = RunTool({"--lint", "--strict", file});
+        EXPECT_EQ(lint.status, 0) << format << ": " << lint.out.constData() << lint.err.constData();
+    }
+}
+
 TEST_F(TavrelCss, AColourOutsideSrgbIsMappedInWithOneWarningLine)
 {
     const Result result = RunTool({"--colours", ",,,color(display-p3 1 0 0),,,oklch(0.8 0.1 200)"});

@@ -181,9 +181,12 @@ TEST(CssVariables, ADarkTwinSetsTheVariablesAgainAndRedrawsOnlyWhatHoldsItsOwnCo
                        "--tavrel-3dlight:#333333;--tavrel-arrow:#EEEEEE;--tavrel-track:"
                            + HexColourText(FlatTrackColour(ResolveSlotColours(Night)))
                            + ";--tavrel-darkshadow:#000000}");
-    // The four arrows, and the track, which the twin leaves checkered.
+    // The four arrows, and the track, which the twin leaves checkered, in
+    // the block that keeps the drawing out of forced-colours mode.
     const QStringList redrawn = dark.mid(2, dark.size() - 4);
-    EXPECT_EQ(redrawn.size(), 5);
+    ASSERT_EQ(redrawn.size(), 7);
+    EXPECT_EQ(redrawn.first(), "@media (forced-colors: none){");
+    EXPECT_EQ(redrawn.last(), "}");
     EXPECT_EQ(redrawn.filter(QLatin1String("fill='%23EEEEEE'")).size(), 4);
     EXPECT_EQ(redrawn.filter(QLatin1String("::-webkit-scrollbar-track{background:url(")).size(), 1);
     EXPECT_EQ(dark[dark.size() - 2], "}");
@@ -215,6 +218,16 @@ void ExpectGroup(const QJsonObject &group, const ClassicScrollbarColours &colour
         for (int i = 0; i < 3; ++i)
             EXPECT_EQ(qRound(components[i].toDouble() * 255), channel[i]) << part.cssName;
     }
+}
+
+TEST(TwinRedraws, KeepsTheBlocksAroundWhatDiffers)
+{
+    const QStringList main{"a{x}", "@media (forced-colors: none){", "b{x}", "c{x}", "}", "@supports x{", "d{x}", "}"};
+    const QStringList twin{"a{x}", "@media (forced-colors: none){", "b{y}", "c{x}", "}", "@supports x{", "d{x}", "}"};
+    EXPECT_EQ(TwinRedraws(main, twin), (QStringList{"@media (forced-colors: none){", "b{y}", "}"}));
+    EXPECT_EQ(TwinRedraws(main, main), QStringList());
+    const QStringList outside{"a{y}", "@media (forced-colors: none){", "b{x}", "c{x}", "}", "@supports x{", "d{y}", "}"};
+    EXPECT_EQ(TwinRedraws(main, outside), (QStringList{"a{y}", "@supports x{", "d{y}", "}"}));
 }
 
 TEST(DesignTokens, OneColourTokenAPartAsAnSrgbObjectWithItsHex)
