@@ -106,8 +106,7 @@ protected:
     // its list to close.
     void chooseLastScheme()
     {
-        input().click(OnMainWindow(kSchemeBox));
-        std::this_thread::sleep_for(300ms);
+        clickOpeningList(OnMainWindow(kSchemeBox));
         input().key("End");
         input().key("Return");
         waitUntil([&] { return onlyTheMainWindowShows(); }, 3s);

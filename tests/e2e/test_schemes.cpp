@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <iostream>
 #include <string>
-#include <thread>
 
 using namespace e2e;
 using namespace e2e::tavrel;
@@ -184,8 +183,7 @@ TEST_F(SchemesTest, SchemeSavedThroughTheInputBoxIsInTheListAndTheComboBoxAfterA
     startProgram();
     ASSERT_NE(pixel(kFace), 0xff3366CCu);
     EXPECT_EQ(pixel(kSchemeBox - QPoint(14, 0)), 0xffCFCFCFu) << "the box shows in its light grey";
-    input().click(OnMainWindow(kSchemeBox));
-    std::this_thread::sleep_for(300ms);
+    clickOpeningList(OnMainWindow(kSchemeBox));
     input().key("End");
     input().key("Return");
     EXPECT_TRUE(waitForPixel(kFace, 0xff3366CC)) << "the last item of the combo box is the saved scheme";

@@ -209,8 +209,7 @@ TEST_F(UserStoreTest, ColoursSchemesAndThePreviewPageLiveInTheUsersStoreAcrossRe
     startAsUser();
     EXPECT_TRUE(waitForPixel(kFace, 0xff00CC00)) << "the last colours came back";
     EXPECT_TRUE(waitForPixel(kArrow, 0xffFF0000));
-    input().click(OnMainWindow(kSchemeBox));
-    std::this_thread::sleep_for(300ms);
+    clickOpeningList(OnMainWindow(kSchemeBox));
     input().key("End");
     input().key("Return");
     EXPECT_TRUE(waitForPixel(kFace, 0xff3366CC)) << "the last item of the combo box is the saved scheme";

@@ -120,6 +120,20 @@ void E2eTest::waitUntilInputHandled()
     ASSERT_TRUE(waitUntil([&] { return !menuOpen(); }, 10s)) << "the File menu did not close";
 }
 
+void E2eTest::clickOpeningList(QPoint at)
+{
+    input().click(at);
+    // The list covers the point clicked; a tooltip keeps clear of the pointer.
+    auto listDropped = [&] {
+        for (const WindowInfo &info : windows().all())
+            if (info.viewable && info.title != tavrel::kMainWindowTitle && info.geometry.contains(at))
+                return true;
+        return false;
+    };
+    ASSERT_TRUE(waitUntil(listDropped, 10s)) << "no list dropped at " << at.x() << "," << at.y() << "\n"
+                                             << windows().describe();
+}
+
 void E2eTest::pointAt(WindowId window, QPoint windowPoint)
 {
     input().moveTo(windows().geometry(window).topLeft() + windowPoint);

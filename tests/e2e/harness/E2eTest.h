@@ -64,6 +64,9 @@ protected:
     // has opened and closed for keys pressed now, everything sent before has
     // had its effect. For a check that something did not happen.
     void waitUntilInputHandled();
+    // Clicks a combo box at `at` (on the screen) and waits for its list to drop
+    // over it.
+    void clickOpeningList(QPoint at);
 
     static std::filesystem::path screenshotFolder();
     // Saves a screenshot under screenshotFolder() and returns its path.
