@@ -76,3 +76,17 @@ TColor ColourFromUnitRgb(double red, double green, double blue)
 {
     return RGBColour(UnitChannel(red), UnitChannel(green), UnitChannel(blue));
 }
+
+std::optional<Rgb> SlotColour(const QString &text)
+{
+    if (text.size() != CompleteLength)
+        return std::nullopt;
+    Rgb colour = 0;
+    for (QChar c : text) {
+        const int digit = HexDigitValue(c.unicode(), true);
+        if (digit < 0)
+            return std::nullopt;
+        colour = colour << 4 | Rgb(digit);
+    }
+    return colour;
+}

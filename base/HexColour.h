@@ -85,3 +85,8 @@ constexpr int BlueOfRgb(Rgb c)
 // an empty value) gives nothing, so the declaration is dropped as CSS drops an
 // invalid one and the part keeps its colour from elsewhere.
 std::optional<Rgb> ParseHexColour(QStringView value);
+
+// The colour a field text stands for in today's engines: exactly six
+// hexadecimal digits, either case. Anything else (a partly typed colour, a
+// longer text a file put there) counts as not given.
+std::optional<Rgb> SlotColour(const QString &text);

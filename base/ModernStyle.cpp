@@ -191,19 +191,6 @@ QList<SettingsValue> SettingsValues(const ModernStyle &style)
     return values;
 }
 
-std::optional<Rgb> SettingsColour(const QString &text)
-{
-    if (text.size() != CompleteLength)
-        return std::nullopt;
-    Rgb colour = 0;
-    for (QChar c : text) {
-        const int digit = HexDigitValue(c.unicode(), true);
-        if (digit < 0)
-            return std::nullopt;
-        colour = colour << 4 | Rgb(digit);
-    }
-    return colour;
-}
 
 } // namespace
 
@@ -211,7 +198,7 @@ ModernStyle ReadModernStyle(const QByteArray &settings)
 {
     ModernStyle style;
     for (ColourPart part : ModernSettingsParts)
-        StateColour(style, part) = SettingsColour(ReadProfileString(
+        StateColour(style, part) = SlotColour(ReadProfileString(
             settings, QLatin1String(InfoOf(part).settingsSection), QLatin1String(InfoOf(part).settingsKey), QString()));
     const QString section = QLatin1String(ModernSection);
     bool number = false;

@@ -668,19 +668,6 @@ ClassicScrollbarColours ResolveScrollbarColours(const ScrollbarProperties &p)
     return c;
 }
 
-std::optional<Rgb> SlotColour(const QString &text)
-{
-    if (text.size() != 6)
-        return std::nullopt;
-    Rgb colour = 0;
-    for (QChar c : text) {
-        const int digit = HexDigitValue(c.unicode(), true);
-        if (digit < 0)
-            return std::nullopt;
-        colour = colour << 4 | Rgb(digit);
-    }
-    return colour;
-}
 
 ClassicScrollbarColours ResolveSlotColours(const SlotTexts &texts)
 {

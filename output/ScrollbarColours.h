@@ -117,10 +117,6 @@ ClassicScrollbarColours SystemScrollbarColours();
 //   track                   = the checkerboard of highlight and face
 ClassicScrollbarColours ResolveScrollbarColours(const ScrollbarProperties &properties);
 
-// The colour a field text stands for in today's engines: exactly six
-// hexadecimal digits, either case. Anything else (a partly typed colour, a
-// longer text a file put there) counts as not given.
-std::optional<Rgb> SlotColour(const QString &text);
 
 // The colours of the drawing for the field texts: the parts of the classic
 // rule where they hold a colour, the rest from the base colour or the system
