@@ -9,6 +9,7 @@
 #include "base/CssColour.h"
 #include "output/ColourFormats.h"
 #include "output/Contrast.h"
+#include "tests/PartTexts.h"
 
 #include <QDir>
 #include <QFile>
@@ -77,18 +78,9 @@ ProgramRun RunProgram(const QString &program, const QStringList &arguments, cons
     ASSERT_TRUE(QFileInfo::exists(NpmFolder() + QStringLiteral("/node_modules/.package-lock.json")))                   \
         << "the npm packages of tests/npm are missing: run tools/install-deps.sh"
 
-// Slots 1 to 8 in order: highlight, arrow, dark shadow, face, 3D light, shadow, track, base.
-SlotTexts Fields(std::initializer_list<const char *> texts)
-{
-    SlotTexts fields;
-    int slot = 1;
-    for (const char *text : texts)
-        fields[slot++] = QString::fromUtf8(text);
-    return fields;
-}
-
-const SlotTexts Distinct = Fields({"FFFF00", "FF0000", "000080", "3366CC", "00FFFF", "008000", "FF00FF", ""});
-const SlotTexts Night = Fields({"444444", "EEEEEE", "000000", "222222", "333333", "111111", "", ""});
+const SlotTexts Distinct =
+    LinesOf(SchemeFileParts, {"FFFF00", "FF0000", "000080", "3366CC", "00FFFF", "008000", "FF00FF"});
+const SlotTexts Night = LinesOf(SchemeFileParts, {"444444", "EEEEEE", "000000", "222222", "333333", "111111", ""});
 
 headless::BarColours Bar(const ClassicScrollbarColours &c)
 {
@@ -113,21 +105,68 @@ QString BoxBarFaults(const QImage &shot, const headless::BarColours &colours)
 // Chromium clips each channel where CSS Color 4 asks for the mapping, so
 // there the two differ on purpose.)
 const char16_t *const ColourTexts[] = {
-    u"#abc", u"#AaBb0c", u"#112233ff", u"#abcf", u"rgb(255, 128, 0)", u"rgba(255,128,0,1)", u"rgb(100%, 50%, 0%)",
-    u"rgb(255 128 0 / 100%)", u"rgb(100% 128 0%)", u"rgb(300 -5 0)", u"rgb(none 255 none)", u"rgb(1e2 0 0)",
-    u"rgb(127.5 .4 +0.6)", u"rgb( 255 /* red */ 0 0 )", u"RGB(0 0 255)", u"hsl(120, 100%, 50%)",
-    u"hsla(120, 100%, 25%, 1)", u"hsl(120 100 50)", u"hsl(0.5turn 100% 50%)", u"hsl(200grad 100% 50%)",
-    u"hsl(3.14159265rad 100% 50%)", u"hsl(-120deg 100% 50%)", u"hsl(33 47% 61%)", u"hsl(271.3 12.5% 83.1%)",
-    u"hwb(0 0% 0%)", u"hwb(120 20% 20%)", u"hwb(0 60% 60%)", u"hwb(200 10% 35%)", u"hwb(310 none 5%)",
-    u"lab(54.29 80.8 69.89)", u"lab(100 0 0)", u"lab(0% 0 0)", u"lab(62% -20 30)", u"lab(35 10 -40)",
-    u"lab(80% 10% -10%)", u"lch(40 30 250)", u"lch(70 20 90)", u"lch(55% 30% 0.3turn)", u"oklab(50% 0 0)",
-    u"oklab(0.62796 0.22486 0.12585)", u"oklab(0.7 -0.05 0.08)", u"oklab(40% 10% -20%)", u"oklch(0.8 0.1 200)",
-    u"oklch(80% 25% 200deg)", u"oklch(0.55 0.12 30)", u"oklch(0.9 0.04 120)", u"oklch(0.3 0.05 none)",
-    u"color(srgb 1 0.5 0)", u"color(srgb 100% 50% 0%)", u"color(srgb 0.2 0.4 0.6)", u"color(srgb-linear 0.214 0 0)",
-    u"color(srgb-linear 0.5 0.2 0.05)", u"color(display-p3 0.3 0.6 0.4)", u"color(display-p3 0.8 0.5 0.45)",
-    u"color(a98-rgb 0.5 0.2 0.8)", u"color(a98-rgb 0.6 0.6 0.6)", u"color(prophoto-rgb 0.5 0.45 0.4)",
-    u"color(rec2020 0.5 0.4 0.3)", u"color(xyz 0.2 0.25 0.3)", u"color(xyz-d65 0.3 0.3 0.2)",
-    u"color(xyz-d50 0.2 0.3 0.1)", u"COLOR(Display-P3 0.3 0.6 0.4 / 1)",
+    u"#abc",
+    u"#AaBb0c",
+    u"#112233ff",
+    u"#abcf",
+    u"rgb(255, 128, 0)",
+    u"rgba(255,128,0,1)",
+    u"rgb(100%, 50%, 0%)",
+    u"rgb(255 128 0 / 100%)",
+    u"rgb(100% 128 0%)",
+    u"rgb(300 -5 0)",
+    u"rgb(none 255 none)",
+    u"rgb(1e2 0 0)",
+    u"rgb(127.5 .4 +0.6)",
+    u"rgb( 255 /* red */ 0 0 )",
+    u"RGB(0 0 255)",
+    u"hsl(120, 100%, 50%)",
+    u"hsla(120, 100%, 25%, 1)",
+    u"hsl(120 100 50)",
+    u"hsl(0.5turn 100% 50%)",
+    u"hsl(200grad 100% 50%)",
+    u"hsl(3.14159265rad 100% 50%)",
+    u"hsl(-120deg 100% 50%)",
+    u"hsl(33 47% 61%)",
+    u"hsl(271.3 12.5% 83.1%)",
+    u"hwb(0 0% 0%)",
+    u"hwb(120 20% 20%)",
+    u"hwb(0 60% 60%)",
+    u"hwb(200 10% 35%)",
+    u"hwb(310 none 5%)",
+    u"lab(54.29 80.8 69.89)",
+    u"lab(100 0 0)",
+    u"lab(0% 0 0)",
+    u"lab(62% -20 30)",
+    u"lab(35 10 -40)",
+    u"lab(80% 10% -10%)",
+    u"lch(40 30 250)",
+    u"lch(70 20 90)",
+    u"lch(55% 30% 0.3turn)",
+    u"oklab(50% 0 0)",
+    u"oklab(0.62796 0.22486 0.12585)",
+    u"oklab(0.7 -0.05 0.08)",
+    u"oklab(40% 10% -20%)",
+    u"oklch(0.8 0.1 200)",
+    u"oklch(80% 25% 200deg)",
+    u"oklch(0.55 0.12 30)",
+    u"oklch(0.9 0.04 120)",
+    u"oklch(0.3 0.05 none)",
+    u"color(srgb 1 0.5 0)",
+    u"color(srgb 100% 50% 0%)",
+    u"color(srgb 0.2 0.4 0.6)",
+    u"color(srgb-linear 0.214 0 0)",
+    u"color(srgb-linear 0.5 0.2 0.05)",
+    u"color(display-p3 0.3 0.6 0.4)",
+    u"color(display-p3 0.8 0.5 0.45)",
+    u"color(a98-rgb 0.5 0.2 0.8)",
+    u"color(a98-rgb 0.6 0.6 0.6)",
+    u"color(prophoto-rgb 0.5 0.45 0.4)",
+    u"color(rec2020 0.5 0.4 0.3)",
+    u"color(xyz 0.2 0.25 0.3)",
+    u"color(xyz-d65 0.3 0.3 0.2)",
+    u"color(xyz-d50 0.2 0.3 0.1)",
+    u"COLOR(Display-P3 0.3 0.6 0.4 / 1)",
 };
 
 TEST(CssColourIn, EveryTextGivesTheColourChromiumPaintsForIt)
@@ -230,7 +269,8 @@ TEST_F(CssVariablesInBrowsers, ChromiumDrawsTheModernBarAndALaterRuleRecoloursIt
 TEST_F(CssVariablesInBrowsers, ADarkTwinIsDrawnWhereTheReadersSettingIsDark)
 {
     SKIP_WITHOUT_BROWSER(Browser::Chromium);
-    const SlotTexts twin = Fields({"666666", "EEEEEE", "000000", "333333", "555555", "111111", "444444", ""});
+    const SlotTexts twin =
+        LinesOf(SchemeFileParts, {"666666", "EEEEEE", "000000", "333333", "555555", "111111", "444444"});
     const QString page = writePage({Distinct, twin}, QString());
     std::string log;
     const QImage light = headless::Screenshot(Browser::Chromium, page, {400, 300}, &log);
@@ -248,14 +288,13 @@ TEST_F(CssVariablesInBrowsers, FirefoxTakesTheTwoColoursThroughTheVariables)
 {
     SKIP_WITHOUT_BROWSER(Browser::Firefox);
     std::string log;
-    const QImage shot = headless::Screenshot(Browser::Firefox,
-                                             writePage({Distinct}, QStringLiteral(":root{--tavrel-face:#00FF00}")),
-                                             {400, 300}, &log);
+    const QImage shot = headless::Screenshot(
+        Browser::Firefox, writePage({Distinct}, QStringLiteral(":root{--tavrel-face:#00FF00}")), {400, 300}, &log);
     ASSERT_FALSE(shot.isNull()) << log;
     Keep(shot, QStringLiteral("vars-recoloured-firefox"));
     const QRect box = headless::ScrollBox;
-    const headless::TwoColourCount count = headless::CountTwoColours(
-        shot, QRect(box.right() - 15, box.top(), 16, box.height() - 16), 0x00FF00, 0xFF00FF);
+    const headless::TwoColourCount count =
+        headless::CountTwoColours(shot, QRect(box.right() - 15, box.top(), 16, box.height() - 16), 0x00FF00, 0xFF00FF);
     EXPECT_GE(count.thumb, 40);
     EXPECT_GE(count.track, 400);
 }
@@ -282,7 +321,8 @@ TEST(DesignTokensInStyleDictionary, BuildsTheVariablesOfTheVarsFile)
     ASSERT_TRUE(WriteFile(tokens, ColourFormatText(ColourFormat::Dtcg, colours)));
     const QString built = folder.filePath(QStringLiteral("variables.css"));
     const ProgramRun run = RunProgram(QStringLiteral("node"),
-                               {NpmFolder() + QStringLiteral("/style-dictionary-css.mjs"), tokens, built}, folder.path());
+                                      {NpmFolder() + QStringLiteral("/style-dictionary-css.mjs"), tokens, built},
+                                      folder.path());
     ASSERT_EQ(run.status, 0) << run.output.toStdString();
     const QMap<QString, QString> theirs = Declarations(QString::fromUtf8(ReadFile(built)));
 
@@ -319,10 +359,10 @@ TEST(TailwindInChromium, TheCompiledClassDrawsTheBarOnThePageAndInABox)
     const QString page = folder.filePath(QStringLiteral("page.html"));
     ASSERT_TRUE(WriteFile(page, html.toUtf8()));
 
-    const ProgramRun run = RunProgram(NpmFolder() + QStringLiteral("/node_modules/.bin/tailwindcss"),
-                               {QStringLiteral("-i"), QStringLiteral("input.css"), QStringLiteral("-o"),
-                                QStringLiteral("output.css")},
-                               folder.path());
+    const ProgramRun run = RunProgram(
+        NpmFolder() + QStringLiteral("/node_modules/.bin/tailwindcss"),
+        {QStringLiteral("-i"), QStringLiteral("input.css"), QStringLiteral("-o"), QStringLiteral("output.css")},
+        folder.path());
     ASSERT_EQ(run.status, 0) << run.output.toStdString();
     const QByteArray compiled = ReadFile(folder.filePath(QStringLiteral("output.css")));
     ASSERT_TRUE(compiled.contains(".scrollbar-tavrel")) << compiled.constData();

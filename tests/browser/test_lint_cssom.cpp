@@ -5,9 +5,10 @@
 // model, read by a page script and left in the document.
 #include "HeadlessBrowser.h"
 
-#include "output/CssLint.h"
 #include "base/ModernStyle.h"
+#include "output/CssLint.h"
 #include "output/Stylesheet.h"
+#include "tests/PartTexts.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -23,15 +24,6 @@ struct Sheet {
     const char *name;
     QByteArray css;
 };
-
-SlotTexts Fields(std::initializer_list<const char *> colours)
-{
-    SlotTexts texts;
-    int k = 1;
-    for (const char *c : colours)
-        texts[k++] = QString::fromLatin1(c);
-    return texts;
-}
 
 QByteArray Modern(const SlotTexts &texts, const ModernStyle &style = {})
 {
@@ -54,10 +46,12 @@ std::vector<Sheet> Corpus()
     SlotTexts base;
     base[8] = QStringLiteral("336699");
     return {
-        {"ours_full", Modern(Fields({"FFFFFF", "000000", "000000", "D4D0C8", "D4D0C8", "808080", "C0C0C0"}))},
+        {"ours_full",
+         Modern(LinesOf(SchemeFileParts, {"FFFFFF", "000000", "000000", "D4D0C8", "D4D0C8", "808080", "C0C0C0"}))},
         {"ours_base", Modern(base)},
         {"ours_every_choice",
-         Modern(Fields({"FFFFFF", "000000", "000000", "D4D0C8", "D4D0C8", "808080", "C0C0C0"}), EveryChoice())},
+         Modern(LinesOf(SchemeFileParts, {"FFFFFF", "000000", "000000", "D4D0C8", "D4D0C8", "808080", "C0C0C0"}),
+                EveryChoice())},
         {"ours_new_shape",
          "@media (forced-colors: none) {\n"
          ".sidebar::-webkit-scrollbar, pre::-webkit-scrollbar { width: 8px }\n"
@@ -67,42 +61,37 @@ std::vector<Sheet> Corpus()
          "::-webkit-scrollbar-thumb { background-color: #ddd } } }\n"
          "@supports not selector(::-webkit-scrollbar-thumb) { .sidebar, pre { scrollbar-color: #000 #fff; "
          "scrollbar-width: thin } }\n"},
-        {"hostile_comments_and_strings",
-         "/* html { scrollbar-color: red blue } */\n"
-         "a::after { content: \"} html { scrollbar-color: red blue } /*\" }\n"
-         "b::before { content: '\\'}' ; scrollbar-width: thin }\n"
-         "c { background: url(x}y.png); scrollbar-color: auto }\n"
-         "d { content: \"line\nbreak\"; scrollbar-width: none }\n"
-         "<!-- e { scrollbar-width: thin } -->\n"
-         "f { scrollbar\\-color: red blue }\n"
-         "g { \\73 crollbar-width: thin !important }\n"
-         "h { width: calc(1px + (2px)) ; x: { y } ; scrollbar-width: thin }\n"},
-        {"hostile_dropped",
-         "html:-moz-any(a) { scrollbar-color: red blue }\n"
-         "@-moz-document url-prefix() { html { scrollbar-color: red blue } }\n"
-         "@font-face { font-family: x; src: url(a.woff) }\n"
-         "@keyframes k { from { scrollbar-width: thin } }\n"
-         "@unknown foo { html { scrollbar-width: thin } }\n"
-         "i { scrollbar-width: thin }\n"},
+        {"hostile_comments_and_strings", "/* html { scrollbar-color: red blue } */\n"
+                                         "a::after { content: \"} html { scrollbar-color: red blue } /*\" }\n"
+                                         "b::before { content: '\\'}' ; scrollbar-width: thin }\n"
+                                         "c { background: url(x}y.png); scrollbar-color: auto }\n"
+                                         "d { content: \"line\nbreak\"; scrollbar-width: none }\n"
+                                         "<!-- e { scrollbar-width: thin } -->\n"
+                                         "f { scrollbar\\-color: red blue }\n"
+                                         "g { \\73 crollbar-width: thin !important }\n"
+                                         "h { width: calc(1px + (2px)) ; x: { y } ; scrollbar-width: thin }\n"},
+        {"hostile_dropped", "html:-moz-any(a) { scrollbar-color: red blue }\n"
+                            "@-moz-document url-prefix() { html { scrollbar-color: red blue } }\n"
+                            "@font-face { font-family: x; src: url(a.woff) }\n"
+                            "@keyframes k { from { scrollbar-width: thin } }\n"
+                            "@unknown foo { html { scrollbar-width: thin } }\n"
+                            "i { scrollbar-width: thin }\n"},
         {"hostile_unclosed", "j { scrollbar-color: red blue } @media screen { k { scrollbar-width: thin"},
-        {"real_reset",
-         "*, ::before, ::after { box-sizing: border-box; border: 0 solid }\n"
-         "html { line-height: 1.5; -webkit-text-size-adjust: 100%; scrollbar-gutter: stable }\n"
-         ":root { scrollbar-color: #888 transparent; scrollbar-width: thin }\n"
-         "body { margin: 0 }\n"},
-        {"real_framework",
-         "@layer base, components;\n"
-         "@layer base { html { scrollbar-color: rgb(100 100 100) #eee } }\n"
-         "@layer components { .card { overflow: auto; &::-webkit-scrollbar { width: 6px } "
-         "&::-webkit-scrollbar-thumb { background: #aaa; border-radius: 3px } } }\n"
-         "@supports (scrollbar-width: thin) { * { scrollbar-width: thin } }\n"
-         "@media screen and (max-width: 600px) { .card { scrollbar-width: none } }\n"},
-        {"real_theme",
-         ":root { --thumb: #666 }\n"
-         "@media (prefers-color-scheme: dark) { :root { scrollbar-color: var(--thumb) #111 } }\n"
-         "@media print { html { scrollbar-width: none } }\n"
-         ".dark body::-webkit-scrollbar-track { background: #222 }\n"
-         "@supports selector(::-webkit-scrollbar) { html { scrollbar-color: inherit } }\n"},
+        {"real_reset", "*, ::before, ::after { box-sizing: border-box; border: 0 solid }\n"
+                       "html { line-height: 1.5; -webkit-text-size-adjust: 100%; scrollbar-gutter: stable }\n"
+                       ":root { scrollbar-color: #888 transparent; scrollbar-width: thin }\n"
+                       "body { margin: 0 }\n"},
+        {"real_framework", "@layer base, components;\n"
+                           "@layer base { html { scrollbar-color: rgb(100 100 100) #eee } }\n"
+                           "@layer components { .card { overflow: auto; &::-webkit-scrollbar { width: 6px } "
+                           "&::-webkit-scrollbar-thumb { background: #aaa; border-radius: 3px } } }\n"
+                           "@supports (scrollbar-width: thin) { * { scrollbar-width: thin } }\n"
+                           "@media screen and (max-width: 600px) { .card { scrollbar-width: none } }\n"},
+        {"real_theme", ":root { --thumb: #666 }\n"
+                       "@media (prefers-color-scheme: dark) { :root { scrollbar-color: var(--thumb) #111 } }\n"
+                       "@media print { html { scrollbar-width: none } }\n"
+                       ".dark body::-webkit-scrollbar-track { background: #222 }\n"
+                       "@supports selector(::-webkit-scrollbar) { html { scrollbar-color: inherit } }\n"},
     };
 }
 
@@ -158,9 +147,9 @@ TEST(LintCssom, RulesAndDeclarationsAreChromiumsOwn)
     std::string log;
     const QString dom = headless::DumpDom(path, &log);
     ASSERT_FALSE(dom.isEmpty()) << log;
-    const QRegularExpressionMatch out =
-        QRegularExpression(QStringLiteral("<pre id=\"out\">(.*?)</pre>"), QRegularExpression::DotMatchesEverythingOption)
-            .match(dom);
+    const QRegularExpressionMatch out = QRegularExpression(QStringLiteral("<pre id=\"out\">(.*?)</pre>"),
+                                                           QRegularExpression::DotMatchesEverythingOption)
+                                            .match(dom);
     ASSERT_TRUE(out.hasMatch()) << dom.toStdString();
     QString json = out.captured(1);
     json.replace(QLatin1String("&amp;"), QLatin1String("&"))

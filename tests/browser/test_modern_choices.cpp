@@ -7,13 +7,14 @@
 
 #include "output/Contrast.h"
 #include "output/Stylesheet.h"
+#include "tests/PartTexts.h"
 
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
-#include <tuple>
 #include <gtest/gtest.h>
+#include <tuple>
 
 namespace {
 
@@ -21,19 +22,11 @@ using headless::Browser;
 
 constexpr QSize Viewport{400, 300};
 
-SlotTexts Fields(std::initializer_list<const char *> texts)
-{
-    SlotTexts fields;
-    int slot = 1;
-    for (const char *text : texts)
-        fields[slot++] = QString::fromUtf8(text);
-    return fields;
-}
-
 // Every colour its own, so that each pixel says which part it belongs to.
-const SlotTexts Vivid = Fields({"FFFF00", "FF0000", "000080", "3366CC", "00FFFF", "008000", "FF00FF", ""});
+const SlotTexts Vivid =
+    LinesOf(SchemeFileParts, {"FFFF00", "FF0000", "000080", "3366CC", "00FFFF", "008000", "FF00FF"});
 // A dark scheme, which forced colours used to turn into a bar without a thumb.
-const SlotTexts Dark = Fields({"505050", "E0E0E0", "000000", "303030", "404040", "202020", "101010", ""});
+const SlotTexts Dark = LinesOf(SchemeFileParts, {"505050", "E0E0E0", "000000", "303030", "404040", "202020", "101010"});
 constexpr Rgb Hover = 0x44AA44;
 constexpr Rgb Pressed = 0xAA4444;
 
@@ -264,8 +257,8 @@ TEST_F(ModernChoices, FirefoxDrawsThinBarsForTwelveAndEight)
         style.width = width;
         std::string log;
         const QImage shot = headless::Screenshot(
-            Browser::Firefox, scrollingPage(QStringLiteral("firefox-width-%1").arg(width), Css(Vivid, style)),
-            Viewport, &log);
+            Browser::Firefox, scrollingPage(QStringLiteral("firefox-width-%1").arg(width), Css(Vivid, style)), Viewport,
+            &log);
         EXPECT_FALSE(shot.isNull()) << log;
         keep(shot, QStringLiteral("firefox-width-%1").arg(width));
         int columns = 0;
@@ -349,7 +342,8 @@ TEST_F(ModernChoices, TheGutterKeepsTheBarsRoomWithAndWithoutOverflow)
                 .arg(overflow ? 4000 : 10);
         std::string log;
         const QString dom = headless::DumpDom(page(name, body, Css(Vivid, style)), &log);
-        const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("<pre id=\"out\">(\\d+) (\\d+)</pre>")).match(dom);
+        const QRegularExpressionMatch m =
+            QRegularExpression(QStringLiteral("<pre id=\"out\">(\\d+) (\\d+)</pre>")).match(dom);
         EXPECT_TRUE(m.hasMatch()) << log << dom.toStdString();
         return std::pair{m.captured(1).toInt(), m.captured(2).toInt()};
     };
@@ -407,8 +401,8 @@ TEST_F(ModernChoices, ForcedColoursGiveTheBrowsersOwnBarPixelForPixel)
     // Without forced colours the dark scheme is drawn as designed.
     if (!headless::Missing(Browser::Chromium)) {
         std::string log;
-        const QImage shot = headless::Screenshot(
-            Browser::Chromium, scrollingPage(QStringLiteral("dark"), Css(Dark, {})), Viewport, &log);
+        const QImage shot = headless::Screenshot(Browser::Chromium,
+                                                 scrollingPage(QStringLiteral("dark"), Css(Dark, {})), Viewport, &log);
         EXPECT_EQ(Hex(At(shot, Viewport.width() - 16 + 5, 20)), "303030");
     }
 }
@@ -438,11 +432,11 @@ TEST_F(ModernChoices, TheDarkTwinIsDrawnWhereTheReaderAsksForDarkPagesAndOnlyThe
                           .toStdString(),
                       "")
                 << name << ": the page's own bar";
-            EXPECT_EQ(headless::ClassicBarMismatches(shot, {box.right() - 15, box.top()}, box.bottom() + 1 - 16,
-                                                     bar(fields))
-                          .join(u'\n')
-                          .toStdString(),
-                      "")
+            EXPECT_EQ(
+                headless::ClassicBarMismatches(shot, {box.right() - 15, box.top()}, box.bottom() + 1 - 16, bar(fields))
+                    .join(u'\n')
+                    .toStdString(),
+                "")
                 << name << ": the box's bar";
         }
     }

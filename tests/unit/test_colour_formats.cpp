@@ -3,6 +3,7 @@
 #include "output/Contrast.h"
 #include "output/ScrollbarStyle.h"
 #include "output/Stylesheet.h"
+#include "tests/PartTexts.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -22,20 +23,11 @@ void PrintTo(const QString &text, std::ostream *out)
 
 namespace {
 
-// Slots 1 to 8 in order: highlight, arrow, dark shadow, face, 3D light, shadow, track, base.
-SlotTexts Fields(std::initializer_list<const char *> texts)
-{
-    SlotTexts fields;
-    int slot = 1;
-    for (const char *text : texts)
-        fields[slot++] = QString::fromUtf8(text);
-    return fields;
-}
-
-const SlotTexts Grey = Fields({"FFFFFF", "000000", "000000", "D4D0C8", "D4D0C8", "808080", "C0C0C0", ""});
+const SlotTexts Grey = LinesOf(SchemeFileParts, {"FFFFFF", "000000", "000000", "D4D0C8", "D4D0C8", "808080", "C0C0C0"});
 // Every part a colour of its own, so that a colour tells its part.
-const SlotTexts Distinct = Fields({"FFFF00", "FF0000", "000080", "3366CC", "00FFFF", "008000", "FF00FF", ""});
-const SlotTexts Night = Fields({"444444", "EEEEEE", "000000", "222222", "333333", "111111", "", ""});
+const SlotTexts Distinct =
+    LinesOf(SchemeFileParts, {"FFFF00", "FF0000", "000080", "3366CC", "00FFFF", "008000", "FF00FF"});
+const SlotTexts Night = LinesOf(SchemeFileParts, {"444444", "EEEEEE", "000000", "222222", "333333", "111111", ""});
 
 QString Text(ColourFormat format, const FormatColours &colours)
 {
@@ -90,8 +82,9 @@ TEST(CssVariables, DeclaresEachPartOnceOnTheRootAndTheRulesUseThem)
     EXPECT_EQ(rules, modern.size() - 1); // the modern form's comment line is not a rule
     EXPECT_EQ(lines.filter(QLatin1String("/* Thumb against track")), modern.filter(QLatin1String("/* Thumb")));
     EXPECT_TRUE(lines.contains("::-webkit-scrollbar-track{background:var(--tavrel-track)}"));
-    EXPECT_TRUE(lines.contains(
-        "@supports not selector(::-webkit-scrollbar-thumb){:root{scrollbar-color:var(--tavrel-face) var(--tavrel-track)}}"));
+    EXPECT_TRUE(
+        lines.contains("@supports not selector(::-webkit-scrollbar-thumb){:root{scrollbar-color:var(--tavrel-face) "
+                       "var(--tavrel-track)}}"));
     EXPECT_EQ(lines.last(), ContrastCommentLine(Distinct));
 }
 
@@ -105,7 +98,8 @@ TEST(CssVariables, TheStatesAreVariablesTooAndTheOtherChoicesStayAsTheModernForm
     SlotTexts noTrack = Distinct;
     noTrack[7].clear();
     const QStringList lines = CssVariableLines({noTrack, {}, style});
-    EXPECT_TRUE(lines[1].endsWith(QLatin1String(";--tavrel-hover:#112233;--tavrel-pressed:#445566}"))) << lines[1].toStdString();
+    EXPECT_TRUE(lines[1].endsWith(QLatin1String(";--tavrel-hover:#112233;--tavrel-pressed:#445566}")))
+        << lines[1].toStdString();
     const QString text = lines.join(u'\n');
     EXPECT_TRUE(text.contains(QLatin1String("background-color:var(--tavrel-hover)"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QLatin1String("background-color:var(--tavrel-pressed)")));
@@ -137,7 +131,8 @@ TEST(CssVariables, SaysWhyTheArrowsKeepTheirColours)
     const QStringList lines = CssVariableLines({Distinct});
     const qsizetype firstArrow = lines.indexOf(QRegularExpression(QStringLiteral("::-webkit-scrollbar-button.*svg.*")));
     ASSERT_GT(firstArrow, 0);
-    EXPECT_TRUE(lines[firstArrow - 1].startsWith(QLatin1String("/* The arrows"))) << lines[firstArrow - 1].toStdString();
+    EXPECT_TRUE(lines[firstArrow - 1].startsWith(QLatin1String("/* The arrows")))
+        << lines[firstArrow - 1].toStdString();
     EXPECT_TRUE(lines[firstArrow].contains(QLatin1String("fill='%23FF0000'")));
 }
 
@@ -226,7 +221,8 @@ TEST(TwinRedraws, KeepsTheBlocksAroundWhatDiffers)
     const QStringList twin{"a{x}", "@media (forced-colors: none){", "b{y}", "c{x}", "}", "@supports x{", "d{x}", "}"};
     EXPECT_EQ(TwinRedraws(main, twin), (QStringList{"@media (forced-colors: none){", "b{y}", "}"}));
     EXPECT_EQ(TwinRedraws(main, main), QStringList());
-    const QStringList outside{"a{y}", "@media (forced-colors: none){", "b{x}", "c{x}", "}", "@supports x{", "d{y}", "}"};
+    const QStringList outside{"a{y}", "@media (forced-colors: none){", "b{x}", "c{x}", "}", "@supports x{", "d{y}",
+                              "}"};
     EXPECT_EQ(TwinRedraws(main, outside), (QStringList{"a{y}", "@supports x{", "d{y}", "}"}));
 }
 
@@ -250,7 +246,7 @@ TEST(DesignTokens, ADarkTwinIsASecondGroup)
 
 TEST(DesignTokens, TheBaseColourAloneGivesItsDerivedSet)
 {
-    const SlotTexts base = Fields({"", "", "", "", "", "", "", "3366CC"});
+    const SlotTexts base = Parts({{ColourPart::Base, "3366CC"}});
     ExpectGroup(Tokens({base}).value("tavrel").toObject(), ResolveSlotColours(base));
 }
 
@@ -268,8 +264,9 @@ TEST(Tailwind, ThemeVariablesAndAUtilityThatDrawsTheBar)
     EXPECT_EQ(lines[theme + 8], "}");
     EXPECT_EQ(lines[utility + 1], "  --tavrel-face: var(--color-tavrel-face);");
     EXPECT_TRUE(lines.contains("  &::-webkit-scrollbar{width:16px;height:16px;background-color:var(--tavrel-face)}"));
-    EXPECT_TRUE(lines.contains("  @supports not selector(::-webkit-scrollbar-thumb){&{scrollbar-color:var(--tavrel-face) "
-                               "var(--tavrel-track)}}"));
+    EXPECT_TRUE(
+        lines.contains("  @supports not selector(::-webkit-scrollbar-thumb){&{scrollbar-color:var(--tavrel-face) "
+                       "var(--tavrel-track)}}"));
     EXPECT_EQ(lines.last(), ContrastCommentLine(Distinct));
     EXPECT_FALSE(lines.join(u'\n').contains(QLatin1String("prefers-color-scheme")));
 }
@@ -306,14 +303,14 @@ TEST(GimpPalette, TheStatesAreRowsOfTheirOwn)
 {
     ModernStyle style;
     style.hover = 0x0000FF;
-    EXPECT_EQ(ColourFormatText(ColourFormat::Gpl, {Fields({"", "", "", "", "", "", "", "3366CC"}), {}, style}),
+    EXPECT_EQ(ColourFormatText(ColourFormat::Gpl, {Parts({{ColourPart::Base, "3366CC"}}), {}, style}),
               "GIMP Palette\nName: Tavrel\n 51 102 204\tbase\n  0   0 255\thover\n");
 }
 
 TEST(GimpPalette, BaseColourAndDarkTwinRows)
 {
-    const SlotTexts base = Fields({"", "", "", "", "", "", "", "3366CC"});
-    const SlotTexts darkBase = Fields({"", "", "", "", "", "", "", "102030"});
+    const SlotTexts base = Parts({{ColourPart::Base, "3366CC"}});
+    const SlotTexts darkBase = Parts({{ColourPart::Base, "102030"}});
     EXPECT_EQ(ColourFormatText(ColourFormat::Gpl, {base, darkBase}),
               "GIMP Palette\nName: Tavrel\n 51 102 204\tbase\n 16  32  48\tbase (dark)\n");
     // A name stays on its line.
