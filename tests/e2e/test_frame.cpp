@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <functional>
 #include <thread>
+#include <utility>
 
 // Xlib last: its macros clash with Qt and GoogleTest.
 #include <X11/Xatom.h>
@@ -147,11 +148,14 @@ bool sameInk(const QImage &a, const QImage &b)
 // What a stand-in window manager speaks: a present-day one takes the
 // screen's WM_S0 selection; an old one that speaks only ICCCM merely
 // redirects the root's children, and may even map an iconic window as
-// normal, leaving the client's WM_CHANGE_STATE request to iconify it.
+// normal, leaving the client's WM_CHANGE_STATE request to iconify it. Such a
+// one may take its time over the request, long enough for the program to see
+// the entry on the screen as normal first.
 struct ManagerKind {
     const char *label;
     bool takesSelection = true;
     bool readsInitialState = true;
+    milliseconds iconifiesAfter{0};
 };
 
 // A stand-in window manager for one test: it takes the redirection of the
@@ -196,6 +200,10 @@ public:
                 XNextEvent(m_display, &event);
                 handle(event);
             }
+            while (!m_iconifyLater.empty() && steady_clock::now() >= m_iconifyLater.front().second) {
+                honourIconifyRequest(m_iconifyLater.front().first);
+                m_iconifyLater.erase(m_iconifyLater.begin());
+            }
             if (done())
                 return true;
             if (steady_clock::now() > deadline)
@@ -226,6 +234,14 @@ private:
         if (std::find(m_iconified.begin(), m_iconified.end(), window) == m_iconified.end())
             m_iconified.push_back(window);
         setState(window, IconicState);
+    }
+
+    void honourIconifyRequest(Window window)
+    {
+        ++m_iconifyRequests;
+        XUnmapWindow(m_display, window);
+        iconify(window);
+        XFlush(m_display);
     }
 
     void handle(XEvent &event)
@@ -261,9 +277,10 @@ private:
         }
         case ClientMessage:
             if (event.xclient.message_type == m_changeState && event.xclient.data.l[0] == IconicState) {
-                ++m_iconifyRequests;
-                XUnmapWindow(m_display, event.xclient.window);
-                iconify(event.xclient.window);
+                if (m_kind.iconifiesAfter > milliseconds(0))
+                    m_iconifyLater.emplace_back(event.xclient.window, steady_clock::now() + m_kind.iconifiesAfter);
+                else
+                    honourIconifyRequest(event.xclient.window);
             }
             break;
         default: break;
@@ -279,6 +296,7 @@ private:
     Atom m_changeState = 0;
     std::vector<unsigned long> m_iconified;
     int m_iconifyRequests = 0;
+    std::vector<std::pair<Window, steady_clock::time_point>> m_iconifyLater;
 };
 
 class FrameTest : public E2eTest {
@@ -534,7 +552,7 @@ TEST_P(MinimiseTest, HidesTheProgramBehindOneTaskbarEntryAndRestoringBringsItBac
 const ManagerKind kManagerKinds[] = {
     {"SelectionOwner", true, true},
     {"IcccmOnly", false, true},
-    {"IcccmOnlyMappingIconicWindowsAsNormal", false, false},
+    {"IcccmOnlyMappingIconicWindowsAsNormal", false, false, 300ms},
 };
 INSTANTIATE_TEST_SUITE_P(WindowManagers, MinimiseTest, testing::ValuesIn(kManagerKinds),
                          [](const auto &info) { return std::string(info.param.label); });
