@@ -673,6 +673,14 @@ public:
             followImport(QString::fromStdString(address), m_file);
     }
 
+    // Outside a drawing rule only the scroll-bar properties count.
+    bool WantsDeclaration(const std::string &name) override
+    {
+        if (m_frames.empty() || !m_frames.back().isRule)
+            return false;
+        return m_frames.back().drawing || (name.size() >= 15 && name.compare(0, 10, "scrollbar-") == 0);
+    }
+
     void Declaration(const CssDeclaration &d) override
     {
         Frame *frame = m_frames.empty() ? nullptr : &m_frames.back();
@@ -1104,6 +1112,7 @@ public:
         m_checker.AtStatement(n, p, pos);
     }
     void Declaration(const CssDeclaration &d) override { m_checker.Declaration(d); }
+    bool WantsDeclaration(const std::string &name) override { return m_checker.WantsDeclaration(name); }
 
 private:
     Checker &m_checker;

@@ -41,15 +41,18 @@ bool CssInput::Fill(qsizetype need)
 {
     if (m_ended || !m_device)
         return m_at + need < m_end;
-    // What lies before the next byte is no longer needed: count its lines,
-    // then drop it.
+    // What lies before the next byte is no longer needed, unless it is
+    // kept: count its lines, then drop it.
     Count(m_at);
-    m_buffer.erase(0, std::size_t(m_at));
-    m_dropped += m_at;
-    m_end -= m_at;
-    m_at = 0;
-    m_counted = 0;
-    while (m_end <= need && !m_ended) {
+    qsizetype drop = m_at;
+    if (m_keepFrom >= 0)
+        drop = std::clamp<qsizetype>(qsizetype(m_keepFrom - m_dropped), 0, m_at);
+    m_buffer.erase(0, std::size_t(drop));
+    m_dropped += drop;
+    m_end -= drop;
+    m_at -= drop;
+    m_counted = m_at;
+    while (m_at + need >= m_end && !m_ended) {
         const std::size_t old = m_buffer.size();
         m_buffer.resize(old + std::size_t(m_chunk));
         const qint64 got = m_device->read(m_buffer.data() + old, m_chunk);
@@ -63,7 +66,7 @@ bool CssInput::Fill(qsizetype need)
         m_end = qsizetype(m_buffer.size());
     }
     m_data = m_buffer.data();
-    return need < m_end;
+    return m_at + need < m_end;
 }
 
 namespace {
@@ -189,6 +192,12 @@ void AppendUtf8(std::string &out, char32_t cp)
 }
 
 constexpr char32_t Replacement = 0xFFFD;
+
+// A byte that an unquoted address holds as it is.
+bool IsPlainUrlByte(int c)
+{
+    return c > 0x20 && c != 0x7F && c != ')' && c != '"' && c != '\'' && c != '(' && c != '\\';
+}
 
 } // namespace
 
@@ -336,6 +345,20 @@ void CssTokenizer::ConsumeName(std::string &out)
     }
 }
 
+void CssTokenizer::ConsumeDigits(std::string &out)
+{
+    for (;;) {
+        const QByteArrayView ahead = m_in.Ahead();
+        qsizetype run = 0;
+        while (run < ahead.size() && IsDigit(static_cast<unsigned char>(ahead[run])))
+            ++run;
+        out.append(ahead.data(), std::size_t(run));
+        m_in.Advance(run);
+        if (run < ahead.size() || ahead.isEmpty())
+            return;
+    }
+}
+
 void CssTokenizer::ConsumeNumeric(CssToken &token)
 {
     std::string &repr = token.text;
@@ -343,17 +366,11 @@ void CssTokenizer::ConsumeNumeric(CssToken &token)
         repr += char(m_in.Peek());
         m_in.Advance();
     }
-    while (IsDigit(m_in.Peek())) {
-        repr += char(m_in.Peek());
-        m_in.Advance();
-    }
+    ConsumeDigits(repr);
     if (m_in.Peek() == '.' && IsDigit(m_in.Peek(1))) {
         repr += '.';
         m_in.Advance();
-        while (IsDigit(m_in.Peek())) {
-            repr += char(m_in.Peek());
-            m_in.Advance();
-        }
+        ConsumeDigits(repr);
     }
     if ((m_in.Peek() | 0x20) == 'e') {
         const int d = m_in.Peek(1);
@@ -363,10 +380,7 @@ void CssTokenizer::ConsumeNumeric(CssToken &token)
                 repr += char(m_in.Peek());
                 m_in.Advance();
             }
-            while (IsDigit(m_in.Peek())) {
-                repr += char(m_in.Peek());
-                m_in.Advance();
-            }
+            ConsumeDigits(repr);
         }
     }
     if (StartsIdent(0)) {
@@ -422,7 +436,8 @@ void CssTokenizer::ConsumeString(CssToken &token, int quote)
                 break;
             ++run;
         }
-        token.text.append(ahead.data(), std::size_t(run));
+        if (!m_skimming)
+            token.text.append(ahead.data(), std::size_t(run));
         m_in.Advance(run);
         const int c = m_in.Peek();
         if (c == -1)
@@ -508,8 +523,14 @@ void CssTokenizer::ConsumeUrl(CssToken &token)
             ConsumeEscape(token.text);
             continue;
         }
-        token.text += char(c);
-        m_in.Advance();
+        // A run of ordinary bytes at once: addresses can be long.
+        const QByteArrayView ahead = m_in.Ahead();
+        qsizetype run = 1;
+        while (run < ahead.size() && IsPlainUrlByte(static_cast<unsigned char>(ahead[run])))
+            ++run;
+        if (!m_skimming)
+            token.text.append(ahead.data(), std::size_t(run));
+        m_in.Advance(run);
     }
 }
 
@@ -522,14 +543,19 @@ CssToken CssTokenizer::Next()
 
 void CssTokenizer::Next(CssToken &token)
 {
+    if (!m_holding)
+        m_in.Release();
     ConsumeComments();
+    m_start = m_in.Offset();
+    if (!m_holding)
+        m_in.KeepFrom(m_start);
     token.text.clear();
     token.unit.clear();
     token.hashIsId = false;
     const int c = m_in.Peek();
     // Blanks and closing marks start no rule, declaration or value that a
     // reader places; their lines are counted with the next token's.
-    if (!IsWhitespace(c) && c != ';' && c != '}' && c != ')' && c != ']')
+    if (!m_skimming && !IsWhitespace(c) && c != ';' && c != '}' && c != ')' && c != ']')
         token.position = m_in.Here();
     auto single = [&](CssTokenType type) {
         token.type = type;

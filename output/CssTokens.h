@@ -44,6 +44,15 @@ public:
     CssPosition Here();
     // Bytes read so far.
     qint64 Offset() const { return m_dropped + m_at; }
+    // Bytes from `offset` (not yet dropped) stay in memory until Release,
+    // for a reader that may have to read them again.
+    void KeepFrom(qint64 offset) { m_keepFrom = offset; }
+    void Release() { m_keepFrom = -1; }
+    // The kept bytes up to `offset`; valid until the next read.
+    QByteArrayView Kept(qint64 offset) const
+    {
+        return QByteArrayView(m_data + (m_keepFrom - m_dropped), offset - m_keepFrom);
+    }
     // The device failed to read (the input then ends early).
     bool Failed() const { return m_failed; }
 
@@ -59,6 +68,7 @@ private:
     qsizetype m_at = 0; // next byte, in m_data
     qsizetype m_end = 0;
     qint64 m_dropped = 0; // bytes before m_data[0]
+    qint64 m_keepFrom = -1; // not dropped while set
     bool m_failed = false;
     bool m_ended = false;
 
@@ -117,6 +127,21 @@ public:
     CssToken Next();
     void Next(CssToken &token);
 
+    // Where the last token read starts.
+    qint64 Start() const { return m_start; }
+    // Keeps the bytes from the last token's start in memory until Release,
+    // so that what was skimmed can be read again in full.
+    void Hold() { m_holding = true; }
+    void Release()
+    {
+        m_holding = false;
+        m_in.Release();
+    }
+    QByteArrayView Held() const { return m_in.Kept(m_start); }
+    // Skimming: tokens keep their types and ends but not their places, and
+    // strings and addresses not their text (for values nobody reads).
+    void SetSkimming(bool skimming) { m_skimming = skimming; }
+
 private:
     void ConsumeComments();
     bool ValidEscape(qsizetype k);
@@ -124,10 +149,14 @@ private:
     bool StartsNumber(qsizetype k);
     void ConsumeEscape(std::string &out);
     void ConsumeName(std::string &out);
+    void ConsumeDigits(std::string &out);
     void ConsumeNumeric(CssToken &token);
     void ConsumeIdentLike(CssToken &token);
     void ConsumeString(CssToken &token, int quote);
     void ConsumeUrl(CssToken &token);
 
     CssInput &m_in;
+    qint64 m_start = 0;
+    bool m_holding = false;
+    bool m_skimming = false;
 };
