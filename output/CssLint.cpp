@@ -46,6 +46,7 @@ bool StartsWith(std::string_view text, std::string_view prefix)
 std::string Serialise(const std::vector<CssToken> &tokens)
 {
     std::string text;
+    text.reserve(tokens.size() * 4);
     for (const CssToken &t : tokens) {
         switch (t.type) {
         case Type::Ident:
@@ -258,8 +259,23 @@ SelectorFacts AnalyseSelector(const std::string &selector)
 // Selectors Chromium cannot read drop their whole rule.
 bool ChromiumDropsSelector(const std::string &list)
 {
-    const std::string lower = LowerAscii(list);
-    return lower.find(":-moz-") != std::string::npos || lower.find(":-ms-") != std::string::npos;
+    // At each ":", without copying the list in small letters.
+    auto foldedAt = [&](std::size_t at, std::string_view word) {
+        if (list.size() - at < word.size())
+            return false;
+        for (std::size_t i = 0; i < word.size(); ++i) {
+            char c = list[at + i];
+            if (c >= 'A' && c <= 'Z')
+                c = char(c + ('a' - 'A'));
+            if (c != word[i])
+                return false;
+        }
+        return true;
+    };
+    for (std::size_t at = list.find(':'); at != std::string::npos; at = list.find(':', at + 1))
+        if (foldedAt(at, ":-moz-") || foldedAt(at, ":-ms-"))
+            return true;
+    return false;
 }
 
 // Whether a selector list can be read at all, as browsers read it: every
@@ -479,7 +495,9 @@ MediaFacts ReadMedia(const std::vector<CssToken> &prelude)
     // words meet.
     std::string text;
     Type previous = Type::End;
-    for (const CssToken &t : WithoutBlanks(prelude)) {
+    for (const CssToken &t : prelude) {
+        if (t.type == Type::Whitespace)
+            continue;
         if (previous == Type::Ident
             && (t.type == Type::Ident || t.type == Type::OpenParen || t.type == Type::Function))
             text += ' ';

@@ -111,6 +111,19 @@ private:
 
     void Step() { m_tokens.Next(m_cur); }
 
+    // Where the current token starts: closing marks are placed only when
+    // they start a rule.
+    CssPosition Place()
+    {
+        switch (m_cur.type) {
+        case Type::Semicolon:
+        case Type::CloseCurly:
+        case Type::CloseParen:
+        case Type::CloseSquare: return m_tokens.PlaceOfMark();
+        default: return m_cur.position;
+        }
+    }
+
     // The current token as one component value: a block or function with
     // everything up to its matching end. Kept in `into` when given.
     void Component(std::vector<CssToken> *into)
@@ -197,7 +210,7 @@ private:
 
     void QualifiedRule(bool nested)
     {
-        const CssPosition position = m_cur.position;
+        const CssPosition position = Place();
         Buffer buffer(*this);
         std::vector<CssToken> &prelude = buffer.tokens;
         for (;;) {
@@ -279,7 +292,7 @@ private:
 
     void DeclarationOrRule()
     {
-        const CssPosition position = m_cur.position;
+        const CssPosition position = Place();
         Buffer buffer(*this);
         std::vector<CssToken> &items = buffer.tokens;
         if (m_cur.type == Type::Ident && SkimmedUnwanted(items, position))

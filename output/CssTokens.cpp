@@ -89,9 +89,9 @@ void CssInput::Count(qsizetype upTo)
     if (n <= 0)
         return;
     const unsigned char *from = p + m_counted;
-    // Long runs without a CR (comments, strings) are counted at once; a
-    // token's few bytes byte by byte.
-    if (n > 64 && !std::memchr(from, '\r', std::size_t(n))) {
+    // Runs without a CR, nearly all of them, are counted at once: the
+    // last line end and the characters after it.
+    if (!std::memchr(from, '\r', std::size_t(n))) {
         const void *lastLf = memrchr(from, '\n', std::size_t(n));
         if (!lastLf) {
             m_position.column += CharacterStarts(from, n);

@@ -127,6 +127,14 @@ public:
     CssToken Next();
     void Next(CssToken &token);
 
+    // Where the last token read starts, if it is one of the one-byte marks
+    // that Next leaves unplaced (";" and closing brackets).
+    CssPosition PlaceOfMark()
+    {
+        CssPosition place = m_in.Here();
+        --place.column;
+        return place;
+    }
     // Where the last token read starts.
     qint64 Start() const { return m_start; }
     // Keeps the bytes from the last token's start in memory until Release,
