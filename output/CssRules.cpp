@@ -65,6 +65,10 @@ public:
         : m_tokens(input)
         , m_visitor(visitor)
     {
+        // Only the tokens of declarations' values are placed as they are
+        // read (the check names the addresses in them); rules and
+        // declarations are placed where they start.
+        m_tokens.SetPlacing(false);
         Step();
     }
 
@@ -111,19 +115,6 @@ private:
 
     void Step() { m_tokens.Next(m_cur); }
 
-    // Where the current token starts: closing marks are placed only when
-    // they start a rule.
-    CssPosition Place()
-    {
-        switch (m_cur.type) {
-        case Type::Semicolon:
-        case Type::CloseCurly:
-        case Type::CloseParen:
-        case Type::CloseSquare: return m_tokens.PlaceOfMark();
-        default: return m_cur.position;
-        }
-    }
-
     // The current token as one component value: a block or function with
     // everything up to its matching end. Kept in `into` when given.
     void Component(std::vector<CssToken> *into)
@@ -166,7 +157,7 @@ private:
     void AtRule(bool nested, bool inStyle)
     {
         const std::string name = Lower(m_cur.text);
-        const CssPosition position = m_cur.position;
+        const CssPosition position = m_tokens.Place();
         Step();
         Buffer buffer(*this);
         std::vector<CssToken> &prelude = buffer.tokens;
@@ -210,7 +201,7 @@ private:
 
     void QualifiedRule(bool nested)
     {
-        const CssPosition position = Place();
+        const CssPosition position = m_tokens.Place();
         Buffer buffer(*this);
         std::vector<CssToken> &prelude = buffer.tokens;
         for (;;) {
@@ -292,7 +283,7 @@ private:
 
     void DeclarationOrRule()
     {
-        const CssPosition position = Place();
+        const CssPosition position = m_tokens.Place();
         Buffer buffer(*this);
         std::vector<CssToken> &items = buffer.tokens;
         if (m_cur.type == Type::Ident && SkimmedUnwanted(items, position))
@@ -301,17 +292,20 @@ private:
             switch (m_cur.type) {
             case Type::End:
             case Type::CloseCurly:
-                Declare(items);
+                m_tokens.SetPlacing(false);
+                Declare(items, position);
                 return;
             case Type::Semicolon:
+                m_tokens.SetPlacing(false);
                 Step();
-                Declare(items);
+                Declare(items, position);
                 return;
             case Type::OpenCurly:
                 if (LooksLikeCustomProperty(items)) {
                     Component(&items);
                     break;
                 }
+                m_tokens.SetPlacing(false);
                 Step();
                 StyleBlock(items, position);
                 return;
@@ -341,6 +335,7 @@ private:
             LowerInPlace(m_name);
         if (m_visitor.WantsDeclaration(m_name)) {
             m_tokens.Release();
+            m_tokens.SetPlacing(true);
             return false;
         }
         m_tokens.SetSkimming(true);
@@ -380,6 +375,7 @@ private:
                 open.push_back(closer);
             else if (!open.empty() && type == open.back())
                 open.pop_back();
+            m_tokens.SkimPlain(open);
             Step();
         }
         // The end of the input or of the block, for the caller to read.
@@ -389,7 +385,7 @@ private:
     }
 
     // name ws* ":" value [! important]; anything else is dropped.
-    void Declare(std::vector<CssToken> &items)
+    void Declare(std::vector<CssToken> &items, CssPosition position)
     {
         Trim(items);
         if (items.size() < 2 || items[0].type != Type::Ident)
@@ -405,7 +401,7 @@ private:
             }))
             return;
         CssDeclaration &declaration = m_declaration;
-        declaration.position = items[0].position;
+        declaration.position = position;
         declaration.name = items[0].text.rfind("--", 0) == 0 ? items[0].text : Lower(items[0].text);
         declaration.important = false;
         items.erase(items.begin(), items.begin() + qsizetype(i) + 1);

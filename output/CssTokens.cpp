@@ -43,15 +43,15 @@ bool CssInput::Fill(qsizetype need)
         return m_at + need < m_end;
     // What lies before the next byte is no longer needed, unless it is
     // kept: count its lines, then drop it.
-    Count(m_at);
     qsizetype drop = m_at;
     if (m_keepFrom >= 0)
         drop = std::clamp<qsizetype>(qsizetype(m_keepFrom - m_dropped), 0, m_at);
+    Count(drop);
     m_buffer.erase(0, std::size_t(drop));
     m_dropped += drop;
     m_end -= drop;
     m_at -= drop;
-    m_counted = m_at;
+    m_counted -= drop;
     while (m_at + need >= m_end && !m_ended) {
         const std::size_t old = m_buffer.size();
         m_buffer.resize(old + std::size_t(m_chunk));
@@ -126,9 +126,9 @@ void CssInput::Count(qsizetype upTo)
     m_counted = std::max(m_counted, upTo);
 }
 
-CssPosition CssInput::Here()
+CssPosition CssInput::At(qint64 offset)
 {
-    Count(m_at);
+    Count(qsizetype(offset - m_dropped));
     return m_position;
 }
 
@@ -555,8 +555,8 @@ void CssTokenizer::Next(CssToken &token)
     const int c = m_in.Peek();
     // Blanks and closing marks start no rule, declaration or value that a
     // reader places; their lines are counted with the next token's.
-    if (!m_skimming && !IsWhitespace(c) && c != ';' && c != '}' && c != ')' && c != ']')
-        token.position = m_in.Here();
+    if (m_placing && !m_skimming && !IsWhitespace(c) && c != ';' && c != '}' && c != ')' && c != ']')
+        token.position = m_in.At(m_start);
     auto single = [&](CssTokenType type) {
         token.type = type;
         m_in.Advance();
@@ -654,4 +654,73 @@ void CssTokenizer::Next(CssToken &token)
     } else {
         delim();
     }
+}
+
+void CssTokenizer::SkimPlain(std::vector<CssTokenType> &open)
+{
+    const QByteArrayView ahead = m_in.Ahead();
+    const unsigned char *p = reinterpret_cast<const unsigned char *>(ahead.data());
+    const qsizetype n = ahead.size();
+    qsizetype i = 0;
+    qsizetype boundary = 0; // the last place known to be between tokens
+    for (;;) {
+        if (i >= n)
+            break;
+        const unsigned char c = p[i];
+        switch (c) {
+        case ' ':
+        case '\t':
+        case '\n':
+        case '\r':
+        case '\f':
+        case ',':
+        case ':':
+            boundary = ++i;
+            continue;
+        case '(':
+            // "url(" may start an address, which holds brackets of its own.
+            if (i - boundary >= 3 && (p[i - 3] | 0x20) == 'u' && (p[i - 2] | 0x20) == 'r' && (p[i - 1] | 0x20) == 'l')
+                break;
+            open.push_back(CssTokenType::CloseParen);
+            boundary = ++i;
+            continue;
+        case '[':
+            open.push_back(CssTokenType::CloseSquare);
+            boundary = ++i;
+            continue;
+        case ')':
+        case ']':
+            if (!open.empty() && open.back() == (c == ')' ? CssTokenType::CloseParen : CssTokenType::CloseSquare))
+                open.pop_back();
+            boundary = ++i;
+            continue;
+        case '"':
+        case '\'': {
+            // A string without escapes or line ends, whole in memory.
+            qsizetype j = i + 1;
+            while (j < n && p[j] != c && p[j] != '\\' && p[j] != '\n' && p[j] != '\r' && p[j] != '\f')
+                ++j;
+            if (j >= n || p[j] != c) {
+                boundary = i;
+                break;
+            }
+            boundary = i = j + 1;
+            continue;
+        }
+        case '/':
+            if (i + 1 >= n || p[i + 1] == '*')
+                break;
+            ++i;
+            continue;
+        case ';':
+        case '{':
+        case '}':
+            boundary = i;
+            break;
+        case '\\': break;
+        default: ++i; continue;
+        }
+        break;
+    }
+    m_in.Advance(boundary);
 }

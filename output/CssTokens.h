@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class QIODevice;
 
@@ -41,7 +42,10 @@ public:
     // the input ended), for fast scans.
     QByteArrayView Ahead();
 
-    CssPosition Here();
+    CssPosition Here() { return At(Offset()); }
+    // The place of a byte not yet dropped, at or after every place asked
+    // for before.
+    CssPosition At(qint64 offset);
     // Bytes read so far.
     qint64 Offset() const { return m_dropped + m_at; }
     // Bytes from `offset` (not yet dropped) stay in memory until Release,
@@ -111,7 +115,8 @@ struct CssToken {
     std::string text; // UTF-8
     std::string unit;
     bool hashIsId = false; // a Hash that would start an identifier
-    // Where it starts; not kept for blanks, ";" and closing brackets.
+    // Where it starts; kept only while the tokenizer places tokens, and not
+    // for blanks, ";" and closing brackets.
     CssPosition position;
 };
 
@@ -127,14 +132,10 @@ public:
     CssToken Next();
     void Next(CssToken &token);
 
-    // Where the last token read starts, if it is one of the one-byte marks
-    // that Next leaves unplaced (";" and closing brackets).
-    CssPosition PlaceOfMark()
-    {
-        CssPosition place = m_in.Here();
-        --place.column;
-        return place;
-    }
+    // Where the last token read starts (Next places only the tokens of
+    // declarations' values, and only while placing).
+    CssPosition Place() { return m_in.At(m_start); }
+    void SetPlacing(bool placing) { m_placing = placing; }
     // Where the last token read starts.
     qint64 Start() const { return m_start; }
     // Keeps the bytes from the last token's start in memory until Release,
@@ -149,6 +150,13 @@ public:
     // Skimming: tokens keep their types and ends but not their places, and
     // strings and addresses not their text (for values nobody reads).
     void SetSkimming(bool skimming) { m_skimming = skimming; }
+    // Between tokens of a skimmed value: steps over the bytes whose tokens
+    // only a bracket in them can matter for (names, numbers, blanks, plain
+    // strings, brackets other than braces), updating `open`, the closers of
+    // the brackets open. Stops between tokens, before ";", a brace, a
+    // comment, an escape, what may be an address, or the end of the bytes
+    // in memory, for Next to read.
+    void SkimPlain(std::vector<CssTokenType> &open);
 
 private:
     void ConsumeComments();
@@ -167,4 +175,5 @@ private:
     qint64 m_start = 0;
     bool m_holding = false;
     bool m_skimming = false;
+    bool m_placing = true;
 };
