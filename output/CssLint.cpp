@@ -42,22 +42,32 @@ bool StartsWith(std::string_view text, std::string_view prefix)
     return text.substr(0, prefix.size()) == prefix;
 }
 
-// Tokens as CSS text, blanks as one space.
+// A token as CSS text, blanks as one space.
+void AppendToken(std::string &text, const CssToken &t)
+{
+    switch (t.type) {
+    case Type::Ident:
+    case Type::Delim:
+    case Type::Number: text += t.text; break;
+    case Type::Whitespace: text += ' '; break;
+    case Type::Colon: text += ':'; break;
+    case Type::Comma: text += ','; break;
+    case Type::OpenParen: text += '('; break;
+    case Type::CloseParen: text += ')'; break;
+    case Type::Function:
+        text += t.text;
+        text += '(';
+        break;
+    default: text += CssTokenText(t); break;
+    }
+}
+
 std::string Serialise(const std::vector<CssToken> &tokens)
 {
     std::string text;
     text.reserve(tokens.size() * 4);
-    for (const CssToken &t : tokens) {
-        switch (t.type) {
-        case Type::Ident:
-        case Type::Delim:
-        case Type::Number: text += t.text; break;
-        case Type::Whitespace: text += ' '; break;
-        case Type::Colon: text += ':'; break;
-        case Type::Comma: text += ','; break;
-        default: text += CssTokenText(t); break;
-        }
-    }
+    for (const CssToken &t : tokens)
+        AppendToken(text, t);
     return text;
 }
 
@@ -501,12 +511,15 @@ MediaFacts ReadMedia(const std::vector<CssToken> &prelude)
         if (previous == Type::Ident
             && (t.type == Type::Ident || t.type == Type::OpenParen || t.type == Type::Function))
             text += ' ';
-        text += LowerAscii(CssTokenText(t));
+        AppendToken(text, t);
         previous = t.type;
     }
+    for (char &c : text)
+        if (c >= 'A' && c <= 'Z')
+            c = char(c + ('a' - 'A'));
     bool anyScreen = false;
     bool allGiveUp = true;
-    for (const std::string &query : SplitSelectors(text)) {
+    auto query = [&](std::string_view query) {
         const bool print = StartsWith(query, "print") || StartsWith(query, "only print");
         const bool moz = query.find("(-moz-") != std::string::npos;
         if (!print && !moz)
@@ -516,6 +529,25 @@ MediaFacts ReadMedia(const std::vector<CssToken> &prelude)
         const bool active = query.find("(forced-colors:active)") != std::string::npos;
         if (!((none && !negated) || (active && negated)))
             allGiveUp = false;
+    };
+    // The queries, split at the commas outside brackets, without copies.
+    int depth = 0;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i <= text.size(); ++i) {
+        const char c = i < text.size() ? text[i] : ',';
+        if (c == '(' || c == '[') {
+            ++depth;
+        } else if ((c == ')' || c == ']') && depth > 0) {
+            --depth;
+        } else if (c == ',' && (depth == 0 || i == text.size())) {
+            std::string_view part(text.data() + start, i - start);
+            while (!part.empty() && part.front() == ' ')
+                part.remove_prefix(1);
+            while (!part.empty() && part.back() == ' ')
+                part.remove_suffix(1);
+            query(part);
+            start = i + 1;
+        }
     }
     facts.chromium = anyScreen;
     facts.givesUpForced = allGiveUp;

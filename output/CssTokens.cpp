@@ -92,14 +92,21 @@ void CssInput::Count(qsizetype upTo)
     // Runs without a CR, nearly all of them, are counted at once: the
     // last line end and the characters after it.
     if (!std::memchr(from, '\r', std::size_t(n))) {
-        const void *lastLf = memrchr(from, '\n', std::size_t(n));
-        if (!lastLf) {
+        const unsigned char *end = from + n;
+        const unsigned char *after = nullptr; // the last line's start
+        qint64 lfs = 0;
+        for (const unsigned char *at = from;;) {
+            const void *lf = std::memchr(at, '\n', std::size_t(end - at));
+            if (!lf)
+                break;
+            ++lfs;
+            after = at = static_cast<const unsigned char *>(lf) + 1;
+        }
+        if (!after) {
             m_position.column += CharacterStarts(from, n);
         } else {
-            const qint64 lfs = std::count(from, from + n, '\n');
             m_position.line += lfs - (m_afterCr && from[0] == '\n' ? 1 : 0);
-            const unsigned char *after = static_cast<const unsigned char *>(lastLf) + 1;
-            m_position.column = 1 + CharacterStarts(after, from + n - after);
+            m_position.column = 1 + CharacterStarts(after, end - after);
         }
         m_afterCr = false;
         m_counted = upTo;
