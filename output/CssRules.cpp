@@ -375,7 +375,14 @@ private:
                 open.push_back(closer);
             else if (!open.empty() && type == open.back())
                 open.pop_back();
-            m_tokens.SkimPlain(open);
+            if (m_tokens.SkimPlain(open)) {
+                // The ";" and the blanks after it, which the block's
+                // reader would step over, are behind.
+                m_tokens.SetSkimming(false);
+                m_tokens.Release();
+                Step();
+                return true;
+            }
             Step();
         }
         // The end of the input or of the block, for the caller to read.

@@ -663,7 +663,7 @@ void CssTokenizer::Next(CssToken &token)
     }
 }
 
-void CssTokenizer::SkimPlain(std::vector<CssTokenType> &open)
+bool CssTokenizer::SkimPlain(std::vector<CssTokenType> &open)
 {
     const QByteArrayView ahead = m_in.Ahead();
     const unsigned char *p = reinterpret_cast<const unsigned char *>(ahead.data());
@@ -720,6 +720,15 @@ void CssTokenizer::SkimPlain(std::vector<CssTokenType> &open)
             ++i;
             continue;
         case ';':
+            if (open.empty()) {
+                ++i;
+                while (i < n && IsWhitespace(p[i]))
+                    ++i;
+                m_in.Advance(i);
+                return true;
+            }
+            boundary = i;
+            break;
         case '{':
         case '}':
             boundary = i;
@@ -730,4 +739,5 @@ void CssTokenizer::SkimPlain(std::vector<CssTokenType> &open)
         break;
     }
     m_in.Advance(boundary);
+    return false;
 }

@@ -155,8 +155,10 @@ public:
     // strings, brackets other than braces), updating `open`, the closers of
     // the brackets open. Stops between tokens, before ";", a brace, a
     // comment, an escape, what may be an address, or the end of the bytes
-    // in memory, for Next to read.
-    void SkimPlain(std::vector<CssTokenType> &open);
+    // in memory, for Next to read. A ";" with no bracket open ends the
+    // value: it is stepped over with the blanks after it, and SkimPlain
+    // returns true.
+    bool SkimPlain(std::vector<CssTokenType> &open);
 
 private:
     void ConsumeComments();
