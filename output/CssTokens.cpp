@@ -89,9 +89,9 @@ void CssInput::Count(qsizetype upTo)
     if (n <= 0)
         return;
     const unsigned char *from = p + m_counted;
-    // Runs without a CR, nearly all of them, are counted at once: the
-    // last line end and the characters after it.
-    if (!std::memchr(from, '\r', std::size_t(n))) {
+    // Long runs without a CR (comments, strings, skimmed values) are
+    // counted at once, by the line; a few bytes byte by byte.
+    if (n > 64 && !std::memchr(from, '\r', std::size_t(n))) {
         const unsigned char *end = from + n;
         const unsigned char *after = nullptr; // the last line's start
         qint64 lfs = 0;
@@ -114,7 +114,10 @@ void CssInput::Count(qsizetype upTo)
     }
     for (qsizetype i = m_counted; i < upTo; ++i) {
         const unsigned char b = p[i];
-        if (b == '\r') {
+        if (b > '\r') {
+            m_afterCr = false;
+            m_position.column += (b & 0xC0) != 0x80;
+        } else if (b == '\r') {
             ++m_position.line;
             m_position.column = 1;
             m_afterCr = true;
@@ -552,7 +555,8 @@ void CssTokenizer::Next(CssToken &token)
 {
     if (!m_holding)
         m_in.Release();
-    ConsumeComments();
+    if (m_in.Peek() == '/')
+        ConsumeComments();
     m_start = m_in.Offset();
     if (!m_holding)
         m_in.KeepFrom(m_start);
