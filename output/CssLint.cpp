@@ -42,21 +42,32 @@ bool StartsWith(std::string_view text, std::string_view prefix)
     return text.substr(0, prefix.size()) == prefix;
 }
 
-// Tokens as CSS text, blanks as one space.
+// A token as CSS text, blanks as one space.
+void AppendToken(std::string &text, const CssToken &t)
+{
+    switch (t.type) {
+    case Type::Ident:
+    case Type::Delim:
+    case Type::Number: text += t.text; break;
+    case Type::Whitespace: text += ' '; break;
+    case Type::Colon: text += ':'; break;
+    case Type::Comma: text += ','; break;
+    case Type::OpenParen: text += '('; break;
+    case Type::CloseParen: text += ')'; break;
+    case Type::Function:
+        text += t.text;
+        text += '(';
+        break;
+    default: text += CssTokenText(t); break;
+    }
+}
+
 std::string Serialise(const std::vector<CssToken> &tokens)
 {
     std::string text;
-    for (const CssToken &t : tokens) {
-        switch (t.type) {
-        case Type::Ident:
-        case Type::Delim:
-        case Type::Number: text += t.text; break;
-        case Type::Whitespace: text += ' '; break;
-        case Type::Colon: text += ':'; break;
-        case Type::Comma: text += ','; break;
-        default: text += CssTokenText(t); break;
-        }
-    }
+    text.reserve(tokens.size() * 4);
+    for (const CssToken &t : tokens)
+        AppendToken(text, t);
     return text;
 }
 
@@ -258,8 +269,23 @@ SelectorFacts AnalyseSelector(const std::string &selector)
 // Selectors Chromium cannot read drop their whole rule.
 bool ChromiumDropsSelector(const std::string &list)
 {
-    const std::string lower = LowerAscii(list);
-    return lower.find(":-moz-") != std::string::npos || lower.find(":-ms-") != std::string::npos;
+    // At each ":", without copying the list in small letters.
+    auto foldedAt = [&](std::size_t at, std::string_view word) {
+        if (list.size() - at < word.size())
+            return false;
+        for (std::size_t i = 0; i < word.size(); ++i) {
+            char c = list[at + i];
+            if (c >= 'A' && c <= 'Z')
+                c = char(c + ('a' - 'A'));
+            if (c != word[i])
+                return false;
+        }
+        return true;
+    };
+    for (std::size_t at = list.find(':'); at != std::string::npos; at = list.find(':', at + 1))
+        if (foldedAt(at, ":-moz-") || foldedAt(at, ":-ms-"))
+            return true;
+    return false;
 }
 
 // Whether a selector list can be read at all, as browsers read it: every
@@ -479,16 +505,21 @@ MediaFacts ReadMedia(const std::vector<CssToken> &prelude)
     // words meet.
     std::string text;
     Type previous = Type::End;
-    for (const CssToken &t : WithoutBlanks(prelude)) {
+    for (const CssToken &t : prelude) {
+        if (t.type == Type::Whitespace)
+            continue;
         if (previous == Type::Ident
             && (t.type == Type::Ident || t.type == Type::OpenParen || t.type == Type::Function))
             text += ' ';
-        text += LowerAscii(CssTokenText(t));
+        AppendToken(text, t);
         previous = t.type;
     }
+    for (char &c : text)
+        if (c >= 'A' && c <= 'Z')
+            c = char(c + ('a' - 'A'));
     bool anyScreen = false;
     bool allGiveUp = true;
-    for (const std::string &query : SplitSelectors(text)) {
+    auto query = [&](std::string_view query) {
         const bool print = StartsWith(query, "print") || StartsWith(query, "only print");
         const bool moz = query.find("(-moz-") != std::string::npos;
         if (!print && !moz)
@@ -498,6 +529,25 @@ MediaFacts ReadMedia(const std::vector<CssToken> &prelude)
         const bool active = query.find("(forced-colors:active)") != std::string::npos;
         if (!((none && !negated) || (active && negated)))
             allGiveUp = false;
+    };
+    // The queries, split at the commas outside brackets, without copies.
+    int depth = 0;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i <= text.size(); ++i) {
+        const char c = i < text.size() ? text[i] : ',';
+        if (c == '(' || c == '[') {
+            ++depth;
+        } else if ((c == ')' || c == ']') && depth > 0) {
+            --depth;
+        } else if (c == ',' && (depth == 0 || i == text.size())) {
+            std::string_view part(text.data() + start, i - start);
+            while (!part.empty() && part.front() == ' ')
+                part.remove_prefix(1);
+            while (!part.empty() && part.back() == ' ')
+                part.remove_suffix(1);
+            query(part);
+            start = i + 1;
+        }
     }
     facts.chromium = anyScreen;
     facts.givesUpForced = allGiveUp;
@@ -671,6 +721,14 @@ public:
             address = v[1].text;
         if (!address.empty())
             followImport(QString::fromStdString(address), m_file);
+    }
+
+    // Outside a drawing rule only the scroll-bar properties count.
+    bool WantsDeclaration(const std::string &name) override
+    {
+        if (m_frames.empty() || !m_frames.back().isRule)
+            return false;
+        return m_frames.back().drawing || (name.size() >= 15 && name.compare(0, 10, "scrollbar-") == 0);
     }
 
     void Declaration(const CssDeclaration &d) override
@@ -1104,6 +1162,7 @@ public:
         m_checker.AtStatement(n, p, pos);
     }
     void Declaration(const CssDeclaration &d) override { m_checker.Declaration(d); }
+    bool WantsDeclaration(const std::string &name) override { return m_checker.WantsDeclaration(name); }
 
 private:
     Checker &m_checker;

@@ -11,11 +11,16 @@ constexpr int MaxNesting = 64;
 
 using Type = CssTokenType;
 
-std::string Lower(std::string text)
+void LowerInPlace(std::string &text)
 {
     for (char &c : text)
         if (c >= 'A' && c <= 'Z')
             c = char(c + ('a' - 'A'));
+}
+
+std::string Lower(std::string text)
+{
+    LowerInPlace(text);
     return text;
 }
 
@@ -60,6 +65,10 @@ public:
         : m_tokens(input)
         , m_visitor(visitor)
     {
+        // Only the tokens of declarations' values are placed as they are
+        // read (the check names the addresses in them); rules and
+        // declarations are placed where they start.
+        m_tokens.SetPlacing(false);
         Step();
     }
 
@@ -84,6 +93,26 @@ public:
     }
 
 private:
+    // A token buffer for a prelude or a declaration, taken from those used
+    // before: they nest, so they are taken and given back in turn.
+    struct Buffer {
+        explicit Buffer(Parser &parser)
+            : pool(parser.m_pool)
+        {
+            if (!pool.empty()) {
+                tokens.swap(pool.back());
+                pool.pop_back();
+            }
+        }
+        ~Buffer()
+        {
+            tokens.clear();
+            pool.push_back(std::move(tokens));
+        }
+        std::vector<std::vector<CssToken>> &pool;
+        std::vector<CssToken> tokens;
+    };
+
     void Step() { m_tokens.Next(m_cur); }
 
     // The current token as one component value: a block or function with
@@ -128,9 +157,10 @@ private:
     void AtRule(bool nested, bool inStyle)
     {
         const std::string name = Lower(m_cur.text);
-        const CssPosition position = m_cur.position;
+        const CssPosition position = m_tokens.Place();
         Step();
-        std::vector<CssToken> prelude;
+        Buffer buffer(*this);
+        std::vector<CssToken> &prelude = buffer.tokens;
         for (;;) {
             switch (m_cur.type) {
             case Type::Semicolon:
@@ -171,9 +201,9 @@ private:
 
     void QualifiedRule(bool nested)
     {
-        const CssPosition position = m_cur.position;
-        std::vector<CssToken> prelude;
-        prelude.reserve(8);
+        const CssPosition position = m_tokens.Place();
+        Buffer buffer(*this);
+        std::vector<CssToken> &prelude = buffer.tokens;
         for (;;) {
             switch (m_cur.type) {
             case Type::End: return; // a rule without a block is dropped
@@ -253,32 +283,29 @@ private:
 
     void DeclarationOrRule()
     {
-        const CssPosition position = m_cur.position;
-        // The token buffer of the last declaration is used again.
-        std::vector<CssToken> items;
-        items.swap(m_spare);
-        items.clear();
-        auto done = [&] {
-            if (items.capacity() > m_spare.capacity())
-                m_spare.swap(items);
-        };
+        const CssPosition position = m_tokens.Place();
+        Buffer buffer(*this);
+        std::vector<CssToken> &items = buffer.tokens;
+        if (m_cur.type == Type::Ident && SkimmedUnwanted(items, position))
+            return;
         for (;;) {
             switch (m_cur.type) {
             case Type::End:
             case Type::CloseCurly:
-                Declare(items);
-                done();
+                m_tokens.SetPlacing(false);
+                Declare(items, position);
                 return;
             case Type::Semicolon:
+                m_tokens.SetPlacing(false);
                 Step();
-                Declare(items);
-                done();
+                Declare(items, position);
                 return;
             case Type::OpenCurly:
                 if (LooksLikeCustomProperty(items)) {
                     Component(&items);
                     break;
                 }
+                m_tokens.SetPlacing(false);
                 Step();
                 StyleBlock(items, position);
                 return;
@@ -287,8 +314,85 @@ private:
         }
     }
 
+    // At a declaration's name: reads the name, the blanks and ":" as usual;
+    // if the visitor does not want the property, skims the value and
+    // returns true, or, should the tokens turn out to be a nested rule's
+    // selector, reads them again in full and the rule after them.
+    bool SkimmedUnwanted(std::vector<CssToken> &items, CssPosition position)
+    {
+        m_tokens.Hold();
+        Component(&items);
+        while (m_cur.type == Type::Whitespace)
+            Component(&items);
+        if (m_cur.type != Type::Colon) {
+            m_tokens.Release();
+            return false;
+        }
+        const std::string &text = items[0].text;
+        const bool custom = text.rfind("--", 0) == 0;
+        m_name.assign(text);
+        if (!custom)
+            LowerInPlace(m_name);
+        if (m_visitor.WantsDeclaration(m_name)) {
+            m_tokens.Release();
+            m_tokens.SetPlacing(true);
+            return false;
+        }
+        m_tokens.SetSkimming(true);
+        std::vector<Type> &open = m_open;
+        open.clear();
+        for (;;) {
+            const Type type = m_cur.type;
+            if (type == Type::End)
+                break;
+            if (open.empty()) {
+                if (type == Type::CloseCurly)
+                    break;
+                if (type == Type::Semicolon) {
+                    m_tokens.SetSkimming(false);
+                    m_tokens.Release();
+                    Step();
+                    return true;
+                }
+                if (type == Type::OpenCurly && !custom) {
+                    // "a:hover {": a nested rule after all.
+                    const QByteArrayView held = m_tokens.Held();
+                    m_reread.assign(held.data(), std::size_t(held.size()));
+                    m_tokens.SetSkimming(false);
+                    m_tokens.Release();
+                    items.clear();
+                    CssInput again(QByteArrayView(m_reread.data(), qsizetype(m_reread.size())), position);
+                    CssTokenizer tokens(again);
+                    for (CssToken token = tokens.Next(); token.type != Type::End; token = tokens.Next())
+                        items.push_back(std::move(token));
+                    Step();
+                    StyleBlock(items, position);
+                    return true;
+                }
+            }
+            const Type closer = Closer(type);
+            if (closer != Type::End)
+                open.push_back(closer);
+            else if (!open.empty() && type == open.back())
+                open.pop_back();
+            if (m_tokens.SkimPlain(open)) {
+                // The ";" and the blanks after it, which the block's
+                // reader would step over, are behind.
+                m_tokens.SetSkimming(false);
+                m_tokens.Release();
+                Step();
+                return true;
+            }
+            Step();
+        }
+        // The end of the input or of the block, for the caller to read.
+        m_tokens.SetSkimming(false);
+        m_tokens.Release();
+        return true;
+    }
+
     // name ws* ":" value [! important]; anything else is dropped.
-    void Declare(std::vector<CssToken> &items)
+    void Declare(std::vector<CssToken> &items, CssPosition position)
     {
         Trim(items);
         if (items.size() < 2 || items[0].type != Type::Ident)
@@ -304,7 +408,7 @@ private:
             }))
             return;
         CssDeclaration &declaration = m_declaration;
-        declaration.position = items[0].position;
+        declaration.position = position;
         declaration.name = items[0].text.rfind("--", 0) == 0 ? items[0].text : Lower(items[0].text);
         declaration.important = false;
         items.erase(items.begin(), items.begin() + qsizetype(i) + 1);
@@ -329,8 +433,11 @@ private:
     CssRuleVisitor &m_visitor;
     CssToken m_cur;
     int m_depth = 0;
-    std::vector<CssToken> m_spare;
+    std::vector<std::vector<CssToken>> m_pool;
     CssDeclaration m_declaration;
+    std::vector<Type> m_open; // skimming's open blocks
+    std::string m_reread;
+    std::string m_name;
 };
 
 } // namespace

@@ -29,6 +29,10 @@ public:
     // An at-rule without a block (@import, @charset, @layer a, b;).
     virtual void AtStatement(const std::string &name, const std::vector<CssToken> &prelude, CssPosition) = 0;
     virtual void Declaration(const CssDeclaration &) = 0;
+    // Whether the declarations of this property (as in CssDeclaration::name)
+    // would be read at this point: those that are not are stepped over
+    // without their values being kept, and never reach Declaration.
+    virtual bool WantsDeclaration(const std::string &) { return true; }
 };
 
 // Whether the block of an at-rule of this name holds rules for elements (and,

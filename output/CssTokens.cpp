@@ -41,15 +41,18 @@ bool CssInput::Fill(qsizetype need)
 {
     if (m_ended || !m_device)
         return m_at + need < m_end;
-    // What lies before the next byte is no longer needed: count its lines,
-    // then drop it.
-    Count(m_at);
-    m_buffer.erase(0, std::size_t(m_at));
-    m_dropped += m_at;
-    m_end -= m_at;
-    m_at = 0;
-    m_counted = 0;
-    while (m_end <= need && !m_ended) {
+    // What lies before the next byte is no longer needed, unless it is
+    // kept: count its lines, then drop it.
+    qsizetype drop = m_at;
+    if (m_keepFrom >= 0)
+        drop = std::clamp<qsizetype>(qsizetype(m_keepFrom - m_dropped), 0, m_at);
+    Count(drop);
+    m_buffer.erase(0, std::size_t(drop));
+    m_dropped += drop;
+    m_end -= drop;
+    m_at -= drop;
+    m_counted -= drop;
+    while (m_at + need >= m_end && !m_ended) {
         const std::size_t old = m_buffer.size();
         m_buffer.resize(old + std::size_t(m_chunk));
         const qint64 got = m_device->read(m_buffer.data() + old, m_chunk);
@@ -63,7 +66,7 @@ bool CssInput::Fill(qsizetype need)
         m_end = qsizetype(m_buffer.size());
     }
     m_data = m_buffer.data();
-    return need < m_end;
+    return m_at + need < m_end;
 }
 
 namespace {
@@ -86,17 +89,24 @@ void CssInput::Count(qsizetype upTo)
     if (n <= 0)
         return;
     const unsigned char *from = p + m_counted;
-    // Long runs without a CR (comments, strings) are counted at once; a
-    // token's few bytes byte by byte.
+    // Long runs without a CR (comments, strings, skimmed values) are
+    // counted at once, by the line; a few bytes byte by byte.
     if (n > 64 && !std::memchr(from, '\r', std::size_t(n))) {
-        const void *lastLf = memrchr(from, '\n', std::size_t(n));
-        if (!lastLf) {
+        const unsigned char *end = from + n;
+        const unsigned char *after = nullptr; // the last line's start
+        qint64 lfs = 0;
+        for (const unsigned char *at = from;;) {
+            const void *lf = std::memchr(at, '\n', std::size_t(end - at));
+            if (!lf)
+                break;
+            ++lfs;
+            after = at = static_cast<const unsigned char *>(lf) + 1;
+        }
+        if (!after) {
             m_position.column += CharacterStarts(from, n);
         } else {
-            const qint64 lfs = std::count(from, from + n, '\n');
             m_position.line += lfs - (m_afterCr && from[0] == '\n' ? 1 : 0);
-            const unsigned char *after = static_cast<const unsigned char *>(lastLf) + 1;
-            m_position.column = 1 + CharacterStarts(after, from + n - after);
+            m_position.column = 1 + CharacterStarts(after, end - after);
         }
         m_afterCr = false;
         m_counted = upTo;
@@ -104,7 +114,10 @@ void CssInput::Count(qsizetype upTo)
     }
     for (qsizetype i = m_counted; i < upTo; ++i) {
         const unsigned char b = p[i];
-        if (b == '\r') {
+        if (b > '\r') {
+            m_afterCr = false;
+            m_position.column += (b & 0xC0) != 0x80;
+        } else if (b == '\r') {
             ++m_position.line;
             m_position.column = 1;
             m_afterCr = true;
@@ -123,9 +136,9 @@ void CssInput::Count(qsizetype upTo)
     m_counted = std::max(m_counted, upTo);
 }
 
-CssPosition CssInput::Here()
+CssPosition CssInput::At(qint64 offset)
 {
-    Count(m_at);
+    Count(qsizetype(offset - m_dropped));
     return m_position;
 }
 
@@ -189,6 +202,12 @@ void AppendUtf8(std::string &out, char32_t cp)
 }
 
 constexpr char32_t Replacement = 0xFFFD;
+
+// A byte that an unquoted address holds as it is.
+bool IsPlainUrlByte(int c)
+{
+    return c > 0x20 && c != 0x7F && c != ')' && c != '"' && c != '\'' && c != '(' && c != '\\';
+}
 
 } // namespace
 
@@ -336,6 +355,20 @@ void CssTokenizer::ConsumeName(std::string &out)
     }
 }
 
+void CssTokenizer::ConsumeDigits(std::string &out)
+{
+    for (;;) {
+        const QByteArrayView ahead = m_in.Ahead();
+        qsizetype run = 0;
+        while (run < ahead.size() && IsDigit(static_cast<unsigned char>(ahead[run])))
+            ++run;
+        out.append(ahead.data(), std::size_t(run));
+        m_in.Advance(run);
+        if (run < ahead.size() || ahead.isEmpty())
+            return;
+    }
+}
+
 void CssTokenizer::ConsumeNumeric(CssToken &token)
 {
     std::string &repr = token.text;
@@ -343,17 +376,11 @@ void CssTokenizer::ConsumeNumeric(CssToken &token)
         repr += char(m_in.Peek());
         m_in.Advance();
     }
-    while (IsDigit(m_in.Peek())) {
-        repr += char(m_in.Peek());
-        m_in.Advance();
-    }
+    ConsumeDigits(repr);
     if (m_in.Peek() == '.' && IsDigit(m_in.Peek(1))) {
         repr += '.';
         m_in.Advance();
-        while (IsDigit(m_in.Peek())) {
-            repr += char(m_in.Peek());
-            m_in.Advance();
-        }
+        ConsumeDigits(repr);
     }
     if ((m_in.Peek() | 0x20) == 'e') {
         const int d = m_in.Peek(1);
@@ -363,10 +390,7 @@ void CssTokenizer::ConsumeNumeric(CssToken &token)
                 repr += char(m_in.Peek());
                 m_in.Advance();
             }
-            while (IsDigit(m_in.Peek())) {
-                repr += char(m_in.Peek());
-                m_in.Advance();
-            }
+            ConsumeDigits(repr);
         }
     }
     if (StartsIdent(0)) {
@@ -422,7 +446,8 @@ void CssTokenizer::ConsumeString(CssToken &token, int quote)
                 break;
             ++run;
         }
-        token.text.append(ahead.data(), std::size_t(run));
+        if (!m_skimming)
+            token.text.append(ahead.data(), std::size_t(run));
         m_in.Advance(run);
         const int c = m_in.Peek();
         if (c == -1)
@@ -508,8 +533,14 @@ void CssTokenizer::ConsumeUrl(CssToken &token)
             ConsumeEscape(token.text);
             continue;
         }
-        token.text += char(c);
-        m_in.Advance();
+        // A run of ordinary bytes at once: addresses can be long.
+        const QByteArrayView ahead = m_in.Ahead();
+        qsizetype run = 1;
+        while (run < ahead.size() && IsPlainUrlByte(static_cast<unsigned char>(ahead[run])))
+            ++run;
+        if (!m_skimming)
+            token.text.append(ahead.data(), std::size_t(run));
+        m_in.Advance(run);
     }
 }
 
@@ -522,15 +553,21 @@ CssToken CssTokenizer::Next()
 
 void CssTokenizer::Next(CssToken &token)
 {
-    ConsumeComments();
+    if (!m_holding)
+        m_in.Release();
+    if (m_in.Peek() == '/')
+        ConsumeComments();
+    m_start = m_in.Offset();
+    if (!m_holding)
+        m_in.KeepFrom(m_start);
     token.text.clear();
     token.unit.clear();
     token.hashIsId = false;
     const int c = m_in.Peek();
     // Blanks and closing marks start no rule, declaration or value that a
     // reader places; their lines are counted with the next token's.
-    if (!IsWhitespace(c) && c != ';' && c != '}' && c != ')' && c != ']')
-        token.position = m_in.Here();
+    if (m_placing && !m_skimming && !IsWhitespace(c) && c != ';' && c != '}' && c != ')' && c != ']')
+        token.position = m_in.At(m_start);
     auto single = [&](CssTokenType type) {
         token.type = type;
         m_in.Advance();
@@ -628,4 +665,83 @@ void CssTokenizer::Next(CssToken &token)
     } else {
         delim();
     }
+}
+
+bool CssTokenizer::SkimPlain(std::vector<CssTokenType> &open)
+{
+    const QByteArrayView ahead = m_in.Ahead();
+    const unsigned char *p = reinterpret_cast<const unsigned char *>(ahead.data());
+    const qsizetype n = ahead.size();
+    qsizetype i = 0;
+    qsizetype boundary = 0; // the last place known to be between tokens
+    for (;;) {
+        if (i >= n)
+            break;
+        const unsigned char c = p[i];
+        switch (c) {
+        case ' ':
+        case '\t':
+        case '\n':
+        case '\r':
+        case '\f':
+        case ',':
+        case ':':
+            boundary = ++i;
+            continue;
+        case '(':
+            // "url(" may start an address, which holds brackets of its own.
+            if (i - boundary >= 3 && (p[i - 3] | 0x20) == 'u' && (p[i - 2] | 0x20) == 'r' && (p[i - 1] | 0x20) == 'l')
+                break;
+            open.push_back(CssTokenType::CloseParen);
+            boundary = ++i;
+            continue;
+        case '[':
+            open.push_back(CssTokenType::CloseSquare);
+            boundary = ++i;
+            continue;
+        case ')':
+        case ']':
+            if (!open.empty() && open.back() == (c == ')' ? CssTokenType::CloseParen : CssTokenType::CloseSquare))
+                open.pop_back();
+            boundary = ++i;
+            continue;
+        case '"':
+        case '\'': {
+            // A string without escapes or line ends, whole in memory.
+            qsizetype j = i + 1;
+            while (j < n && p[j] != c && p[j] != '\\' && p[j] != '\n' && p[j] != '\r' && p[j] != '\f')
+                ++j;
+            if (j >= n || p[j] != c) {
+                boundary = i;
+                break;
+            }
+            boundary = i = j + 1;
+            continue;
+        }
+        case '/':
+            if (i + 1 >= n || p[i + 1] == '*')
+                break;
+            ++i;
+            continue;
+        case ';':
+            if (open.empty()) {
+                ++i;
+                while (i < n && IsWhitespace(p[i]))
+                    ++i;
+                m_in.Advance(i);
+                return true;
+            }
+            boundary = i;
+            break;
+        case '{':
+        case '}':
+            boundary = i;
+            break;
+        case '\\': break;
+        default: ++i; continue;
+        }
+        break;
+    }
+    m_in.Advance(boundary);
+    return false;
 }

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class QIODevice;
 
@@ -41,9 +42,21 @@ public:
     // the input ended), for fast scans.
     QByteArrayView Ahead();
 
-    CssPosition Here();
+    CssPosition Here() { return At(Offset()); }
+    // The place of a byte not yet dropped, at or after every place asked
+    // for before.
+    CssPosition At(qint64 offset);
     // Bytes read so far.
     qint64 Offset() const { return m_dropped + m_at; }
+    // Bytes from `offset` (not yet dropped) stay in memory until Release,
+    // for a reader that may have to read them again.
+    void KeepFrom(qint64 offset) { m_keepFrom = offset; }
+    void Release() { m_keepFrom = -1; }
+    // The kept bytes up to `offset`; valid until the next read.
+    QByteArrayView Kept(qint64 offset) const
+    {
+        return QByteArrayView(m_data + (m_keepFrom - m_dropped), offset - m_keepFrom);
+    }
     // The device failed to read (the input then ends early).
     bool Failed() const { return m_failed; }
 
@@ -59,6 +72,7 @@ private:
     qsizetype m_at = 0; // next byte, in m_data
     qsizetype m_end = 0;
     qint64 m_dropped = 0; // bytes before m_data[0]
+    qint64 m_keepFrom = -1; // not dropped while set
     bool m_failed = false;
     bool m_ended = false;
 
@@ -101,7 +115,8 @@ struct CssToken {
     std::string text; // UTF-8
     std::string unit;
     bool hashIsId = false; // a Hash that would start an identifier
-    // Where it starts; not kept for blanks, ";" and closing brackets.
+    // Where it starts; kept only while the tokenizer places tokens, and not
+    // for blanks, ";" and closing brackets.
     CssPosition position;
 };
 
@@ -117,6 +132,34 @@ public:
     CssToken Next();
     void Next(CssToken &token);
 
+    // Where the last token read starts (Next places only the tokens of
+    // declarations' values, and only while placing).
+    CssPosition Place() { return m_in.At(m_start); }
+    void SetPlacing(bool placing) { m_placing = placing; }
+    // Where the last token read starts.
+    qint64 Start() const { return m_start; }
+    // Keeps the bytes from the last token's start in memory until Release,
+    // so that what was skimmed can be read again in full.
+    void Hold() { m_holding = true; }
+    void Release()
+    {
+        m_holding = false;
+        m_in.Release();
+    }
+    QByteArrayView Held() const { return m_in.Kept(m_start); }
+    // Skimming: tokens keep their types and ends but not their places, and
+    // strings and addresses not their text (for values nobody reads).
+    void SetSkimming(bool skimming) { m_skimming = skimming; }
+    // Between tokens of a skimmed value: steps over the bytes whose tokens
+    // only a bracket in them can matter for (names, numbers, blanks, plain
+    // strings, brackets other than braces), updating `open`, the closers of
+    // the brackets open. Stops between tokens, before ";", a brace, a
+    // comment, an escape, what may be an address, or the end of the bytes
+    // in memory, for Next to read. A ";" with no bracket open ends the
+    // value: it is stepped over with the blanks after it, and SkimPlain
+    // returns true.
+    bool SkimPlain(std::vector<CssTokenType> &open);
+
 private:
     void ConsumeComments();
     bool ValidEscape(qsizetype k);
@@ -124,10 +167,15 @@ private:
     bool StartsNumber(qsizetype k);
     void ConsumeEscape(std::string &out);
     void ConsumeName(std::string &out);
+    void ConsumeDigits(std::string &out);
     void ConsumeNumeric(CssToken &token);
     void ConsumeIdentLike(CssToken &token);
     void ConsumeString(CssToken &token, int quote);
     void ConsumeUrl(CssToken &token);
 
     CssInput &m_in;
+    qint64 m_start = 0;
+    bool m_holding = false;
+    bool m_skimming = false;
+    bool m_placing = true;
 };

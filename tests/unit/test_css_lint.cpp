@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,9 @@ namespace {
 class Recorder : public CssRuleVisitor {
 public:
     std::vector<std::string> lines;
+    // Only the properties whose names start with this are read, if set.
+    const char *wanted = nullptr;
+    bool WantsDeclaration(const std::string &name) override { return !wanted || name.rfind(wanted, 0) == 0; }
     void BeginStyleRule(const std::vector<CssToken> &prelude, CssPosition p) override
     {
         lines.push_back("rule " + Text(prelude) + " @" + std::to_string(p.line) + ":" + std::to_string(p.column));
@@ -96,6 +100,11 @@ const SyntaxCase SyntaxCases[] = {
      {"rule .box @1:1", "decl color=red", "rule &::-webkit-scrollbar @1:16", "decl width=8px", "end", "end"}},
     {"unclosed_block_ends_with_sheet", "a{b:c", {"rule a @1:1", "decl b=c", "end"}},
     {"paren_holds_a_closing_brace", "a{b:f(})}c{d:e}", {"rule a @1:1", "decl b=f(})", "end", "rule c @1:10", "decl d=e", "end"}},
+    // Read as a declaration until "{" shows it is a selector.
+    {"nested_rule_that_starts_like_a_declaration", ".box{a:hover > b{width:8px}c:d}",
+     {"rule .box @1:1", "rule a:hover > b @1:6", "decl width=8px", "end", "decl c=d", "end"}},
+    {"custom_property_holds_a_block", "a{--x:{b:c};d:e}", {"rule a @1:1", "decl --x={b:c}", "decl d=e", "end"}},
+    {"rule_that_starts_with_a_closing_mark", "x{}\n)a{b:c}", {"rule x @1:1", "end", "rule )a @2:1", "decl b=c", "end"}},
     {"crlf_and_cr_lines", "\r\n\ra{b:c}", {"rule a @3:1", "decl b=c", "end"}},
     {"columns_count_characters", "/*\xE4\xB8\xAD*/a{b:c}", {"rule a @1:6", "decl b=c", "end"}},
 };
@@ -125,6 +134,33 @@ TEST(CssInput, PiecesReadLikeTheWhole)
         Recorder recorder;
         ParseCssStylesheet(input, recorder);
         EXPECT_EQ(recorder.lines, whole) << "chunk " << chunk;
+    }
+}
+
+// A reader that wants only some properties gets every rule, in its place,
+// and the declarations it wants: the others' values, skimmed, hide no rule
+// and invent none, in memory or read in pieces.
+TEST(CssRules, PassedOverDeclarationsHideNothingElse)
+{
+    std::vector<QByteArray> sheets;
+    for (const SyntaxCase &c : SyntaxCases)
+        sheets.push_back(c.css);
+    sheets.push_back("a{color:red}b{scrollbar-color:red blue}");
+    for (QByteArray &css : sheets) {
+        std::vector<std::string> expected;
+        for (const std::string &line : Events(css))
+            if (line.rfind("decl ", 0) != 0 || line.rfind("decl s", 0) == 0)
+                expected.push_back(line);
+        for (qsizetype chunk : {0, 1, 3}) {
+            QBuffer buffer(&css);
+            ASSERT_TRUE(buffer.open(QIODevice::ReadOnly));
+            CssInput whole(css);
+            CssInput pieces(&buffer, chunk > 0 ? chunk : 1);
+            Recorder recorder;
+            recorder.wanted = "s";
+            ParseCssStylesheet(chunk > 0 ? pieces : whole, recorder);
+            EXPECT_EQ(recorder.lines, expected) << css.toStdString() << ", chunk " << chunk;
+        }
     }
 }
 
