@@ -1,5 +1,7 @@
 #include "output/CssTokens.h"
 
+#include "base/Utf8.h"
+
 #include <QIODevice>
 
 #include <algorithm>
@@ -180,25 +182,6 @@ bool IsIdentStart(int c)
 bool IsIdentChar(int c)
 {
     return IsIdentStart(c) || IsDigit(c) || c == '-';
-}
-
-void AppendUtf8(std::string &out, char32_t cp)
-{
-    if (cp < 0x80) {
-        out += char(cp);
-    } else if (cp < 0x800) {
-        out += char(0xC0 | (cp >> 6));
-        out += char(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += char(0xE0 | (cp >> 12));
-        out += char(0x80 | ((cp >> 6) & 0x3F));
-        out += char(0x80 | (cp & 0x3F));
-    } else {
-        out += char(0xF0 | (cp >> 18));
-        out += char(0x80 | ((cp >> 12) & 0x3F));
-        out += char(0x80 | ((cp >> 6) & 0x3F));
-        out += char(0x80 | (cp & 0x3F));
-    }
 }
 
 constexpr char32_t Replacement = 0xFFFD;
@@ -685,9 +668,7 @@ bool CssTokenizer::SkimPlain(std::vector<CssTokenType> &open)
         case '\r':
         case '\f':
         case ',':
-        case ':':
-            boundary = ++i;
-            continue;
+        case ':': boundary = ++i; continue;
         case '(':
             // "url(" may start an address, which holds brackets of its own.
             if (i - boundary >= 3 && (p[i - 3] | 0x20) == 'u' && (p[i - 2] | 0x20) == 'r' && (p[i - 1] | 0x20) == 'l')
@@ -734,9 +715,7 @@ bool CssTokenizer::SkimPlain(std::vector<CssTokenType> &open)
             boundary = i;
             break;
         case '{':
-        case '}':
-            boundary = i;
-            break;
+        case '}': boundary = i; break;
         case '\\': break;
         default: ++i; continue;
         }

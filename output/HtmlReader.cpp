@@ -1,5 +1,7 @@
 #include "output/HtmlReader.h"
 
+#include "base/Utf8.h"
+
 #include "output/Stylesheet.h"
 
 #include <QIODevice>
@@ -26,25 +28,6 @@ bool IsSpace(int c)
 char Lower(int c)
 {
     return char(c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c);
-}
-
-void AppendUtf8(std::string &out, char32_t cp)
-{
-    if (cp < 0x80) {
-        out += char(cp);
-    } else if (cp < 0x800) {
-        out += char(0xC0 | (cp >> 6));
-        out += char(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += char(0xE0 | (cp >> 12));
-        out += char(0x80 | ((cp >> 6) & 0x3F));
-        out += char(0x80 | (cp & 0x3F));
-    } else {
-        out += char(0xF0 | (cp >> 18));
-        out += char(0x80 | ((cp >> 12) & 0x3F));
-        out += char(0x80 | ((cp >> 6) & 0x3F));
-        out += char(0x80 | (cp & 0x3F));
-    }
 }
 
 // The character references an attribute value of a style or a link
@@ -168,14 +151,14 @@ TextKind KindAfter(const std::string &name)
     // Most tags are none of them: tell by the first letter.
     if (name.empty() || std::strchr("sxinptx", name[0]) == nullptr)
         return TextKind::Markup;
-    static constexpr std::array<const char *, 9> RawText{"style",    "xmp",   "iframe",   "noembed", "noframes",
+    static constexpr std::array<const char *, 9> RawText{"style",    "xmp",   "iframe",   "noembed",  "noframes",
                                                          "noscript", "title", "textarea", "plaintext"};
     if (name == "script")
         return TextKind::Script;
     if (name == "plaintext")
         return TextKind::Plaintext;
     return std::any_of(RawText.begin(), RawText.end(), [&](const char *n) { return name == n; }) ? TextKind::RawText
-                                                                                                   : TextKind::Markup;
+                                                                                                 : TextKind::Markup;
 }
 
 class Reader {
