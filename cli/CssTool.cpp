@@ -658,7 +658,7 @@ private:
         // The stylesheet file's bytes exactly, as the export writes them.
         const QByteArray css = format == ColourFormat::Css
                                    ? ToGbk(JoinLines(ExportLines(texts, form, style)))
-                                   : ColourFormatText(format, FormatColours{texts, style.dark, style, PaletteName(options)});
+                                   : ColourFormatText(format, FormatColours{texts, style, PaletteName(options)});
         if (options.output)
             SaveOrThrow(*options.output, css, CannotCreateFile, m_fault);
         else if (WriteOut(css) != CssToolDone)

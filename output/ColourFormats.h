@@ -36,12 +36,10 @@ const char *ColourFormatExtension(ColourFormat format);
 // What a format is made from.
 struct FormatColours {
     SlotTexts colours;
-    // A second scheme for pages read with a dark setting, drawn the same way
-    // (the twin of `style`, for those who have one).
-    std::optional<SlotTexts> dark;
     // The modern drawing's choices: states, width, the elements whose bars
     // are drawn (the custom properties sit on them; on ":root" for the whole
-    // page) and the gutter.
+    // page), the gutter, and the dark twin, a second scheme for pages read
+    // with a dark setting, drawn the same way.
     ModernStyle style;
     // The palette's name; empty gives "Tavrel".
     QString name;

@@ -50,15 +50,15 @@ QStringList CssVariableLines(const FormatColours &in)
     }
     lines += FormatContrastComments(in.colours, in.style, false);
 
-    if (in.dark) {
-        const ClassicScrollbarColours dark = ResolveSlotColours(*in.dark);
+    if (in.style.dark) {
+        const ClassicScrollbarColours dark = ResolveSlotColours(*in.style.dark);
         lines << QStringLiteral("@media (prefers-color-scheme: dark){");
         lines << scope + u'{' + Declarations(dark, in.style) + u'}';
         // The variables carry the rest; only rules whose colours are their
         // own (or that a checkered track changes) are written again.
         lines += TwinRedraws(rules, ModernRulesWithVariables(dark, in.style, VariablePrefix));
         lines << QStringLiteral("}");
-        lines += FormatContrastComments(*in.dark, in.style, true);
+        lines += FormatContrastComments(*in.style.dark, in.style, true);
     }
     return lines;
 }

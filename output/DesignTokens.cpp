@@ -40,10 +40,10 @@ QStringList DesignTokenLines(const FormatColours &in)
 {
     QStringList lines{QStringLiteral("{")};
     AppendGroup(lines, "tavrel", "The scroll bar's colours", FormatColourList(ResolveSlotColours(in.colours), in.style),
-                !in.dark);
-    if (in.dark)
+                !in.style.dark);
+    if (in.style.dark)
         AppendGroup(lines, "tavrel-dark", "The scroll bar's colours where the reader's setting is dark",
-                    FormatColourList(ResolveSlotColours(*in.dark), in.style), true);
+                    FormatColourList(ResolveSlotColours(*in.style.dark), in.style), true);
     lines << QStringLiteral("}");
     return lines;
 }

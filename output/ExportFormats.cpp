@@ -50,6 +50,6 @@ void TForm1::N21Click()
     // modern style window's choices and twin hold for them.
     const ModernStyle style = ModernOptionsWithTwin();
     // A palette is named after its file, as GIMP names one it imports.
-    const FormatColours colours{FieldTexts(), style.dark, style, QFileInfo(*path).completeBaseName()};
+    const FormatColours colours{FieldTexts(), style, QFileInfo(*path).completeBaseName()};
     SaveOrThrow(*path, ColourFormatText(format, colours), CannotCreateFile, SaveFault);
 }

@@ -37,8 +37,8 @@ QStringList GimpPaletteLines(const FormatColours &in)
     name.replace(u'\r', u' ').replace(u'\n', u' ');
     QStringList lines{QStringLiteral("GIMP Palette"), QStringLiteral("Name: ") + name};
     AppendRows(lines, in.colours, in.style, "");
-    if (in.dark)
-        AppendRows(lines, *in.dark, ModernStyle{}, " (dark)"); // the states are the same in both
+    if (in.style.dark)
+        AppendRows(lines, *in.style.dark, ModernStyle{}, " (dark)"); // the states are the same in both
     return lines;
 }
 

@@ -48,8 +48,8 @@ QStringList TailwindLines(const FormatColours &in)
     AppendThemeVariables(lines, list, "tavrel");
     std::optional<ClassicScrollbarColours> dark;
     QList<FormatColour> darkList;
-    if (in.dark) {
-        dark = ResolveSlotColours(*in.dark);
+    if (in.style.dark) {
+        dark = ResolveSlotColours(*in.style.dark);
         darkList = FormatColourList(*dark, in.style);
         AppendThemeVariables(lines, darkList, "tavrel-dark");
     }
@@ -77,7 +77,7 @@ QStringList TailwindLines(const FormatColours &in)
     }
     lines << QStringLiteral("}");
     lines += FormatContrastComments(in.colours, in.style, false);
-    if (in.dark)
-        lines += FormatContrastComments(*in.dark, in.style, true);
+    if (in.style.dark)
+        lines += FormatContrastComments(*in.style.dark, in.style, true);
     return lines;
 }

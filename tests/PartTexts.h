@@ -5,6 +5,7 @@
 // parts that the file keeps.
 
 #include "base/ColourParts.h"
+#include "base/ModernStyle.h"
 
 #include <QString>
 #include <QStringList>
@@ -58,4 +59,12 @@ template <std::size_t N> SlotTexts LinesOf(const std::array<ColourPart, N> &part
 inline const char *PartName(ColourPart part)
 {
     return InfoOf(part).name;
+}
+
+// The modern drawing with `dark` as its dark twin, its other choices those
+// of `style`.
+inline ModernStyle WithTwin(const SlotTexts &dark, ModernStyle style = {})
+{
+    style.dark = dark;
+    return style;
 }

@@ -332,7 +332,8 @@ void FormatBench(benchmark::State &state, ColourFormat format, bool everyChoice)
     ModernStyle style;
     if (everyChoice)
         style = {0x3366CC, 0x224488, 8, QStringLiteral(".sidebar, pre"), true};
-    const FormatColours colours{Colours(), dark, style, QStringLiteral("grey")};
+    style.dark = dark;
+    const FormatColours colours{Colours(), style, QStringLiteral("grey")};
     qsizetype bytes = 0;
     for (auto _ : state) {
         const QByteArray text = ColourFormatText(format, colours);

@@ -271,7 +271,7 @@ TEST_F(CssVariablesInBrowsers, ADarkTwinIsDrawnWhereTheReadersSettingIsDark)
     SKIP_WITHOUT_BROWSER(Browser::Chromium);
     const SlotTexts twin =
         LinesOf(SchemeFileParts, {"666666", "EEEEEE", "000000", "333333", "555555", "111111", "444444"});
-    const QString page = writePage({Distinct, twin}, QString());
+    const QString page = writePage({Distinct, WithTwin(twin)}, QString());
     std::string log;
     const QImage light = headless::Screenshot(Browser::Chromium, page, {400, 300}, &log);
     ASSERT_FALSE(light.isNull()) << log;
@@ -316,7 +316,7 @@ TEST(DesignTokensInStyleDictionary, BuildsTheVariablesOfTheVarsFile)
     ASSERT_NPM_INSTALLED();
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
-    const FormatColours colours{Distinct, Night};
+    const FormatColours colours{Distinct, WithTwin(Night)};
     const QString tokens = folder.filePath(QStringLiteral("tavrel.tokens.json"));
     ASSERT_TRUE(WriteFile(tokens, ColourFormatText(ColourFormat::Dtcg, colours)));
     const QString built = folder.filePath(QStringLiteral("variables.css"));

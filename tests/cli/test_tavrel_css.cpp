@@ -750,7 +750,7 @@ TEST_F(TavrelCss, EachFormatIsTheCoresTextWithoutModernAndCssIsTheExport)
         if (format == ColourFormat::Css)
             EXPECT_EQ(result.out, ClassicGrey);
         else
-            EXPECT_EQ(result.out, ColourFormatText(format, {grey, {}, {}, QStringLiteral("grey")})) << name.toStdString();
+            EXPECT_EQ(result.out, ColourFormatText(format, {grey, {}, QStringLiteral("grey")})) << name.toStdString();
         // --modern changes nothing in a format that always draws the modern bar.
         const Result modern = RunTool({"--modern", "--format=" + name, "--scheme", "grey", "--list", path("type.lis")});
         if (format != ColourFormat::Css)
@@ -776,7 +776,7 @@ TEST_F(TavrelCss, TheOtherFormatsTakeTheModernChoicesWithoutModern)
     style.hover = 0xFF0000;
     style.scope = QStringLiteral(".box");
     style.gutter = true;
-    EXPECT_EQ(result.out, ColourFormatText(ColourFormat::Vars, {Slots(QString(), QStringLiteral("3366CC")), {}, style}));
+    EXPECT_EQ(result.out, ColourFormatText(ColourFormat::Vars, {Slots(QString(), QStringLiteral("3366CC")), style}));
     EXPECT_TRUE(result.out.contains(".box{scrollbar-gutter:stable}"));
 }
 

@@ -20,12 +20,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     FormatColours in;
     in.colours = fuzz::FieldTexts(parts.head);
     if (!second.head.isEmpty())
-        in.dark = fuzz::FieldTexts(second.head);
+        in.style.dark = fuzz::FieldTexts(second.head);
     in.name = QString::fromUtf8(second.rest.left(64));
     const std::string shown = fuzz::ShownBytes(QByteArrayView(data, qsizetype(size)));
 
     const QJsonDocument tokens = QJsonDocument::fromJson(ColourFormatText(ColourFormat::Dtcg, in));
-    FUZZ_CHECK(tokens.isObject() && tokens.object().size() == (in.dark ? 2 : 1), shown);
+    FUZZ_CHECK(tokens.isObject() && tokens.object().size() == (in.style.dark ? 2 : 1), shown);
 
     const QByteArray gpl = ColourFormatText(ColourFormat::Gpl, in);
     const std::optional<Palette> palette = ReadGimpPalette(gpl);

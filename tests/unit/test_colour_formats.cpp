@@ -49,7 +49,7 @@ TEST(ColourFormats, NamesAndExtensions)
 TEST(ColourFormats, EveryFileIsUtf8WithLineFeedsAndNoByteOrderMark)
 {
     for (ColourFormat format : {ColourFormat::Vars, ColourFormat::Dtcg, ColourFormat::Tailwind, ColourFormat::Gpl}) {
-        const QByteArray bytes = ColourFormatText(format, {Grey, Night, {}, QStringLiteral("灰")});
+        const QByteArray bytes = ColourFormatText(format, {Grey, WithTwin(Night), QStringLiteral("灰")});
         EXPECT_FALSE(bytes.contains('\r')) << ColourFormatName(format);
         EXPECT_FALSE(bytes.startsWith("\xEF\xBB\xBF")) << ColourFormatName(format);
         EXPECT_TRUE(bytes.endsWith('\n')) << ColourFormatName(format);
@@ -97,7 +97,7 @@ TEST(CssVariables, TheStatesAreVariablesTooAndTheOtherChoicesStayAsTheModernForm
     style.gutter = true;
     SlotTexts noTrack = Distinct;
     noTrack[7].clear();
-    const QStringList lines = CssVariableLines({noTrack, {}, style});
+    const QStringList lines = CssVariableLines({noTrack, style});
     EXPECT_TRUE(lines[1].endsWith(QLatin1String(";--tavrel-hover:#112233;--tavrel-pressed:#445566}")))
         << lines[1].toStdString();
     const QString text = lines.join(u'\n');
@@ -122,7 +122,7 @@ TEST(CssVariables, TheStatesAreVariablesTooAndTheOtherChoicesStayAsTheModernForm
                 << modern[i].toStdString();
     }
     // The twin's own states are the main ones: a dark block sets only the parts again.
-    const QStringList both = CssVariableLines({noTrack, Night, style});
+    const QStringList both = CssVariableLines({noTrack, WithTwin(Night, style)});
     EXPECT_TRUE(both.filter(QLatin1String("--tavrel-hover:#112233")).size() == 2);
 }
 
@@ -153,7 +153,7 @@ TEST(CssVariables, AScopeCarriesTheVariablesAndPrefixesTheRules)
 {
     ModernStyle scoped;
     scoped.scope = QStringLiteral(".sidebar, pre");
-    const QStringList lines = CssVariableLines({Grey, {}, scoped});
+    const QStringList lines = CssVariableLines({Grey, scoped});
     EXPECT_TRUE(lines[1].startsWith(QLatin1String(".sidebar,pre{--tavrel-face:#D4D0C8;")));
     EXPECT_TRUE(lines.contains(".sidebar::-webkit-scrollbar,pre::-webkit-scrollbar{width:16px;height:16px;"
                                "background-color:var(--tavrel-face)}"));
@@ -165,7 +165,7 @@ TEST(CssVariables, AScopeCarriesTheVariablesAndPrefixesTheRules)
 TEST(CssVariables, ADarkTwinSetsTheVariablesAgainAndRedrawsOnlyWhatHoldsItsOwnColours)
 {
     const QStringList light = CssVariableLines({Grey});
-    const QStringList both = CssVariableLines({Grey, Night});
+    const QStringList both = CssVariableLines({Grey, WithTwin(Night)});
     // Outside the dark setting nothing changes.
     ASSERT_GT(both.size(), light.size());
     EXPECT_EQ(both.mid(0, light.size()), light);
@@ -238,7 +238,7 @@ TEST(DesignTokens, OneColourTokenAPartAsAnSrgbObjectWithItsHex)
 
 TEST(DesignTokens, ADarkTwinIsASecondGroup)
 {
-    const QJsonObject tokens = Tokens({Grey, Night});
+    const QJsonObject tokens = Tokens({Grey, WithTwin(Night)});
     EXPECT_EQ(tokens.keys(), (QStringList{"tavrel", "tavrel-dark"}));
     ExpectGroup(tokens.value("tavrel").toObject(), ResolveSlotColours(Grey));
     ExpectGroup(tokens.value("tavrel-dark").toObject(), ResolveSlotColours(Night));
@@ -273,7 +273,7 @@ TEST(Tailwind, ThemeVariablesAndAUtilityThatDrawsTheBar)
 
 TEST(Tailwind, ADarkTwinPointsTheElementsColoursAtItsOwnThemeVariables)
 {
-    const QStringList lines = TailwindLines({Grey, Night});
+    const QStringList lines = TailwindLines({Grey, WithTwin(Night)});
     EXPECT_TRUE(lines.contains("  --color-tavrel-dark-face: #222222;"));
     const qsizetype media = lines.indexOf("  @media (prefers-color-scheme: dark) {");
     ASSERT_GT(media, 0);
@@ -289,21 +289,20 @@ TEST(GimpPalette, TheSetPartsAsRowsExactly)
     SlotTexts some = Grey;
     some[2] = QStringLiteral("00FF0"); // a partly typed colour is not set
     some[7].clear();
-    EXPECT_EQ(ColourFormatText(ColourFormat::Gpl, {some, {}, {}, QStringLiteral("grey")}),
-              "GIMP Palette\n"
-              "Name: grey\n"
-              "212 208 200\tface\n"
-              "255 255 255\thighlight\n"
-              "128 128 128\tshadow\n"
-              "212 208 200\t3D light\n"
-              "  0   0   0\tdark shadow\n");
+    EXPECT_EQ(ColourFormatText(ColourFormat::Gpl, {some, {}, QStringLiteral("grey")}), "GIMP Palette\n"
+                                                                                       "Name: grey\n"
+                                                                                       "212 208 200\tface\n"
+                                                                                       "255 255 255\thighlight\n"
+                                                                                       "128 128 128\tshadow\n"
+                                                                                       "212 208 200\t3D light\n"
+                                                                                       "  0   0   0\tdark shadow\n");
 }
 
 TEST(GimpPalette, TheStatesAreRowsOfTheirOwn)
 {
     ModernStyle style;
     style.hover = 0x0000FF;
-    EXPECT_EQ(ColourFormatText(ColourFormat::Gpl, {Parts({{ColourPart::Base, "3366CC"}}), {}, style}),
+    EXPECT_EQ(ColourFormatText(ColourFormat::Gpl, {Parts({{ColourPart::Base, "3366CC"}}), style}),
               "GIMP Palette\nName: Tavrel\n 51 102 204\tbase\n  0   0 255\thover\n");
 }
 
@@ -311,16 +310,16 @@ TEST(GimpPalette, BaseColourAndDarkTwinRows)
 {
     const SlotTexts base = Parts({{ColourPart::Base, "3366CC"}});
     const SlotTexts darkBase = Parts({{ColourPart::Base, "102030"}});
-    EXPECT_EQ(ColourFormatText(ColourFormat::Gpl, {base, darkBase}),
+    EXPECT_EQ(ColourFormatText(ColourFormat::Gpl, {base, WithTwin(darkBase)}),
               "GIMP Palette\nName: Tavrel\n 51 102 204\tbase\n 16  32  48\tbase (dark)\n");
     // A name stays on its line.
-    EXPECT_TRUE(ColourFormatText(ColourFormat::Gpl, {base, {}, {}, QStringLiteral("a\nb")}).contains("Name: a b\n"));
+    EXPECT_TRUE(ColourFormatText(ColourFormat::Gpl, {base, {}, QStringLiteral("a\nb")}).contains("Name: a b\n"));
 }
 
 TEST(GimpPalette, ReadsBackWhatItWrites)
 {
     const std::optional<Palette> palette =
-        ReadGimpPalette(ColourFormatText(ColourFormat::Gpl, {Distinct, Night, {}, QStringLiteral("蓝色")}));
+        ReadGimpPalette(ColourFormatText(ColourFormat::Gpl, {Distinct, WithTwin(Night), QStringLiteral("蓝色")}));
     ASSERT_TRUE(palette);
     EXPECT_EQ(palette->name, QStringLiteral("蓝色"));
     ASSERT_EQ(palette->rows.size(), 7 + 6);
@@ -369,7 +368,7 @@ bool IndependentRead(const QByteArray &bytes, std::string *name, std::vector<Ind
 
 TEST(GimpPalette, ASecondReaderFromTheFormatsDescriptionReadsTheSameRows)
 {
-    const QByteArray bytes = ColourFormatText(ColourFormat::Gpl, {Distinct, Night, {}, QStringLiteral("蓝色")});
+    const QByteArray bytes = ColourFormatText(ColourFormat::Gpl, {Distinct, WithTwin(Night), QStringLiteral("蓝色")});
     std::string name;
     std::vector<IndependentEntry> entries;
     ASSERT_TRUE(IndependentRead(bytes, &name, &entries));

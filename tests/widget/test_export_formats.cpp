@@ -56,7 +56,7 @@ protected:
     QString Path(const QString &name) const { return folder.Path(name); }
     QByteArray Expected(ColourFormat format, const QString &name) const
     {
-        return ColourFormatText(format, {main.FieldTexts(), {}, {}, name});
+        return ColourFormatText(format, {main.FieldTexts(), {}, name});
     }
 
     TForm1 main;
