@@ -461,10 +461,7 @@ SlotTexts Colours(const Options &options, const QString &coloursOption = QString
         if (record == records.end())
             throw ToolError(QStringLiteral("no scheme %1 in %2").arg(Quoted(*options.scheme), path));
         // As choosing it in the program's list puts it into the fields.
-        for (ColourPart part : ListFileParts) {
-            const QString &colour = record->colours[part];
-            texts[part] = IsNullColour(colour) ? QString() : FieldText(colour.left(CompleteLength));
-        }
+        texts = ChosenSchemeTexts(record->colours);
         CheckConverts(texts, QStringLiteral("scheme %1 in %2").arg(Quoted(*options.scheme), path));
     } else if (options.colours) {
         const QStringList parts = SplitColourList(*options.colours);

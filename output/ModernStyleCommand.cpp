@@ -4,8 +4,8 @@
 #include "editor/Unit1.h"
 #include "output/Unit7.h"
 #include "schemes/SchemeListFile.h"
-#include "widgets/ComboBox.h"
 #include "widgets/Application.h"
+#include "widgets/ComboBox.h"
 
 #include <QFile>
 
@@ -36,12 +36,7 @@ ModernStyle TForm1::ModernOptionsWithTwin()
             const SchemeEntry &entry = m_schemeTable[index];
             if (entry.name.isEmpty() || entry.name != style.darkName)
                 continue;
-            SlotTexts twin;
-            for (ColourPart part : ListFileParts) {
-                const QString &colour = entry.colours[part];
-                twin[part] = IsNullColour(colour) ? QString() : colour.left(CompleteLength).toUpper();
-            }
-            style.dark = twin;
+            style.dark = ChosenSchemeTexts(entry.colours);
             break;
         }
     }

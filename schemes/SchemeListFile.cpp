@@ -32,6 +32,16 @@ bool IsNullColour(const QString &colour)
     return colour.compare(QLatin1String(NullColour), Qt::CaseInsensitive) == 0;
 }
 
+SlotTexts ChosenSchemeTexts(const SlotTexts &listColours)
+{
+    SlotTexts texts;
+    for (ColourPart part : ListFileParts) {
+        const QString &colour = listColours[part];
+        texts[part] = IsNullColour(colour) ? QString() : colour.left(CompleteLength).toUpper();
+    }
+    return texts;
+}
+
 bool TextLineReader::next(QByteArray *line)
 {
     const qsizetype size = m_bytes.size();

@@ -20,6 +20,11 @@ inline constexpr char NullColour[] = "(null)";
 // A list colour stands for an empty field when it is "(null)" in any case.
 bool IsNullColour(const QString &colour);
 
+// The texts that choosing a scheme of the list puts into the fields: a
+// "(null)" empty, any other colour's first six characters in upper case, as
+// the fields show them.
+SlotTexts ChosenSchemeTexts(const SlotTexts &listColours);
+
 // A scheme's lines: its name, then one a part of ListFileParts.
 inline constexpr int ListRecordLines = 1 + int(ListFileParts.size());
 
