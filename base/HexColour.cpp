@@ -90,3 +90,12 @@ std::optional<Rgb> SlotColour(const QString &text)
     }
     return colour;
 }
+
+QString HexColourText(Rgb colour)
+{
+    static constexpr char Digits[] = "0123456789ABCDEF";
+    char text[7] = {'#'};
+    for (int i = 0; i < 6; ++i)
+        text[i + 1] = Digits[(colour >> (20 - 4 * i)) & 0xF];
+    return QLatin1String(text, 7);
+}

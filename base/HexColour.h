@@ -86,6 +86,9 @@ constexpr int BlueOfRgb(Rgb c)
 // invalid one and the part keeps its colour from elsewhere.
 std::optional<Rgb> ParseHexColour(QStringView value);
 
+// "#RRGGBB", upper case.
+QString HexColourText(Rgb colour);
+
 // The colour a field text stands for in today's engines: exactly six
 // hexadecimal digits, either case. Anything else (a partly typed colour, a
 // longer text a file put there) counts as not given.

@@ -1,5 +1,6 @@
 # Sources of base/: the shared vocabulary, on QtCore alone.
 list(APPEND TAVREL_CORE_SOURCES
+  base/ContrastRatio.cpp
   base/CssColour.cpp
   base/FileNames.cpp
   base/Gbk.cpp

@@ -13,7 +13,7 @@
 #include "base/SaveOrThrow.h"
 #include "output/ColourFormats.h"
 #include "output/Contrast.h"
-#include "output/CssLint.h"
+#include "web/CssLint.h"
 #include "output/PageEncoding.h"
 #include "base/ModernStyle.h"
 #include "output/PageInsertion.h"

@@ -1,6 +1,6 @@
 #include "cli/LintCommand.h"
 
-#include "output/CssLint.h"
+#include "web/CssLint.h"
 
 namespace {
 

@@ -3,4 +3,4 @@
 # Each lists its own files in sources.cmake (the core: QtCore only) and
 # ui_sources.cmake (the window side). resources/ (the pictures and the
 # build-time tools that draw and pack them) stands on base/ alone.
-set(TAVREL_FOLDERS base resources platform widgets frame editor schemes output app cli)
+set(TAVREL_FOLDERS base web resources platform widgets frame editor schemes output app cli)

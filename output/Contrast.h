@@ -5,6 +5,7 @@
 // non-text contrast rule of the web's accessibility guidelines.
 
 #include "base/ColourParts.h"
+#include "base/ContrastRatio.h"
 #include "output/ScrollbarColours.h"
 
 #include <QList>
@@ -12,18 +13,6 @@
 
 // A colour as 0xRRGGBB. It is the type of a QRgb; an alpha byte is ignored.
 using QRgb = Rgb;
-
-// The ratio (L1 + 0.05) / (L2 + 0.05) of the relative luminances, the
-// lighter first: 1 for equal colours, 21 for black on white.
-double ContrastRatio(QRgb a, QRgb b);
-
-// The least contrast that a component's edge needs. It is not rounded:
-// 2.99:1 fails.
-inline constexpr double MinimumNonTextContrast = 3.0;
-
-// The ratio rounded down to two decimals, as "1.18:1", so that a pair
-// never shows as passing when it fails.
-QString ContrastText(double ratio);
 
 // The one colour a two-colour scroll bar gets for the track: the track
 // colour, or for the checkerboard of highlight and face their even mix.

@@ -3,7 +3,7 @@
 #include "base/PageFile.h"
 #include "base/SaveOrThrow.h"
 #include "editor/Unit1.h"
-#include "output/CssLint.h"
+#include "web/CssLint.h"
 #include "output/PageInsertion.h"
 #include "output/Unit5.h"
 #include "platform/Platform.h"

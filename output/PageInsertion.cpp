@@ -1,6 +1,6 @@
 #include "output/PageInsertion.h"
 
-#include "output/HtmlReader.h"
+#include "web/HtmlReader.h"
 #include "output/Stylesheet.h"
 
 #include <algorithm>

@@ -204,11 +204,6 @@ QString ScrollbarStyleRules(const QStringList &selectors, const ClassicScrollbar
     return css;
 }
 
-QString HexColourText(Rgb colour)
-{
-    return Hex(colour);
-}
-
 QString PageScrollbarStyle(const QByteArray &page, const QUrl &address, const StylesheetReader &readLinked)
 {
     const QString html = DecodePage(page, DetectPageCodec(page));

@@ -31,9 +31,6 @@ QStringList ScrollbarStyleRuleLines(const QStringList &selectors, const ClassicS
 // The same rules as one text, each ended by a line feed.
 QString ScrollbarStyleRules(const QStringList &selectors, const ClassicScrollbarColours &colours);
 
-// "#RRGGBB", upper case.
-QString HexColourText(Rgb colour);
-
 // The extra stylesheet for a page (its bytes, and the address that its
 // relative links start from): the page's own scroll bars in the colours of
 // the ruling element (BODY in quirks mode, HTML otherwise), and the bars

@@ -4,6 +4,7 @@
 // turns one into the text that goes to the clipboard, a file or a page.
 
 #include "base/ColourParts.h"
+#include "base/InsertMarkers.h"
 #include "base/StylesheetForm.h"
 #include "base/Website.h"
 #include "output/Contrast.h"
@@ -15,9 +16,6 @@
 // "<!--" + WebsiteAddress() + "-->".
 QString WebsiteCommentLine();
 
-// The start and end markers that frame a block inserted into a page.
-inline constexpr char StartMarker[] = "<!--start insert tavrel-->";
-inline constexpr char EndMarker[] = "<!--end insert tavrel-->";
 
 // The code window's text: the STYLE element with the base colour, ";" after
 // every property, rows present from six characters on.

@@ -18,12 +18,6 @@ list(APPEND TAVREL_CORE_SOURCES
   output/PageInsertion.cpp
   output/PageText.cpp
   output/PreviewPage.cpp
-  # CSS and HTML read as browsers tokenize them, and the check of a
-  # site's own stylesheets against the scroll-bar drawing.
-  output/CssTokens.cpp
-  output/CssRules.cpp
-  output/HtmlReader.cpp
-  output/CssLint.cpp
   output/BrowserPage.cpp
 )
 list(APPEND TAVREL_UI_SOURCES

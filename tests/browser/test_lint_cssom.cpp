@@ -6,7 +6,7 @@
 #include "HeadlessBrowser.h"
 
 #include "base/ModernStyle.h"
-#include "output/CssLint.h"
+#include "web/CssLint.h"
 #include "output/Stylesheet.h"
 #include "tests/PartTexts.h"
 

@@ -6,8 +6,8 @@
 // properties gets the same events less the declarations it passed over.
 #include "FuzzSupport.h"
 
-#include "output/CssLint.h"
-#include "output/CssRules.h"
+#include "web/CssLint.h"
+#include "web/CssRules.h"
 
 #include <QBuffer>
 

@@ -5,8 +5,8 @@
 // the page neither crashes nor follows anything.
 #include "FuzzSupport.h"
 
-#include "output/CssLint.h"
-#include "output/HtmlReader.h"
+#include "web/CssLint.h"
+#include "web/HtmlReader.h"
 
 #include <QBuffer>
 

@@ -1,9 +1,9 @@
 // The check of a site's own stylesheets: the tokenizer that a comment or a
 // string cannot fool, the page reader, and each rule on a small sheet that
 // shows it, with the sheets this program writes checked clean.
-#include "output/CssLint.h"
-#include "output/CssRules.h"
-#include "output/HtmlReader.h"
+#include "web/CssLint.h"
+#include "web/CssRules.h"
+#include "web/HtmlReader.h"
 #include "base/ModernStyle.h"
 #include "output/Stylesheet.h"
 

@@ -1,9 +1,8 @@
-#include "output/CssLint.h"
+#include "web/CssLint.h"
 
-#include "output/Contrast.h"
-#include "output/CssRules.h"
-#include "output/HtmlReader.h"
-#include "output/ScrollbarStyle.h"
+#include "base/ContrastRatio.h"
+#include "web/CssRules.h"
+#include "web/HtmlReader.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,8 +1,8 @@
-#include "output/HtmlReader.h"
+#include "web/HtmlReader.h"
 
+#include "base/InsertMarkers.h"
 #include "base/Utf8.h"
 
-#include "output/Stylesheet.h"
 
 #include <QIODevice>
 

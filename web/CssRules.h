@@ -4,7 +4,7 @@
 // handed over one event at a time: what is held at once is one
 // declaration or one prelude, never the sheet.
 
-#include "output/CssTokens.h"
+#include "web/CssTokens.h"
 
 #include <string>
 #include <vector>

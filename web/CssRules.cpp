@@ -1,4 +1,4 @@
-#include "output/CssRules.h"
+#include "web/CssRules.h"
 
 #include <algorithm>
 #include <array>

@@ -5,7 +5,7 @@
 // inside a comment or a script is text, never a tag. Places are byte
 // offsets and lines and columns in the original bytes.
 
-#include "output/CssTokens.h"
+#include "web/CssTokens.h"
 
 #include <string>
 #include <string_view>

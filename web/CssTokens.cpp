@@ -1,4 +1,4 @@
-#include "output/CssTokens.h"
+#include "web/CssTokens.h"
 
 #include "base/Utf8.h"
 
