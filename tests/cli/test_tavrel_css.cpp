@@ -1,5 +1,6 @@
 // The built tavrel-css run as a process: every way in, every way out, every
 // error, with its exit status, standard output and standard error.
+#include "tests/DrawnColours.h"
 #include "../PrintBytes.h"
 #include "FileBytes.h"
 #include "base/Gbk.h"
@@ -444,7 +445,7 @@ TEST_F(TavrelCss, ModernGivesTheProgramsModernTextAfterTheClassicOne)
 TEST_F(TavrelCss, ModernChoicesGiveTheProgramsTextAndTheirStatesAreChecked)
 {
     const SlotTexts texts = Slots(ClassicGreyColours);
-    ModernStyle style{0x000080, 0x303030, 12, QStringLiteral(".sidebar, pre"), true};
+    ModernStyle style = Style(0x000080, 0x303030, 12, QStringLiteral(".sidebar, pre"), true);
     const Result result = RunTool({"--modern", "--colours", ClassicGreyColours, "--hover", "000080", "--pressed",
                                    "303030", "--width", "12", "--scope", " .sidebar, pre ", "--gutter"});
     EXPECT_EQ(result.status, 0) << result.err.constData();
@@ -773,7 +774,7 @@ TEST_F(TavrelCss, TheOtherFormatsTakeTheModernChoicesWithoutModern)
         RunTool({"--format", "vars", "--base", "3366CC", "--hover", "rgb(255 0 0)", "--scope", ".box", "--gutter"});
     EXPECT_EQ(result.status, 0) << result.err.constData();
     ModernStyle style;
-    style.hover = 0xFF0000;
+    style.colours[ColourPart::Hover] = 0xFF0000;
     style.scope = QStringLiteral(".box");
     style.gutter = true;
     EXPECT_EQ(result.out, ColourFormatText(ColourFormat::Vars, {Slots(QString(), QStringLiteral("3366CC")), style}));
