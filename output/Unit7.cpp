@@ -21,18 +21,18 @@ namespace {
 const QString WindowCaption = QStringLiteral("现代样式");
 
 // The window's colour rows, one a part that it shows, in the order of the
-// window and of its Tab order: the field's design name, its caption exactly
-// as shown and its row. The other controls follow the last row.
+// window and of its Tab order: the part (whose field takes its design name
+// from the colour table), its caption exactly as shown and its row. The
+// other controls follow the last row.
 struct ColourRow {
     ColourPart part;
-    const char *field;
     const char16_t *caption;
     int row; // from 0, one row 30 pixels below the one before
 };
 
 constexpr ColourRow ColourRows[] = {
-    {ColourPart::Hover, "Edit1", u"悬停颜色：", 0},
-    {ColourPart::Pressed, "Edit2", u"按下颜色：", 1},
+    {ColourPart::Hover, u"悬停颜色：", 0},
+    {ColourPart::Pressed, u"按下颜色：", 1},
 };
 
 consteval bool EveryShownPartHasARow()
@@ -143,7 +143,7 @@ TForm7::TForm7(QWidget *owner)
         m_captions[row.part] = new QLabel(QString::fromUtf16(row.caption), this);
         m_captions[row.part]->setGeometry(CaptionAt(row.row));
         m_fields[row.part] = colourField(FieldAt(row.row));
-        m_fields[row.part]->setObjectName(QLatin1String(row.field));
+        m_fields[row.part]->setObjectName(QLatin1String(InfoOf(row.part).field));
         m_captions[row.part]->setBuddy(m_fields[row.part]);
     }
     Label3 = label("宽度：", widthLabelBounds);
