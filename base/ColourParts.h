@@ -17,7 +17,7 @@
 #include <cstddef>
 #include <optional>
 
-enum class ColourPart { Highlight = 1, Arrow, DarkShadow, Face, Light3d, Shadow, Track, Base, Hover, Pressed };
+enum class ColourPart { Highlight = 1, Arrow, DarkShadow, Face, Light3d, Shadow, Track, Base, Hover, Pressed, Corner };
 
 // The window whose field holds a part's text: the main window's colour slots,
 // or the modern style window's state colours.
@@ -232,6 +232,22 @@ inline constexpr std::array ColourParts{
                    .contrastWord = "Pressed",
                    .statePseudoClass = ":active",
                    .optionHelp = "thumb and arrow button held down"},
+    // The corner where the two bars meet: drawn in the face colour while
+    // unset, as the classic bar draws it; it bounds no control, so the
+    // contrast check leaves it out.
+    ColourPartInfo{.part = ColourPart::Corner,
+                   .field = "Edit4",
+                   .name = "corner",
+                   .storedIn = InSettings,
+                   .settingsSection = "Modern",
+                   .settingsKey = "Corner",
+                   .window = PartWindow::ModernStyle,
+                   .variable = "corner",
+                   .token = "corner",
+                   .tailwindKey = "corner",
+                   .paletteRow = "corner",
+                   .unsetDrawnAs = ColourPart::Face,
+                   .optionHelp = "the corner where the two bars meet"},
 };
 
 inline constexpr int ColourPartCount = int(ColourParts.size());

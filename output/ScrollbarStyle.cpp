@@ -204,7 +204,8 @@ QStringList ScrollbarStyleRuleLines(const QStringList &selectors, const BarDrawi
         lines << rule({thumb}, QLatin1String("background-color:") + face + QLatin1String(";box-shadow:") + ThinBevel(c))
               << rule({thumb}, QStringLiteral("min-width:8px;min-height:8px"));
     }
-    lines << rule({QStringLiteral("::-webkit-scrollbar-corner")}, QLatin1String("background:") + face);
+    lines << rule({QStringLiteral("::-webkit-scrollbar-corner")},
+                  QLatin1String("background:") + Hex(drawing.Drawn(ColourPart::Corner).value_or(0)));
     // The states come last, so that they win over the faces above; pressed
     // after hover, as a pressed part is under the pointer as well.
     auto state = [&](const char *pseudoClass, Rgb colour) {

@@ -33,6 +33,7 @@ struct ColourRow {
 constexpr ColourRow ColourRows[] = {
     {ColourPart::Hover, u"悬停颜色：", 0},
     {ColourPart::Pressed, u"按下颜色：", 1},
+    {ColourPart::Corner, u"角落颜色：", 2},
 };
 
 consteval bool EveryShownPartHasARow()

@@ -299,6 +299,23 @@ TEST(ModernRules, TheDarkTwinFollowsTodaysTextInsideTheDarkSetting)
 
 } // namespace
 
+// The corner: unset, the face as ever; chosen, its own colour in that one
+// rule, with no contrast comment of its own.
+TEST(ModernRules, TheCornerIsTheFaceUntilItIsChosen)
+{
+    const QString faceCorner = QStringLiteral("::-webkit-scrollbar-corner{background:#000080}");
+    const QStringList unset = ModernRuleLines(Navy);
+    ASSERT_EQ(unset.count(faceCorner), 1);
+    ModernStyle style;
+    style.colours[ColourPart::Corner] = 0x123456;
+    QStringList chosen = ModernRuleLines(Navy, style);
+    const qsizetype at = unset.indexOf(faceCorner);
+    EXPECT_EQ(chosen.value(at), QStringLiteral("::-webkit-scrollbar-corner{background:#123456}"));
+    chosen[at] = faceCorner;
+    EXPECT_EQ(chosen, unset) << "nothing else changes";
+    EXPECT_EQ(ModernContrastPairs(Navy, style).size(), ModernContrastPairs(Navy, {}).size());
+}
+
 // --- The settings ---------------------------------------------------------------
 
 // Each colour of the modern style window at its own key: read into its part

@@ -104,7 +104,8 @@ TEST_F(ModernStyleWindow, ControlsInTabOrderFocusFirstReturnTakesEscapeCancels)
         EXPECT_EQ(modern.ComboBox1->itemText(0), QStringLiteral("16（经典）"));
         EXPECT_EQ(modern.ComboBox1->itemText(1), QStringLiteral("12"));
         EXPECT_EQ(modern.ComboBox1->itemText(2), QStringLiteral("8（细）"));
-        const QList<QWidget *> order{modern.Field(ColourPart::Pressed), modern.ComboBox1, modern.Edit3, modern.ComboBox2, modern.CheckBox1,
+        EXPECT_EQ(modern.Caption(ColourPart::Corner)->text(), QStringLiteral("角落颜色："));
+        const QList<QWidget *> order{modern.Field(ColourPart::Pressed), modern.Field(ColourPart::Corner), modern.ComboBox1, modern.Edit3, modern.ComboBox2, modern.CheckBox1,
                                      modern.Button1, modern.Button2, modern.Field(ColourPart::Hover)};
         for (QWidget *next : order) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
