@@ -17,7 +17,7 @@
 #include <cstddef>
 #include <optional>
 
-enum class ColourPart { Highlight = 1, Arrow, DarkShadow, Face, Light3d, Shadow, Track, Base, Hover, Pressed };
+enum class ColourPart { Highlight = 1, Arrow, DarkShadow, Face, Light3d, Shadow, Track, Base, Hover, Pressed, Corner };
 
 // The window whose field holds a part's text: the main window's colour slots,
 // or the modern style window's state colours.
@@ -55,6 +55,27 @@ struct ColourPartInfo {
     // a state colour, which is simply not drawn while unset.
     std::optional<Rgb> unsetColour = std::nullopt;
     PartWindow window = PartWindow::Main;
+    // How each format names the part, null where the format leaves it out:
+    // the custom property after "--tavrel-" (vars, and the Tailwind
+    // utility's own copy), the design token, the Tailwind theme key after
+    // "--color-tavrel-", the palette row.
+    const char *variable = nullptr;
+    const char *token = nullptr;
+    const char *tailwindKey = nullptr;
+    const char *paletteRow = nullptr;
+    // A modern style part while it is not chosen: drawn in another part's
+    // colour, or (none) not drawn at all, as a state.
+    std::optional<ColourPart> unsetDrawnAs = std::nullopt;
+    // For a face that the thumb takes in a state: the contrast check's pair
+    // ("thumb-hover") and the word its comment starts with ("Hovered"); null
+    // for a part that draws no boundary of a control.
+    const char *contrastPair = nullptr;
+    const char *contrastWord = nullptr;
+    // For such a face: the pseudo-class of the state, after which the thumb
+    // and the buttons take it (":hover"); null for any other part.
+    const char *statePseudoClass = nullptr;
+    // What the command-line help says of a modern style part's option.
+    const char *optionHelp = nullptr;
 };
 
 inline constexpr unsigned InEveryFile = InListFile | InSchemeFile | InSettings;
@@ -70,7 +91,11 @@ inline constexpr std::array ColourParts{
                    .settingsSection = "Form",
                    .settingsKey = "Edit1",
                    .resetText = "ffffff",
-                   .unsetColour = 0xFFFFFF},
+                   .unsetColour = 0xFFFFFF,
+                   .variable = "highlight",
+                   .token = "highlight",
+                   .tailwindKey = "highlight",
+                   .paletteRow = "highlight"},
     ColourPartInfo{.part = ColourPart::Arrow,
                    .field = "Edit2",
                    .name = "arrow",
@@ -81,7 +106,11 @@ inline constexpr std::array ColourParts{
                    .settingsSection = "Form",
                    .settingsKey = "Edit2",
                    .resetText = "000000",
-                   .unsetColour = 0x000000},
+                   .unsetColour = 0x000000,
+                   .variable = "arrow",
+                   .token = "arrow",
+                   .tailwindKey = "arrow",
+                   .paletteRow = "arrow"},
     ColourPartInfo{.part = ColourPart::DarkShadow,
                    .field = "Edit3",
                    .name = "dark shadow",
@@ -92,7 +121,11 @@ inline constexpr std::array ColourParts{
                    .settingsSection = "Form",
                    .settingsKey = "Edit3",
                    .resetText = "000000",
-                   .unsetColour = 0x404040},
+                   .unsetColour = 0x404040,
+                   .variable = "darkshadow",
+                   .token = "darkshadow",
+                   .tailwindKey = "darkshadow",
+                   .paletteRow = "dark shadow"},
     ColourPartInfo{.part = ColourPart::Face,
                    .field = "Edit4",
                    .name = "face",
@@ -103,7 +136,11 @@ inline constexpr std::array ColourParts{
                    .settingsSection = "Form",
                    .settingsKey = "Edit4",
                    .resetText = "D4D0C8",
-                   .unsetColour = 0xD4D0C8},
+                   .unsetColour = 0xD4D0C8,
+                   .variable = "face",
+                   .token = "face",
+                   .tailwindKey = "face",
+                   .paletteRow = "face"},
     ColourPartInfo{.part = ColourPart::Light3d,
                    .field = "Edit5",
                    .name = "3D light",
@@ -114,7 +151,11 @@ inline constexpr std::array ColourParts{
                    .settingsSection = "Form",
                    .settingsKey = "Edit5",
                    .resetText = "D4D0C8",
-                   .unsetColour = 0xD4D0C8},
+                   .unsetColour = 0xD4D0C8,
+                   .variable = "3dlight",
+                   .token = "3dlight",
+                   .tailwindKey = "3dlight",
+                   .paletteRow = "3D light"},
     ColourPartInfo{.part = ColourPart::Shadow,
                    .field = "Edit6",
                    .name = "shadow",
@@ -125,7 +166,11 @@ inline constexpr std::array ColourParts{
                    .settingsSection = "Form",
                    .settingsKey = "Edit6",
                    .resetText = "808080",
-                   .unsetColour = 0x808080},
+                   .unsetColour = 0x808080,
+                   .variable = "shadow",
+                   .token = "shadow",
+                   .tailwindKey = "shadow",
+                   .paletteRow = "shadow"},
     ColourPartInfo{.part = ColourPart::Track,
                    .field = "Edit7",
                    .name = "track",
@@ -136,7 +181,11 @@ inline constexpr std::array ColourParts{
                    .settingsSection = "Form",
                    .settingsKey = "Edit7",
                    .resetText = "C0C0C0",
-                   .unsetColour = std::nullopt},
+                   .unsetColour = std::nullopt,
+                   .variable = "track",
+                   .token = "track",
+                   .tailwindKey = "track",
+                   .paletteRow = "track"},
     // Only the code view and the preview page carry the base colour, and
     // nothing keeps it: it is a way of typing the others.
     ColourPartInfo{.part = ColourPart::Base,
@@ -149,7 +198,8 @@ inline constexpr std::array ColourParts{
                    .settingsSection = nullptr,
                    .settingsKey = nullptr,
                    .resetText = "D4D0C8",
-                   .unsetColour = std::nullopt},
+                   .unsetColour = std::nullopt,
+                   .paletteRow = "base"},
     // The modern form's thumb and arrow buttons under the pointer and held
     // down: only the settings keep them, and only that form draws them.
     ColourPartInfo{.part = ColourPart::Hover,
@@ -158,14 +208,46 @@ inline constexpr std::array ColourParts{
                    .storedIn = InSettings,
                    .settingsSection = "Modern",
                    .settingsKey = "Hover",
-                   .window = PartWindow::ModernStyle},
+                   .window = PartWindow::ModernStyle,
+                   .variable = "hover",
+                   .token = "hover",
+                   .tailwindKey = "hover",
+                   .paletteRow = "hover",
+                   .contrastPair = "thumb-hover",
+                   .contrastWord = "Hovered",
+                   .statePseudoClass = ":hover",
+                   .optionHelp = "thumb and arrow buttons under the pointer"},
     ColourPartInfo{.part = ColourPart::Pressed,
                    .field = "Edit2",
                    .name = "pressed",
                    .storedIn = InSettings,
                    .settingsSection = "Modern",
                    .settingsKey = "Pressed",
-                   .window = PartWindow::ModernStyle},
+                   .window = PartWindow::ModernStyle,
+                   .variable = "pressed",
+                   .token = "pressed",
+                   .tailwindKey = "pressed",
+                   .paletteRow = "pressed",
+                   .contrastPair = "thumb-pressed",
+                   .contrastWord = "Pressed",
+                   .statePseudoClass = ":active",
+                   .optionHelp = "thumb and arrow button held down"},
+    // The corner where the two bars meet: drawn in the face colour while
+    // unset, as the classic bar draws it; it bounds no control, so the
+    // contrast check leaves it out.
+    ColourPartInfo{.part = ColourPart::Corner,
+                   .field = "Edit4",
+                   .name = "corner",
+                   .storedIn = InSettings,
+                   .settingsSection = "Modern",
+                   .settingsKey = "Corner",
+                   .window = PartWindow::ModernStyle,
+                   .variable = "corner",
+                   .token = "corner",
+                   .tailwindKey = "corner",
+                   .paletteRow = "corner",
+                   .unsetDrawnAs = ColourPart::Face,
+                   .optionHelp = "the corner where the two bars meet"},
 };
 
 inline constexpr int ColourPartCount = int(ColourParts.size());
@@ -269,8 +351,43 @@ consteval auto ClassicOrder()
     return rows;
 }
 
+consteval auto FormatOrder()
+{
+    std::array<ColourPart, std::size_t(ColourPartCount)> parts{};
+    std::size_t n = 0;
+    for (ColourPart part : ClassicOrder())
+        parts[n++] = part;
+    for (const ColourPartInfo &info : ColourParts) {
+        if (!info.propertyText)
+            parts[n++] = info.part;
+    }
+    return parts;
+}
+
+// What the formats and the modern drawing read of a row holds together: the
+// Tailwind utility reads its colours through the variables, and a part drawn
+// in another's colour while unset is a modern style part that takes the
+// colour of a part the drawing always has.
+consteval bool FormatAndDrawingColumnsAgree()
+{
+    for (const ColourPartInfo &info : ColourParts) {
+        if (info.tailwindKey && !info.variable)
+            return false;
+        if (info.unsetDrawnAs
+            && (info.window != PartWindow::ModernStyle || ColourParts[std::size_t(int(*info.unsetDrawnAs) - 1)].window
+                                                              != PartWindow::Main))
+            return false;
+        if ((info.contrastPair == nullptr) != (info.contrastWord == nullptr))
+            return false;
+    }
+    return true;
+}
+
 } // namespace colour_parts_detail
 
+static_assert(colour_parts_detail::FormatAndDrawingColumnsAgree(),
+              "a Tailwind key needs a variable; an unset part is drawn as a main window part; a contrast pair has "
+              "its word");
 static_assert(colour_parts_detail::RowsInPartOrder(), "row k of ColourParts must be part k + 1");
 static_assert(colour_parts_detail::MainWindowPartsFirst(), "the main window's parts come first");
 
@@ -286,6 +403,9 @@ inline constexpr auto ModernStyleParts = colour_parts_detail::PartsIn<PartWindow
 
 // The parts of the classic rule in the order of its lines.
 inline constexpr auto ClassicPropertyOrder = colour_parts_detail::ClassicOrder();
+// The order in which the formats list the parts they name: the classic
+// rule's, then the others in table order.
+inline constexpr auto FormatPartOrder = colour_parts_detail::FormatOrder();
 
 // The main window's colour slots are its parts, by number (they come first);
 // the base colour stands in for the others while it is used.
@@ -310,3 +430,6 @@ template <typename T> struct PartSet {
 // files hold: a file's reader fills the parts that the file keeps and leaves
 // the others empty; its writer writes those parts alone.
 using SlotTexts = PartSet<QString>;
+
+// Colours by part, unset where a part has none.
+using PartColours = PartSet<std::optional<Rgb>>;

@@ -9,16 +9,6 @@ bool IsBarWidth(int width)
     return std::find(std::begin(BarWidths), std::end(BarWidths), width) != std::end(BarWidths);
 }
 
-std::optional<Rgb> &StateColour(ModernStyle &style, ColourPart part)
-{
-    return part == ColourPart::Pressed ? style.pressed : style.hover;
-}
-
-const std::optional<Rgb> &StateColour(const ModernStyle &style, ColourPart part)
-{
-    return part == ColourPart::Pressed ? style.pressed : style.hover;
-}
-
 namespace {
 
 bool IsSelectorCharacter(QChar c)
@@ -182,7 +172,7 @@ QList<SettingsValue> SettingsValues(const ModernStyle &style)
     QList<SettingsValue> values;
     for (ColourPart part : ModernSettingsParts)
         values.append({QLatin1String(InfoOf(part).settingsSection), QLatin1String(InfoOf(part).settingsKey),
-                       ColourSetting(StateColour(style, part)), ColourSetting(StateColour(unset, part))});
+                       ColourSetting(style.colours[part]), ColourSetting(unset.colours[part])});
     values.append({section, QLatin1String(WidthKey), QString::number(style.width), QString::number(unset.width)});
     values.append({section, QLatin1String(ScopeKey), style.scope, unset.scope});
     values.append({section, QLatin1String(GutterKey), QLatin1String(style.gutter ? "1" : "0"),
@@ -198,7 +188,7 @@ ModernStyle ReadModernStyle(const QByteArray &settings)
 {
     ModernStyle style;
     for (ColourPart part : ModernSettingsParts)
-        StateColour(style, part) = SlotColour(ReadProfileString(
+        style.colours[part] = SlotColour(ReadProfileString(
             settings, QLatin1String(InfoOf(part).settingsSection), QLatin1String(InfoOf(part).settingsKey), QString()));
     const QString section = QLatin1String(ModernSection);
     bool number = false;

@@ -1,6 +1,7 @@
 #pragma once
-// The choices of the modern form beyond the classic bar: the thumb's and the
-// arrow buttons' faces under the pointer and while pressed, a thinner bar,
+// The choices of the modern form beyond the classic bar: the colours of the
+// modern style window's parts (the thumb's and the arrow buttons' faces
+// under the pointer and while pressed ...), a thinner bar,
 // the elements whose bars are drawn, and the room kept for the bar. The main
 // window keeps them, the command-line tool reads them from its options, and
 // every modern output draws them. A default ModernStyle is today's bar.
@@ -20,8 +21,9 @@ inline constexpr int BarWidths[] = {16, 12, 8};
 bool IsBarWidth(int width);
 
 struct ModernStyle {
-    std::optional<Rgb> hover; // thumb and arrow buttons under the pointer
-    std::optional<Rgb> pressed; // thumb and arrow button held down
+    // The colours of ModernStyleParts, unset where not chosen; the other
+    // parts stay unset.
+    PartColours colours;
     int width = ClassicBarWidth; // one of BarWidths
     QString scope; // a selector list ScopeProblem accepts; empty: the whole page
     bool gutter = false; // scrollbar-gutter: stable on the scope
@@ -33,10 +35,6 @@ struct ModernStyle {
 
     bool operator==(const ModernStyle &) const = default;
 };
-
-// The style's colour for one of ModernStyleParts (hover, pressed).
-std::optional<Rgb> &StateColour(ModernStyle &style, ColourPart part);
-const std::optional<Rgb> &StateColour(const ModernStyle &style, ColourPart part);
 
 // Why a scope text cannot go into a STYLE element of a page, or nothing when
 // it is a selector list of type, class, id, attribute and pseudo-class
@@ -65,8 +63,9 @@ QString ScopeProblemText(const ScopeProblem &problem);
 // brackets, parentheses and quotes left alone; empty for an empty scope.
 QStringList ScopeSelectors(const QString &scope);
 
-// The style in the settings file, section [Modern]: Hover and Pressed as six
-// upper-case digits or empty, Width 16, 12 or 8, Scope the selector list,
+// The style in the settings file, section [Modern]: the colour of each of
+// ModernSettingsParts at its key (Hover, Pressed ...) as six upper-case
+// digits or empty, Width 16, 12 or 8, Scope the selector list,
 // Gutter 1 or 0, Dark the twin's list name (the twin's colours are the
 // list's; `dark` stays empty here). A value that is missing or that the window would refuse
 // reads as the default.

@@ -43,7 +43,8 @@ const QString ToolName = QStringLiteral("tavrel-css");
 constexpr auto ColoursParts = SchemeFileParts;
 static_assert(ColoursParts.size() == 7, "the help text and the --colours message say seven, C1 to C7");
 
-const char HelpText[] = "Usage: tavrel-css [--modern] [--format FORMAT] [--check] [-o FILE | --insert PAGE [--force]] COLOURS\n"
+// The help, "%1" standing for the lines of the modern style window's colours.
+const char HelpPattern[] = "Usage: tavrel-css [--modern] [--format FORMAT] [--check] [-o FILE | --insert PAGE [--force]] COLOURS\n"
                         "       tavrel-css --lint [--strict] [--json] FILE...\n"
                         "       tavrel-css --list-schemes [--list FILE]\n"
                         "       tavrel-css --help | --version\n"
@@ -60,8 +61,7 @@ const char HelpText[] = "Usage: tavrel-css [--modern] [--format FORMAT] [--check
                         "  --format FORMAT      css (the stylesheet file, the default), vars (CSS custom\n"
                         "                       properties), dtcg (design tokens), tailwind (Tailwind CSS v4)\n"
                         "                       or gpl (GIMP palette); all but css draw the modern bar\n"
-                        "  --hover COLOUR       with --modern: thumb and arrow buttons under the pointer\n"
-                        "  --pressed COLOUR     with --modern: thumb and arrow button held down\n"
+                        "%1"
                         "  --width 16|12|8      with --modern: the bar's thickness in pixels (16 classic)\n"
                         "  --scope SELECTORS    with --modern: only these elements' bars (CSS selector list)\n"
                         "  --gutter             with --modern: keep the bar's room (scrollbar-gutter)\n"
@@ -83,6 +83,18 @@ const char HelpText[] = "Usage: tavrel-css [--modern] [--format FORMAT] [--check
                         "styles switch the drawing off (--modern --insert without --force); 2 an\n"
                         "error, and nothing written; 3 PAGE left unchanged, the block to be placed\n"
                         "by hand.\n";
+
+// The help with a line for each colour option of the modern style window,
+// in table order: "--" and the part's name, then what it colours.
+QByteArray HelpText()
+{
+    QString colourLines;
+    for (ColourPart part : ModernStyleParts)
+        colourLines += (QLatin1String("  --") + QLatin1String(InfoOf(part).name) + QLatin1String(" COLOUR"))
+                           .leftJustified(23)
+                       + QLatin1String("with --modern: ") + QLatin1String(InfoOf(part).optionHelp) + u'\n';
+    return QString::fromLatin1(HelpPattern).arg(colourLines).toUtf8();
+}
 
 // An error in what the tool was asked: one line on standard error, status 2.
 class ToolError : public std::runtime_error {
@@ -109,7 +121,7 @@ struct Options {
     bool listSchemes = false;
     bool force = false; // --force: insert over the page's own switch-off
     bool gutter = false; // --gutter
-    PartSet<std::optional<QString>> stateColours; // --hover, --pressed
+    PartSet<std::optional<QString>> stateColours; // the modern style window's colours: --hover ...
     std::optional<QString> width; // --width
     std::optional<QString> scope; // --scope
     std::optional<QString> darkScheme; // --dark-scheme
@@ -510,7 +522,7 @@ ModernStyle Style(const Options &options)
     ModernStyle style;
     for (ColourPart part : ModernStyleParts) {
         if (const std::optional<QString> &text = options.stateColours[part])
-            StateColour(style, part) = SlotColour(ArgumentColour(*text, false, OptionName(part)));
+            style.colours[part] = SlotColour(ArgumentColour(*text, false, OptionName(part)));
     }
     if (options.width) {
         bool number = false;
@@ -586,7 +598,7 @@ public:
     int operator()(const QStringList &arguments)
     {
         switch (Asked(arguments)) {
-        case Request::Help: return Out(QByteArray(HelpText)) ? CssToolDone : CssToolError;
+        case Request::Help: return Out(HelpText()) ? CssToolDone : CssToolError;
         case Request::Version:
             return Out(QByteArrayLiteral("tavrel-css " TAVREL_VERSION "\n")) ? CssToolDone : CssToolError;
         case Request::Run: break;

@@ -48,28 +48,22 @@ const char *ColourFormatExtension(ColourFormat format)
     return RowOf(format).extension;
 }
 
-const QList<DrawingPart> &DrawingParts()
+QList<FormatColour> FormatColourList(const BarDrawing &drawing, const char *ColourPartInfo::*name)
 {
-    // The order of the stylesheet's property rows.
-    static const QList<DrawingPart> parts{
-        {"face", "face", 4},   {"highlight", "highlight", 1}, {"shadow", "shadow", 6},
-        {"3dlight", "3D light", 5}, {"arrow", "arrow", 2},     {"track", "track", 7},
-        {"darkshadow", "dark shadow", 3},
-    };
-    return parts;
-}
-
-Rgb DrawingPartColour(const ClassicScrollbarColours &colours, const DrawingPart &part)
-{
-    switch (part.slot) {
-    case 1: return colours.highlight;
-    case 2: return colours.arrow;
-    case 3: return colours.darkShadow;
-    case 4: return colours.face;
-    case 5: return colours.light3d;
-    case 6: return colours.shadow;
-    default: return FlatTrackColour(colours);
+    QList<FormatColour> list;
+    for (ColourPart part : FormatPartOrder) {
+        const ColourPartInfo &info = InfoOf(part);
+        if (!(info.*name))
+            continue;
+        std::optional<Rgb> colour = drawing.colours[part];
+        // The only part of the classic drawing that a resolved drawing
+        // leaves unset is a checkered track.
+        if (info.window == PartWindow::Main && !colour)
+            colour = FlatTrackColour(drawing.colours);
+        if (colour)
+            list << FormatColour{part, info.*name, *colour};
     }
+    return list;
 }
 
 QByteArray ColourFormatText(ColourFormat format, const FormatColours &colours)
@@ -96,91 +90,44 @@ QByteArray ColourFormatText(ColourFormat format, const FormatColours &colours)
 
 namespace {
 
-// Stand-ins for the colours while the rules are made, one a colour, so that
+// Stand-ins for the colours while the rules are made, one a part, so that
 // each place a colour goes can be found in the text afterwards whatever the
-// real colours are (two parts often share one). Their last bytes are 0x10
-// apart, so that the two-colour form's mix of highlight (0x10) and face
-// (0x40) for a checkered track is one of its own, 0x28.
+// real colours are (two parts often share one). Their last bytes are the
+// part's number times 0x10, so that the two-colour form's mix of highlight
+// (0x10) and face (0x40) for a checkered track is one of its own, 0x28.
 constexpr Rgb StandInBase = 0x0A7E00;
-constexpr int HoverStandIn = 8;
-constexpr int PressedStandIn = 9;
 constexpr Rgb CheckerMixStandIn = StandInBase + 0x28;
+static_assert(ColourPartCount < 16, "a part's stand-in is its number in the colour's last hexadecimal digit but one");
+static_assert(int(ColourPart::Highlight) == 1 && int(ColourPart::Face) == 4, "the checker mix's stand-in is 0x28");
 
-constexpr Rgb StandIn(int index)
+constexpr Rgb StandIn(ColourPart part)
 {
-    return StandInBase + Rgb(index) * 0x10;
-}
-
-ClassicScrollbarColours StandIns(const ClassicScrollbarColours &real)
-{
-    ClassicScrollbarColours c;
-    c.highlight = StandIn(1);
-    c.arrow = StandIn(2);
-    c.darkShadow = StandIn(3);
-    c.face = StandIn(4);
-    c.light3d = StandIn(5);
-    c.shadow = StandIn(6);
-    if (real.track)
-        c.track = StandIn(7);
-    return c;
-}
-
-Rgb RealColour(const ClassicScrollbarColours &c, int slot)
-{
-    switch (slot) {
-    case 1: return c.highlight;
-    case 2: return c.arrow;
-    case 3: return c.darkShadow;
-    case 4: return c.face;
-    case 5: return c.light3d;
-    case 6: return c.shadow;
-    default: return c.track.value_or(0);
-    }
+    return StandInBase + Rgb(int(part)) * 0x10;
 }
 
 } // namespace
 
-QList<FormatColour> FormatColourList(const ClassicScrollbarColours &colours, const ModernStyle &style)
-{
-    QList<FormatColour> list;
-    for (const DrawingPart &part : DrawingParts())
-        list << FormatColour{part.cssName, part.label, DrawingPartColour(colours, part)};
-    if (style.hover)
-        list << FormatColour{"hover", "hover", *style.hover};
-    if (style.pressed)
-        list << FormatColour{"pressed", "pressed", *style.pressed};
-    return list;
-}
-
-QStringList ModernRulesWithVariables(const ClassicScrollbarColours &colours, const ModernStyle &style,
-                                     const QString &prefix)
+QStringList ModernRulesWithVariables(const BarDrawing &drawing, const ModernStyle &style, const QString &prefix)
 {
     // Each stand-in's two forms: its variable, and its real colour as a
     // data address writes it ("#" as "%23").
-    QString variable[16];
-    QString literal[16];
-    for (const DrawingPart &part : DrawingParts()) {
-        variable[part.slot] = QLatin1String("var(") + prefix + QLatin1String(part.cssName) + u')';
-        literal[part.slot] = HexColourText(RealColour(colours, part.slot)).mid(1);
+    QString variable[ColourPartCount + 1];
+    QString literal[ColourPartCount + 1];
+    BarDrawing standIns{drawing.thickness, {}};
+    for (const ColourPartInfo &info : ColourParts) {
+        if (!info.variable || !drawing.colours[info.part])
+            continue;
+        standIns.colours[info.part] = StandIn(info.part);
+        variable[int(info.part)] = QLatin1String("var(") + prefix + QLatin1String(info.variable) + u')';
+        literal[int(info.part)] = HexColourText(*drawing.colours[info.part]).mid(1);
     }
-    ModernStyle standInStyle = style;
-    // The formats write the twin themselves, as variables set again.
-    standInStyle.dark.reset();
-    if (style.hover) {
-        standInStyle.hover = StandIn(HoverStandIn);
-        variable[HoverStandIn] = QLatin1String("var(") + prefix + QLatin1String("hover)");
-        literal[HoverStandIn] = HexColourText(*style.hover).mid(1);
-    }
-    if (style.pressed) {
-        standInStyle.pressed = StandIn(PressedStandIn);
-        variable[PressedStandIn] = QLatin1String("var(") + prefix + QLatin1String("pressed)");
-        literal[PressedStandIn] = HexColourText(*style.pressed).mid(1);
-    }
-    const QString trackVariable = QLatin1String("var(") + prefix + QLatin1String("track)");
+    const QString trackVariable =
+        QLatin1String("var(") + prefix + QLatin1String(InfoOf(ColourPart::Track).variable) + u')';
     const QString standIn = HexColourText(StandInBase).mid(1, 4); // the four digits all stand-ins share
 
     QStringList rules;
-    for (const QString &rule : ModernRuleLines(StandIns(colours), standInStyle)) {
+    // The formats write the twin themselves, as variables set again.
+    for (const QString &rule : ModernRuleLines(ModernDrawing{standIns, std::nullopt}, style)) {
         if (rule.startsWith(QLatin1String("/*")))
             continue; // the comments speak of the stand-ins
         QString out;
@@ -193,7 +140,8 @@ QStringList ModernRulesWithVariables(const ClassicScrollbarColours &colours, con
             const int low = QStringView(rule).sliced(at + 4, 2).toInt(&ok, 16);
             const bool checkerMix = low == int(CheckerMixStandIn & 0xFF);
             const int index = low / 0x10;
-            if (!ok || (!checkerMix && (low % 0x10 != 0 || index < 1 || variable[index].isEmpty())))
+            if (!ok
+                || (!checkerMix && (low % 0x10 != 0 || index < 1 || index > ColourPartCount || variable[index].isEmpty())))
                 continue;
             if (at >= 1 && rule[at - 1] == u'#') {
                 out += QStringView(rule).sliced(done, at - 1 - done);
@@ -246,9 +194,9 @@ bool HoldsLiteralColours(const QString &rule)
     return rule.contains(QLatin1String("data:image/svg+xml"));
 }
 
-QStringList FormatContrastComments(const SlotTexts &texts, const ModernStyle &style, bool dark)
+QStringList FormatContrastComments(const BarDrawing &drawing, bool dark)
 {
-    QStringList comments = ModernCommentLines(ResolveSlotColours(texts), style);
+    QStringList comments = ModernCommentLines(drawing);
     if (dark) {
         // "/* Thumb against track ..." becomes "/* Dark scheme: thumb against track ...".
         for (QString &comment : comments)

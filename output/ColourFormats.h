@@ -9,6 +9,7 @@
 #include "base/ColourParts.h"
 #include "base/ModernStyle.h"
 #include "output/ScrollbarColours.h"
+#include "output/ScrollbarStyle.h"
 
 #include <QByteArray>
 #include <QList>
@@ -45,33 +46,24 @@ struct FormatColours {
     QString name;
 };
 
-// One colour of the drawing: its name in CSS ("face", "3dlight" ...: the
-// variables are "--tavrel-" and the name), in a palette ("3D light"), and
-// its colour in a resolved set. The track of a checkered drawing is the
-// even mix of highlight and face that the two-colour form uses.
-struct DrawingPart {
-    const char *cssName;
-    const char *label;
-    int slot;
-};
-const QList<DrawingPart> &DrawingParts();
-Rgb DrawingPartColour(const ClassicScrollbarColours &colours, const DrawingPart &part);
-
-// A colour a format names: the drawing's parts, then the states that the
-// style sets ("hover", "pressed").
+// A colour that a format names: its part, whose row of the colour table
+// gives the format's name for it (`name`: &ColourPartInfo::variable,
+// ::token or ::tailwindKey), and its colour in the drawing. Every part of the
+// classic drawing that the format names (the track of a checkered drawing as
+// the even mix of highlight and face that the two-colour form uses), then
+// the modern style window's parts that are chosen; in FormatPartOrder.
 struct FormatColour {
-    const char *cssName;
-    const char *label;
+    ColourPart part;
+    const char *name;
     Rgb colour;
 };
-QList<FormatColour> FormatColourList(const ClassicScrollbarColours &colours, const ModernStyle &style);
+QList<FormatColour> FormatColourList(const BarDrawing &drawing, const char *ColourPartInfo::*name);
 
 // The modern stylesheet's rules (ModernRuleLines, without its comments) with
-// each of those colours written as "var(" + prefix + cssName + ")", except
+// each of those colours written as "var(" + prefix + variable + ")", except
 // inside the SVG addresses (arrows, a checkered track), which cannot read a
 // custom property and keep the colour itself.
-QStringList ModernRulesWithVariables(const ClassicScrollbarColours &colours, const ModernStyle &style,
-                                     const QString &prefix);
+QStringList ModernRulesWithVariables(const BarDrawing &drawing, const ModernStyle &style, const QString &prefix);
 
 // The twin's rules that differ from the main ones (those with colours of
 // their own, or a track the twin checkers), each inside the blocks that
@@ -82,7 +74,7 @@ QStringList TwinRedraws(const QStringList &mainRules, const QStringList &twinRul
 bool HoldsLiteralColours(const QString &rule);
 
 // The contrast comments of the modern stylesheet, for the twin labelled so.
-QStringList FormatContrastComments(const SlotTexts &texts, const ModernStyle &style, bool dark);
+QStringList FormatContrastComments(const BarDrawing &drawing, bool dark);
 
 // The file of a format other than css, as UTF-8 with LF line ends.
 QByteArray ColourFormatText(ColourFormat format, const FormatColours &colours);

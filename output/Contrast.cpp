@@ -13,18 +13,19 @@ ContrastPair Pair(const char *name, Rgb part, Rgb against)
 
 Rgb FlatTrackColour(const ClassicScrollbarColours &c)
 {
-    if (c.track)
-        return *c.track;
-    auto mix = [&c](int shift) {
-        return Rgb((((c.highlight >> shift) & 0xFF) + ((c.face >> shift) & 0xFF) + 1) / 2) << shift;
-    };
+    if (c[ColourPart::Track])
+        return *c[ColourPart::Track];
+    const Rgb highlight = c.At(ColourPart::Highlight), face = c.At(ColourPart::Face);
+    auto mix = [&](int shift) { return Rgb((((highlight >> shift) & 0xFF) + ((face >> shift) & 0xFF) + 1) / 2) << shift; };
     return mix(16) | mix(8) | mix(0);
 }
 
 QList<ContrastPair> DrawingContrastPairs(const ClassicScrollbarColours &c)
 {
     const Rgb track = FlatTrackColour(c);
-    return {Pair("thumb-edge", c.darkShadow, track), Pair("arrow", c.arrow, c.face), Pair("thumb", c.face, track)};
+    return {Pair("thumb-edge", c.At(ColourPart::DarkShadow), track),
+            Pair("arrow", c.At(ColourPart::Arrow), c.At(ColourPart::Face)),
+            Pair("thumb", c.At(ColourPart::Face), track)};
 }
 
 QList<ContrastPair> DrawingContrastPairs(const SlotTexts &texts)
@@ -35,12 +36,9 @@ QList<ContrastPair> DrawingContrastPairs(const SlotTexts &texts)
 std::optional<EdgeSuggestion> PassingEdgeColour(const ClassicScrollbarColours &c)
 {
     const Rgb track = FlatTrackColour(c);
-    const EdgeSuggestion edges[] = {{InfoOf(ColourPart::DarkShadow).name, c.darkShadow, 0},
-                                    {InfoOf(ColourPart::Shadow).name, c.shadow, 0},
-                                    {InfoOf(ColourPart::Light3d).name, c.light3d, 0},
-                                    {InfoOf(ColourPart::Highlight).name, c.highlight, 0}};
     std::optional<EdgeSuggestion> best;
-    for (EdgeSuggestion edge : edges) {
+    for (ColourPart part : {ColourPart::DarkShadow, ColourPart::Shadow, ColourPart::Light3d, ColourPart::Highlight}) {
+        EdgeSuggestion edge{InfoOf(part).name, c.At(part), 0};
         edge.ratio = ContrastRatio(edge.colour, track);
         if (edge.ratio >= MinimumNonTextContrast && (!best || edge.ratio > best->ratio))
             best = edge;

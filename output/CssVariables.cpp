@@ -3,7 +3,7 @@
 #include "output/ColourFormats.h"
 
 #include "output/Contrast.h"
-#include "output/ScrollbarStyle.h"
+#include "output/Stylesheet.h"
 
 namespace {
 
@@ -17,13 +17,13 @@ QString VariableScope(const ModernStyle &style)
     return selectors.isEmpty() ? QStringLiteral(":root") : selectors.join(u',');
 }
 
-QString Declarations(const ClassicScrollbarColours &colours, const ModernStyle &style)
+QString Declarations(const BarDrawing &drawing)
 {
     QString text;
-    for (const FormatColour &colour : FormatColourList(colours, style)) {
+    for (const FormatColour &colour : FormatColourList(drawing, &ColourPartInfo::variable)) {
         if (!text.isEmpty())
             text += u';';
-        text += VariablePrefix + QLatin1String(colour.cssName) + u':' + HexColourText(colour.colour);
+        text += VariablePrefix + QLatin1String(colour.name) + u':' + HexColourText(colour.colour);
     }
     return text;
 }
@@ -32,13 +32,13 @@ QString Declarations(const ClassicScrollbarColours &colours, const ModernStyle &
 
 QStringList CssVariableLines(const FormatColours &in)
 {
-    const ClassicScrollbarColours colours = ResolveSlotColours(in.colours);
+    const ModernDrawing drawing = ResolveModernDrawing(in.colours, in.style);
     const QString scope = VariableScope(in.style);
     QStringList lines{QStringLiteral("/* Scroll-bar colours as custom properties: a later rule that sets one "
                                      "recolours the bars */"),
-                      scope + u'{' + Declarations(colours, in.style) + u'}'};
+                      scope + u'{' + Declarations(drawing.main) + u'}'};
 
-    const QStringList rules = ModernRulesWithVariables(colours, in.style, VariablePrefix);
+    const QStringList rules = ModernRulesWithVariables(drawing.main, in.style, VariablePrefix);
     bool told = false;
     for (const QString &rule : rules) {
         if (!told && HoldsLiteralColours(rule)) {
@@ -48,17 +48,16 @@ QStringList CssVariableLines(const FormatColours &in)
         }
         lines << rule;
     }
-    lines += FormatContrastComments(in.colours, in.style, false);
+    lines += FormatContrastComments(drawing.main, false);
 
-    if (in.style.dark) {
-        const ClassicScrollbarColours dark = ResolveSlotColours(*in.style.dark);
+    if (drawing.dark) {
         lines << QStringLiteral("@media (prefers-color-scheme: dark){");
-        lines << scope + u'{' + Declarations(dark, in.style) + u'}';
+        lines << scope + u'{' + Declarations(*drawing.dark) + u'}';
         // The variables carry the rest; only rules whose colours are their
         // own (or that a checkered track changes) are written again.
-        lines += TwinRedraws(rules, ModernRulesWithVariables(dark, in.style, VariablePrefix));
+        lines += TwinRedraws(rules, ModernRulesWithVariables(*drawing.dark, in.style, VariablePrefix));
         lines << QStringLiteral("}");
-        lines += FormatContrastComments(*in.style.dark, in.style, true);
+        lines += FormatContrastComments(*drawing.dark, true);
     }
     return lines;
 }

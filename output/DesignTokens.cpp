@@ -7,6 +7,7 @@
 #include "output/ColourFormats.h"
 
 #include "output/Contrast.h"
+#include "output/Stylesheet.h"
 
 namespace {
 
@@ -24,7 +25,7 @@ void AppendGroup(QStringList &lines, const char *name, const char *description, 
     lines << QStringLiteral("    \"$description\": \"%1\",").arg(QLatin1String(description));
     for (qsizetype i = 0; i < colours.size(); ++i) {
         const Rgb rgb = colours[i].colour;
-        lines << QStringLiteral("    \"%1\": {").arg(QLatin1String(colours[i].cssName));
+        lines << QStringLiteral("    \"%1\": {").arg(QLatin1String(colours[i].name));
         lines << QStringLiteral("      \"$value\": {\"colorSpace\": \"srgb\", \"components\": [%1, %2, %3], "
                                 "\"hex\": \"#%4\"}")
                      .arg(Component(RedOfRgb(rgb)), Component(GreenOfRgb(rgb)), Component(BlueOfRgb(rgb)),
@@ -38,12 +39,13 @@ void AppendGroup(QStringList &lines, const char *name, const char *description, 
 
 QStringList DesignTokenLines(const FormatColours &in)
 {
+    const ModernDrawing drawing = ResolveModernDrawing(in.colours, in.style);
     QStringList lines{QStringLiteral("{")};
-    AppendGroup(lines, "tavrel", "The scroll bar's colours", FormatColourList(ResolveSlotColours(in.colours), in.style),
-                !in.style.dark);
-    if (in.style.dark)
+    AppendGroup(lines, "tavrel", "The scroll bar's colours", FormatColourList(drawing.main, &ColourPartInfo::token),
+                !drawing.dark);
+    if (drawing.dark)
         AppendGroup(lines, "tavrel-dark", "The scroll bar's colours where the reader's setting is dark",
-                    FormatColourList(ResolveSlotColours(*in.style.dark), in.style), true);
+                    FormatColourList(*drawing.dark, &ColourPartInfo::token), true);
     lines << QStringLiteral("}");
     return lines;
 }

@@ -16,16 +16,15 @@ void AppendRows(QStringList &lines, const SlotTexts &texts, const ModernStyle &s
                      .arg(BlueOfRgb(rgb), 3)
                      .arg(QLatin1String(label), QLatin1String(suffix));
     };
-    for (const DrawingPart &part : DrawingParts()) {
-        if (const std::optional<Rgb> colour = SlotColour(texts[part.slot]))
-            row(*colour, part.label);
+    // The main window's parts as their fields give them, the modern style
+    // window's as chosen.
+    for (ColourPart part : FormatPartOrder) {
+        const ColourPartInfo &info = InfoOf(part);
+        const std::optional<Rgb> colour =
+            info.window == PartWindow::Main ? SlotColour(texts[part]) : style.colours[part];
+        if (info.paletteRow && colour)
+            row(*colour, info.paletteRow);
     }
-    if (const std::optional<Rgb> base = SlotColour(texts[BaseSlot]))
-        row(*base, "base");
-    if (style.hover)
-        row(*style.hover, "hover");
-    if (style.pressed)
-        row(*style.pressed, "pressed");
 }
 
 } // namespace

@@ -618,33 +618,11 @@ void ScrollbarCascade::Apply(QStringView selectors, QStringView block)
 
 // --- Colours -------------------------------------------------------------------
 
-namespace {
-
-// The colour of the drawing that a part gives; none for the track, which may
-// stay checkered, and for the base colour, which only stands in for others.
-Rgb ClassicScrollbarColours::*DrawnColour(ColourPart part)
-{
-    switch (part) {
-    case ColourPart::Face: return &ClassicScrollbarColours::face;
-    case ColourPart::Highlight: return &ClassicScrollbarColours::highlight;
-    case ColourPart::Shadow: return &ClassicScrollbarColours::shadow;
-    case ColourPart::Light3d: return &ClassicScrollbarColours::light3d;
-    case ColourPart::Arrow: return &ClassicScrollbarColours::arrow;
-    case ColourPart::DarkShadow: return &ClassicScrollbarColours::darkShadow;
-    default: return nullptr;
-    }
-}
-
-} // namespace
-
 ClassicScrollbarColours SystemScrollbarColours()
 {
     ClassicScrollbarColours c;
-    for (const ColourPartInfo &info : ColourParts) {
-        if (const auto member = DrawnColour(info.part); member && info.unsetColour)
-            c.*member = *info.unsetColour;
-    }
-    c.track = InfoOf(ColourPart::Track).unsetColour;
+    for (const ColourPartInfo &info : ColourParts)
+        c[info.part] = info.unsetColour;
     return c;
 }
 
@@ -652,19 +630,18 @@ ClassicScrollbarColours ResolveScrollbarColours(const ScrollbarProperties &p)
 {
     ClassicScrollbarColours c = SystemScrollbarColours();
     if (const auto base = p[ColourPart::Base]) {
-        c.face = *base;
-        c.light3d = c.highlight = Lighter(*base, 150);
-        c.shadow = Darker(*base, 150);
-        c.darkShadow = Darker(*base, 200);
-        c.arrow = ToHsv(*base).v * 255 > 128 ? 0x000000 : 0xFFFFFF;
-        c.track.reset();
+        c[ColourPart::Face] = *base;
+        c[ColourPart::Light3d] = c[ColourPart::Highlight] = Lighter(*base, 150);
+        c[ColourPart::Shadow] = Darker(*base, 150);
+        c[ColourPart::DarkShadow] = Darker(*base, 200);
+        c[ColourPart::Arrow] = ToHsv(*base).v * 255 > 128 ? 0x000000 : 0xFFFFFF;
+        c[ColourPart::Track].reset();
     }
+    // The base colour only stands in for the others.
     for (ColourPart part : ClassicPropertyOrder) {
-        if (const auto member = DrawnColour(part); member && p[part])
-            c.*member = *p[part];
+        if (part != ColourPart::Base && p[part])
+            c[part] = p[part];
     }
-    if (p[ColourPart::Track])
-        c.track = p[ColourPart::Track];
     return c;
 }
 

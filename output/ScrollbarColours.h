@@ -89,17 +89,13 @@ private:
     QList<QUrl> m_reading; // sheets being read, so a loop of imports ends
 };
 
-// The colours a classic bar is drawn in.
-struct ClassicScrollbarColours {
-    Rgb face = 0;
-    Rgb highlight = 0;
-    Rgb shadow = 0;
-    Rgb light3d = 0;
-    Rgb arrow = 0;
-    Rgb darkShadow = 0;
-    // No track colour: the track is a 2 x 2 checkerboard of highlight and face.
-    std::optional<Rgb> track;
-    bool operator==(const ClassicScrollbarColours &) const = default;
+// The colours a bar is drawn in, by part. Resolved, every part of the
+// classic drawing is set, but the track while it is a 2 x 2 checkerboard of
+// highlight and face, and the base colour, which only stands in for others;
+// a modern style part is set where it is chosen.
+struct ClassicScrollbarColours : PartColours {
+    // The part's colour; 0 for a part that is unset.
+    Rgb At(ColourPart part) const { return (*this)[part].value_or(0); }
 };
 
 // The classic system colours a bar takes for the properties not given.

@@ -93,15 +93,17 @@ QString CheckerImage(Rgb highlight, Rgb face)
 // inner top-left in highlight.
 QString Bevel(const ClassicScrollbarColours &c)
 {
-    return QLatin1String("inset -1px -1px ") + Hex(c.darkShadow) + QLatin1String(",inset 1px 1px ") + Hex(c.light3d)
-           + QLatin1String(",inset -2px -2px ") + Hex(c.shadow) + QLatin1String(",inset 2px 2px ") + Hex(c.highlight);
+    return QLatin1String("inset -1px -1px ") + Hex(c.At(ColourPart::DarkShadow)) + QLatin1String(",inset 1px 1px ")
+           + Hex(c.At(ColourPart::Light3d)) + QLatin1String(",inset -2px -2px ") + Hex(c.At(ColourPart::Shadow))
+           + QLatin1String(",inset 2px 2px ") + Hex(c.At(ColourPart::Highlight));
 }
 
 // A thin thumb has room for one line a side: the lightest and the darkest of
 // the four, so that it still reads as raised.
 QString ThinBevel(const ClassicScrollbarColours &c)
 {
-    return QLatin1String("inset -1px -1px ") + Hex(c.darkShadow) + QLatin1String(",inset 1px 1px ") + Hex(c.highlight);
+    return QLatin1String("inset -1px -1px ") + Hex(c.At(ColourPart::DarkShadow)) + QLatin1String(",inset 1px 1px ")
+           + Hex(c.At(ColourPart::Highlight));
 }
 
 // Below this thickness the bar has no arrow buttons.
@@ -109,16 +111,37 @@ constexpr int ThinnestWithButtons = 12;
 
 } // namespace
 
-QStringList ScrollbarStyleRuleLines(const QStringList &selectors, const ClassicScrollbarColours &colours)
+std::optional<Rgb> BarDrawing::Drawn(ColourPart part) const
 {
-    return ScrollbarStyleRuleLines(selectors, colours, BarDrawing{});
+    if (colours[part])
+        return colours[part];
+    if (const std::optional<ColourPart> as = InfoOf(part).unsetDrawnAs)
+        return colours[*as];
+    return std::nullopt;
 }
 
-QStringList ScrollbarStyleRuleLines(const QStringList &selectors, const ClassicScrollbarColours &c,
-                                    const BarDrawing &drawing)
+BarDrawing ResolveDrawing(const SlotTexts &texts, const ModernStyle &style)
 {
-    const QString face = Hex(c.face);
-    const QString track = c.track ? Hex(*c.track) : CheckerImage(c.highlight, c.face) + QLatin1String(" repeat");
+    BarDrawing drawing{style.width, ResolveSlotColours(texts)};
+    for (ColourPart part : ModernStyleParts)
+        drawing.colours[part] = style.colours[part];
+    return drawing;
+}
+
+QStringList ScrollbarStyleRuleLines(const QStringList &selectors, const ClassicScrollbarColours &colours)
+{
+    BarDrawing drawing;
+    drawing.colours = colours;
+    return ScrollbarStyleRuleLines(selectors, drawing);
+}
+
+QStringList ScrollbarStyleRuleLines(const QStringList &selectors, const BarDrawing &drawing)
+{
+    const ClassicScrollbarColours &c = drawing.colours;
+    const QString face = Hex(c.At(ColourPart::Face));
+    const QString track = c[ColourPart::Track] ? Hex(*c[ColourPart::Track])
+                                               : CheckerImage(c.At(ColourPart::Highlight), c.At(ColourPart::Face))
+                                                     + QLatin1String(" repeat");
     const QLatin1String button("::-webkit-scrollbar-button:single-button");
     const QLatin1String thumb("::-webkit-scrollbar-thumb");
     qsizetype selectorsSize = 0;
@@ -149,7 +172,7 @@ QStringList ScrollbarStyleRuleLines(const QStringList &selectors, const ClassicS
     const bool classic = size == BarThickness;
     auto arrow = [&](const char *direction, const QString &path) {
         return rule({button + QLatin1String(direction)},
-                    QLatin1String("background-image:") + ArrowImage(size, path, c.arrow));
+                    QLatin1String("background-image:") + ArrowImage(size, path, c.At(ColourPart::Arrow)));
     };
 
     QStringList lines{
@@ -160,7 +183,7 @@ QStringList ScrollbarStyleRuleLines(const QStringList &selectors, const ClassicS
         // The classic bar darkens the piece of track held down; the dark
         // shadow stands in for its inverted pattern.
         rule({QStringLiteral("::-webkit-scrollbar-track-piece:active")},
-             QLatin1String("background:") + Hex(c.darkShadow)),
+             QLatin1String("background:") + Hex(c.At(ColourPart::DarkShadow))),
     };
     if (buttons) {
         // Thumb and buttons are the same raised box.
@@ -174,14 +197,15 @@ QStringList ScrollbarStyleRuleLines(const QStringList &selectors, const ClassicS
               << arrow(":horizontal:increment", classic ? rightPath : rightPath12)
               // A pressed button goes flat: a one-pixel frame in the shadow colour
               // and the arrow one pixel to the right and down.
-              << rule({button + QLatin1String(":active")}, QLatin1String("box-shadow:inset 0 0 0 1px ") + Hex(c.shadow)
+              << rule({button + QLatin1String(":active")}, QLatin1String("box-shadow:inset 0 0 0 1px ") + Hex(c.At(ColourPart::Shadow))
                                                                + QLatin1String(";background-position:1px 1px"))
               << rule({QStringLiteral("::-webkit-scrollbar-button:double-button")}, QStringLiteral("display:none"));
     } else {
         lines << rule({thumb}, QLatin1String("background-color:") + face + QLatin1String(";box-shadow:") + ThinBevel(c))
               << rule({thumb}, QStringLiteral("min-width:8px;min-height:8px"));
     }
-    lines << rule({QStringLiteral("::-webkit-scrollbar-corner")}, QLatin1String("background:") + face);
+    lines << rule({QStringLiteral("::-webkit-scrollbar-corner")},
+                  QLatin1String("background:") + Hex(drawing.Drawn(ColourPart::Corner).value_or(0)));
     // The states come last, so that they win over the faces above; pressed
     // after hover, as a pressed part is under the pointer as well.
     auto state = [&](const char *pseudoClass, Rgb colour) {
@@ -189,10 +213,10 @@ QStringList ScrollbarStyleRuleLines(const QStringList &selectors, const ClassicS
         const QLatin1String name(pseudoClass);
         return buttons ? rule({thumb + name, button + name}, declaration) : rule({thumb + name}, declaration);
     };
-    if (drawing.hover)
-        lines << state(":hover", *drawing.hover);
-    if (drawing.pressed)
-        lines << state(":active", *drawing.pressed);
+    for (const ColourPartInfo &info : ColourParts) {
+        if (info.statePseudoClass && c[info.part])
+            lines << state(info.statePseudoClass, *c[info.part]);
+    }
     return lines;
 }
 

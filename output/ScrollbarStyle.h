@@ -5,6 +5,7 @@
 // in the arrow colour and a plain or checkered track, in the engine's own
 // "::-webkit-scrollbar" pseudo-elements.
 
+#include "base/ModernStyle.h"
 #include "output/ScrollbarColours.h"
 
 #include <QString>
@@ -16,17 +17,30 @@
 // whatever the colours came from.
 QStringList ScrollbarStyleRuleLines(const QStringList &selectors, const ClassicScrollbarColours &colours);
 
-// How the bar is drawn beyond its colours. The default is the classic bar.
-// At 12 pixels the buttons shrink with their arrows; at 8 the bar drops its
-// buttons and keeps a one-pixel bevel (highlight top-left, dark shadow
-// bottom-right). Hover and pressed faces colour the thumb and the buttons.
+// The drawing resolved: how thick the bar is and every part to its colour,
+// the one value that the rules, the contrast notes, the check and the
+// formats read. The default is the classic bar in no colours. At 12 pixels
+// the buttons shrink with their arrows; at 8 the bar drops its buttons and
+// keeps a one-pixel bevel (highlight top-left, dark shadow bottom-right).
+// The state faces (hover, pressed) colour the thumb and the buttons.
 struct BarDrawing {
-    int thickness = 16; // 16, 12 or 8
-    std::optional<Rgb> hover;
-    std::optional<Rgb> pressed;
+    int thickness = ClassicBarWidth; // one of BarWidths
+    // The classic parts as resolved; the modern style window's parts where
+    // they are chosen.
+    ClassicScrollbarColours colours;
+
+    // The colour the part is drawn in: its own, or while unset the colour
+    // of the part the table draws it as; nothing for a checkered track and
+    // for a state that is not chosen.
+    std::optional<Rgb> Drawn(ColourPart part) const;
+    bool operator==(const BarDrawing &) const = default;
 };
-QStringList ScrollbarStyleRuleLines(const QStringList &selectors, const ClassicScrollbarColours &colours,
-                                    const BarDrawing &drawing);
+
+// The drawing of field texts in a style: the classic parts resolved as
+// ResolveSlotColours does, the style's own parts and width.
+BarDrawing ResolveDrawing(const SlotTexts &texts, const ModernStyle &style);
+
+QStringList ScrollbarStyleRuleLines(const QStringList &selectors, const BarDrawing &drawing);
 
 // The same rules as one text, each ended by a line feed.
 QString ScrollbarStyleRules(const QStringList &selectors, const ClassicScrollbarColours &colours);

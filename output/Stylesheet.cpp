@@ -141,7 +141,7 @@ namespace {
 QString ContrastComment(const ClassicScrollbarColours &colours)
 {
     const Rgb track = FlatTrackColour(colours);
-    const double ratio = ContrastRatio(colours.face, track);
+    const double ratio = ContrastRatio(colours.At(ColourPart::Face), track);
     QString line = QLatin1String("/* Thumb against track, two-colour form: ") + ContrastText(ratio);
     if (ratio < MinimumNonTextContrast) {
         line += QLatin1String(", under 3:1: the thumb is hard to see in Firefox");
@@ -190,24 +190,24 @@ namespace {
 
 // The drawing of one scheme: the pseudo-elements and Firefox's guarded
 // colours (with the thin width when `thin`).
-QStringList DrawingLines(const ClassicScrollbarColours &colours, const ModernStyle &style, const Targets &targets,
-                         bool thin)
+QStringList DrawingLines(const BarDrawing &drawing, const ModernStyle &style, const Targets &targets, bool thin)
 {
     // In forced-colours mode the browser's own bar must show; Chromium still
     // draws pseudo-elements there, with the bevel dropped and the arrows
     // kept, which can leave no thumb to see.
     QStringList lines{QStringLiteral("@media (forced-colors: none){")};
-    lines += ScrollbarStyleRuleLines(targets.pseudoPrefixes, colours, {style.width, style.hover, style.pressed});
+    lines += ScrollbarStyleRuleLines(targets.pseudoPrefixes, drawing);
     lines << QStringLiteral("}");
     // Engines that draw the pseudo-elements know the thumb's selector, and a
     // scrollbar-color or scrollbar-width other than auto would switch their
     // drawing off. The thin width stays off in forced-colours mode, as the
     // pseudo-elements do.
-    QString guarded = targets.elements + QLatin1String("{scrollbar-color:") + HexColourText(colours.face) + u' '
-                      + HexColourText(FlatTrackColour(colours)) + u'}';
+    QString guarded = targets.elements + QLatin1String("{scrollbar-color:")
+                      + HexColourText(drawing.colours.At(ColourPart::Face)) + u' '
+                      + HexColourText(FlatTrackColour(drawing.colours)) + u'}';
     // scrollbar-width is not inherited: for the whole page every element
     // takes it, as every element takes the pseudo-elements.
-    if (thin && style.width != ClassicBarWidth)
+    if (thin && drawing.thickness != ClassicBarWidth)
         guarded += QLatin1String("@media (forced-colors: none){")
                    + (style.scope.trimmed().isEmpty() ? QStringLiteral("*") : targets.elements)
                    + QLatin1String("{scrollbar-width:thin}}");
@@ -215,40 +215,42 @@ QStringList DrawingLines(const ClassicScrollbarColours &colours, const ModernSty
     return lines;
 }
 
-QStringList ContrastLines(const ClassicScrollbarColours &colours, const ModernStyle &style)
+} // namespace
+
+ModernDrawing ResolveModernDrawing(const SlotTexts &texts, const ModernStyle &style)
 {
-    QStringList lines{ContrastComment(colours)};
-    const Rgb track = FlatTrackColour(colours);
-    if (style.hover)
-        lines << StateContrastComment("Hovered", *style.hover, track);
-    if (style.pressed)
-        lines << StateContrastComment("Pressed", *style.pressed, track);
+    ModernDrawing drawing{ResolveDrawing(texts, style), std::nullopt};
+    if (style.dark)
+        drawing.dark = ResolveDrawing(*style.dark, style);
+    return drawing;
+}
+
+QStringList ModernCommentLines(const BarDrawing &drawing)
+{
+    QStringList lines{ContrastComment(drawing.colours)};
+    const Rgb track = FlatTrackColour(drawing.colours);
+    for (const ColourPartInfo &info : ColourParts) {
+        if (info.contrastWord && drawing.colours[info.part])
+            lines << StateContrastComment(info.contrastWord, *drawing.colours[info.part], track);
+    }
     return lines;
 }
 
-} // namespace
-
-QStringList ModernCommentLines(const ClassicScrollbarColours &colours, const ModernStyle &style)
-{
-    return ContrastLines(colours, style);
-}
-
-QStringList ModernRuleLines(const ClassicScrollbarColours &colours, const ModernStyle &style)
+QStringList ModernRuleLines(const ModernDrawing &drawing, const ModernStyle &style)
 {
     const Targets targets = ScopeTargets(style.scope);
-    QStringList lines = DrawingLines(colours, style, targets, true);
+    QStringList lines = DrawingLines(drawing.main, style, targets, true);
     // The room is kept in every engine; it switches no drawing off.
     if (style.gutter)
         lines << targets.elements + QLatin1String("{scrollbar-gutter:stable}");
-    lines += ContrastLines(colours, style);
+    lines += ModernCommentLines(drawing.main);
     // The dark twin: drawn the same way, only where the reader asks for dark
     // pages; the width and the gutter above hold for it as they are.
-    if (style.dark) {
-        const ClassicScrollbarColours twin = ResolveSlotColours(*style.dark);
+    if (drawing.dark) {
         lines << QStringLiteral("@media (prefers-color-scheme: dark){");
-        lines += DrawingLines(twin, style, targets, false);
+        lines += DrawingLines(*drawing.dark, style, targets, false);
         lines << QStringLiteral("}");
-        for (QString line : ContrastLines(twin, style)) {
+        for (QString line : ModernCommentLines(*drawing.dark)) {
             // "/* Thumb against ..." becomes "/* Dark scheme, thumb against ...".
             line[3] = line[3].toLower();
             lines << line.insert(3, QLatin1String("Dark scheme, "));
@@ -259,7 +261,7 @@ QStringList ModernRuleLines(const ClassicScrollbarColours &colours, const Modern
 
 QStringList ModernRuleLines(const SlotTexts &texts, const ModernStyle &style)
 {
-    return ModernRuleLines(ResolveSlotColours(texts), style);
+    return ModernRuleLines(ResolveModernDrawing(texts, style), style);
 }
 
 QString ContrastCommentLine(const SlotTexts &texts)
@@ -270,27 +272,31 @@ QString ContrastCommentLine(const SlotTexts &texts)
 bool ThumbContrastTooLow(const SlotTexts &texts)
 {
     const ClassicScrollbarColours colours = ResolveSlotColours(texts);
-    return ContrastRatio(colours.face, FlatTrackColour(colours)) < MinimumNonTextContrast;
+    return ContrastRatio(colours.At(ColourPart::Face), FlatTrackColour(colours)) < MinimumNonTextContrast;
 }
 
-QList<ContrastPair> ModernContrastPairs(const SlotTexts &texts, const ModernStyle &style)
+QList<ContrastPair> ModernContrastPairs(const ModernDrawing &drawing)
 {
-    auto pairsOf = [&style](const ClassicScrollbarColours &colours, const QString &prefix) {
-        QList<ContrastPair> pairs = DrawingContrastPairs(colours);
-        const Rgb track = FlatTrackColour(colours);
-        for (const auto &[name, face] :
-             {std::pair{"thumb-hover", style.hover}, std::pair{"thumb-pressed", style.pressed}}) {
-            if (face)
-                pairs << ContrastPair{QLatin1String(name), *face, track, ContrastRatio(*face, track)};
+    auto pairsOf = [](const BarDrawing &scheme, const QString &prefix) {
+        QList<ContrastPair> pairs = DrawingContrastPairs(scheme.colours);
+        const Rgb track = FlatTrackColour(scheme.colours);
+        for (const ColourPartInfo &info : ColourParts) {
+            if (const std::optional<Rgb> face = scheme.colours[info.part]; info.contrastPair && face)
+                pairs << ContrastPair{QLatin1String(info.contrastPair), *face, track, ContrastRatio(*face, track)};
         }
         for (ContrastPair &pair : pairs)
             pair.name.prepend(prefix);
         return pairs;
     };
-    QList<ContrastPair> pairs = pairsOf(ResolveSlotColours(texts), QString());
-    if (style.dark)
-        pairs += pairsOf(ResolveSlotColours(*style.dark), QStringLiteral("dark-"));
+    QList<ContrastPair> pairs = pairsOf(drawing.main, QString());
+    if (drawing.dark)
+        pairs += pairsOf(*drawing.dark, QStringLiteral("dark-"));
     return pairs;
+}
+
+QList<ContrastPair> ModernContrastPairs(const SlotTexts &texts, const ModernStyle &style)
+{
+    return ModernContrastPairs(ResolveModernDrawing(texts, style));
 }
 
 QStringList CodeViewLines(const SlotTexts &texts, StylesheetForm form, const ModernStyle &style)

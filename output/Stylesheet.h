@@ -9,6 +9,7 @@
 #include "base/Website.h"
 #include "output/Contrast.h"
 #include "base/ModernStyle.h"
+#include "output/ScrollbarStyle.h"
 
 #include <QString>
 #include <QStringList>
@@ -46,9 +47,21 @@ QStringList InsertionLines(const SlotTexts &texts, bool withHeadTag);
 // drawing of its colours inside "@media (prefers-color-scheme: dark)" and
 // its contrast lines, each beginning "Dark scheme, ".
 QStringList ModernRuleLines(const SlotTexts &texts, const ModernStyle &style = {});
-QStringList ModernRuleLines(const ClassicScrollbarColours &colours, const ModernStyle &style);
-// The contrast comment lines that end those rules.
-QStringList ModernCommentLines(const ClassicScrollbarColours &colours, const ModernStyle &style);
+
+// A modern style resolved once: the drawing of the field texts and that of
+// the dark twin, each part and state to its colour. The rules, their
+// contrast comments, the check and the formats all read it.
+struct ModernDrawing {
+    BarDrawing main;
+    std::optional<BarDrawing> dark;
+};
+ModernDrawing ResolveModernDrawing(const SlotTexts &texts, const ModernStyle &style);
+
+// The same rules for a resolved drawing; the style gives the scope and the gutter.
+QStringList ModernRuleLines(const ModernDrawing &drawing, const ModernStyle &style);
+// The contrast comment lines of one scheme's drawing that end those rules:
+// the thumb's, then one for each state face the drawing has.
+QStringList ModernCommentLines(const BarDrawing &drawing);
 
 // The comment line below the modern rules.
 QString ContrastCommentLine(const SlotTexts &texts);
@@ -56,11 +69,13 @@ QString ContrastCommentLine(const SlotTexts &texts);
 // Whether the two-colour thumb fails the contrast rule against the track.
 bool ThumbContrastTooLow(const SlotTexts &texts);
 
-// The drawing's pairs (DrawingContrastPairs), then each state that is set:
+// The drawing's pairs (DrawingContrastPairs), then each state face that is
+// set, named by the colour table:
 //   thumb-hover    the hovered thumb's face against the track
 //   thumb-pressed  the pressed thumb's face against the track
 // and, with a dark twin, the same for the twin, each name after "dark-".
 QList<ContrastPair> ModernContrastPairs(const SlotTexts &texts, const ModernStyle &style);
+QList<ContrastPair> ModernContrastPairs(const ModernDrawing &drawing);
 
 // The variants in either form; Classic gives exactly the one-argument
 // forms above. In the code view and the insertion the modern part is a

@@ -5,7 +5,7 @@
 #include "output/ColourFormats.h"
 
 #include "output/Contrast.h"
-#include "output/ScrollbarStyle.h"
+#include "output/Stylesheet.h"
 
 namespace {
 
@@ -18,15 +18,16 @@ void AppendThemeVariables(QStringList &lines, const QList<FormatColour> &colours
 {
     for (const FormatColour &colour : colours)
         lines << QStringLiteral("  --color-%1-%2: %3;")
-                     .arg(QLatin1String(group), QLatin1String(colour.cssName), HexColourText(colour.colour));
+                     .arg(QLatin1String(group), QLatin1String(colour.name), HexColourText(colour.colour));
 }
 
 void AppendLocalVariables(QStringList &lines, const QList<FormatColour> &colours, const char *group,
                           const char *indent)
 {
     for (const FormatColour &colour : colours)
-        lines << QStringLiteral("%1%2%3: var(--color-%4-%3);")
-                     .arg(QLatin1String(indent), LocalPrefix, QLatin1String(colour.cssName), QLatin1String(group));
+        lines << QStringLiteral("%1%2%3: var(--color-%4-%5);")
+                     .arg(QLatin1String(indent), LocalPrefix, QLatin1String(InfoOf(colour.part).variable),
+                          QLatin1String(group), QLatin1String(colour.name));
 }
 
 // The rules on the element that carries the class: "&" stands for it.
@@ -40,17 +41,15 @@ ModernStyle OnTheElement(ModernStyle style)
 
 QStringList TailwindLines(const FormatColours &in)
 {
-    const ClassicScrollbarColours colours = ResolveSlotColours(in.colours);
-    const QList<FormatColour> list = FormatColourList(colours, in.style);
+    const ModernDrawing drawing = ResolveModernDrawing(in.colours, in.style);
+    const QList<FormatColour> list = FormatColourList(drawing.main, &ColourPartInfo::tailwindKey);
     QStringList lines{QStringLiteral("/* Scroll-bar colours for Tailwind CSS v4: the class scrollbar-tavrel draws "
                                      "the bars of its element (of the page when on <html>) */"),
                       QStringLiteral("@theme {")};
     AppendThemeVariables(lines, list, "tavrel");
-    std::optional<ClassicScrollbarColours> dark;
     QList<FormatColour> darkList;
-    if (in.style.dark) {
-        dark = ResolveSlotColours(*in.style.dark);
-        darkList = FormatColourList(*dark, in.style);
+    if (drawing.dark) {
+        darkList = FormatColourList(*drawing.dark, &ColourPartInfo::tailwindKey);
         AppendThemeVariables(lines, darkList, "tavrel-dark");
     }
     lines << QStringLiteral("}");
@@ -58,7 +57,7 @@ QStringList TailwindLines(const FormatColours &in)
     const ModernStyle style = OnTheElement(in.style);
     lines << QStringLiteral("@utility %1 {").arg(UtilityName);
     AppendLocalVariables(lines, list, "tavrel", "  ");
-    const QStringList rules = ModernRulesWithVariables(colours, style, LocalPrefix);
+    const QStringList rules = ModernRulesWithVariables(drawing.main, style, LocalPrefix);
     bool told = false;
     for (const QString &rule : rules) {
         if (!told && HoldsLiteralColours(rule)) {
@@ -68,16 +67,16 @@ QStringList TailwindLines(const FormatColours &in)
         }
         lines << QStringLiteral("  ") + rule;
     }
-    if (dark) {
+    if (drawing.dark) {
         lines << QStringLiteral("  @media (prefers-color-scheme: dark) {");
         AppendLocalVariables(lines, darkList, "tavrel-dark", "    ");
-        for (const QString &rule : TwinRedraws(rules, ModernRulesWithVariables(*dark, style, LocalPrefix)))
+        for (const QString &rule : TwinRedraws(rules, ModernRulesWithVariables(*drawing.dark, style, LocalPrefix)))
             lines << QStringLiteral("    ") + rule;
         lines << QStringLiteral("  }");
     }
     lines << QStringLiteral("}");
-    lines += FormatContrastComments(in.colours, in.style, false);
-    if (in.style.dark)
-        lines += FormatContrastComments(*in.style.dark, in.style, true);
+    lines += FormatContrastComments(drawing.main, false);
+    if (drawing.dark)
+        lines += FormatContrastComments(*drawing.dark, true);
     return lines;
 }

@@ -18,23 +18,71 @@
 
 namespace {
 
-const QString Caption = QStringLiteral("现代样式");
-const FormDesign design{Caption, QPoint(300, 180), QSize(330, 280), 0};
+const QString WindowCaption = QStringLiteral("现代样式");
+
+// The window's colour rows, one a part that it shows, in the order of the
+// window and of its Tab order: the part (whose field takes its design name
+// from the colour table), its caption exactly as shown and its row. The
+// other controls follow the last row.
+struct ColourRow {
+    ColourPart part;
+    const char16_t *caption;
+    int row; // from 0, one row 30 pixels below the one before
+};
+
+constexpr ColourRow ColourRows[] = {
+    {ColourPart::Hover, u"悬停颜色：", 0},
+    {ColourPart::Pressed, u"按下颜色：", 1},
+    {ColourPart::Corner, u"角落颜色：", 2},
+};
+
+consteval bool EveryShownPartHasARow()
+{
+    for (ColourPart part : ModernStyleParts) {
+        int rows = 0;
+        for (const ColourRow &row : ColourRows)
+            rows += row.part == part;
+        if (rows != 1)
+            return false;
+    }
+    for (std::size_t i = 0; i < std::size(ColourRows); ++i) {
+        if (ColourRows[i].row != int(i) || InfoOf(ColourRows[i].part).window != PartWindow::ModernStyle)
+            return false;
+    }
+    return true;
+}
+static_assert(EveryShownPartHasARow(),
+              "each part of ModernStyleParts needs exactly one row in ColourRows, the rows numbered in order");
 
 // Places in the client area, one row a control, in the window's Tab order.
-const QRect hoverLabelBounds(24, 58, 72, 13);
-const QRect hoverBounds(100, 54, 70, 21);
-const QRect pressedLabelBounds(24, 88, 72, 13);
-const QRect pressedBounds(100, 84, 70, 21);
-const QRect widthLabelBounds(24, 118, 72, 13);
-const QRect widthBounds(100, 114, 100, 21);
-const QRect scopeLabelBounds(24, 148, 72, 13);
-const QRect scopeBounds(100, 144, 206, 21);
-const QRect darkLabelBounds(24, 178, 72, 13);
-const QRect darkBounds(100, 174, 150, 21);
-const QRect gutterBounds(24, 206, 200, 17);
-const QRect okBounds(70, 240, 75, 25);
-const QRect cancelBounds(185, 240, 75, 25);
+constexpr int FirstRowY = 54;
+constexpr int RowStep = 30;
+constexpr int RowY(int row)
+{
+    return FirstRowY + RowStep * row;
+}
+constexpr QRect CaptionAt(int row)
+{
+    return {24, RowY(row) + 4, 72, 13};
+}
+constexpr QRect FieldAt(int row)
+{
+    return {100, RowY(row), 70, 21};
+}
+// The rows after the colours'.
+constexpr int WidthRow = int(std::size(ColourRows));
+constexpr int ScopeRow = WidthRow + 1;
+constexpr int DarkRow = WidthRow + 2;
+const QRect widthLabelBounds = CaptionAt(WidthRow);
+const QRect widthBounds(100, RowY(WidthRow), 100, 21);
+const QRect scopeLabelBounds = CaptionAt(ScopeRow);
+const QRect scopeBounds(100, RowY(ScopeRow), 206, 21);
+const QRect darkLabelBounds = CaptionAt(DarkRow);
+const QRect darkBounds(100, RowY(DarkRow), 150, 21);
+const QRect gutterBounds(24, RowY(DarkRow) + 32, 200, 17);
+const QRect okBounds(70, RowY(DarkRow) + 66, 75, 25);
+const QRect cancelBounds(185, RowY(DarkRow) + 66, 75, 25);
+const FormDesign design{WindowCaption, QPoint(300, 180), QSize(330, RowY(DarkRow) + 106), 0};
 const QString NoTwin = QStringLiteral("（无）");
 
 // The list's entries, in BarWidths order.
@@ -92,10 +140,13 @@ TForm7::TForm7(QWidget *owner)
         return field;
     };
 
-    Label1 = label("悬停颜色：", hoverLabelBounds);
-    Edit1 = colourField(hoverBounds);
-    Label2 = label("按下颜色：", pressedLabelBounds);
-    Edit2 = colourField(pressedBounds);
+    for (const ColourRow &row : ColourRows) {
+        m_captions[row.part] = new QLabel(QString::fromUtf16(row.caption), this);
+        m_captions[row.part]->setGeometry(CaptionAt(row.row));
+        m_fields[row.part] = colourField(FieldAt(row.row));
+        m_fields[row.part]->setObjectName(QLatin1String(InfoOf(row.part).field));
+        m_captions[row.part]->setBuddy(m_fields[row.part]);
+    }
     Label3 = label("宽度：", widthLabelBounds);
     ComboBox1 = new TComboBox(this);
     ComboBox1->setGeometry(widthBounds);
@@ -117,22 +168,18 @@ TForm7::TForm7(QWidget *owner)
     Button2 = new QPushButton(QStringLiteral("取消"), this);
     Button2->setGeometry(cancelBounds);
 
-    Label1->setBuddy(Edit1);
-    Label2->setBuddy(Edit2);
     Label3->setBuddy(ComboBox1);
     Label4->setBuddy(Edit3);
     Label5->setBuddy(ComboBox2);
-    QWidget *order[] = {Edit1, Edit2, ComboBox1, Edit3, ComboBox2, CheckBox1, Button1, Button2};
-    for (std::size_t i = 0; i + 1 < std::size(order); ++i)
+    QList<QWidget *> order;
+    for (const ColourRow &row : ColourRows)
+        order << m_fields[row.part];
+    order << ComboBox1 << Edit3 << ComboBox2 << CheckBox1 << Button1 << Button2;
+    for (qsizetype i = 0; i + 1 < order.size(); ++i)
         setTabOrder(order[i], order[i + 1]);
 
     connect(Button1, &QPushButton::clicked, this, Guarded(this, &TForm7::Button1Click));
     connect(Button2, &QPushButton::clicked, this, Guarded(this, &TForm7::Button2Click));
-}
-
-TEdit *TForm7::Field(ColourPart part) const
-{
-    return part == ColourPart::Pressed ? Edit2 : part == ColourPart::Hover ? Edit1 : nullptr;
 }
 
 void TForm7::SetSchemeNames(const QStringList &names)
@@ -149,7 +196,7 @@ void TForm7::SetStyle(const ModernStyle &style)
     ComboBox2->setCurrentIndex(std::max(0, twin));
     m_missingTwin = twin < 0 && !m_toldMissing.contains(style.darkName) ? style.darkName : QString();
     for (ColourPart part : ModernStyleParts)
-        Field(part)->SetText(ColourText(StateColour(style, part)));
+        Field(part)->SetText(ColourText(style.colours[part]));
     const auto width = std::find(std::begin(BarWidths), std::end(BarWidths), style.width);
     ComboBox1->setCurrentIndex(width == std::end(BarWidths) ? 0 : int(width - std::begin(BarWidths)));
     Edit3->SetText(style.scope);
@@ -168,13 +215,12 @@ std::optional<ModernStyle> TForm7::ControlsStyle(QString *problem)
         for (QChar c : text)
             hex = hex && HexDigitValue(c.unicode(), false) >= 0;
         if (!hex) {
-            const QLabel *caption = part == ColourPart::Hover ? Label1 : Label2;
             *problem = QStringLiteral("%1“%2”不是颜色，请输入六位十六进制数字RRGGBB，或者留空。")
-                           .arg(caption->text().chopped(1), text);
+                           .arg(Caption(part)->text().chopped(1), text);
             field->setFocus(Qt::OtherFocusReason);
             return std::nullopt;
         }
-        StateColour(style, part) = Rgb(text.toUInt(nullptr, 16));
+        style.colours[part] = Rgb(text.toUInt(nullptr, 16));
     }
     style.width = BarWidths[std::size_t(std::max(0, ComboBox1->currentIndex()))];
     const QString typed = Edit3->Text();
@@ -201,7 +247,7 @@ void TForm7::Button1Click()
     QString problem;
     const std::optional<ModernStyle> style = ControlsStyle(&problem);
     if (!style) {
-        MessageBox(problem, Caption, MB_OK | MB_ICONWARNING, this);
+        MessageBox(problem, WindowCaption, MB_OK | MB_ICONWARNING, this);
         return;
     }
     m_taken = style;
@@ -217,13 +263,13 @@ void TForm7::Button2Click()
 void TForm7::FormShow()
 {
     m_taken.reset();
-    Edit1->setFocus(Qt::OtherFocusReason);
+    Field(ColourRows[0].part)->setFocus(Qt::OtherFocusReason);
     if (!m_missingTwin.isEmpty()) {
         // Over the shown window, once its modal loop runs.
         const QString name = std::exchange(m_missingTwin, QString());
         m_toldMissing << name;
         QTimer::singleShot(0, this, Guarded([this, name] {
-            MessageBox(QStringLiteral("深色方案“%1”已不在方案列表中，现在为“%2”。").arg(name, NoTwin), Caption,
+            MessageBox(QStringLiteral("深色方案“%1”已不在方案列表中，现在为“%2”。").arg(name, NoTwin), WindowCaption,
                        MB_OK | MB_ICONINFORMATION, this);
         }));
     }

@@ -1,9 +1,12 @@
 #pragma once
-// The modern style window: the thumb's faces under the pointer and pressed,
-// the bar's width, the elements it is drawn for and the kept gutter. Its
-// values go into every modern output; "确定" takes them, "取消" leaves them.
+// The modern style window: a colour field for each of its parts (the
+// thumb's faces under the pointer and pressed ...), laid out from its row
+// table, then the bar's width, the elements it is drawn for, the dark twin
+// and the kept gutter. Its values go into every modern output; "确定" takes
+// them, "取消" leaves them.
 
 #include "frame/NeoWin.h"
+#include "base/ColourParts.h"
 #include "base/ModernStyle.h"
 
 #include <optional>
@@ -20,10 +23,8 @@ class TForm7 : public TNeoForm {
 public:
     explicit TForm7(QWidget *owner = nullptr);
 
-    QLabel *Label1 = nullptr; // 悬停颜色：
-    TEdit *Edit1 = nullptr; // the hover colour
-    QLabel *Label2 = nullptr; // 按下颜色：
-    TEdit *Edit2 = nullptr; // the pressed colour
+    // The colour fields and their captions, one row a part of
+    // ModernStyleParts: Field() and Caption().
     QLabel *Label3 = nullptr; // 宽度：
     TComboBox *ComboBox1 = nullptr; // 16（经典）, 12, 8（细）
     QLabel *Label4 = nullptr; // 作用范围：
@@ -34,8 +35,9 @@ public:
     QPushButton *Button1 = nullptr; // 确定
     QPushButton *Button2 = nullptr; // 取消
 
-    // The field of one of ModernStyleParts.
-    TEdit *Field(ColourPart part) const;
+    // The field of one of ModernStyleParts, and its caption.
+    TEdit *Field(ColourPart part) const { return m_fields[part]; }
+    QLabel *Caption(ColourPart part) const { return m_captions[part]; }
 
     // The dark twin's choices: the list's scheme names, in list order.
     void SetSchemeNames(const QStringList &names);
@@ -60,6 +62,8 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    PartSet<TEdit *> m_fields; // null for the parts the window does not show
+    PartSet<QLabel *> m_captions;
     std::optional<ModernStyle> m_taken;
     QString m_missingTwin; // to be told at the next opening
     QStringList m_toldMissing; // told already

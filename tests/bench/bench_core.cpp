@@ -6,6 +6,7 @@
 // The insertion runs on two pages: one with an earlier block at the top (the
 // search stops once every pattern is found) and one in which nothing is
 // found, so that the whole page is searched.
+#include "tests/DrawnColours.h"
 #include "base/ColourParts.h"
 #include "base/CssColour.h"
 #include "base/Gbk.h"
@@ -178,8 +179,8 @@ BENCHMARK(BM_InsertionModern)->Unit(benchmark::kMicrosecond);
 
 // The four with every choice of the modern style window set; the scope has
 // three selectors, so every pseudo-element rule is written three times.
-const ModernStyle EveryChoice{0x3366CC, 0x112233, 12, QStringLiteral(".sidebar, pre, div[data-x='a,b'] > textarea"),
-                              true};
+const ModernStyle EveryChoice =
+    Style(0x3366CC, 0x112233, 12, QStringLiteral(".sidebar, pre, div[data-x='a,b'] > textarea"), true);
 void BM_CodeViewModernEveryChoice(benchmark::State &state)
 {
     ModernVariant(state, [](const SlotTexts &t) {
@@ -240,7 +241,7 @@ BENCHMARK(BM_PreviewModernEveryChoiceWithTwin)->Unit(benchmark::kMicrosecond);
 // The thin bar without buttons, scoped to one selector.
 void BM_ExportModernThinScoped(benchmark::State &state)
 {
-    static const ModernStyle thin{0x3366CC, 0x112233, 8, QStringLiteral(".sidebar"), true};
+    static const ModernStyle thin = Style(0x3366CC, 0x112233, 8, QStringLiteral(".sidebar"), true);
     ModernVariant(state,
                   [](const SlotTexts &t) { return ToGbk(JoinLines(ExportLines(t, StylesheetForm::Modern, thin))); });
 }
@@ -331,7 +332,7 @@ void FormatBench(benchmark::State &state, ColourFormat format, bool everyChoice)
         dark[k] = QStringLiteral("%1%1%1").arg(k * 0x11, 2, 16, QLatin1Char('0'));
     ModernStyle style;
     if (everyChoice)
-        style = {0x3366CC, 0x224488, 8, QStringLiteral(".sidebar, pre"), true};
+        style = Style(0x3366CC, 0x224488, 8, QStringLiteral(".sidebar, pre"), true);
     style.dark = dark;
     const FormatColours colours{Colours(), style, QStringLiteral("grey")};
     qsizetype bytes = 0;

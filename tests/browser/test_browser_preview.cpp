@@ -58,7 +58,7 @@ TEST_F(BrowserPreviewPage, ChromiumDrawsTheWindowsBarsAndTheBoxsInTheSchemesColo
     ASSERT_FALSE(shot.isNull()) << log;
     keep(shot, "chromium");
     const ClassicScrollbarColours c = ResolveSlotColours(Scheme());
-    const headless::BarColours colours{c.face, c.highlight, c.shadow, c.light3d, c.arrow, c.darkShadow, c.track};
+    const headless::BarColours colours{c.At(ColourPart::Face), c.At(ColourPart::Highlight), c.At(ColourPart::Shadow), c.At(ColourPart::Light3d), c.At(ColourPart::Arrow), c.At(ColourPart::DarkShadow), c[ColourPart::Track]};
     // The window's vertical bar, above the corner its horizontal bar makes.
     EXPECT_EQ(
         headless::ClassicBarMismatches(shot, {shot.width() - 16, 0}, shot.height() - 16, colours).join(u'\n'),
@@ -66,7 +66,7 @@ TEST_F(BrowserPreviewPage, ChromiumDrawsTheWindowsBarsAndTheBoxsInTheSchemesColo
     // The horizontal bar is there: its track runs along the bottom.
     int track = 0;
     for (int x = 0; x < shot.width() - 16; ++x)
-        track += (shot.pixel(x, shot.height() - 8) & 0xFFFFFF) == *c.track;
+        track += (shot.pixel(x, shot.height() - 8) & 0xFFFFFF) == *c[ColourPart::Track];
     EXPECT_GE(track, shot.width() / 2);
     const QRect box = BrowserPreviewBox;
     EXPECT_EQ(
@@ -85,8 +85,8 @@ TEST_F(BrowserPreviewPage, FirefoxDrawsTheBoxsBarInTheTwoColours)
     const ClassicScrollbarColours c = ResolveSlotColours(Scheme());
     const QRect box = BrowserPreviewBox;
     const headless::TwoColourCount count = headless::CountTwoColours(
-        shot, QRect(box.right() - 15, box.top(), 16, box.height() - 16), c.face, FlatTrackColour(c));
-    EXPECT_GE(count.thumb, 20) << "thumb in " << headless::HexText(c.face).toStdString();
+        shot, QRect(box.right() - 15, box.top(), 16, box.height() - 16), c.At(ColourPart::Face), FlatTrackColour(c));
+    EXPECT_GE(count.thumb, 20) << "thumb in " << headless::HexText(c.At(ColourPart::Face)).toStdString();
     EXPECT_GE(count.track, 400) << "track in " << headless::HexText(FlatTrackColour(c)).toStdString();
 }
 

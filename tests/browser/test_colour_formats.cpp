@@ -84,7 +84,7 @@ const SlotTexts Night = LinesOf(SchemeFileParts, {"444444", "EEEEEE", "000000", 
 
 headless::BarColours Bar(const ClassicScrollbarColours &c)
 {
-    return {c.face, c.highlight, c.shadow, c.light3d, c.arrow, c.darkShadow, c.track};
+    return {c.At(ColourPart::Face), c.At(ColourPart::Highlight), c.At(ColourPart::Shadow), c.At(ColourPart::Light3d), c.At(ColourPart::Arrow), c.At(ColourPart::DarkShadow), c[ColourPart::Track]};
 }
 
 QString PageBarFaults(const QImage &shot, const headless::BarColours &colours)
@@ -259,10 +259,10 @@ TEST_F(CssVariablesInBrowsers, ChromiumDrawsTheModernBarAndALaterRuleRecoloursIt
     ASSERT_FALSE(changed.isNull()) << log;
     Keep(changed, QStringLiteral("vars-recoloured-chromium"));
     ClassicScrollbarColours green = colours;
-    green.face = 0x00FF00;
+    green[ColourPart::Face] = 0x00FF00;
     EXPECT_EQ(PageBarFaults(changed, Bar(green)), QString());
     ClassicScrollbarColours box = green;
-    box.darkShadow = 0xFFFFFF;
+    box[ColourPart::DarkShadow] = 0xFFFFFF;
     EXPECT_EQ(BoxBarFaults(changed, Bar(box)), QString());
 }
 
@@ -332,7 +332,7 @@ TEST(DesignTokensInStyleDictionary, BuildsTheVariablesOfTheVarsFile)
     ASSERT_GT(media, 0);
     const QMap<QString, QString> light = Declarations(vars[1]);
     const QMap<QString, QString> dark = Declarations(vars[media + 1]);
-    ASSERT_EQ(light.size(), DrawingParts().size());
+    ASSERT_EQ(light.size(), 7); // the drawing's parts
     QMap<QString, QString> ours = light;
     for (auto d = dark.begin(); d != dark.end(); ++d)
         ours[QString(d.key()).replace(QLatin1String("--tavrel-"), QLatin1String("--tavrel-dark-"))] = d.value();

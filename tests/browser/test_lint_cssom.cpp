@@ -33,8 +33,8 @@ QByteArray Modern(const SlotTexts &texts, const ModernStyle &style = {})
 ModernStyle EveryChoice()
 {
     ModernStyle style;
-    style.hover = 0x999999;
-    style.pressed = 0x555555;
+    style.colours[ColourPart::Hover] = 0x999999;
+    style.colours[ColourPart::Pressed] = 0x555555;
     style.width = 8;
     style.scope = QStringLiteral(".sidebar, pre");
     style.gutter = true;

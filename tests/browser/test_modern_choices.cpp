@@ -104,8 +104,8 @@ TEST_F(ModernChoices, ThumbAndButtonsTakeTheStateFacesUnderARealPointerInChromiu
 {
     SKIP_WITHOUT_BROWSER(Browser::Chromium);
     ModernStyle style;
-    style.hover = Hover;
-    style.pressed = Pressed;
+    style.colours[ColourPart::Hover] = Hover;
+    style.colours[ColourPart::Pressed] = Pressed;
     const ClassicScrollbarColours c = ResolveSlotColours(Vivid);
     headless::DevToolsSession chromium;
     ASSERT_TRUE(chromium.Open(scrollingPage(QStringLiteral("states"), Css(Vivid, style)), Viewport)) << chromium.log();
@@ -117,22 +117,22 @@ TEST_F(ModernChoices, ThumbAndButtonsTakeTheStateFacesUnderARealPointerInChromiu
     ASSERT_FALSE(rest.isNull()) << chromium.log();
     ASSERT_EQ(rest.size(), Viewport);
     keep(rest, QStringLiteral("state-rest"));
-    const headless::BarColours colours{c.face, c.highlight, c.shadow, c.light3d, c.arrow, c.darkShadow, c.track};
+    const headless::BarColours colours{c.At(ColourPart::Face), c.At(ColourPart::Highlight), c.At(ColourPart::Shadow), c.At(ColourPart::Light3d), c.At(ColourPart::Arrow), c.At(ColourPart::DarkShadow), c[ColourPart::Track]};
     EXPECT_EQ(headless::ClassicBarMismatches(rest, {bar, 0}, rest.height(), colours).join(u'\n').toStdString(), "");
 
     // The thumb's face changes, its bevel stays; the button is not touched.
     auto expectThumb = [&](const QImage &shot, Rgb face, const char *state) {
         EXPECT_EQ(Hex(At(shot, bar + 5, 20)), Hex(face)) << state << ": thumb face";
-        EXPECT_EQ(Hex(At(shot, bar + 15, 20)), Hex(c.darkShadow)) << state << ": thumb's outer right";
-        EXPECT_EQ(Hex(At(shot, bar + 14, 20)), Hex(c.shadow)) << state << ": thumb's inner right";
-        EXPECT_EQ(Hex(At(shot, bar, 16)), Hex(c.light3d)) << state << ": thumb's outer top-left";
-        EXPECT_EQ(Hex(At(shot, bar + 1, 17)), Hex(c.highlight)) << state << ": thumb's inner top-left";
+        EXPECT_EQ(Hex(At(shot, bar + 15, 20)), Hex(c.At(ColourPart::DarkShadow))) << state << ": thumb's outer right";
+        EXPECT_EQ(Hex(At(shot, bar + 14, 20)), Hex(c.At(ColourPart::Shadow))) << state << ": thumb's inner right";
+        EXPECT_EQ(Hex(At(shot, bar, 16)), Hex(c.At(ColourPart::Light3d))) << state << ": thumb's outer top-left";
+        EXPECT_EQ(Hex(At(shot, bar + 1, 17)), Hex(c.At(ColourPart::Highlight))) << state << ": thumb's inner top-left";
     };
     ASSERT_TRUE(chromium.MouseMoved(onThumb)) << chromium.log();
     const QImage hovered = chromium.Capture();
     keep(hovered, QStringLiteral("state-thumb-hover"));
     expectThumb(hovered, Hover, "hovered");
-    EXPECT_EQ(Hex(At(hovered, bar + 3, 3)), Hex(c.face)) << "the button is not under the pointer";
+    EXPECT_EQ(Hex(At(hovered, bar + 3, 3)), Hex(c.At(ColourPart::Face))) << "the button is not under the pointer";
 
     ASSERT_TRUE(chromium.MousePressed(onThumb)) << chromium.log();
     const QImage held = chromium.Capture();
@@ -145,17 +145,17 @@ TEST_F(ModernChoices, ThumbAndButtonsTakeTheStateFacesUnderARealPointerInChromiu
     const QImage buttonHovered = chromium.Capture();
     keep(buttonHovered, QStringLiteral("state-button-hover"));
     EXPECT_EQ(Hex(At(buttonHovered, bar + 3, 3)), Hex(Hover)) << "button face";
-    EXPECT_EQ(Hex(At(buttonHovered, bar + 7, 7)), Hex(c.arrow)) << "arrow";
-    EXPECT_EQ(Hex(At(buttonHovered, bar + 15, 15)), Hex(c.darkShadow)) << "button's outer bottom-right";
-    EXPECT_EQ(Hex(At(buttonHovered, bar + 5, 20)), Hex(c.face)) << "the thumb left alone";
+    EXPECT_EQ(Hex(At(buttonHovered, bar + 7, 7)), Hex(c.At(ColourPart::Arrow))) << "arrow";
+    EXPECT_EQ(Hex(At(buttonHovered, bar + 15, 15)), Hex(c.At(ColourPart::DarkShadow))) << "button's outer bottom-right";
+    EXPECT_EQ(Hex(At(buttonHovered, bar + 5, 20)), Hex(c.At(ColourPart::Face))) << "the thumb left alone";
 
     // Pressed: today's flat pressed drawing in the pressed face.
     ASSERT_TRUE(chromium.MousePressed(onButton));
     const QImage buttonHeld = chromium.Capture();
     keep(buttonHeld, QStringLiteral("state-button-pressed"));
     EXPECT_EQ(Hex(At(buttonHeld, bar + 3, 3)), Hex(Pressed)) << "button face";
-    EXPECT_EQ(Hex(At(buttonHeld, bar, 0)), Hex(c.shadow)) << "the flat frame";
-    EXPECT_EQ(Hex(At(buttonHeld, bar + 8, 6)), Hex(c.arrow)) << "the arrow's tip, one pixel right and down";
+    EXPECT_EQ(Hex(At(buttonHeld, bar, 0)), Hex(c.At(ColourPart::Shadow))) << "the flat frame";
+    EXPECT_EQ(Hex(At(buttonHeld, bar + 8, 6)), Hex(c.At(ColourPart::Arrow))) << "the arrow's tip, one pixel right and down";
     ASSERT_TRUE(chromium.MouseReleased(onButton));
 
     // The pointer gone, the bar is the one at rest again.
@@ -167,8 +167,8 @@ TEST_F(ModernChoices, ThumbAndButtonsTakeTheStateFacesUnderARealPointerInChromiu
 TEST_F(ModernChoices, StatesChangeNothingAtRestInChromiumNorAnythingInFirefox)
 {
     ModernStyle states;
-    states.hover = Hover;
-    states.pressed = Pressed;
+    states.colours[ColourPart::Hover] = Hover;
+    states.colours[ColourPart::Pressed] = Pressed;
     const QString plain = scrollingPage(QStringLiteral("plain"), Css(Vivid, {}));
     const QString withStates = scrollingPage(QStringLiteral("with-states"), Css(Vivid, states));
     for (Browser browser : {Browser::Chromium, Browser::Firefox}) {
@@ -188,7 +188,7 @@ TEST_F(ModernChoices, StatesChangeNothingAtRestInChromiumNorAnythingInFirefox)
         const ClassicScrollbarColours c = ResolveSlotColours(Vivid);
         const QRect box = headless::ScrollBox;
         const headless::TwoColourCount count = headless::CountTwoColours(
-            shot, QRect(box.right() - 15, box.top(), 16, box.height() - 16), c.face, FlatTrackColour(c));
+            shot, QRect(box.right() - 15, box.top(), 16, box.height() - 16), c.At(ColourPart::Face), FlatTrackColour(c));
         EXPECT_GE(count.thumb, 40);
         EXPECT_GE(count.track, 400);
         EXPECT_EQ(headless::CountTwoColours(shot, shot.rect(), Hover, Pressed).thumb, 0);
@@ -218,7 +218,7 @@ TEST_F(ModernChoices, ThinnerBarsAreThatThickInChromiumAtOneAndTwoTimesScale)
             // `width` device-independent pixels wide, the page beside it.
             const int y = shot.height() / 2, thick = width * scale;
             for (int x = shot.width() - thick; x < shot.width(); ++x)
-                EXPECT_EQ(Hex(At(shot, x, y)), Hex(*c.track)) << width << " at " << scale << "x, column " << x;
+                EXPECT_EQ(Hex(At(shot, x, y)), Hex(*c[ColourPart::Track])) << width << " at " << scale << "x, column " << x;
             EXPECT_EQ(Hex(At(shot, shot.width() - thick - 1, y)), "FFFFFF") << width << " at " << scale << "x";
         }
         // At 1x: where the parts lie.
@@ -228,19 +228,19 @@ TEST_F(ModernChoices, ThinnerBarsAreThatThickInChromiumAtOneAndTwoTimesScale)
         if (width == 12) {
             // A 12 x 12 button with the classic bevel and a smaller arrow,
             // the thumb below it.
-            EXPECT_EQ(Hex(At(shot, bar, 0)), Hex(c.light3d));
-            EXPECT_EQ(Hex(At(shot, bar + 11, 11)), Hex(c.darkShadow));
-            EXPECT_EQ(Hex(At(shot, bar + 5, 4)), Hex(c.arrow)) << "the arrow's tip";
-            EXPECT_EQ(Hex(At(shot, bar + 4, 4)), Hex(c.face));
-            EXPECT_EQ(Hex(At(shot, bar + 3, 6)), Hex(c.arrow)) << "the arrow's base";
-            EXPECT_EQ(Hex(At(shot, bar, 12)), Hex(c.light3d)) << "the thumb's top-left";
-            EXPECT_EQ(Hex(At(shot, bar + 11, 14)), Hex(c.darkShadow)) << "the thumb's right";
+            EXPECT_EQ(Hex(At(shot, bar, 0)), Hex(c.At(ColourPart::Light3d)));
+            EXPECT_EQ(Hex(At(shot, bar + 11, 11)), Hex(c.At(ColourPart::DarkShadow)));
+            EXPECT_EQ(Hex(At(shot, bar + 5, 4)), Hex(c.At(ColourPart::Arrow))) << "the arrow's tip";
+            EXPECT_EQ(Hex(At(shot, bar + 4, 4)), Hex(c.At(ColourPart::Face)));
+            EXPECT_EQ(Hex(At(shot, bar + 3, 6)), Hex(c.At(ColourPart::Arrow))) << "the arrow's base";
+            EXPECT_EQ(Hex(At(shot, bar, 12)), Hex(c.At(ColourPart::Light3d))) << "the thumb's top-left";
+            EXPECT_EQ(Hex(At(shot, bar + 11, 14)), Hex(c.At(ColourPart::DarkShadow))) << "the thumb's right";
         } else {
             // No buttons: the thumb from the top, one line of bevel a side.
-            EXPECT_EQ(Hex(At(shot, bar, 3)), Hex(c.highlight));
-            EXPECT_EQ(Hex(At(shot, bar + 7, 3)), Hex(c.darkShadow));
-            EXPECT_EQ(Hex(At(shot, bar + 3, 3)), Hex(c.face));
-            EXPECT_EQ(Hex(At(shot, bar + 3, 0)), Hex(c.highlight)) << "the thumb starts at the top";
+            EXPECT_EQ(Hex(At(shot, bar, 3)), Hex(c.At(ColourPart::Highlight)));
+            EXPECT_EQ(Hex(At(shot, bar + 7, 3)), Hex(c.At(ColourPart::DarkShadow)));
+            EXPECT_EQ(Hex(At(shot, bar + 3, 3)), Hex(c.At(ColourPart::Face)));
+            EXPECT_EQ(Hex(At(shot, bar + 3, 0)), Hex(c.At(ColourPart::Highlight))) << "the thumb starts at the top";
         }
     }
 }
@@ -300,7 +300,7 @@ TEST_F(ModernChoices, OnlyTheScopesBoxesGetTheBarAndThePageKeepsTheBrowsersOwn)
         const QImage plain = headless::Screenshot(Browser::Chromium, bare, Viewport, &log);
         ASSERT_FALSE(plain.isNull()) << log;
         keep(shot, QStringLiteral("scope-chromium"));
-        const headless::BarColours colours{c.face, c.highlight, c.shadow, c.light3d, c.arrow, c.darkShadow, c.track};
+        const headless::BarColours colours{c.At(ColourPart::Face), c.At(ColourPart::Highlight), c.At(ColourPart::Shadow), c.At(ColourPart::Light3d), c.At(ColourPart::Arrow), c.At(ColourPart::DarkShadow), c[ColourPart::Track]};
         EXPECT_EQ(headless::ClassicBarMismatches(shot, {box.right() - 15, box.top()}, box.bottom() + 1 - 16, colours)
                       .join(u'\n')
                       .toStdString(),
@@ -317,7 +317,7 @@ TEST_F(ModernChoices, OnlyTheScopesBoxesGetTheBarAndThePageKeepsTheBrowsersOwn)
         ASSERT_FALSE(plain.isNull()) << log;
         keep(shot, QStringLiteral("scope-firefox"));
         const headless::TwoColourCount count = headless::CountTwoColours(
-            shot, QRect(box.right() - 15, box.top(), 16, box.height() - 16), c.face, FlatTrackColour(c));
+            shot, QRect(box.right() - 15, box.top(), 16, box.height() - 16), c.At(ColourPart::Face), FlatTrackColour(c));
         EXPECT_GE(count.thumb, 40);
         EXPECT_GE(count.track, 400);
         EXPECT_EQ(Differences(shot, plain, other), 0) << "the other box";
@@ -381,8 +381,8 @@ TEST_F(ModernChoices, ForcedColoursGiveTheBrowsersOwnBarPixelForPixel)
     };
     for (int width : BarWidths) {
         ModernStyle style;
-        style.hover = Hover;
-        style.pressed = Pressed;
+        style.colours[ColourPart::Hover] = Hover;
+        style.colours[ColourPart::Pressed] = Pressed;
         style.width = width;
         const QString styled = scrollingPage(QStringLiteral("forced-%1").arg(width), Css(Dark, style));
         const QString bare = scrollingPage(QStringLiteral("forced-bare"), QByteArray());
@@ -416,7 +416,7 @@ TEST_F(ModernChoices, TheDarkTwinIsDrawnWhereTheReaderAsksForDarkPagesAndOnlyThe
     const QString page = scrollingPage(QStringLiteral("twin"), Css(Vivid, style));
     auto bar = [](const SlotTexts &fields) {
         const ClassicScrollbarColours c = ResolveSlotColours(fields);
-        return headless::BarColours{c.face, c.highlight, c.shadow, c.light3d, c.arrow, c.darkShadow, c.track};
+        return headless::BarColours{c.At(ColourPart::Face), c.At(ColourPart::Highlight), c.At(ColourPart::Shadow), c.At(ColourPart::Light3d), c.At(ColourPart::Arrow), c.At(ColourPart::DarkShadow), c[ColourPart::Track]};
     };
     const QRect box = headless::ScrollBox;
     if (!headless::Missing(Browser::Chromium)) {
@@ -450,8 +450,8 @@ TEST_F(ModernChoices, TheDarkTwinIsDrawnWhereTheReaderAsksForDarkPagesAndOnlyThe
             keep(shot, QStringLiteral("twin-firefox-%1").arg(QLatin1String(name)));
             const ClassicScrollbarColours c = ResolveSlotColours(fields);
             const headless::TwoColourCount count = headless::CountTwoColours(
-                shot, QRect(box.right() - 15, box.top(), 16, box.height() - 16), c.face, FlatTrackColour(c));
-            EXPECT_GE(count.thumb, 40) << name << ": thumb in " << Hex(c.face);
+                shot, QRect(box.right() - 15, box.top(), 16, box.height() - 16), c.At(ColourPart::Face), FlatTrackColour(c));
+            EXPECT_GE(count.thumb, 40) << name << ": thumb in " << Hex(c.At(ColourPart::Face));
             EXPECT_GE(count.track, 400) << name << ": track in " << Hex(FlatTrackColour(c));
         }
     }

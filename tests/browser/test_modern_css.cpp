@@ -172,8 +172,8 @@ const char CheckScript[] = R"(
 ModernStyle EveryChoice(int width)
 {
     ModernStyle style;
-    style.hover = 0x3366CC;
-    style.pressed = 0x112233;
+    style.colours[ColourPart::Hover] = 0x3366CC;
+    style.colours[ColourPart::Pressed] = 0x112233;
     style.width = width;
     style.scope = QStringLiteral(".box, pre, div[data-x='a,b'] > textarea:not(.plain)");
     style.gutter = true;
@@ -250,7 +250,7 @@ protected:
     static headless::BarColours Expected(const SlotTexts &fields)
     {
         const ClassicScrollbarColours c = ResolveSlotColours(fields);
-        return {c.face, c.highlight, c.shadow, c.light3d, c.arrow, c.darkShadow, c.track};
+        return {c.At(ColourPart::Face), c.At(ColourPart::Highlight), c.At(ColourPart::Shadow), c.At(ColourPart::Light3d), c.At(ColourPart::Arrow), c.At(ColourPart::DarkShadow), c[ColourPart::Track]};
     }
 
     QTemporaryDir m_folder;
@@ -286,8 +286,8 @@ TEST_P(ModernCssDrawing, FirefoxDrawsThumbAndTrackInTheTwoColours)
     const QRect box = headless::ScrollBox;
     // The box's vertical bar, above the corner.
     const headless::TwoColourCount count = headless::CountTwoColours(
-        shot, QRect(box.right() - 15, box.top(), 16, box.height() - 16), c.face, FlatTrackColour(c));
-    EXPECT_GE(count.thumb, 40) << "thumb in " << headless::HexText(c.face).toStdString();
+        shot, QRect(box.right() - 15, box.top(), 16, box.height() - 16), c.At(ColourPart::Face), FlatTrackColour(c));
+    EXPECT_GE(count.thumb, 40) << "thumb in " << headless::HexText(c.At(ColourPart::Face)).toStdString();
     EXPECT_GE(count.track, 400) << "track in " << headless::HexText(FlatTrackColour(c)).toStdString();
 }
 

@@ -1,5 +1,6 @@
 // The built tavrel-css run as a process: every way in, every way out, every
 // error, with its exit status, standard output and standard error.
+#include "tests/DrawnColours.h"
 #include "../PrintBytes.h"
 #include "FileBytes.h"
 #include "base/Gbk.h"
@@ -381,7 +382,7 @@ TEST_F(TavrelCss, HelpGivesEveryOptionALineAndVersionTheVersion)
     EXPECT_EQ(help.status, 0);
     for (const char *option :
          {"--modern", "--check", "-o FILE", "--insert PAGE", "SCHEME.tvf", "--scheme NAME", "--list FILE",
-          "--hover COLOUR", "--pressed COLOUR", "--width 16|12|8", "--scope SELECTORS", "--gutter", "--format FORMAT",
+          "--hover COLOUR", "--pressed COLOUR", "--corner COLOUR", "--width 16|12|8", "--scope SELECTORS", "--gutter", "--format FORMAT",
           "--dark-scheme NAME", "--dark FILE.tvf", "--dark-colours C1,...,C7",
           "--colours C1,...,C7", "--base COLOUR", "--list-schemes", "--help", "--version"})
         EXPECT_TRUE(help.out.contains(QByteArray("\n  ") + option)) << option;
@@ -444,7 +445,7 @@ TEST_F(TavrelCss, ModernGivesTheProgramsModernTextAfterTheClassicOne)
 TEST_F(TavrelCss, ModernChoicesGiveTheProgramsTextAndTheirStatesAreChecked)
 {
     const SlotTexts texts = Slots(ClassicGreyColours);
-    ModernStyle style{0x000080, 0x303030, 12, QStringLiteral(".sidebar, pre"), true};
+    ModernStyle style = Style(0x000080, 0x303030, 12, QStringLiteral(".sidebar, pre"), true);
     const Result result = RunTool({"--modern", "--colours", ClassicGreyColours, "--hover", "000080", "--pressed",
                                    "303030", "--width", "12", "--scope", " .sidebar, pre ", "--gutter"});
     EXPECT_EQ(result.status, 0) << result.err.constData();
@@ -468,6 +469,21 @@ TEST_F(TavrelCss, ModernChoicesGiveTheProgramsTextAndTheirStatesAreChecked)
                          "thumb: 1.18:1 (#D4D0C8 against #C0C0C0), under 3:1\n"
                          "thumb-hover: 8.79:1 (#000080 against #C0C0C0)\n"
                          "thumb-pressed: 1.19:1 (#B0B0B0 against #C0C0C0), under 3:1\n");
+}
+
+// The corner where the bars meet: its own colour in the modern rules, in a
+// CSS colour too, and no pair of the check, which it bounds no control of.
+TEST_F(TavrelCss, TheCornerColoursTheCornerAloneAndTheCheckLeavesItOut)
+{
+    ModernStyle style;
+    style.colours[ColourPart::Corner] = 0x123456;
+    const Result result = RunTool({"--modern", "--colours", ClassicGreyColours, "--corner", "#123456"});
+    EXPECT_EQ(result.status, 0) << result.err.constData();
+    EXPECT_EQ(result.out, ToGbk(JoinLines(ExportLines(Slots(ClassicGreyColours), StylesheetForm::Modern, style))));
+    EXPECT_TRUE(result.out.contains("::-webkit-scrollbar-corner{background:#123456}"));
+    EXPECT_EQ(result.out.count("123456"), 1);
+    EXPECT_EQ(RunTool({"--modern", "--check", "--colours", ClassicGreyColours, "--corner", "123456"}).out,
+              RunTool({"--modern", "--check", "--colours", ClassicGreyColours}).out);
 }
 
 // The dark twin from each of its sources: the program's text for the same
@@ -705,6 +721,7 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"hover_without_modern", {"--base", "3366CC", "--hover", "FF0000", "-o", "@/out.css"},
                   "--hover needs --modern"},
         ErrorCase{"pressed_without_modern", {"--base", "3366CC", "--pressed", "FF0000"}, "--pressed needs --modern"},
+        ErrorCase{"corner_without_modern", {"--base", "3366CC", "--corner", "FF0000"}, "--corner needs --modern"},
         ErrorCase{"width_without_modern", {"--base", "3366CC", "--width", "8"}, "--width needs --modern"},
         ErrorCase{"scope_without_modern", {"--base", "3366CC", "--scope", "pre", "--insert", "@/page.htm"},
                   "--scope needs --modern"},
@@ -773,7 +790,7 @@ TEST_F(TavrelCss, TheOtherFormatsTakeTheModernChoicesWithoutModern)
         RunTool({"--format", "vars", "--base", "3366CC", "--hover", "rgb(255 0 0)", "--scope", ".box", "--gutter"});
     EXPECT_EQ(result.status, 0) << result.err.constData();
     ModernStyle style;
-    style.hover = 0xFF0000;
+    style.colours[ColourPart::Hover] = 0xFF0000;
     style.scope = QStringLiteral(".box");
     style.gutter = true;
     EXPECT_EQ(result.out, ColourFormatText(ColourFormat::Vars, {Slots(QString(), QStringLiteral("3366CC")), style}));

@@ -118,6 +118,7 @@ TEST_F(ModernStyleTest, TheWindowsValuesReachTheFileTheToolAndThePreviewAndTheSe
     input().typeText("44aa44");
     input().key("Tab");
     input().typeText("aa4444");
+    input().key("Tab"); // the corner
     input().key("Tab");
     input().key("Tab");
     input().key("Tab");
@@ -173,6 +174,7 @@ TEST_F(ModernStyleTest, TheWindowsValuesReachTheFileTheToolAndThePreviewAndTheSe
     // Every value: the thin bar (the list's last entry), a scope, the gutter.
     style = openStyleWindow();
     input().key("Tab");
+    input().key("Tab"); // the corner
     input().key("Tab");
     input().key("End");
     input().key("Tab");

@@ -47,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     ModernStyle style;
     style.scope = scope.trimmed();
-    style.hover = 0x3366CC;
+    style.colours[ColourPart::Hover] = 0x3366CC;
     style.gutter = true;
     const QString part = ModernRuleLines(SlotTexts{}, style).join(u'\n');
     FUZZ_CHECK(!part.contains(u'<'), fuzz::Shown(part));

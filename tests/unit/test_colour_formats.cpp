@@ -91,8 +91,8 @@ TEST(CssVariables, DeclaresEachPartOnceOnTheRootAndTheRulesUseThem)
 TEST(CssVariables, TheStatesAreVariablesTooAndTheOtherChoicesStayAsTheModernFormHasThem)
 {
     ModernStyle style;
-    style.hover = 0x112233;
-    style.pressed = 0x445566;
+    style.colours[ColourPart::Hover] = 0x112233;
+    style.colours[ColourPart::Pressed] = 0x445566;
     style.width = 8;
     style.gutter = true;
     SlotTexts noTrack = Distinct;
@@ -199,19 +199,27 @@ QJsonObject Tokens(const FormatColours &colours)
     return document.object();
 }
 
+// The colours a format names for a set of the main window's fields.
+QList<FormatColour> DrawnColours(const ClassicScrollbarColours &colours)
+{
+    BarDrawing drawing;
+    drawing.colours = colours;
+    return FormatColourList(drawing, &ColourPartInfo::token);
+}
+
 void ExpectGroup(const QJsonObject &group, const ClassicScrollbarColours &colours)
 {
     EXPECT_EQ(group.value("$type").toString(), "color");
-    for (const DrawingPart &part : DrawingParts()) {
-        const QJsonObject value = group.value(QLatin1String(part.cssName)).toObject().value("$value").toObject();
-        const Rgb rgb = DrawingPartColour(colours, part);
-        EXPECT_EQ(value.value("colorSpace").toString(), "srgb") << part.cssName;
-        EXPECT_EQ(value.value("hex").toString(), HexColourText(rgb).toLower()) << part.cssName;
+    for (const FormatColour &part : DrawnColours(colours)) {
+        const QJsonObject value = group.value(QLatin1String(part.name)).toObject().value("$value").toObject();
+        const Rgb rgb = part.colour;
+        EXPECT_EQ(value.value("colorSpace").toString(), "srgb") << part.name;
+        EXPECT_EQ(value.value("hex").toString(), HexColourText(rgb).toLower()) << part.name;
         const QJsonArray components = value.value("components").toArray();
-        ASSERT_EQ(components.size(), 3) << part.cssName;
+        ASSERT_EQ(components.size(), 3) << part.name;
         const int channel[3] = {RedOfRgb(rgb), GreenOfRgb(rgb), BlueOfRgb(rgb)};
         for (int i = 0; i < 3; ++i)
-            EXPECT_EQ(qRound(components[i].toDouble() * 255), channel[i]) << part.cssName;
+            EXPECT_EQ(qRound(components[i].toDouble() * 255), channel[i]) << part.name;
     }
 }
 
@@ -231,7 +239,7 @@ TEST(DesignTokens, OneColourTokenAPartAsAnSrgbObjectWithItsHex)
     const QJsonObject tokens = Tokens({Distinct});
     EXPECT_EQ(tokens.keys(), QStringList{"tavrel"});
     const QJsonObject group = tokens.value("tavrel").toObject();
-    EXPECT_EQ(group.keys().size(), DrawingParts().size() + 2); // $type and $description
+    EXPECT_EQ(group.keys().size(), DrawnColours(ResolveSlotColours(Distinct)).size() + 2); // $type and $description
     ExpectGroup(group, ResolveSlotColours(Distinct));
     EXPECT_FALSE(ColourFormatText(ColourFormat::Dtcg, {Distinct}).contains("/*"));
 }
@@ -301,7 +309,7 @@ TEST(GimpPalette, TheSetPartsAsRowsExactly)
 TEST(GimpPalette, TheStatesAreRowsOfTheirOwn)
 {
     ModernStyle style;
-    style.hover = 0x0000FF;
+    style.colours[ColourPart::Hover] = 0x0000FF;
     EXPECT_EQ(ColourFormatText(ColourFormat::Gpl, {Parts({{ColourPart::Base, "3366CC"}}), style}),
               "GIMP Palette\nName: Tavrel\n 51 102 204\tbase\n  0   0 255\thover\n");
 }
@@ -423,3 +431,36 @@ INSTANTIATE_TEST_SUITE_P(Table, GimpPaletteReader, testing::ValuesIn(paletteCase
                          [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace
+
+// Each colour of the modern style window, chosen alone, is named in every
+// format by its row of the colour table, and the rules of the variable
+// formats read it through its variable, never as a literal of their own.
+TEST(ColourFormats, EachModernStylePartIsNamedByItsRowInEveryFormat)
+{
+    for (ColourPart part : ModernStyleParts) {
+        const ColourPartInfo &info = InfoOf(part);
+        ModernStyle style;
+        style.colours[part] = 0x00FF80;
+        const FormatColours in{Distinct, style};
+        const QString vars = Text(ColourFormat::Vars, in);
+        ASSERT_TRUE(info.variable) << info.name;
+        EXPECT_TRUE(vars.contains(QLatin1String("--tavrel-") + QLatin1String(info.variable) + QLatin1String(":#00FF80")))
+            << info.name;
+        EXPECT_EQ(vars.count(QLatin1String("#00FF80")), 1) << info.name << ": only its declaration holds the colour";
+        EXPECT_TRUE(vars.contains(QLatin1String("var(--tavrel-") + QLatin1String(info.variable) + u')')) << info.name;
+
+        const QJsonObject token =
+            Tokens(in).value("tavrel").toObject().value(QLatin1String(info.token)).toObject().value("$value").toObject();
+        EXPECT_EQ(token.value("hex").toString(), "#00ff80") << info.name;
+
+        const QString tailwind = Text(ColourFormat::Tailwind, in);
+        EXPECT_TRUE(tailwind.contains(QLatin1String("--color-tavrel-") + QLatin1String(info.tailwindKey)
+                                      + QLatin1String(": #00FF80;")))
+            << info.name;
+        EXPECT_EQ(tailwind.count(QLatin1String("#00FF80")), 1) << info.name;
+
+        EXPECT_TRUE(Text(ColourFormat::Gpl, in).endsWith(QLatin1String("  0 255 128\t") + QLatin1String(info.paletteRow)
+                                                         + u'\n'))
+            << info.name;
+    }
+}

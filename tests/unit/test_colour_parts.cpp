@@ -48,7 +48,7 @@ TEST(ColourParts, TheStateColoursAreTheModernWindowsAndKeptOnlyInItsSection)
 {
     EXPECT_EQ(SlotCount, int(ColourPart::Base));
     EXPECT_EQ(std::vector(ModernStyleParts.begin(), ModernStyleParts.end()),
-              (std::vector{ColourPart::Hover, ColourPart::Pressed}));
+              (std::vector{ColourPart::Hover, ColourPart::Pressed, ColourPart::Corner}));
     EXPECT_EQ(std::vector(ModernSettingsParts.begin(), ModernSettingsParts.end()),
               std::vector(ModernStyleParts.begin(), ModernStyleParts.end()));
     for (ColourPart part : ModernStyleParts) {
@@ -62,6 +62,11 @@ TEST(ColourParts, TheStateColoursAreTheModernWindowsAndKeptOnlyInItsSection)
     }
     EXPECT_STREQ(InfoOf(ColourPart::Hover).settingsKey, "Hover");
     EXPECT_STREQ(InfoOf(ColourPart::Pressed).settingsKey, "Pressed");
+    EXPECT_STREQ(InfoOf(ColourPart::Corner).settingsKey, "Corner");
+    // The corner is drawn as the face while unset and bounds no control.
+    EXPECT_EQ(InfoOf(ColourPart::Corner).unsetDrawnAs, ColourPart::Face);
+    EXPECT_EQ(InfoOf(ColourPart::Corner).contrastPair, nullptr);
+    EXPECT_EQ(InfoOf(ColourPart::Corner).statePseudoClass, nullptr);
 }
 
 TEST(ColourParts, ASetIsIndexedByPartAndBySlotAlike)

@@ -327,8 +327,8 @@ TEST(CssLint, OurOutputIsClean)
                 style.scope = QString::fromLatin1(scope);
                 style.gutter = states;
                 if (states) {
-                    style.hover = 0x999999;
-                    style.pressed = 0x555555;
+                    style.colours[ColourPart::Hover] = 0x999999;
+                    style.colours[ColourPart::Pressed] = 0x555555;
                 }
                 styles.push_back(style);
             }

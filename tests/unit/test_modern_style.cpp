@@ -1,6 +1,7 @@
 // The modern form's choices: the scope that goes into a page's STYLE element
 // (what it refuses, and how it splits), and what each choice does to the
 // rules, with the classic drawing left as it was when nothing is chosen.
+#include "tests/DrawnColours.h"
 #include "base/ModernStyle.h"
 #include "output/ScrollbarStyle.h"
 #include "output/Stylesheet.h"
@@ -136,7 +137,7 @@ TEST(ModernRules, WithNothingChosenTheClassicDrawingSitsInsideTheForcedColoursGu
     const ClassicScrollbarColours colours = ResolveSlotColours(Navy);
     const QStringList lines = ModernRuleLines(Navy);
     EXPECT_EQ(RulesBetweenTheForcedColoursGuard(lines), ScrollbarStyleRuleLines({QString()}, colours));
-    EXPECT_EQ(ScrollbarStyleRuleLines({QString()}, colours, BarDrawing{}), ScrollbarStyleRuleLines({QString()}, colours));
+    EXPECT_EQ(ScrollbarStyleRuleLines({QString()}, BarDrawing{ClassicBarWidth, colours}), ScrollbarStyleRuleLines({QString()}, colours));
     const qsizetype end = lines.indexOf(QStringLiteral("}"));
     EXPECT_EQ(lines.mid(end + 1),
               (QStringList{"@supports not selector(::-webkit-scrollbar-thumb){:root{scrollbar-color:#000080 #E0E0E0}}",
@@ -146,8 +147,8 @@ TEST(ModernRules, WithNothingChosenTheClassicDrawingSitsInsideTheForcedColoursGu
 TEST(ModernRules, HoverAndPressedColourThumbAndButtonsLastPressedAfterHover)
 {
     ModernStyle style;
-    style.hover = 0x3366CC;
-    style.pressed = 0x112233;
+    style.colours[ColourPart::Hover] = 0x3366CC;
+    style.colours[ColourPart::Pressed] = 0x112233;
     const QStringList rules = RulesBetweenTheForcedColoursGuard(ModernRuleLines(Navy, style));
     const QStringList classic = ScrollbarStyleRuleLines({QString()}, ResolveSlotColours(Navy));
     // The classic rules unchanged, bevel included; the states after them.
@@ -164,7 +165,7 @@ TEST(ModernRules, HoverAndPressedColourThumbAndButtonsLastPressedAfterHover)
     EXPECT_EQ(lines.mid(lines.size() - 2),
               (QStringList{"/* Hovered thumb against track: 4.06:1 */",
                            "/* Pressed thumb against track: 12.23:1 */"}));
-    style.hover = 0xD0D0D0;
+    style.colours[ColourPart::Hover] = 0xD0D0D0;
     EXPECT_EQ(ModernRuleLines(Navy, style).value(ModernRuleLines(Navy, style).size() - 2),
               QStringLiteral("/* Hovered thumb against track: 1.16:1, under 3:1: the hovered thumb is hard to see */"));
 
@@ -180,7 +181,7 @@ TEST(ModernRules, ThinnerBarsAndTheirFirefoxWidth)
     for (int width : {12, 8}) {
         ModernStyle style;
         style.width = width;
-        style.hover = 0x3366CC;
+        style.colours[ColourPart::Hover] = 0x3366CC;
         const QStringList lines = ModernRuleLines(Navy, style);
         const QString rules = RulesBetweenTheForcedColoursGuard(lines).join(u'\n');
         const QString px = QString::number(width) + QLatin1String("px");
@@ -211,7 +212,7 @@ TEST(ModernRules, ScopePrefixesEveryPseudoElementAndCarriesFirefoxAndTheGutter)
     ModernStyle style;
     style.scope = QStringLiteral(".sidebar, pre");
     style.gutter = true;
-    style.hover = 0x3366CC;
+    style.colours[ColourPart::Hover] = 0x3366CC;
     const QStringList lines = ModernRuleLines(Navy, style);
     const QStringList rules = RulesBetweenTheForcedColoursGuard(lines);
     static const QRegularExpression selector(QStringLiteral("(?:^|,)([^,{]*)::-webkit-scrollbar"));
@@ -238,7 +239,7 @@ TEST(ModernRules, ScopePrefixesEveryPseudoElementAndCarriesFirefoxAndTheGutter)
 // unchanged, and no text a user typed but the checked scope in the part.
 TEST(ModernRules, EveryChoiceInEveryVariantKeepsTheClassicTextFirst)
 {
-    ModernStyle style{0x3366CC, 0x112233, 8, QStringLiteral("#main .box, textarea:focus"), true};
+    ModernStyle style = Style(0x3366CC, 0x112233, 8, QStringLiteral("#main .box, textarea:focus"), true);
     ASSERT_FALSE(CheckScope(style.scope));
     const QStringList modern = ModernRuleLines(Navy, style);
     EXPECT_EQ(CodeViewLines(Navy, StylesheetForm::Modern, style).mid(0, CodeViewLines(Navy).size()),
@@ -262,7 +263,7 @@ TEST(ModernRules, TheDarkTwinFollowsTodaysTextInsideTheDarkSetting)
     for (int k = 1; k <= 8; ++k)
         twin[k] = QLatin1String(colours[k - 1]);
     twin[2] = QStringLiteral("</style>"); // a field's text never reaches the output
-    ModernStyle style{0x3366CC, std::nullopt, 12, QStringLiteral(".box"), true};
+    ModernStyle style = Style(0x3366CC, std::nullopt, 12, QStringLiteral(".box"), true);
     const QStringList today = ModernRuleLines(Navy, style);
     style.dark = twin;
     const QStringList lines = ModernRuleLines(Navy, style);
@@ -297,3 +298,63 @@ TEST(ModernRules, TheDarkTwinFollowsTodaysTextInsideTheDarkSetting)
 }
 
 } // namespace
+
+// The corner: unset, the face as ever; chosen, its own colour in that one
+// rule, with no contrast comment of its own.
+TEST(ModernRules, TheCornerIsTheFaceUntilItIsChosen)
+{
+    const QString faceCorner = QStringLiteral("::-webkit-scrollbar-corner{background:#000080}");
+    const QStringList unset = ModernRuleLines(Navy);
+    ASSERT_EQ(unset.count(faceCorner), 1);
+    ModernStyle style;
+    style.colours[ColourPart::Corner] = 0x123456;
+    QStringList chosen = ModernRuleLines(Navy, style);
+    const qsizetype at = unset.indexOf(faceCorner);
+    EXPECT_EQ(chosen.value(at), QStringLiteral("::-webkit-scrollbar-corner{background:#123456}"));
+    chosen[at] = faceCorner;
+    EXPECT_EQ(chosen, unset) << "nothing else changes";
+    EXPECT_EQ(ModernContrastPairs(Navy, style).size(), ModernContrastPairs(Navy, {}).size());
+}
+
+// --- The settings ---------------------------------------------------------------
+
+// Each colour of the modern style window at its own key: read into its part
+// alone and written from it alone, so that no part takes another's value.
+TEST(ModernSettings, EachColourPartReadsAndWritesItsOwnKeyAlone)
+{
+    for (ColourPart part : ModernSettingsParts) {
+        const ColourPartInfo &info = InfoOf(part);
+        const QByteArray key = QByteArray(info.settingsKey);
+        const ModernStyle read = ReadModernStyle("[Modern]\r\n" + key + "=1a2B3c\r\n");
+        for (ColourPart other : ModernSettingsParts)
+            EXPECT_EQ(read.colours[other], other == part ? std::optional<Rgb>(0x1A2B3C) : std::nullopt)
+                << info.settingsKey << " read into " << InfoOf(other).name;
+
+        ModernStyle style;
+        style.colours[part] = 0x00FF80;
+        EXPECT_EQ(WriteModernStyle({}, style), "[Modern]\r\n" + key + "=00FF80\r\n") << info.settingsKey;
+        EXPECT_EQ(ReadModernStyle(WriteModernStyle({}, style)), style) << info.settingsKey;
+    }
+    // Not six digits: unset, as the window would refuse it.
+    for (const char *value : {"12345", "1234567", "GG0000", ""})
+        EXPECT_EQ(ReadModernStyle(QByteArray("[Modern]\r\nHover=") + value + "\r\n"), ModernStyle{}) << value;
+}
+
+// --- The resolved drawing -------------------------------------------------------
+
+TEST(ResolvedDrawing, ClassicPartsResolvedAndTheWindowsPartsAsChosen)
+{
+    ModernStyle style = Style(0x112233, std::nullopt, 12);
+    style.dark = SlotTexts{};
+    const ModernDrawing drawing = ResolveModernDrawing(Navy, style);
+    EXPECT_EQ(drawing.main.thickness, 12);
+    EXPECT_EQ(drawing.main.colours[ColourPart::Face], ResolveSlotColours(Navy)[ColourPart::Face]);
+    EXPECT_EQ(drawing.main.colours[ColourPart::Hover], 0x112233u);
+    EXPECT_FALSE(drawing.main.colours[ColourPart::Pressed]);
+    EXPECT_FALSE(drawing.main.Drawn(ColourPart::Pressed)) << "an unset state is not drawn";
+    EXPECT_FALSE(drawing.main.colours[ColourPart::Base]) << "the base colour only stands in for others";
+    ASSERT_TRUE(drawing.dark);
+    EXPECT_EQ(drawing.dark->colours[ColourPart::Face], SystemScrollbarColours()[ColourPart::Face]);
+    EXPECT_EQ(drawing.dark->colours[ColourPart::Hover], 0x112233u) << "the states hold for the twin as well";
+    EXPECT_EQ(ModernRuleLines(drawing, style), ModernRuleLines(Navy, style));
+}

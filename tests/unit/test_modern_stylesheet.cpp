@@ -1,6 +1,7 @@
 // The modern form of the four variants: the classic text first, byte for
 // byte, then rules that today's engines draw, made only from resolved
 // colours; and the contrast figures that go with them.
+#include "tests/DrawnColours.h"
 #include "output/Contrast.h"
 #include "output/PageInsertion.h"
 #include "output/ScrollbarStyle.h"
@@ -48,11 +49,11 @@ const Scheme Schemes[] = {
             {P::Light3d, "D4D0C8"},
             {P::Shadow, "808080"},
             {P::Track, "C0C0C0"}}),
-     {0xD4D0C8, 0xFFFFFF, 0x808080, 0xD4D0C8, 0x000000, 0x000000, 0xC0C0C0}},
+     Drawn(0xD4D0C8, 0xFFFFFF, 0x808080, 0xD4D0C8, 0x000000, 0x000000, 0xC0C0C0)},
     {"all_empty", Parts({}), System},
     // Partly typed and over-long texts are not colours; lower case is.
     {"partial", Parts({{P::Arrow, "00FF0"}, {P::Face, "3366cc"}, {P::Track, "C0C0C0FF"}}),
-     With(System, [](ClassicScrollbarColours &c) { c.face = 0x3366CC; })},
+     With(System, [](ClassicScrollbarColours &c) { c[ColourPart::Face] = 0x3366CC; })},
     // Whatever a file put into a field never reaches the modern part.
     {"invalid_text",
      Parts({{P::Highlight, "GG0000"},
@@ -63,11 +64,11 @@ const Scheme Schemes[] = {
      System},
     {"base_only",
      Parts({{P::Base, "3366CC"}}),
-     {0x3366CC, 0x73A2FF, 0x224488, 0x73A2FF, 0x000000, 0x193366, std::nullopt}},
+     Drawn(0x3366CC, 0x73A2FF, 0x224488, 0x73A2FF, 0x000000, 0x193366, std::nullopt)},
     // Given colours win over the derived ones.
     {"base_and_colours",
      Parts({{P::Arrow, "FF0000"}, {P::Track, "00FF00"}, {P::Base, "3366CC"}}),
-     {0x3366CC, 0x73A2FF, 0x224488, 0x73A2FF, 0xFF0000, 0x193366, 0x00FF00}},
+     Drawn(0x3366CC, 0x73A2FF, 0x224488, 0x73A2FF, 0xFF0000, 0x193366, 0x00FF00)},
 };
 
 void PrintTo(const Scheme &s, std::ostream *out)
@@ -139,9 +140,9 @@ TEST_P(ModernVariants, ModernPartCarriesOnlyTheResolvedColours)
 
     // Outside the comment line, every colour is one of the drawing's.
     const ClassicScrollbarColours &c = s.colours;
-    QList<Rgb> allowed{c.face, c.highlight, c.shadow, c.light3d, c.arrow, c.darkShadow, FlatTrackColour(c)};
-    if (c.track)
-        allowed << *c.track;
+    QList<Rgb> allowed{c.At(ColourPart::Face), c.At(ColourPart::Highlight), c.At(ColourPart::Shadow), c.At(ColourPart::Light3d), c.At(ColourPart::Arrow), c.At(ColourPart::DarkShadow), FlatTrackColour(c)};
+    if (c[ColourPart::Track])
+        allowed << *c[ColourPart::Track];
     static const QRegularExpression colour(QStringLiteral("(?:#|%23)([0-9A-F]{6})\\b"));
     const QString rules = ModernRuleLines(s.fields).mid(0, ModernRuleLines(s.fields).size() - 1).join(u'\n');
     int seen = 0;
@@ -154,12 +155,12 @@ TEST_P(ModernVariants, ModernPartCarriesOnlyTheResolvedColours)
     EXPECT_TRUE(rules.contains(QStringLiteral("::-webkit-scrollbar-thumb,::-webkit-scrollbar-button:single-button{"
                                               "background-color:%1;box-shadow:inset -1px -1px %2,inset 1px 1px %3,"
                                               "inset -2px -2px %4,inset 2px 2px %5}")
-                                   .arg(HexColourText(c.face), HexColourText(c.darkShadow), HexColourText(c.light3d),
-                                        HexColourText(c.shadow), HexColourText(c.highlight))));
+                                   .arg(HexColourText(c.At(ColourPart::Face)), HexColourText(c.At(ColourPart::DarkShadow)), HexColourText(c.At(ColourPart::Light3d)),
+                                        HexColourText(c.At(ColourPart::Shadow)), HexColourText(c.At(ColourPart::Highlight)))));
     EXPECT_TRUE(
         rules.contains(QStringLiteral("@supports not selector(::-webkit-scrollbar-thumb){:root{scrollbar-color:%1 %2}}")
-                           .arg(HexColourText(c.face), HexColourText(FlatTrackColour(c)))));
-    EXPECT_EQ(rules.contains(QLatin1String("%3Crect width='2' height='2'")), !c.track) << "checkerboard track";
+                           .arg(HexColourText(c.At(ColourPart::Face)), HexColourText(FlatTrackColour(c)))));
+    EXPECT_EQ(rules.contains(QLatin1String("%3Crect width='2' height='2'")), !c[ColourPart::Track]) << "checkerboard track";
 }
 
 INSTANTIATE_TEST_SUITE_P(Schemes, ModernVariants, testing::ValuesIn(Schemes),

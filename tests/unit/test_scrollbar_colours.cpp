@@ -1,5 +1,6 @@
 // Reading the classic scroll-bar colour properties out of a page, and the
 // colours and styles the preview draws its scroll bars with.
+#include "tests/DrawnColours.h"
 #include "base/ColourParts.h"
 #include "base/Gbk.h"
 #include "output/ScrollbarColours.h"
@@ -265,29 +266,29 @@ TEST(IsQuirksMode, FollowsTheDocumentType)
 TEST(ResolveScrollbarColours, PropertiesNotGivenTakeTheClassicSystemColours)
 {
     EXPECT_EQ(ResolveScrollbarColours(Props({})),
-              (ClassicScrollbarColours{0xD4D0C8, 0xFFFFFF, 0x808080, 0xD4D0C8, 0x000000, 0x404040, std::nullopt}));
+              Drawn(0xD4D0C8, 0xFFFFFF, 0x808080, 0xD4D0C8, 0x000000, 0x404040, std::nullopt));
     const ClassicScrollbarColours faceOnly = ResolveScrollbarColours(Props({{P::Face, 0x3366CC}}));
-    EXPECT_EQ(faceOnly.face, 0x3366CCu);
-    EXPECT_EQ(faceOnly.highlight, 0xFFFFFFu);
-    EXPECT_FALSE(faceOnly.track);
+    EXPECT_EQ(faceOnly.At(ColourPart::Face), 0x3366CCu);
+    EXPECT_EQ(faceOnly.At(ColourPart::Highlight), 0xFFFFFFu);
+    EXPECT_FALSE(faceOnly[ColourPart::Track]);
 }
 
 TEST(ResolveScrollbarColours, BaseColourDerivesTheRestAndGivenOnesWin)
 {
     // A mid grey: value 128 is not above 128, so the arrow is white.
     EXPECT_EQ(ResolveScrollbarColours(Props({{P::Base, 0x808080}})),
-              (ClassicScrollbarColours{0x808080, 0xC0C0C0, 0x555555, 0xC0C0C0, 0xFFFFFF, 0x404040, std::nullopt}));
+              Drawn(0x808080, 0xC0C0C0, 0x555555, 0xC0C0C0, 0xFFFFFF, 0x404040, std::nullopt));
     const ClassicScrollbarColours red = ResolveScrollbarColours(Props({{P::Base, 0xFF0000}}));
-    EXPECT_EQ(red.face, 0xFF0000u);
-    EXPECT_EQ(red.highlight, 0xFF8080u) << "lightened past the top: paler, not brighter";
-    EXPECT_EQ(red.shadow, 0xAA0000u);
-    EXPECT_EQ(red.darkShadow, 0x800000u);
-    EXPECT_EQ(red.arrow, 0x000000u);
+    EXPECT_EQ(red.At(ColourPart::Face), 0xFF0000u);
+    EXPECT_EQ(red.At(ColourPart::Highlight), 0xFF8080u) << "lightened past the top: paler, not brighter";
+    EXPECT_EQ(red.At(ColourPart::Shadow), 0xAA0000u);
+    EXPECT_EQ(red.At(ColourPart::DarkShadow), 0x800000u);
+    EXPECT_EQ(red.At(ColourPart::Arrow), 0x000000u);
     const ClassicScrollbarColours mixed =
         ResolveScrollbarColours(Props({{P::Base, 0x808080}, {P::Arrow, 0x00FF00}, {P::Track, 0x010203}}));
-    EXPECT_EQ(mixed.arrow, 0x00FF00u);
-    EXPECT_EQ(mixed.track, 0x010203u);
-    EXPECT_EQ(mixed.highlight, 0xC0C0C0u);
+    EXPECT_EQ(mixed.At(ColourPart::Arrow), 0x00FF00u);
+    EXPECT_EQ(mixed[ColourPart::Track], 0x010203u);
+    EXPECT_EQ(mixed.At(ColourPart::Highlight), 0xC0C0C0u);
 }
 
 TEST(LighterDarker, ScaleTheValueAndKeepTheHue)
@@ -303,7 +304,7 @@ TEST(LighterDarker, ScaleTheValueAndKeepTheHue)
 
 TEST(ScrollbarStyleRules, BevelTrackArrowsAndPressedStatesCarryTheirColours)
 {
-    ClassicScrollbarColours c{0x3366CC, 0xFFFF00, 0x008000, 0x00FFFF, 0xFF0000, 0x000080, 0xFF00FF};
+    ClassicScrollbarColours c = Drawn(0x3366CC, 0xFFFF00, 0x008000, 0x00FFFF, 0xFF0000, 0x000080, 0xFF00FF);
     const QString css = ScrollbarStyleRules({QStringLiteral("html")}, c);
     // The first shadow is painted on top: dark shadow over 3D light over
     // shadow over highlight.
@@ -325,7 +326,7 @@ TEST(ScrollbarStyleRules, BevelTrackArrowsAndPressedStatesCarryTheirColours)
     }
     EXPECT_FALSE(css.contains(QLatin1String("fill='#"))) << "a raw # would end the data address";
 
-    c.track.reset();
+    c[ColourPart::Track].reset();
     const QString checkered = ScrollbarStyleRules({QStringLiteral("html")}, c);
     EXPECT_TRUE(checkered.contains(QLatin1String("fill='%233366CC'/%3E%3Cpath fill='%23FFFF00'")))
         << "face under, highlight on alternate pixels";

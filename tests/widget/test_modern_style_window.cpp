@@ -2,6 +2,7 @@
 // order with the focus, default button and Escape, what it refuses, where
 // its values go (every modern output, never the classic one), and the
 // settings file, which keeps them only once they were taken.
+#include "tests/DrawnColours.h"
 #include "ModalAnswers.h"
 #include "TempProgramFolder.h"
 
@@ -90,9 +91,9 @@ TEST_F(ModernStyleWindow, TheViewMenuOpensItAfterTheBrowserPreview)
 TEST_F(ModernStyleWindow, ControlsInTabOrderFocusFirstReturnTakesEscapeCancels)
 {
     Open([&] {
-        EXPECT_EQ(QApplication::focusWidget(), modern.Edit1);
-        EXPECT_EQ(modern.Label1->text(), QStringLiteral("悬停颜色："));
-        EXPECT_EQ(modern.Label2->text(), QStringLiteral("按下颜色："));
+        EXPECT_EQ(QApplication::focusWidget(), modern.Field(ColourPart::Hover));
+        EXPECT_EQ(modern.Caption(ColourPart::Hover)->text(), QStringLiteral("悬停颜色："));
+        EXPECT_EQ(modern.Caption(ColourPart::Pressed)->text(), QStringLiteral("按下颜色："));
         EXPECT_EQ(modern.Label3->text(), QStringLiteral("宽度："));
         EXPECT_EQ(modern.Label4->text(), QStringLiteral("作用范围："));
         EXPECT_EQ(modern.CheckBox1->text(), QStringLiteral("预留滚动条位置"));
@@ -103,34 +104,35 @@ TEST_F(ModernStyleWindow, ControlsInTabOrderFocusFirstReturnTakesEscapeCancels)
         EXPECT_EQ(modern.ComboBox1->itemText(0), QStringLiteral("16（经典）"));
         EXPECT_EQ(modern.ComboBox1->itemText(1), QStringLiteral("12"));
         EXPECT_EQ(modern.ComboBox1->itemText(2), QStringLiteral("8（细）"));
-        const QList<QWidget *> order{modern.Edit2, modern.ComboBox1, modern.Edit3, modern.ComboBox2, modern.CheckBox1,
-                                     modern.Button1, modern.Button2, modern.Edit1};
+        EXPECT_EQ(modern.Caption(ColourPart::Corner)->text(), QStringLiteral("角落颜色："));
+        const QList<QWidget *> order{modern.Field(ColourPart::Pressed), modern.Field(ColourPart::Corner), modern.ComboBox1, modern.Edit3, modern.ComboBox2, modern.CheckBox1,
+                                     modern.Button1, modern.Button2, modern.Field(ColourPart::Hover)};
         for (QWidget *next : order) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             EXPECT_EQ(QApplication::focusWidget(), next) << next->metaObject()->className();
         }
         // The colour fields filter and upper-case as the main window's do.
-        Type(modern.Edit1, QStringLiteral("3366ccxyz99"));
-        EXPECT_EQ(modern.Edit1->Text(), QStringLiteral("3366CC"));
+        Type(modern.Field(ColourPart::Hover), QStringLiteral("3366ccxyz99"));
+        EXPECT_EQ(modern.Field(ColourPart::Hover)->Text(), QStringLiteral("3366CC"));
         // Escape: nothing taken.
-        QTest::keyClick(modern.Edit1, Qt::Key_Escape);
+        QTest::keyClick(modern.Field(ColourPart::Hover), Qt::Key_Escape);
         EXPECT_FALSE(modern.isVisible());
     });
     EXPECT_EQ(window.ModernOptions(), ModernStyle{});
 
     Open([&] {
-        EXPECT_EQ(modern.Edit1->Text(), QString()) << "a cancelled value is gone";
-        Type(modern.Edit1, QStringLiteral("3366CC"));
+        EXPECT_EQ(modern.Field(ColourPart::Hover)->Text(), QString()) << "a cancelled value is gone";
+        Type(modern.Field(ColourPart::Hover), QStringLiteral("3366CC"));
         modern.ComboBox1->setCurrentIndex(2);
         Type(modern.Edit3, QStringLiteral(" .sidebar, pre"));
         modern.CheckBox1->setChecked(true);
         QTest::keyClick(modern.Edit3, Qt::Key_Return);
         EXPECT_FALSE(modern.isVisible()) << "Return is the default button";
     });
-    EXPECT_EQ(window.ModernOptions(), (ModernStyle{0x3366CC, std::nullopt, 8, QStringLiteral(".sidebar, pre"), true}));
+    EXPECT_EQ(window.ModernOptions(), (Style(0x3366CC, std::nullopt, 8, QStringLiteral(".sidebar, pre"), true)));
     // Shown again, the window holds the values taken.
     Open([&] {
-        EXPECT_EQ(modern.Edit1->Text(), QStringLiteral("3366CC"));
+        EXPECT_EQ(modern.Field(ColourPart::Hover)->Text(), QStringLiteral("3366CC"));
         EXPECT_EQ(modern.ComboBox1->currentIndex(), 2);
         EXPECT_EQ(modern.Edit3->Text(), QStringLiteral(".sidebar, pre"));
         EXPECT_TRUE(modern.CheckBox1->isChecked());
@@ -158,8 +160,8 @@ TEST_F(ModernStyleWindow, AnInvalidValueIsNamedAndTheWindowStaysOpen)
         QString said;
         answers.Then([&](QWidget *) {
             QApplication::setActiveWindow(&modern);
-            Type(modern.Edit1, QLatin1String(c.hover));
-            Type(modern.Edit2, QLatin1String(c.pressed));
+            Type(modern.Field(ColourPart::Hover), QLatin1String(c.hover));
+            Type(modern.Field(ColourPart::Pressed), QLatin1String(c.pressed));
             modern.Edit3->SetText(QString::fromUtf8(c.scope));
             modern.Button1->click();
             // After the message box: still open, nothing taken.
@@ -181,7 +183,7 @@ TEST_F(ModernStyleWindow, TheValuesReachEveryModernOutputAndNoClassicOne)
     window.Edit4->SetText(QStringLiteral("3366CC"));
     const QString classic = CodeText();
     Open([&] {
-        Type(modern.Edit1, QStringLiteral("FF0000"));
+        Type(modern.Field(ColourPart::Hover), QStringLiteral("FF0000"));
         modern.ComboBox1->setCurrentIndex(1);
         modern.Button1->click();
     });
@@ -210,7 +212,7 @@ TEST_F(ModernStyleWindow, SettingsKeepTheValuesOnlyOnceTakenAndOnlyWhereTheyDiff
     EXPECT_EQ(TempProgramFolder::Read(folder.SettingsPath()), colours) << "defaults write no key";
 
     Open([&] {
-        Type(modern.Edit2, QStringLiteral("00ff00"));
+        Type(modern.Field(ColourPart::Pressed), QStringLiteral("00ff00"));
         modern.Edit3->SetText(QStringLiteral("pre"));
         modern.Button1->click();
     });
@@ -220,7 +222,7 @@ TEST_F(ModernStyleWindow, SettingsKeepTheValuesOnlyOnceTakenAndOnlyWhereTheyDiff
 
     // Back to the defaults: the keys that are there follow, no new ones.
     Open([&] {
-        modern.Edit2->SetText(QString());
+        modern.Field(ColourPart::Pressed)->SetText(QString());
         modern.Edit3->SetText(QString());
         modern.Button1->click();
     });
@@ -233,7 +235,7 @@ TEST_F(ModernStyleWindow, SettingsKeepTheValuesOnlyOnceTakenAndOnlyWhereTheyDiff
                              "[Modern]\r\nHover=3366cc\r\nWidth=8\r\nScope=.a{\r\nGutter=1\r\nPressed=12\r\n");
     TForm1 next;
     next.FormCreate();
-    EXPECT_EQ(next.ModernOptions(), (ModernStyle{0x3366CC, std::nullopt, 8, QString(), true}));
+    EXPECT_EQ(next.ModernOptions(), (Style(0x3366CC, std::nullopt, 8, QString(), true)));
 }
 
 // The dark twin: the list's schemes to choose from, the choice kept by name,
@@ -301,6 +303,42 @@ TEST_F(ModernStyleWindow, TheDarkTwinIsChosenFromTheListAndKeptByName)
     ModalAnswers again;
     again.Then([&](QWidget *) { modern.Button2Click(); }); // no message this time
     next.N20Click();
+}
+
+// Each colour row of the window reaches its own part and no other, and a
+// refused text is named by the row's own caption.
+TEST_F(ModernStyleWindow, EachColourFieldSetsItsOwnPart)
+{
+    for (ColourPart part : ModernStyleParts) {
+        ASSERT_TRUE(modern.Field(part)) << InfoOf(part).name;
+        ASSERT_TRUE(modern.Caption(part)) << InfoOf(part).name;
+        EXPECT_EQ(modern.Caption(part)->buddy(), modern.Field(part));
+        Open([&] {
+            for (ColourPart other : ModernStyleParts)
+                modern.Field(other)->SetText(QString());
+            Type(modern.Field(part), QStringLiteral("00ff80"));
+            modern.Button1->click();
+        });
+        ModernStyle expected;
+        expected.colours[part] = 0x00FF80;
+        EXPECT_EQ(window.ModernOptions(), expected) << InfoOf(part).name;
+
+        ModalAnswers answers;
+        QString said;
+        answers.Then([&](QWidget *) {
+            QApplication::setActiveWindow(&modern);
+            Type(modern.Field(part), QStringLiteral("12"));
+            modern.Button1->click();
+            modern.Button2Click();
+        });
+        answers.Then([&](QWidget *box) {
+            said = qobject_cast<QMessageBox *>(box) ? qobject_cast<QMessageBox *>(box)->text() : QString();
+            box->close();
+        });
+        window.N20Click();
+        EXPECT_TRUE(said.startsWith(modern.Caption(part)->text().chopped(1) + QStringLiteral("“12”不是颜色")))
+            << said.toStdString();
+    }
 }
 
 } // namespace
