@@ -48,7 +48,7 @@ QString DescendantsOf(const QString &selectors)
     QStringList inside;
     for (const QString &selector : ScopeSelectors(selectors))
         inside << selector + QLatin1String(" *");
-    return inside.join(QLatin1String(", "));
+    return inside.join(u',');
 }
 
 // The theme colours of a named theme: "tavrel-theme-1" ...
@@ -91,7 +91,7 @@ QStringList TailwindLines(const FormatColours &in)
     }
     for (qsizetype i = 0; i < drawing.themes.size(); ++i) {
         const QString &selector = drawing.themes[i].selector;
-        lines << QStringLiteral("  &:where(%1, %2) {").arg(selector, DescendantsOf(selector));
+        lines << QStringLiteral("  &:where(%1,%2) {").arg(selector, DescendantsOf(selector));
         AppendLocalVariables(lines, PropertyValues(drawing.themes[i].drawing, variables), ThemeGroup(i), "    ");
         lines << QStringLiteral("  }");
     }
