@@ -10,9 +10,13 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QUrl>
 #include <gtest/gtest.h>
+
+#include <tuple>
+#include <utility>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -195,6 +199,56 @@ TEST_F(LintOutputs, SarifPassesTheStandardsValidator)
             << finding[QStringLiteral("ruleId")].toString().toStdString() << ": "
             << finding[QStringLiteral("message")].toObject().value(QStringLiteral("text")).toString().toStdString();
     }
+}
+
+// The repository's pre-commit hook, tried as pre-commit tries a hook
+// repository, with the built tool first on the PATH: the CSS and HTML files
+// of a commit are linted, other files are not given to it.
+TEST(LintPreCommit, TheHookLintsTheStylesheetsAndPagesOfACommit)
+{
+    const QString source = QFileInfo(QStringLiteral(__FILE__)).dir().absoluteFilePath(QStringLiteral("../.."));
+    const QString preCommit = QStandardPaths::findExecutable(QStringLiteral("pre-commit"));
+    ASSERT_FALSE(preCommit.isEmpty()) << "pre-commit is missing: run tools/install-deps.sh";
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const auto write = [&](const char *name, const QByteArray &bytes) {
+        QFile file(dir.filePath(QString::fromLatin1(name)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
+    };
+    write("bad.css", "html { scrollbar-width: thin }\n" + Drawing);
+    write("page.html", "<style>" + Drawing + "</style>");
+    write("notes.txt", "html { scrollbar-width: thin }\n");
+
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("PATH"), QFileInfo(QStringLiteral(TAVREL_CSS_TOOL)).absolutePath() + u':'
+                                                   + environment.value(QStringLiteral("PATH")));
+    environment.insert(QStringLiteral("PRE_COMMIT_HOME"), dir.filePath(QStringLiteral(".cache")));
+    for (const char *name : {"GIT_AUTHOR_NAME", "GIT_COMMITTER_NAME"})
+        environment.insert(QString::fromLatin1(name), QStringLiteral("Tavrel tests"));
+    for (const char *name : {"GIT_AUTHOR_EMAIL", "GIT_COMMITTER_EMAIL"})
+        environment.insert(QString::fromLatin1(name), QStringLiteral("tests@tavrel.example"));
+    const auto run = [&](const QString &program, const QStringList &arguments) {
+        QProcess process;
+        process.setProcessEnvironment(environment);
+        process.setWorkingDirectory(dir.path());
+        process.setStandardInputFile(QProcess::nullDevice());
+        process.setProcessChannelMode(QProcess::MergedChannels);
+        process.start(program, arguments);
+        EXPECT_TRUE(process.waitForFinished(120000)); // a guard against a hang
+        return std::make_pair(process.exitCode(), process.readAll());
+    };
+    ASSERT_EQ(run(QStringLiteral("git"), {QStringLiteral("init"), QStringLiteral("-q"), QStringLiteral(".")}).first, 0);
+    ASSERT_EQ(run(QStringLiteral("git"), {QStringLiteral("add"), QStringLiteral(".")}).first, 0);
+    const QStringList tryHook{QStringLiteral("try-repo"), source, QStringLiteral("tavrel-css-lint"), QStringLiteral("--all-files")};
+    auto [status, out] = run(preCommit, tryHook);
+    EXPECT_EQ(status, 1) << out.constData();
+    EXPECT_TRUE(out.contains("\nbad.css:1:8: error: scrollbar-width: thin on html")) << out.constData();
+    EXPECT_FALSE(out.contains("notes.txt")) << out.constData();
+
+    write("bad.css", "@supports not selector(::-webkit-scrollbar-thumb) { html { scrollbar-width: thin } }\n" + Drawing);
+    std::tie(status, out) = run(preCommit, tryHook);
+    EXPECT_EQ(status, 0) << out.constData();
 }
 
 } // namespace
