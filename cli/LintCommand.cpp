@@ -125,21 +125,23 @@ int RunLintCommand(const QStringList &arguments, const CssToolOutput &output)
     QList<LintFinding> all;
     for (const QString &path : options.files) {
         const LintResult result = LintFile(path);
+        // The name as the finding lines show it; joined, not QString::arg,
+        // since a name may hold "%1" itself.
+        const QString shown = LintShownText(path);
         switch (result.problem) {
         case LintProblem::None: break;
         case LintProblem::Unreadable:
             badInput = true;
-            output.err(QStringLiteral("tavrel-css: Cannot open file %1\n").arg(path).toUtf8());
+            output.err((QStringLiteral("tavrel-css: Cannot open file ") + shown + u'\n').toUtf8());
             continue;
         case LintProblem::NotRegular:
             badInput = true;
-            output.err(QStringLiteral("tavrel-css: %1 is not a regular file\n").arg(path).toUtf8());
+            output.err((QStringLiteral("tavrel-css: ") + shown + QStringLiteral(" is not a regular file\n")).toUtf8());
             continue;
         case LintProblem::TooLarge:
             badInput = true;
-            output.err(QStringLiteral("tavrel-css: %1 is larger than %2 MiB, and was not checked\n")
-                           .arg(path)
-                           .arg(MaxLintFileBytes / (1024 * 1024))
+            output.err((QStringLiteral("tavrel-css: ") + shown + QStringLiteral(" is larger than ")
+                        + QString::number(MaxLintFileBytes / (1024 * 1024)) + QStringLiteral(" MiB, and was not checked\n"))
                            .toUtf8());
             continue;
         }

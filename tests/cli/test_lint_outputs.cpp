@@ -128,6 +128,8 @@ TEST_F(LintOutputs, NoControlCharacterFromASiteReachesTheTerminal)
         EXPECT_TRUE(r.out.contains(".a\\u001B[2J\\u001B]0;pwned\\u0007 ")) << form << r.out.constData();
         EXPECT_TRUE(r.out.contains(".b\\u009B2J ")) << form << r.out.constData();
     }
+    // A name that cannot be read is named the same way, "%1" and all.
+    EXPECT_EQ(Lint({QStringLiteral("\x1b[2J%1.css")}).err, "tavrel-css: Cannot open file \\u001B[2J%1.css\n");
     const QJsonArray json = QJsonDocument::fromJson(Lint({QStringLiteral("--json"), QStringLiteral("css/esc.css")}).out).array();
     ASSERT_EQ(json.size(), 2);
     EXPECT_TRUE(json.at(0)[QStringLiteral("message")].toString().contains(QStringLiteral(".a\x1b[2J")));
