@@ -89,8 +89,9 @@ int RunLintCommand(const QStringList &arguments, const CssToolOutput &output)
         } else if (!optionsEnded && argument == QLatin1String("--json")) {
             if (const auto failed = setFormat(LintOutputFormat::Json, argument))
                 return *failed;
-        } else if (!optionsEnded && (argument == QLatin1String("--output-format")
-                                     || argument.startsWith(QLatin1String("--output-format=")))) {
+        } else if (!optionsEnded
+                   && (argument == QLatin1String("--output-format")
+                       || argument.startsWith(QLatin1String("--output-format=")))) {
             QString name;
             if (argument.contains(u'=')) {
                 name = argument.section(u'=', 1);
@@ -104,7 +105,8 @@ int RunLintCommand(const QStringList &arguments, const CssToolOutput &output)
                 return fail(QStringLiteral("unknown output format \"%1\": give text, json, sarif or github").arg(name));
             if (const auto failed = setFormat(*format, QStringLiteral("--output-format ") + name))
                 return *failed;
-        } else if (!optionsEnded && (argument == QLatin1String("--format") || argument.startsWith(QLatin1String("--format=")))) {
+        } else if (!optionsEnded
+                   && (argument == QLatin1String("--format") || argument.startsWith(QLatin1String("--format=")))) {
             return fail(QStringLiteral("--format is the stylesheet's format and does not go with --lint; "
                                        "its findings' form is --output-format text|json|sarif|github"));
         } else if (!optionsEnded && argument.startsWith(QLatin1Char('-')) && argument != QLatin1String("-")) {
@@ -141,7 +143,8 @@ int RunLintCommand(const QStringList &arguments, const CssToolOutput &output)
         case LintProblem::TooLarge:
             badInput = true;
             output.err((QStringLiteral("tavrel-css: ") + shown + QStringLiteral(" is larger than ")
-                        + QString::number(MaxLintFileBytes / (1024 * 1024)) + QStringLiteral(" MiB, and was not checked\n"))
+                        + QString::number(MaxLintFileBytes / (1024 * 1024))
+                        + QStringLiteral(" MiB, and was not checked\n"))
                            .toUtf8());
             continue;
         }

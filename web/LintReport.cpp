@@ -15,46 +15,38 @@ namespace {
 // The manual page's account of each rule, in the words code-scanning
 // services show beside a finding.
 const LintRuleText RuleTexts[] = {
-    {"switches-off-drawing",
-     "A standard scroll-bar property switches off the ::-webkit-scrollbar drawing.",
+    {"switches-off-drawing", "A standard scroll-bar property switches off the ::-webkit-scrollbar drawing.",
      "A scrollbar-color or scrollbar-width other than auto that Chromium (since version 121) and Safari apply to an "
      "element whose bar the sheets draw with ::-webkit-scrollbar rules: on the element itself, on every element (*), "
      "or inherited (scrollbar-color only) from html, :root, body or a class that could match an ancestor. The "
      "drawing then turns into two flat colours or the default bar.",
      "Put the standard properties inside @supports not selector(::-webkit-scrollbar-thumb) { ... } (Chromium and "
      "Safari skip it, Firefox reads it), or remove them."},
-    {"wrong-guard",
-     "The drawing or the standard properties are behind a guard that every browser answers alike.",
+    {"wrong-guard", "The drawing or the standard properties are behind a guard that every browser answers alike.",
      "The drawing inside @supports not (scrollbar-color: auto) (every current browser then shows two flat colours), "
      "or the standard properties inside @supports selector(::-webkit-scrollbar) (Firefox answers it with true too).",
      "Leave the drawing unguarded and guard the standard properties with @supports not "
      "selector(::-webkit-scrollbar-thumb)."},
-    {"body-not-root",
-     "A standard scroll-bar property on body never reaches the page's own scroll bar.",
+    {"body-not-root", "A standard scroll-bar property on body never reaches the page's own scroll bar.",
      "scrollbar-color or scrollbar-width on body only: it never reaches the page's own scroll bar.",
      "Set it on :root (or html)."},
-    {"ie-only",
-     "Only the classic scroll-bar colour properties, which no current browser draws.",
+    {"ie-only", "Only the classic scroll-bar colour properties, which no current browser draws.",
      "The classic scrollbar-face-color and its seven sisters with nothing that a current browser draws.",
      "Add the modern form (tavrel-css --modern)."},
-    {"button-pseudo",
-     "::-webkit-scrollbar-button styled without :single-button or :double-button.",
+    {"button-pseudo", "::-webkit-scrollbar-button styled without :single-button or :double-button.",
      "::-webkit-scrollbar-button styled without :single-button or :double-button, which shows the arrow buttons "
      "twice or not at all.",
      "Style ::-webkit-scrollbar-button:single-button and give :double-button display: none."},
-    {"svg-hash",
-     "An unescaped # ends the data:image/svg+xml address of a scroll-bar rule.",
+    {"svg-hash", "An unescaped # ends the data:image/svg+xml address of a scroll-bar rule.",
      "An unescaped # inside a data:image/svg+xml address of a scroll-bar rule: the address ends there and the "
      "picture is not drawn.",
      "Write # as %23."},
-    {"forced-colours",
-     "Scroll-bar drawing is kept in forced-colours (high contrast) mode.",
+    {"forced-colours", "Scroll-bar drawing is kept in forced-colours (high contrast) mode.",
      "Scroll-bar drawing that is kept in forced-colours (high contrast) mode, where Chromium forces its colours but "
      "not those of SVG arrows, so a dark scheme can become a white bar with light arrows and no visible thumb.",
      "Put the drawing inside @media (forced-colors: none) { ... } (or @media not (forced-colors: active)), which "
      "gives the browser's own bar back in that mode."},
-    {"contrast",
-     "A thumb against its track under 3:1.",
+    {"contrast", "A thumb against its track under 3:1.",
      "A thumb against its track under 3:1 where both are plain colours (a scrollbar-color pair, or a flat "
      "::-webkit-scrollbar-thumb on its track), in the wording of tavrel-css --check.",
      "A darker thumb or a lighter track, or an edge (a border or inset shadow) that stands apart from the track."},
@@ -223,9 +215,9 @@ QByteArray LintFindingsSarif(const QList<LintFinding> &findings, const QString &
         if (!artifact.value(QStringLiteral("uri")).toString().startsWith(QLatin1String("file:")))
             artifact.insert(QStringLiteral("uriBaseId"), root);
         const QJsonObject region{{QStringLiteral("startLine"), f.line}, {QStringLiteral("startColumn"), f.column}};
-        const QJsonObject location{{QStringLiteral("physicalLocation"),
-                                    QJsonObject{{QStringLiteral("artifactLocation"), artifact},
-                                                {QStringLiteral("region"), region}}}};
+        const QJsonObject location{
+            {QStringLiteral("physicalLocation"),
+             QJsonObject{{QStringLiteral("artifactLocation"), artifact}, {QStringLiteral("region"), region}}}};
         results.append(QJsonObject{
             {QStringLiteral("ruleId"), rule},
             {QStringLiteral("ruleIndex"), ruleIds.indexOf(rule)},
@@ -259,7 +251,7 @@ QString LintFindingAnnotation(const LintFinding &f, const QString &folder)
 {
     const QString relative = RelativeInside(f.file, folder);
     const QString file = relative.isEmpty() ? f.file : relative;
-    const char *level = f.severity == LintSeverity::Error ? "error"
+    const char *level = f.severity == LintSeverity::Error     ? "error"
                         : f.severity == LintSeverity::Warning ? "warning"
                                                               : "notice";
     // Joined, not QString::arg: a name or message may hold "%1" itself.

@@ -57,7 +57,8 @@ TEST(LintFrameworks, RealFrameworkSheetsGiveTheirTrueFindings)
         << "the npm packages of tests/npm are missing: run tools/install-deps.sh";
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    const Result ours = RunTool({QStringLiteral("--modern"), QStringLiteral("--base"), QStringLiteral("336699")}, dir.path());
+    const Result ours =
+        RunTool({QStringLiteral("--modern"), QStringLiteral("--base"), QStringLiteral("336699")}, dir.path());
     ASSERT_EQ(ours.status, 0) << ours.err.constData();
 
     const Framework frameworks[] = {
@@ -86,7 +87,8 @@ TEST(LintFrameworks, RealFrameworkSheetsGiveTheirTrueFindings)
         both.write(framework + ours.out);
         both.close();
 
-        const Result r = RunTool({QStringLiteral("--lint"), QStringLiteral("--json"), QStringLiteral("site.css")}, dir.path());
+        const Result r =
+            RunTool({QStringLiteral("--lint"), QStringLiteral("--json"), QStringLiteral("site.css")}, dir.path());
         EXPECT_EQ(r.status, f.status) << f.sheet << r.out.constData();
         std::map<std::string, QString> errors; // in the framework's part
         for (const QJsonValue &v : QJsonDocument::fromJson(r.out).array()) {
@@ -97,7 +99,8 @@ TEST(LintFrameworks, RealFrameworkSheetsGiveTheirTrueFindings)
             EXPECT_FALSE(line > frameworkLines && severity == QLatin1String("error")) << f.sheet << r.out.constData();
             // A framework that leaves scroll bars alone: nothing at all.
             if (f.errors.empty())
-                EXPECT_FALSE(line <= frameworkLines && (severity == QLatin1String("error") || severity == QLatin1String("warning")))
+                EXPECT_FALSE(line <= frameworkLines
+                             && (severity == QLatin1String("error") || severity == QLatin1String("warning")))
                     << f.sheet << r.out.constData();
             if (line <= frameworkLines && severity == QLatin1String("error"))
                 errors[std::to_string(line) + ':' + std::to_string(finding[QStringLiteral("column")].toInteger()) + ' '
@@ -109,7 +112,7 @@ TEST(LintFrameworks, RealFrameworkSheetsGiveTheirTrueFindings)
             ASSERT_NE(found, errors.end()) << f.sheet << " " << place << "\n" << r.out.constData();
             for (const char *word : words)
                 EXPECT_TRUE(found->second.contains(QString::fromUtf8(word))) << f.sheet << " " << word << "\n"
-                                                                               << found->second.toStdString();
+                                                                             << found->second.toStdString();
         }
         if (f.allErrors)
             EXPECT_EQ(errors.size(), f.errors.size()) << f.sheet << r.out.constData();

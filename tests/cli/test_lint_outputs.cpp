@@ -59,15 +59,19 @@ protected:
         ASSERT_TRUE(QDir(m_dir.path()).mkpath(QStringLiteral("shared")));
         m_site = m_dir.filePath(QStringLiteral("site"));
         // Escapes that decode to a screen clear, a title and the one-byte CSI.
-        Write("site/css/esc.css", Drawing + ".a\\1b \\5b 2J\\1b \\5d 0\\3b pwned\\7 { scrollbar-width: none }\n"
-                                            ".b\\9b 2J { scrollbar-width: none }\n");
+        Write("site/css/esc.css", Drawing
+                                      + ".a\\1b \\5b 2J\\1b \\5d 0\\3b pwned\\7 { scrollbar-width: none }\n"
+                                        ".b\\9b 2J { scrollbar-width: none }\n");
         Write("site/warn.css", "body { scrollbar-color: #000 #fff }\n");
         // A page in the folder that links a sheet outside it.
         Write("shared/out.css", "html { scrollbar-width: thin }\n");
-        Write("site/page.html", "<html><head><style>" + Drawing +
-                                    "</style><link rel=stylesheet href=\"../shared/out.css\"></head></html>\n");
+        Write("site/page.html", "<html><head><style>" + Drawing
+                                    + "</style><link rel=stylesheet href=\"../shared/out.css\"></head></html>\n");
     }
-    void Write(const char *name, const QByteArray &bytes) { WriteBytes(m_dir.filePath(QString::fromLatin1(name)), bytes); }
+    void Write(const char *name, const QByteArray &bytes)
+    {
+        WriteBytes(m_dir.filePath(QString::fromLatin1(name)), bytes);
+    }
     static void WriteBytes(const QString &path, const QByteArray &bytes)
     {
         QFile file(path);
@@ -87,7 +91,8 @@ TEST_F(LintOutputs, OptionsNameTheFormAndRefuseTheStylesheetsFormat)
     const QByteArray json = Lint({QStringLiteral("--json"), QStringLiteral("warn.css")}).out;
     ASSERT_TRUE(json.startsWith("[{\"column\":8,\"file\":\"warn.css\"")) << json.constData();
     EXPECT_EQ(Lint({QStringLiteral("--output-format"), QStringLiteral("json"), QStringLiteral("warn.css")}).out, json);
-    EXPECT_EQ(Lint({QStringLiteral("--output-format=json"), QStringLiteral("--json"), QStringLiteral("warn.css")}).out, json);
+    EXPECT_EQ(Lint({QStringLiteral("--output-format=json"), QStringLiteral("--json"), QStringLiteral("warn.css")}).out,
+              json);
     EXPECT_EQ(Lint({QStringLiteral("--output-format"), QStringLiteral("text"), QStringLiteral("warn.css")}).out,
               Lint({QStringLiteral("warn.css")}).out);
     EXPECT_EQ(Lint({QStringLiteral("--output-format=github"), QStringLiteral("warn.css")}).out.left(48),
@@ -97,9 +102,11 @@ TEST_F(LintOutputs, OptionsNameTheFormAndRefuseTheStylesheetsFormat)
         QStringList arguments;
         const char *message;
     } refused[] = {
-        {{QStringLiteral("--format"), QStringLiteral("css"), QStringLiteral("warn.css")}, "--format is the stylesheet's format"},
+        {{QStringLiteral("--format"), QStringLiteral("css"), QStringLiteral("warn.css")},
+         "--format is the stylesheet's format"},
         {{QStringLiteral("--format=vars"), QStringLiteral("warn.css")}, "--format is the stylesheet's format"},
-        {{QStringLiteral("--output-format"), QStringLiteral("xml"), QStringLiteral("warn.css")}, "unknown output format \"xml\""},
+        {{QStringLiteral("--output-format"), QStringLiteral("xml"), QStringLiteral("warn.css")},
+         "unknown output format \"xml\""},
         {{QStringLiteral("warn.css"), QStringLiteral("--output-format")}, "--output-format needs a value"},
         {{QStringLiteral("--json"), QStringLiteral("--output-format=sarif"), QStringLiteral("warn.css")},
          "--output-format sarif does not go with the output format given before it"},
@@ -117,7 +124,8 @@ TEST_F(LintOutputs, OptionsNameTheFormAndRefuseTheStylesheetsFormat)
 TEST_F(LintOutputs, NoControlCharacterFromASiteReachesTheTerminal)
 {
     for (const char *form : {"text", "github"}) {
-        const Result r = Lint({QStringLiteral("--output-format"), QString::fromLatin1(form), QStringLiteral("css/esc.css")});
+        const Result r =
+            Lint({QStringLiteral("--output-format"), QString::fromLatin1(form), QStringLiteral("css/esc.css")});
         EXPECT_EQ(r.status, 1) << form;
         EXPECT_EQ(r.out.count('\n'), 2) << form << r.out.constData();
         for (qsizetype i = 0; i < r.out.size(); ++i) {
@@ -130,7 +138,8 @@ TEST_F(LintOutputs, NoControlCharacterFromASiteReachesTheTerminal)
     }
     // A name that cannot be read is named the same way, "%1" and all.
     EXPECT_EQ(Lint({QStringLiteral("\x1b[2J%1.css")}).err, "tavrel-css: Cannot open file \\u001B[2J%1.css\n");
-    const QJsonArray json = QJsonDocument::fromJson(Lint({QStringLiteral("--json"), QStringLiteral("css/esc.css")}).out).array();
+    const QJsonArray json =
+        QJsonDocument::fromJson(Lint({QStringLiteral("--json"), QStringLiteral("css/esc.css")}).out).array();
     ASSERT_EQ(json.size(), 2);
     EXPECT_TRUE(json.at(0)[QStringLiteral("message")].toString().contains(QStringLiteral(".a\x1b[2J")));
 }
@@ -147,7 +156,8 @@ TEST_F(LintOutputs, FileNamesThatAreNotUtf8AreReadAndShownEscaped)
     ::close(fd);
     const auto lint = [&](const char *form) {
         return RunProgram(QStringLiteral("/bin/sh"),
-                          {QStringLiteral("-c"), QStringLiteral("exec \"$0\" --lint --output-format %1 bad*.css").arg(QLatin1String(form)),
+                          {QStringLiteral("-c"),
+                           QStringLiteral("exec \"$0\" --lint --output-format %1 bad*.css").arg(QLatin1String(form)),
                            QStringLiteral(TAVREL_CSS_TOOL)},
                           m_site);
     };
@@ -155,10 +165,11 @@ TEST_F(LintOutputs, FileNamesThatAreNotUtf8AreReadAndShownEscaped)
     EXPECT_EQ(r.status, 1) << r.err.constData();
     EXPECT_TRUE(r.out.startsWith("bad\\xFF\\u001B.css:1:8: error: ")) << r.out.constData();
     r = lint("sarif");
-    const QJsonObject result = QJsonDocument::fromJson(r.out)[QStringLiteral("runs")][0][QStringLiteral("results")][0].toObject();
-    EXPECT_EQ(result[QStringLiteral("locations")][0][QStringLiteral("physicalLocation")][QStringLiteral("artifactLocation")]
-                  [QStringLiteral("uri")]
-                      .toString(),
+    const QJsonObject result =
+        QJsonDocument::fromJson(r.out)[QStringLiteral("runs")][0][QStringLiteral("results")][0].toObject();
+    EXPECT_EQ(result[QStringLiteral("locations")][0][QStringLiteral("physicalLocation")]
+                    [QStringLiteral("artifactLocation")][QStringLiteral("uri")]
+                        .toString(),
               QStringLiteral("file://") + QString::fromUtf8(QUrl::toPercentEncoding(QDir(m_site).canonicalPath(), "/"))
                   + QStringLiteral("/bad%FF%1B.css"));
     ::unlink(name.constData()); // the temporary folder would name it in UTF-8
@@ -179,16 +190,19 @@ TEST_F(LintOutputs, SarifPassesTheStandardsValidator)
     ASSERT_EQ(results.size(), 4) << r.out.constData();
     QStringList uris;
     for (const QJsonValue &result : results)
-        uris << result[QStringLiteral("locations")][0][QStringLiteral("physicalLocation")][QStringLiteral("artifactLocation")]
-                      [QStringLiteral("uri")]
+        uris << result[QStringLiteral("locations")][0][QStringLiteral("physicalLocation")]
+                      [QStringLiteral("artifactLocation")][QStringLiteral("uri")]
                           .toString();
-    const QString outside = QStringLiteral("file://") + QDir(m_dir.path()).canonicalPath() + QStringLiteral("/shared/out.css");
-    EXPECT_EQ(uris, (QStringList{QStringLiteral("css/esc.css"), QStringLiteral("css/esc.css"), QStringLiteral("warn.css"), outside}));
+    const QString outside =
+        QStringLiteral("file://") + QDir(m_dir.path()).canonicalPath() + QStringLiteral("/shared/out.css");
+    EXPECT_EQ(uris, (QStringList{QStringLiteral("css/esc.css"), QStringLiteral("css/esc.css"),
+                                 QStringLiteral("warn.css"), outside}));
 
     const QString log = m_dir.filePath(QStringLiteral("lint.sarif"));
     WriteBytes(log, r.out);
     const QString verdict = m_dir.filePath(QStringLiteral("verdict.sarif"));
-    const Result v = RunProgram(validator, {QStringLiteral("validate"), log, QStringLiteral("--output"), verdict}, m_dir.path());
+    const Result v =
+        RunProgram(validator, {QStringLiteral("validate"), log, QStringLiteral("--output"), verdict}, m_dir.path());
     EXPECT_EQ(v.status, 0) << v.out.constData() << v.err.constData();
     QFile file(verdict);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << v.out.constData();
@@ -242,13 +256,15 @@ TEST(LintPreCommit, TheHookLintsTheStylesheetsAndPagesOfACommit)
     };
     ASSERT_EQ(run(QStringLiteral("git"), {QStringLiteral("init"), QStringLiteral("-q"), QStringLiteral(".")}).first, 0);
     ASSERT_EQ(run(QStringLiteral("git"), {QStringLiteral("add"), QStringLiteral(".")}).first, 0);
-    const QStringList tryHook{QStringLiteral("try-repo"), source, QStringLiteral("tavrel-css-lint"), QStringLiteral("--all-files")};
+    const QStringList tryHook{QStringLiteral("try-repo"), source, QStringLiteral("tavrel-css-lint"),
+                              QStringLiteral("--all-files")};
     auto [status, out] = run(preCommit, tryHook);
     EXPECT_EQ(status, 1) << out.constData();
     EXPECT_TRUE(out.contains("\nbad.css:1:8: error: scrollbar-width: thin on html")) << out.constData();
     EXPECT_FALSE(out.contains("notes.txt")) << out.constData();
 
-    write("bad.css", "@supports not selector(::-webkit-scrollbar-thumb) { html { scrollbar-width: thin } }\n" + Drawing);
+    write("bad.css",
+          "@supports not selector(::-webkit-scrollbar-thumb) { html { scrollbar-width: thin } }\n" + Drawing);
     std::tie(status, out) = run(preCommit, tryHook);
     EXPECT_EQ(status, 0) << out.constData();
 }

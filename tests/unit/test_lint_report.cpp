@@ -36,7 +36,8 @@ TEST(LintReport, ShownTextEscapesWhatATerminalWouldObey)
         {QStringLiteral("a\nb\tc\rd"), QStringLiteral("a\\u000Ab\\u0009c\\u000Dd")},
         {QStringLiteral("del\x7f"), QStringLiteral("del\\u007F")},
         {QString(QChar(0x9B)) + QStringLiteral("2J"), QStringLiteral("\\u009B2J")}, // the one-character CSI
-        {QString(QChar(0xA0)) + QStringLiteral("滚动条 \U0001F600"), QString(QChar(0xA0)) + QStringLiteral("滚动条 \U0001F600")},
+        {QString(QChar(0xA0)) + QStringLiteral("滚动条 \U0001F600"),
+         QString(QChar(0xA0)) + QStringLiteral("滚动条 \U0001F600")},
         // A file name's bytes that are not UTF-8, and a stray surrogate.
         {FileNameFromBytes("x\xff\xfe.css"), QStringLiteral("x\\xFF\\xFE.css")},
         {QString(QChar(0xD800)) + u'a', QStringLiteral("\\uD800a")},
@@ -69,8 +70,9 @@ TEST(LintReport, ArtifactAddressesAreRelativeInsideTheFolderAndFileAddressesOuts
 TEST(LintReport, AnnotationsEscapeAsTheFormSays)
 {
     const QString folder = QStringLiteral("/w");
-    EXPECT_EQ(LintFindingAnnotation(Finding(QStringLiteral("/w/a,b:c%.css"), QStringLiteral("50% on a, b: c")), folder),
-              QStringLiteral("::error file=a%2Cb%3Ac%25.css,line=3,col=7,title=switches-off-drawing::50%25 on a, b: c"));
+    EXPECT_EQ(
+        LintFindingAnnotation(Finding(QStringLiteral("/w/a,b:c%.css"), QStringLiteral("50% on a, b: c")), folder),
+        QStringLiteral("::error file=a%2Cb%3Ac%25.css,line=3,col=7,title=switches-off-drawing::50%25 on a, b: c"));
     EXPECT_EQ(LintFindingAnnotation(
                   Finding(QStringLiteral("/x/s.css"), QStringLiteral(".a\x1b[2J\nb"), LintSeverity::Warning), folder),
               QStringLiteral("::warning file=/x/s.css,line=3,col=7,title=switches-off-drawing::.a\\u001B[2J\\u000Ab"));
@@ -85,8 +87,8 @@ TEST(LintReport, SarifLogCarriesTheRulesAndEachResultsPlace)
     }
     LintFinding warning = Finding(QStringLiteral("../out.css"), QStringLiteral("body only"), LintSeverity::Warning);
     warning.rule = "body-not-root";
-    const QByteArray sarif = LintFindingsSarif(
-        {Finding(QStringLiteral("in.css"), QStringLiteral(".a\x1b")), warning}, QStringLiteral("/w/site"), QStringLiteral("1.2"));
+    const QByteArray sarif = LintFindingsSarif({Finding(QStringLiteral("in.css"), QStringLiteral(".a\x1b")), warning},
+                                               QStringLiteral("/w/site"), QStringLiteral("1.2"));
     QJsonParseError error;
     const QJsonObject log = QJsonDocument::fromJson(sarif, &error).object();
     ASSERT_EQ(error.error, QJsonParseError::NoError);
@@ -97,7 +99,8 @@ TEST(LintReport, SarifLogCarriesTheRulesAndEachResultsPlace)
     const QJsonArray rules = driver.value(QStringLiteral("rules")).toArray();
     ASSERT_EQ(rules.size(), qsizetype(std::size(LintRules)));
     EXPECT_EQ(rules.at(2)[QStringLiteral("id")], QStringLiteral("body-not-root"));
-    EXPECT_EQ(rules.at(2)[QStringLiteral("help")][QStringLiteral("text")], QStringLiteral("Set it on :root (or html)."));
+    EXPECT_EQ(rules.at(2)[QStringLiteral("help")][QStringLiteral("text")],
+              QStringLiteral("Set it on :root (or html)."));
     EXPECT_EQ(run[QStringLiteral("originalUriBaseIds")][QStringLiteral("%SRCROOT%")][QStringLiteral("uri")],
               QStringLiteral("file:///w/site/"));
 
@@ -117,9 +120,10 @@ TEST(LintReport, SarifLogCarriesTheRulesAndEachResultsPlace)
     const QJsonObject second = results.at(1).toObject();
     EXPECT_EQ(second[QStringLiteral("ruleIndex")], 2);
     EXPECT_EQ(second[QStringLiteral("level")], QStringLiteral("warning"));
-    EXPECT_EQ(second[QStringLiteral("locations")][0][QStringLiteral("physicalLocation")][QStringLiteral("artifactLocation")]
-                  .toObject(),
-              (QJsonObject{{QStringLiteral("uri"), QStringLiteral("file:///w/out.css")}}));
+    EXPECT_EQ(
+        second[QStringLiteral("locations")][0][QStringLiteral("physicalLocation")][QStringLiteral("artifactLocation")]
+            .toObject(),
+        (QJsonObject{{QStringLiteral("uri"), QStringLiteral("file:///w/out.css")}}));
 }
 
 } // namespace
