@@ -1192,7 +1192,6 @@ bool RelIsStylesheet(const HtmlTag &tag)
     return r.find(" stylesheet ") != std::string::npos && r.find(" alternate ") == std::string::npos;
 }
 
-// A page and what it uses, checked as one.
 // Opens a file by its name's own bytes (a name need not be UTF-8), without
 // waiting on a named pipe; only a regular file is read.
 LintProblem OpenByName(QFile &file, const QString &path)
@@ -1212,6 +1211,7 @@ LintProblem OpenByName(QFile &file, const QString &path)
     return LintProblem::None;
 }
 
+// A page and what it uses, checked as one.
 class Site : public HtmlVisitor {
 public:
     Site()
