@@ -2,6 +2,7 @@
 
 #include "editor/Loupe.h"
 #include "editor/SlotDesigns.h"
+#include "frame/FrameGeometry.h"
 #include "platform/Platform.h"
 #include "widgets/Application.h"
 #include "widgets/ColourLabel.h"
@@ -80,6 +81,9 @@ TForm1::TForm1(QWidget *owner)
 {
     setMouseTracking(true);
     SetSizeable(false);
+    // The designed place, unless part of the window would be off the screen
+    // there (a small screen at a large scale): then just far enough in.
+    move(frame::WholeOnScreen(geometry(), GetWorkArea()).topLeft());
 
     CreateMenus();
     CreateToolBar();
@@ -103,6 +107,7 @@ TForm1::TForm1(QWidget *owner)
     AddMenu(2, PopupMenu3, QStringLiteral("帮助(&H)"));
 
     BindEvents();
+    BindKeys();
 }
 
 TForm1::~TForm1()
