@@ -20,7 +20,34 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <functional>
 #include <QToolButton>
+
+namespace {
+
+// Runs `disabled` when the control it watches is disabled.
+class DisabledUnderFocus : public QObject {
+public:
+    DisabledUnderFocus(QWidget *control, std::function<void()> disabled)
+        : QObject(control)
+        , m_disabled(std::move(disabled))
+    {}
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        return Guard(false, [&] {
+            if (event->type() == QEvent::EnabledChange && !static_cast<QWidget *>(watched)->isEnabled())
+                m_disabled();
+            return false;
+        });
+    }
+
+private:
+    std::function<void()> m_disabled;
+};
+
+} // namespace
 
 void TForm1::BindKeys()
 {
@@ -32,6 +59,23 @@ void TForm1::BindKeys()
             connect(open, &QShortcut::activated, this, Guarded(this, design.chooseColour));
         }
     }
+    // The delete button goes disabled under the focus once its scheme is
+    // gone (often while the question box still has the keyboard); the focus
+    // stays in the selection box, on the scheme box, not wherever Qt's tab
+    // chain would take it.
+    connect(qApp, &QApplication::focusChanged, this, Guarded([this](QWidget *, QWidget *now) {
+                if (now && now->window() == this)
+                    m_deleteFocused = now == SpeedButton9;
+            }));
+    SpeedButton9->installEventFilter(new DisabledUnderFocus(SpeedButton9, [this] {
+        if (!m_deleteFocused)
+            return;
+        m_deleteFocused = false;
+        if (ComboBox1->isEnabled())
+            ComboBox1->setFocus(Qt::OtherFocusReason);
+        else
+            Shape1->setFocus(Qt::OtherFocusReason);
+    }));
     auto *next = new QShortcut(QKeySequence(Qt::Key_F6), this, nullptr, nullptr, Qt::WindowShortcut);
     connect(next, &QShortcut::activated, this, Guarded([this] { MovePane(true); }));
     auto *back = new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F6), this, nullptr, nullptr, Qt::WindowShortcut);

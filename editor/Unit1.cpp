@@ -60,7 +60,7 @@ QToolButton *MakeFlatButton(QWidget *parent, const QRect &bounds, const QString 
     button->setGeometry(bounds);
     button->setAutoRaise(true);
     button->setFocusPolicy(Qt::NoFocus);
-    button->setIcon(QIcon(ProgramPicture(picture)));
+    button->setIcon(ProgramIcon(picture));
     button->setIconSize(QSize(16, 16));
     return button;
 }
@@ -170,7 +170,7 @@ void TForm1::CreateToolBar()
         button->setAutoRaise(true);
         button->setFocusPolicy(Qt::NoFocus);
         button->setFixedSize(23, 22);
-        button->setIcon(QIcon(ProgramPicture(QStringLiteral("toolbar/%1").arg(picture))));
+        button->setIcon(ProgramIcon(QStringLiteral("toolbar/%1").arg(picture)));
         button->setToolTip(hint);
         ToolBar1->addWidget(button);
         return button;

@@ -275,6 +275,7 @@ private:
     void ShowLoupeAt(QPoint position);
 
     QPointer<QWidget> m_paneReturn; // where F6 came from into the selection box
+    bool m_deleteFocused = false; // SpeedButton9 is the window's focus, active or not
     int m_currentSlot = 0;
     bool m_baseColourMode = false;
     QPoint m_lastSamplePos{0, 0};
