@@ -5,6 +5,7 @@
 // in the main window, in the field it was in.
 #include "E2eTest.h"
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 
@@ -33,6 +34,21 @@ std::string SixSchemes()
             list += std::string("\r\n") + colours[i];
     }
     return list;
+}
+
+double Luminance(QRgb c)
+{
+    auto channel = [](int v) {
+        const double s = v / 255.0;
+        return s <= 0.04045 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(qRed(c)) + 0.7152 * channel(qGreen(c)) + 0.0722 * channel(qBlue(c));
+}
+
+double Contrast(QRgb a, QRgb b)
+{
+    const double la = Luminance(a), lb = Luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
 class KeyboardTest : public E2eTest {
@@ -281,6 +297,42 @@ TEST_F(KeyboardTest, WindowsCloseOnEscapeAndGiveTheKeyboardBack)
 
     const std::string settings = exitByKeys();
     EXPECT_NE(settings.find("Edit2=445566"), std::string::npos) << settings;
+}
+
+// The focused field shows a ring of a dark and a light line over its edge:
+// whatever its slot colour and the window's grey around it, one of the two
+// lines stands out from each by 3:1 or more. A click puts it away.
+TEST_F(KeyboardTest, FocusedFieldShowsATwoToneRing)
+{
+    startProgram();
+    input().key("Tab"); // field 2
+    for (const char *colour : {"0000FF", "FFFFFF", "000000", "808080"}) {
+        retype(colour);
+        const QRgb slot = 0xff000000 | std::stoul(colour, nullptr, 16);
+        ASSERT_TRUE(waitForPixel(FieldBackground(2), slot));
+        const QRect field = FieldRect(2);
+        const QImage shown = screen().grab(QRect(OnMainWindow(field.topLeft()) - QPoint(1, 1), field.size() + QSize(2, 2)));
+        // Down the middle of the left side: outside, the two lines, inside.
+        const int y = 1 + field.height() / 2;
+        const QRgb outside = shown.pixel(0, y), dark = shown.pixel(1, y), light = shown.pixel(2, y);
+        const QRgb inside = shown.pixel(3 + 2, y); // past the field's own frame
+        EXPECT_GE(std::max(Contrast(outside, dark), Contrast(outside, light)), 3.0) << colour;
+        EXPECT_GE(std::max(Contrast(inside, dark), Contrast(inside, light)), 3.0) << colour;
+        EXPECT_GE(Contrast(dark, light), 3.0) << colour << ": the ring has two tones";
+        // The same lines all round.
+        EXPECT_EQ(shown.pixel(1 + field.width() / 2, 1), dark) << colour;
+        EXPECT_EQ(shown.pixel(field.width(), y), dark) << colour;
+        EXPECT_EQ(shown.pixel(1 + field.width() / 2, field.height() - 1), light) << colour;
+    }
+    std::filesystem::create_directories(screenshotFolder());
+    screen().saveScreenshot(screenshotFolder() / "focus-ring.png", QRect(OnMainWindow({144, 80}), QSize(249, 100)));
+
+    // A mouse user sees the fields as they were.
+    const QRgb ringTop = screen().pixel(OnMainWindow(FieldRect(2).topLeft() + QPoint(40, 0)));
+    input().click(OnMainWindow(FieldPoint(3)));
+    EXPECT_TRUE(waitUntil([&] { return screen().pixel(OnMainWindow(FieldRect(2).topLeft() + QPoint(40, 0))) != ringTop; }, 3s));
+    EXPECT_NE(screen().pixel(OnMainWindow(FieldRect(3).topLeft() + QPoint(40, 0))), 0xff000000)
+        << "no ring after a click";
 }
 
 } // namespace
