@@ -97,8 +97,9 @@ protected:
         return window;
     }
 
-    // From a menu opened with Alt+letter, the item `downs` steps down (with
-    // no item chosen, the first Down chooses the first item; Up the last).
+    // Opens a menu with Alt+letter and chooses an item by the arrow keys: a
+    // menu opened by a key has no item chosen yet, so the first Down is the
+    // first item and Up is the last. (Home and End do not move in such a menu.)
     void chooseByKeys(const char *altLetter, const std::vector<const char *> &steps)
     {
         input().key(altLetter);
