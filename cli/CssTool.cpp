@@ -722,6 +722,11 @@ private:
         const FileResult saved = page.ReplaceRange(plan.replaceFrom, plan.replaceLength, block, m_fault);
         if (saved.changedSinceRead)
             throw ToolError(QStringLiteral("%1 changed since it was read; nothing written").arg(path));
+        // The page is there: say that it could not be written, and why (a
+        // kept copy of its old bytes is named by the platform's message).
+        if (!saved && saved.keptCopy.isEmpty())
+            throw ToolError(QStringLiteral("%1 cannot be written (%2); the page is left as it was")
+                                .arg(path, saved.errorText.isEmpty() ? QStringLiteral("unknown error") : saved.errorText));
         ThrowIfFailed(saved, CannotCreateFile, path);
         return CssToolDone;
     }

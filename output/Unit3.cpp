@@ -4,6 +4,7 @@
 #include "output/Contrast.h"
 #include "output/NotePanel.h"
 #include "platform/Platform.h"
+#include "widgets/KeyPaths.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -53,6 +54,11 @@ TForm3::TForm3(QWidget *owner)
     Button1->setGeometry(copyBounds);
     Button2 = new QPushButton(QStringLiteral("关闭"), this);
     Button2->setGeometry(closeBounds);
+
+    // Tab types a tab in the box; Ctrl+Tab leaves it. Escape does what the
+    // close picture does.
+    LeaveByCtrlTab(RichEdit1);
+    CloseOnEscape(this, [this] { CloseImageClick(); });
 
     connect(Button1, &QPushButton::clicked, this, Guarded(this, &TForm3::Button1Click));
     connect(Button2, &QPushButton::clicked, this, Guarded(this, &TForm3::Button2Click));

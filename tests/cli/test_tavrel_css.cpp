@@ -361,7 +361,9 @@ TEST_F(TavrelCss, AReadOnlyPageIsLeftIntact)
     ::chmod(path("page.htm").toLocal8Bit().constData(), 0444);
     const Result result = RunTool({"--insert", path("page.htm"), "--modern", "--base", "3366CC"});
     EXPECT_EQ(result.status, 2);
-    EXPECT_EQ(result.err, "tavrel-css: Cannot create file " + path("page.htm").toUtf8() + "\n");
+    // The page is there: what failed is writing it, and the system says why.
+    EXPECT_EQ(result.err, "tavrel-css: " + path("page.htm").toUtf8()
+                              + " cannot be written (Permission denied); the page is left as it was\n");
     EXPECT_EQ(Read(path("page.htm")), page);
     EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"page.htm"});
 }

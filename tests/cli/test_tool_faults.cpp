@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -86,7 +87,12 @@ TEST(TavrelCssFaults, AFailedWriteLeavesThePageOrTheFileAsItWas)
                 continue;
             }
             EXPECT_EQ(outcome.status, 2) << where;
-            EXPECT_EQ(outcome.err, "tavrel-css: Cannot create file " + path.toUtf8() + "\n") << where;
+            // A page that is there cannot be written; a stylesheet cannot be made.
+            const QByteArray expected =
+                QByteArrayView(target.option) == "--insert"
+                    ? path.toUtf8() + " cannot be written (" + std::strerror(fault.error) + "); the page is left as it was"
+                    : "Cannot create file " + path.toUtf8();
+            EXPECT_EQ(outcome.err, "tavrel-css: " + expected + "\n") << where;
             EXPECT_EQ(outcome.out, "") << where;
             EXPECT_TRUE(Read(path) == target.old) << where;
             EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"target"}) << where;
