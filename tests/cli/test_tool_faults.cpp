@@ -7,6 +7,7 @@
 #include "base/PageFile.h"
 #include "base/SafeFile.h"
 #include "cli/CssTool.h"
+#include "tests/SaveCopies.h"
 
 #include <QDir>
 #include <QFile>
@@ -109,7 +110,8 @@ TEST(TavrelCssFaults, TheCopyOfAnInterruptedSaveIsPutBackBeforeThePageIsRead)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    const QByteArray original = "<html>\r\n<HEAD>\r\n<title>The only title</title>\r\n</HEAD>\r\n<body></body></html>\r\n";
+    const QByteArray original = "<html>\r\n<HEAD>\r\n<title>The only title</title>\r\n</HEAD>\r\n<body>"
+                                + QByteArray(5000, 'b') + "</body></html>\r\n";
     const QStringList colours = {QStringLiteral("--base"), QStringLiteral("336699"), QStringLiteral("--modern")};
     // What the insertion makes of the whole page.
     const QString fresh = dir.filePath(QStringLiteral("fresh.htm"));
@@ -117,12 +119,13 @@ TEST(TavrelCssFaults, TheCopyOfAnInterruptedSaveIsPutBackBeforeThePageIsRead)
     ASSERT_EQ(RunInProcess(colours + QStringList{QStringLiteral("--insert"), fresh}, nullptr).status, 0);
     const QByteArray inserted = Read(fresh);
 
-    // A save in place killed after its first write: the page begins with the
-    // new bytes and has lost its own; the copy beside it holds them all.
+    // A save in place killed after its first chunk: the page begins with the
+    // new bytes and has lost its own; the copy beside it holds them all,
+    // after the record that the save wrote first.
     const QString page = dir.filePath(QStringLiteral("page.htm"));
-    Write(page, inserted.left(40) + original.mid(40));
+    Write(page, inserted.left(4096) + original.mid(4096));
     const QString copy = InPlaceCopyName(page, DeadProcess());
-    Write(copy, original);
+    Write(copy, RecordedCopy(page, original, inserted, DeadProcess()));
     const Outcome outcome = RunInProcess(colours + QStringList{QStringLiteral("--insert"), page}, nullptr);
     EXPECT_EQ(outcome.status, 0) << outcome.err.constData();
     EXPECT_EQ(Read(page), inserted);
@@ -131,9 +134,11 @@ TEST(TavrelCssFaults, TheCopyOfAnInterruptedSaveIsPutBackBeforeThePageIsRead)
     // Before a whole new stylesheet too, the copy is not simply dropped: it
     // goes back first, so its bytes are never lost unseen.
     const QString css = dir.filePath(QStringLiteral("out.css"));
-    Write(css, "half");
+    const QByteArray oldCss = "BODY {\r\n}\r\n";
+    // Killed as a shorter one went in, before the old end was cut off.
+    Write(css, "NEW" + oldCss.mid(3));
     const QString cssCopy = InPlaceCopyName(css, DeadProcess());
-    Write(cssCopy, "BODY {\r\n}\r\n");
+    Write(cssCopy, RecordedCopy(css, oldCss, "NEW", DeadProcess()));
     EXPECT_EQ(RunInProcess(colours + QStringList{QStringLiteral("-o"), css}, nullptr).status, 0);
     EXPECT_FALSE(QFile::exists(cssCopy));
     EXPECT_TRUE(Read(css).startsWith("BODY {"));
