@@ -571,6 +571,7 @@ FileResult FileResult::Failed(int error)
     FileResult result;
     result.ok = false;
     result.errorText = qt_error_string(error);
+    result.error = error;
     return result;
 }
 
@@ -796,8 +797,11 @@ FileResult SaveRun::Run()
             return FileResult::Failed(EISDIR);
         if (!S_ISREG(st.st_mode))
             return FileResult::Failed(QStringLiteral("Not a regular file"));
-        if (!HasWriteBit(st.st_mode) || ::access(Native(m_target).constData(), W_OK) != 0)
+        if (!HasWriteBit(st.st_mode))
             return FileResult::Failed(EACCES);
+        // The system's own reason, such as a read-only file system.
+        if (::access(Native(m_target).constData(), W_OK) != 0)
+            return FileResult::Failed(errno);
         m_old = st;
     }
     m_folder = QFileInfo(m_target).absolutePath();
@@ -1220,8 +1224,16 @@ FileResult SaveRun::InPlace()
         m_fault->beforeCommit();
     // Another program's change while the bytes went in: the file grew
     // otherwise than by ours, or is another file now.
-    if (!error && (::fstat(fd, &check) != 0 || check.st_size != qMax(oldSize, record.resultSize) || !samePlace()))
+    // What another program appended past our bytes is theirs, and stays.
+    QByteArray appended;
+    const qint64 reach = qMax(oldSize, record.resultSize);
+    if (!error && (::fstat(fd, &check) != 0 || check.st_size != reach || !samePlace())) {
         changed = true;
+        if (check.st_size > reach && check.st_size - reach <= LargestJudged) {
+            if (const std::optional<QByteArray> all = ReadFd(fd, check.st_size))
+                appended = all->sliced(reach);
+        }
+    }
     if (error || changed)
         ;
     else if (Truncate(fd, record.resultSize) != 0)
@@ -1247,7 +1259,9 @@ FileResult SaveRun::InPlace()
         putBackError = errno;
     else if (!CopyFd(copy, offset, offset + oldSize, fd, false, &putBackError))
         ;
-    else if (Truncate(fd, oldSize) != 0 || Fsync(fd) != 0)
+    else if (!PwriteAll(fd, appended.constData(), appended.size(), oldSize, &putBackError))
+        ;
+    else if (Truncate(fd, oldSize + appended.size()) != 0 || Fsync(fd) != 0)
         putBackError = errno;
     if (putBackError) {
         // The copy is then the only whole one: it stays, and the report says where.

@@ -41,6 +41,8 @@ struct FileResult {
     QStringList warnings;
     // An interrupted save's copy was put back into the file: it was written.
     bool restored = false;
+    // The system's error number behind a failure, where there is one.
+    int error = 0;
 
     explicit operator bool() const { return ok; }
     static FileResult Failed(int error);
