@@ -614,6 +614,12 @@ bool SaveSink::FlushChunks(bool all)
                              : size;
     for (qint64 done = 0; done < size;) {
         const qint64 n = qMin(piece, size - done);
+        // Past the old end, another program's append would be overwritten
+        // by ours unseen: the file must still end where our bytes or the old ones do.
+        struct stat now;
+        if (m_flushed + n > m_oldSize
+            && (::fstat(m_fd, &now) != 0 || qint64(now.st_size) != qMax(m_oldSize, m_flushed)))
+            return RefuseChanged();
         int error = 0;
         if (!PwriteAll(m_fd, m_pending.constData() + done, n, m_flushed, &error))
             return Fail(error);
@@ -1216,8 +1222,10 @@ FileResult SaveRun::InPlace()
         dropCopy();
         return ChangedSinceRead();
     }
-    if (!m_write(target) || !target.FlushChunks(true))
+    if (!m_write(target) || !target.FlushChunks(true)) {
         error = target.Error() ? target.Error() : EIO;
+        changed = target.Changed();
+    }
     else if (target.m_hasher.Finish() != record.resultHashes)
         error = EIO; // the writer gave other bytes the second time
     if (!error && m_fault && m_fault->beforeCommit)
@@ -1226,17 +1234,18 @@ FileResult SaveRun::InPlace()
     // otherwise than by ours, or is another file now.
     // What another program appended past our bytes is theirs, and stays.
     QByteArray appended;
-    const qint64 reach = qMax(oldSize, record.resultSize);
-    if (!error && (::fstat(fd, &check) != 0 || check.st_size != reach || !samePlace())) {
+    const qint64 reach = qMax(oldSize, target.m_flushed);
+    if (!error && (::fstat(fd, &check) != 0 || check.st_size != reach || !samePlace()))
         changed = true;
-        if (check.st_size > reach && check.st_size - reach <= LargestJudged) {
-            if (const std::optional<QByteArray> all = ReadFd(fd, check.st_size))
-                appended = all->sliced(reach);
-        }
+    if (changed && ::fstat(fd, &check) == 0 && check.st_size > reach && check.st_size - reach <= LargestJudged) {
+        if (const std::optional<QByteArray> all = ReadFd(fd, check.st_size))
+            appended = all->sliced(reach);
     }
+    // The old end is cut off only where the new contents are shorter: what
+    // another program appends from now on lands after our bytes, and stays.
     if (error || changed)
         ;
-    else if (Truncate(fd, record.resultSize) != 0)
+    else if (record.resultSize < oldSize && Truncate(fd, record.resultSize) != 0)
         error = errno;
     else if (m_fault && m_fault->failSync)
         error = m_fault->error;
@@ -1244,7 +1253,7 @@ FileResult SaveRun::InPlace()
         error = errno;
     else if (const std::optional<QByteArray> written = ReadFd(fd, record.resultSize);
              !written || ChunkHashes(*written) != record.resultHashes || ::fstat(fd, &check) != 0
-             || check.st_size != record.resultSize)
+             || check.st_size < record.resultSize)
         changed = true; // and the bytes written are no longer all ours
     if (!error && !changed) {
         dropCopy();
