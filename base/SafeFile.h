@@ -7,10 +7,13 @@
 // unnamed temporary file beside the target, flushed to the disk and renamed
 // over it in one step). Where it cannot (another user's file, a second hard
 // link, attributes that cannot be copied, a folder that cannot take a new
-// file), the file is rewritten in place: a full copy of the old bytes is
-// flushed to the disk first, beside the file or in the user's cache folder,
-// the file is overwritten and flushed, and the copy is removed. If any step
-// fails, the old bytes are put back.
+// file), the file is rewritten in place: a full copy of the old bytes, with
+// a record of the save, is flushed to the disk first, beside the file or in
+// the user's cache folder, the file is overwritten in whole chunks and
+// flushed, and the copy is removed. If any step fails, or another program
+// changed the file meanwhile, the old bytes are put back. A rename swaps
+// the new file in and swaps back when what it took out is not the file
+// that was read.
 //
 // Every writer of the program (pages, the settings file, the list file,
 // scheme files, stylesheets, the preview page) saves through here.

@@ -14,7 +14,10 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -166,6 +169,55 @@ TEST(TavrelCssFaults, APageReplacedBetweenItsReadingAndItsWritingIsNotWritten)
     EXPECT_EQ(outcome.err, "tavrel-css: " + page.toUtf8() + " changed since it was read; nothing written\n");
     EXPECT_EQ(Read(page), theirs);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("page.htm")});
+}
+
+// A page that the system will not let be replaced: on a read-only bind of
+// its folder, or itself a mount point. Nothing is written, and the message
+// gives the system's reason, since the path alone does not say what is wrong.
+TEST(TavrelCssFaults, APlaceThatTakesNoFileIsNamedWithTheSystemsReason)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QByteArray page = "<html>\r\n<HEAD>\r\n<title>t</title>\r\n</HEAD>\r\n</html>\r\n";
+    const QString folder = dir.filePath(QStringLiteral("site"));
+    const QString bound = dir.filePath(QStringLiteral("bound"));
+    ASSERT_TRUE(QDir().mkpath(folder) && QDir().mkpath(bound));
+    Write(folder + "/page.htm", page);
+    Write(folder + "/other.htm", "other");
+    const QByteArray site = QFile::encodeName(folder), view = QFile::encodeName(bound);
+    if (::mount(site.constData(), view.constData(), nullptr, MS_BIND, nullptr) != 0)
+        GTEST_SKIP() << "cannot bind a folder here: " << std::strerror(errno);
+    const bool readOnly = ::mount(nullptr, view.constData(), nullptr, MS_BIND | MS_REMOUNT | MS_RDONLY, nullptr) == 0;
+    // The page itself a mount point: another file bound over it.
+    const QByteArray pageName = QFile::encodeName(folder + "/page.htm");
+    const bool fileMounted =
+        ::mount(QFile::encodeName(folder + "/other.htm").constData(), pageName.constData(), nullptr, MS_BIND, nullptr)
+        == 0;
+    const struct {
+        const char *label;
+        bool ready;
+        QString page;
+        QByteArray reason;
+    } cases[] = {
+        {"read-only bind", readOnly, bound + "/other.htm", "Read-only file system"},
+        {"mount point", fileMounted, folder + "/page.htm", "Device or resource busy"},
+    };
+    for (const auto &c : cases) {
+        if (!c.ready)
+            continue;
+        // A page with a place for the block, seen through the bind or the mount.
+        Write(folder + "/other.htm", "<html><HEAD></HEAD></html>");
+        const QByteArray before = Read(c.page);
+        const Outcome outcome = RunInProcess({"--insert", c.page, "--colours", "FFFFFF,,,3366CC,,,"}, nullptr);
+        EXPECT_EQ(outcome.status, 2) << c.label;
+        EXPECT_EQ(outcome.err, "tavrel-css: Cannot create file " + c.page.toUtf8() + ": " + c.reason + "\n")
+            << c.label;
+        EXPECT_EQ(Read(c.page), before) << c.label;
+    }
+    if (fileMounted)
+        ::umount2(pageName.constData(), MNT_DETACH);
+    ::umount2(view.constData(), MNT_DETACH);
+    EXPECT_TRUE(readOnly && fileMounted) << "only part of the cases could be set up here";
 }
 
 } // namespace
