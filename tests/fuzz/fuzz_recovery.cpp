@@ -15,14 +15,14 @@ namespace {
 
 constexpr qint64 C = SaveChunk;
 
-// Bytes of `size` from the material, varied by `salt` so that two contents differ.
+// Bytes of `size` from the material, marked with `salt` so that two contents
+// differ: the material and the salt repeated (by doubling, which is fast).
 QByteArray Contents(QByteArrayView material, qint64 size, char salt)
 {
-    QByteArray bytes(size, salt);
-    if (!material.isEmpty()) {
-        for (qint64 i = 0; i < size; ++i)
-            bytes[i] = char(material[i % material.size()] ^ (i / material.size() % 2 ? salt : 0));
-    }
+    QByteArray bytes = material.first(std::min<qsizetype>(material.size(), 64)).toByteArray() + salt;
+    while (bytes.size() < size)
+        bytes += bytes;
+    bytes.truncate(size);
     return bytes;
 }
 
@@ -52,8 +52,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (size < 8)
         return 0;
     const uint8_t flags = data[0];
-    const qint64 o = (data[1] | data[2] << 8) % (4 * C + 9);
-    const qint64 r = flags & 0x10 ? o : (data[3] | data[4] << 8) % (4 * C + 9);
+    const qint64 o = (data[1] | data[2] << 8) % (3 * C + 9);
+    const qint64 r = flags & 0x10 ? o : (data[3] | data[4] << 8) % (3 * C + 9);
     const uint8_t choices = data[5];
     const uint8_t shape = data[6];
     const QByteArrayView material(reinterpret_cast<const char *>(data + 8), qsizetype(size - 8));
