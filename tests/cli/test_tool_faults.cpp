@@ -147,6 +147,50 @@ TEST(TavrelCssFaults, TheCopyOfAnInterruptedSaveIsPutBackBeforeThePageIsRead)
     EXPECT_TRUE(Read(css).startsWith("BODY {"));
 }
 
+TEST(TavrelCssFaults, ACopyThatIsNotOursIsNamedAndTheInsertGoesOn)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QByteArray original = "<html><head><title>real</title></head><body>my page</body></html>";
+    const QStringList insert = {"--modern", "--colours", "112233,445566,778899,AABBCC,DDEEFF,010203,040506",
+                                "--insert"};
+    const QString page = dir.filePath(QStringLiteral("page.html"));
+    for (const QString &name : {QStringLiteral(".page.html.tavrel-999999.bak"), QStringLiteral(".page.html.tavrel--5.bak")}) {
+        Write(page, original);
+        const QString copy = dir.filePath(name);
+        Write(copy, "ATTACKER CONTENT");
+        const Outcome outcome = RunInProcess(insert + QStringList{page}, nullptr);
+        EXPECT_EQ(outcome.status, 0) << outcome.err.constData();
+        EXPECT_TRUE(outcome.err.startsWith("tavrel-css: warning: " + copy.toUtf8())) << outcome.err.constData();
+        EXPECT_TRUE(Read(page).contains("my page"));
+        EXPECT_TRUE(Read(page).contains("<!--start insert tavrel-->"));
+        EXPECT_EQ(Read(copy), "ATTACKER CONTENT");
+        QFile::remove(copy);
+    }
+}
+
+TEST(TavrelCssFaults, APagePutBackFromItsCopyIsNotCalledUnchanged)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    // No place for the block: the page goes to the user, after its copy went back.
+    const QByteArray original = "<html><body>" + QByteArray(6000, 'b') + "</body></html>";
+    const QByteArray result = "<html><head>" + QByteArray(6000, 'n') + "</head></html>";
+    const QString page = dir.filePath(QStringLiteral("page.htm"));
+    Write(page, result.left(4096) + original.mid(4096));
+    const QString copy = InPlaceCopyName(page, DeadProcess());
+    Write(copy, RecordedCopy(page, original, result, DeadProcess()));
+    const Outcome outcome =
+        RunInProcess({QStringLiteral("--base"), QStringLiteral("336699"), QStringLiteral("--modern"),
+                      QStringLiteral("--insert"), page},
+                     nullptr);
+    EXPECT_EQ(outcome.status, 3);
+    EXPECT_EQ(Read(page), original);
+    EXPECT_FALSE(outcome.err.contains("left unchanged")) << outcome.err.constData();
+    EXPECT_TRUE(outcome.err.contains("holds its contents from before an interrupted save again, without the block"))
+        << outcome.err.constData();
+}
+
 TEST(TavrelCssFaults, APageReplacedBetweenItsReadingAndItsWritingIsNotWritten)
 {
     QTemporaryDir dir;
