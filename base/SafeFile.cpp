@@ -822,6 +822,7 @@ FileResult SaveRun::Run()
 
     KillAtWrite = m_fault ? m_fault->killAtWrite : 0;
     WritesSoFar = 0;
+    const auto noMoreKills = qScopeGuard([] { KillAtWrite = 0; }); // recovery outside a save acts out none
     QStringList warnings;
     bool restored = false;
     if (m_exists) {
