@@ -236,6 +236,41 @@ TEST_F(InterruptedSaves, AKillAtAnyCallLeavesNothingAfterTheNextSave)
     }
 }
 
+TEST_F(InterruptedSaves, AFinishedSavesCopyIsDiscardedAndNeverPutBackOverLaterEdits)
+{
+    // A page with a second name is saved in place; the save is killed after
+    // the new bytes are flushed, before its copy is removed.
+    const QString target = path("page.html");
+    const QString other = path("other-name.html");
+    const QByteArray inserted = InsertIntoPage(Page, Colours()).page;
+    for (const bool edit : {false, true}) {
+        bool found = false;
+        for (int n = 1; !found; ++n) {
+            for (const QString &name : Others({}))
+                QFile::remove(path(name));
+            Write(target, Page);
+            ASSERT_EQ(::link(QFile::encodeName(target).constData(), QFile::encodeName(other).constData()), 0);
+            ASSERT_TRUE(InsertKilledAt(target, n, false)) << "no call left the copy of a finished save";
+            found = Read(target) == inserted && Others({"page.html", "other-name.html"}).size() == 1;
+        }
+        const QString copy = path(Others({"page.html", "other-name.html"}).first());
+        const QByteArray edited = QByteArray(inserted).replace("<title>", "<title>Edited ");
+        if (edit)
+            Write(target, edited);
+        const FileResult next = InsertInto(target);
+        EXPECT_TRUE(next) << next.errorText.toStdString();
+        EXPECT_FALSE(next.restored);
+        EXPECT_EQ(Read(target), InsertIntoPage(edit ? edited : inserted, Colours()).page);
+        if (edit) {
+            // Edited since, the page cannot prove the save finished: the copy is named and left.
+            EXPECT_TRUE(next.warnings.join(' ').contains(copy));
+        } else {
+            EXPECT_TRUE(next.warnings.isEmpty());
+            EXPECT_FALSE(QFile::exists(copy));
+        }
+    }
+}
+
 TEST_F(InterruptedSaves, ANewFilesNameThatIsNotProvablyOursIsLeftAlone)
 {
     const QString target = path("page.html");
