@@ -120,6 +120,25 @@ TEST_F(InsertPage, HeadTagThenReplaceCaseWriteThePageAndReport)
                   + "\r\n\r\n<title>t</title>\r\n</HEAD>\r\n<body></body>\r\n</html>\r\n");
 }
 
+TEST_F(InsertPage, ACopyThatIsNotProvablyOursIsNamedInTheErrorBoxAndTheInsertGoesOn)
+{
+    // A copy under the name of an interrupted save's, without our record:
+    // never read into the page, never removed.
+    Write(QStringLiteral("page.htm"), PlainPage);
+    Write(QStringLiteral(".page.htm.tavrel-999999.bak"), "ATTACKER CONTENT");
+    SeenBox error, report;
+    Insert(QStringLiteral("page.htm"), [&](ModalAnswers &a) {
+        a.Then(PressInBox(QStringLiteral("确定"), &error));
+        a.Then(Success(&report));
+    });
+    EXPECT_TRUE(error.text.contains(Path(QStringLiteral(".page.htm.tavrel-999999.bak")))) << error.text.toStdString();
+    EXPECT_EQ(error.icon, QMessageBox::Critical);
+    EXPECT_EQ(report.text, QStringLiteral("代码已成功插入到文件中。"));
+    EXPECT_EQ(Read(QStringLiteral("page.htm")),
+              "<html>\r\n" + HeadBlock + "\r\n<title>t</title>\r\n</HEAD>\r\n<body></body>\r\n</html>\r\n");
+    EXPECT_EQ(Read(QStringLiteral(".page.htm.tavrel-999999.bak")), "ATTACKER CONTENT");
+}
+
 TEST_F(InsertPage, PageBehindALinkIsWrittenWhereItReallyIs)
 {
     Write(QStringLiteral("real.htm"), PlainPage);
