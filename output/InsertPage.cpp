@@ -3,10 +3,11 @@
 #include "base/PageFile.h"
 #include "base/SaveOrThrow.h"
 #include "editor/Unit1.h"
-#include "web/CssLint.h"
+#include "output/NotePanel.h"
 #include "output/PageInsertion.h"
 #include "output/Unit5.h"
 #include "platform/Platform.h"
+#include "web/CssLint.h"
 #include "widgets/Application.h"
 
 #include <QLabel>
@@ -57,6 +58,19 @@ void TForm1::ToolButton13Click()
     if (!planned)
         throw EPlatformError::WithPath("Cannot open file %s", path);
     const PageInsertion &plan = *planned;
+    if (plan.insertionCase != InsertionCase::Refused) {
+        // The block carries each field as it stands: a text that is no
+        // colour goes into the page only when the user says so.
+        const SlotTexts texts = FieldTexts();
+        QString fields;
+        for (int slot : SlotsHoldingNoColour(texts, false))
+            fields += QStringLiteral("%1：%2\n").arg(SlotName(slot), texts[slot]);
+        if (!fields.isEmpty()
+            && MessageBox(QStringLiteral("以下框中的文字不是颜色，仍会写进网页：\n%1仍要插入吗？").arg(fields),
+                          QStringLiteral("插入代码"), MB_YESNO | MB_ICONWARNING, this)
+                   != IDYES)
+            return;
+    }
     if (plan.insertionCase != InsertionCase::Refused && OutputForm() == StylesheetForm::Modern) {
         // The modern block draws the bars with ::-webkit-scrollbar rules; a
         // scrollbar-color or -width of the page's own would switch them off.
