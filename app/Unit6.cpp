@@ -6,6 +6,7 @@
 #include "widgets/PaintBox.h"
 #include "widgets/ProgramPicture.h"
 
+#include <QKeyEvent>
 #include <QPixmap>
 
 namespace {
@@ -37,6 +38,19 @@ TForm6::TForm6(QWidget *owner)
 
     connect(Image1, &TImage::Click, this, Guarded(this, &TForm6::Image1Click));
     connect(PaintBox1, &TPaintBox::Click, this, Guarded(this, &TForm6::PaintBox1Click));
+}
+
+void TForm6::keyPressEvent(QKeyEvent *event)
+{
+    Guard([&] {
+        // The about box is modal: Escape closes it, as a click on the picture does.
+        if (event->key() == Qt::Key_Escape && isVisible()) {
+            event->accept();
+            Image1Click();
+            return;
+        }
+        TForm::keyPressEvent(event);
+    });
 }
 
 void TForm6::Image1Click()

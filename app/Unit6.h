@@ -18,6 +18,9 @@ public:
 
     void Image1Click(); // closes the about box
     void PaintBox1Click(); // opens the website; the box stays
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
 };
 
 // The splash and about window, from start-up to the end (made in app/Forms.cpp).

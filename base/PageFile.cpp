@@ -135,8 +135,8 @@ FileResult PageFile::ReplaceRange(qsizetype from, qsizetype length, QByteArrayVi
             // What was searched must be what is written around the block:
             // the file at the path must still be the one that was read,
             // unchanged, and its rest is copied from that same open file.
-            if (target.Old() != identity)
-                return target.RefuseChanged();
+            if (!target.RequireUnchanged(identity))
+                return false;
             target.CopyOldFrom(readFrom);
             if (bytes.size() == size)
                 return target.WriteAll(bytes.first(from)) && target.WriteAll(replacement)

@@ -3,6 +3,7 @@
 #include "base/FileNames.h"
 
 #include <QCryptographicHash>
+#include <QList>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -12,6 +13,7 @@
 #include <algorithm>
 #include <climits>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
@@ -28,21 +30,88 @@ constexpr int MaxLinkHops = 40;
 
 // Room for the marks of a copy's name within a file name's 255 bytes.
 constexpr qsizetype MaxMarkedNameBytes = 255 - 40;
+// The new file's name carries its record (five numbers) as well.
+constexpr qsizetype MaxNewNameBytes = 255 - 100;
+
+// A left copy or file is read whole to be judged; one larger than this is
+// left as it is, and named.
+constexpr qint64 LargestJudged = qint64(512) << 20;
 
 const char CopyMark[] = ".tavrel-";
 const char CopySuffix[] = ".bak";
-// A copy being written: never the only whole version, since the file is
-// touched only after the copy is whole and renamed to its final name.
+const char NewMark[] = "new-";
+// A copy being written, where the file system has no unnamed files: never
+// the only whole version, since the file is touched only after the copy is
+// whole and renamed to its final name.
 const char PartialSuffix[] = ".part";
 
-// The save's acted-out crash: its writes so far, and the one to die at.
+// The save's acted-out crash: its calls so far, and the one to die at.
 int KillAtWrite = 0;
 int WritesSoFar = 0;
 
-void BeforeWrite()
+// Before every call of a save that changes a file.
+void KillPoint()
 {
     if (KillAtWrite > 0 && ++WritesSoFar >= KillAtWrite)
         ::kill(::getpid(), SIGKILL);
+}
+
+int Fsync(int fd)
+{
+    KillPoint();
+    return ::fsync(fd);
+}
+
+int Unlink(const QByteArray &name)
+{
+    KillPoint();
+    return ::unlink(name.constData());
+}
+
+int Truncate(int fd, qint64 size)
+{
+    KillPoint();
+    return ::ftruncate(fd, off_t(size));
+}
+
+// Swaps the files at two names in one step.
+int Exchange(const QByteArray &a, const QByteArray &b)
+{
+    KillPoint();
+    return ::renameat2(AT_FDCWD, a.constData(), AT_FDCWD, b.constData(), RENAME_EXCHANGE);
+}
+
+bool PwriteAll(int fd, const char *data, qint64 size, qint64 at, int *error)
+{
+    while (size > 0) {
+        KillPoint();
+        const ssize_t n = ::pwrite(fd, data, size_t(size), off_t(at));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            *error = errno;
+            return false;
+        }
+        data += n;
+        size -= n;
+        at += n;
+    }
+    return true;
+}
+
+// All of fd's `size` bytes; nullopt when it holds fewer or cannot be read.
+std::optional<QByteArray> ReadFd(int fd, qint64 size)
+{
+    QByteArray bytes(size, Qt::Uninitialized);
+    for (qint64 got = 0; got < size;) {
+        const ssize_t n = ::pread(fd, bytes.data() + got, size_t(size - got), off_t(got));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return std::nullopt;
+        got += n;
+    }
+    return bytes;
 }
 
 QByteArray Native(const QString &path)
@@ -126,7 +195,7 @@ void SyncFolder(const QString &folder)
     // be flushed still holds the saved file, so a failure here is not reported.
     const int fd = ::open(Native(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd >= 0) {
-        ::fsync(fd);
+        Fsync(fd);
         ::close(fd);
     }
 }
@@ -135,7 +204,7 @@ bool WriteFd(int fd, const char *data, qint64 size, int *error)
 {
     qint64 done = 0;
     while (done < size) {
-        BeforeWrite();
+        KillPoint();
         const ssize_t n = ::write(fd, data + done, size_t(size - done));
         if (n < 0) {
             if (errno == EINTR)
@@ -155,7 +224,7 @@ bool CopyFd(int source, qint64 from, qint64 to, int target, bool kernel, int *er
 {
     off_t at = from;
     while (kernel && at < to) {
-        BeforeWrite();
+        KillPoint();
         const ssize_t n = ::copy_file_range(source, &at, target, nullptr, size_t(to - at), 0);
         if (n > 0)
             continue;
@@ -234,10 +303,10 @@ QString CacheFolder()
 // The file's name in the name of its copy; a name too long for the marks
 // around it stands in by a hash of itself, so copies of two such files
 // never share a name.
-QString MarkedBase(const QString &fileName)
+QString MarkedBase(const QString &fileName, qsizetype limit = MaxMarkedNameBytes)
 {
     const QByteArray name = Native(fileName);
-    if (name.size() <= MaxMarkedNameBytes)
+    if (name.size() <= limit)
         return fileName;
     return QString::fromLatin1(QCryptographicHash::hash(name, QCryptographicHash::Sha1).toHex());
 }
@@ -248,118 +317,251 @@ FileIdentity IdentityOf(const struct stat &st)
             qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
 }
 
-// A copy that a save in place of the file left behind: whole (under its
-// final name) or still being written.
-struct LeftCopy {
-    QString path;
-    bool whole;
+// The record that a new file's name carries, for a rename killed before it
+// removed the name: the saving process, the new file's inode, and the file
+// it replaces as it was read (inode, size, modification time; 0 for none).
+struct NewFileName {
+    qint64 pid = 0;
+    quint64 newInode = 0;
+    quint64 oldInode = 0;
+    qint64 oldSize = 0;
+    qint64 oldModifiedNs = 0;
+
+    QString Text() const
+    {
+        return QStringLiteral("%1.%2.%3.%4.%5")
+            .arg(QString::number(pid, 36), QString::number(newInode, 36), QString::number(oldInode, 36),
+                 QString::number(oldSize, 36), QString::number(oldModifiedNs, 36));
+    }
+    static std::optional<NewFileName> Parse(QByteArrayView text)
+    {
+        const QList<QByteArray> parts = text.toByteArray().split('.');
+        if (parts.size() != 5)
+            return std::nullopt;
+        quint64 values[5];
+        for (int k = 0; k < 5; ++k) {
+            const QByteArray &part = parts[k];
+            const bool digits = !part.isEmpty() && std::all_of(part.begin(), part.end(), [](char c) {
+                return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z');
+            });
+            bool ok = false;
+            values[k] = digits ? part.toULongLong(&ok, 36) : 0;
+            if (!ok)
+                return std::nullopt;
+        }
+        return NewFileName{qint64(values[0]), values[1], values[2], qint64(values[3]), qint64(values[4])};
+    }
 };
 
-// The copies that saves in place of `target` left beside it or in the cache
-// folder: this process's own (kept after a failed put-back, or from an
-// earlier process of the same id) and those of processes that no longer run.
-std::vector<LeftCopy> LeftCopies(const QString &target)
+QString NewFilePrefix(const QString &target)
 {
-    std::vector<LeftCopy> found;
+    return QStringLiteral(".") + MarkedBase(QFileInfo(target).fileName(), MaxNewNameBytes) + QLatin1String(CopyMark)
+           + QLatin1String(NewMark);
+}
+
+// What interrupted saves of `target` can leave beside it or in the cache
+// folder: a copy of the old bytes (whole, under its final name, or still
+// being written) and a new file given its name but never renamed.
+enum class LeftKind { Copy, Partial, New };
+struct Left {
+    QString path;
+    LeftKind kind;
+    QByteArray mark; // the name's part between its marks
+};
+
+std::vector<Left> LeftFiles(const QString &target)
+{
+    std::vector<Left> found;
+    auto scan = [&](const QString &folder, const QByteArray &prefix, auto &&take) {
+        DIR *dir = ::opendir(Native(folder).constData());
+        if (!dir)
+            return;
+        while (const dirent *entry = ::readdir(dir)) {
+            // Compared as bytes: a file name may hold characters that a name
+            // filter would take for wildcards, and bytes that are not UTF-8.
+            const QByteArray candidate(entry->d_name);
+            if (candidate.startsWith(prefix))
+                take(folder + u'/' + FileNameFromBytes(candidate), candidate.sliced(prefix.size()));
+        }
+        ::closedir(dir);
+    };
+    auto copies = [&](const QString &path, const QByteArray &rest) {
+        if (rest.startsWith(NewMark))
+            return;
+        for (const char *suffix : {CopySuffix, PartialSuffix}) {
+            const qsizetype length = qsizetype(std::strlen(suffix));
+            if (rest.endsWith(suffix) && rest.size() > length)
+                found.push_back({path, suffix == CopySuffix ? LeftKind::Copy : LeftKind::Partial, rest.chopped(length)});
+        }
+    };
     for (const QString &pattern : {InPlaceCopyName(target, 0), InPlaceCacheCopyName(target, 0)}) {
         const QFileInfo patternInfo(pattern);
         const QString name = patternInfo.fileName();
-        // Compared as bytes: a file name may hold characters that a name
-        // filter would take for wildcards, and bytes that are not UTF-8.
-        const QByteArray prefix =
-            Native(name.left(name.indexOf(QLatin1String(CopyMark)) + qsizetype(sizeof CopyMark - 1)));
-        const QString folder = patternInfo.absolutePath();
-        DIR *dir = ::opendir(Native(folder).constData());
-        if (!dir)
-            continue;
-        while (const dirent *entry = ::readdir(dir)) {
-            const QByteArray candidate(entry->d_name);
-            if (!candidate.startsWith(prefix))
-                continue;
-            for (const char *suffix : {CopySuffix, PartialSuffix}) {
-                const qsizetype suffixLength = qsizetype(std::strlen(suffix));
-                if (!candidate.endsWith(suffix) || candidate.size() <= prefix.size() + suffixLength)
-                    continue;
-                const QByteArray number = candidate.mid(prefix.size(), candidate.size() - prefix.size() - suffixLength);
-                bool isNumber = std::all_of(number.begin(), number.end(), [](char c) { return c >= '0' && c <= '9'; });
-                const qint64 pid = number.toLongLong(&isNumber);
-                if (isNumber && (pid == ::getpid() || !ProcessRuns(pid)))
-                    found.push_back({folder + u'/' + FileNameFromBytes(candidate), suffix == CopySuffix});
-            }
-        }
-        ::closedir(dir);
+        scan(patternInfo.absolutePath(),
+             Native(name.left(name.indexOf(QLatin1String(CopyMark)) + qsizetype(sizeof CopyMark - 1))), copies);
     }
+    scan(QFileInfo(target).absolutePath(), Native(NewFilePrefix(target)), [&](const QString &path, const QByteArray &rest) {
+        found.push_back({path, LeftKind::New, rest});
+    });
     return found;
 }
 
-// Whether two open files of `size` bytes hold the same bytes.
-bool SameBytes(int a, int b, qint64 size)
-{
-    std::vector<char> left(1 << 16), right(1 << 16);
-    for (qint64 at = 0; at < size;) {
-        const size_t want = size_t(qMin<qint64>(size - at, qint64(left.size())));
-        const ssize_t n = ::pread(a, left.data(), want, at);
-        const ssize_t m = n > 0 ? ::pread(b, right.data(), size_t(n), at) : -1;
-        if (n <= 0 || m != n || std::memcmp(left.data(), right.data(), size_t(n)) != 0)
-            return false;
-        at += n;
-    }
-    return true;
-}
-
-FileResult KeptCopy(const QString &copy, int error)
+FileResult KeptCopy(const QString &copy, qint64 offset, int error)
 {
     FileResult result = FileResult::Failed(
-        QStringLiteral("an interrupted save left the file's old contents in %1, and they cannot be put back (%2)")
-            .arg(copy, qt_error_string(error)));
+        QStringLiteral("an interrupted save left the file's old contents in %1 (from byte %2 on), and they cannot be "
+                       "put back (%3)")
+            .arg(copy)
+            .arg(offset)
+            .arg(qt_error_string(error)));
     result.keptCopy = copy;
     return result;
 }
 
-// Before a save: each copy that an interrupted save in place left behind
-// may be the only whole version of the file. One that the file matches is
-// no longer needed; otherwise its bytes are put back into the file (the
-// save that changed the file never finished), and only then is it removed.
-// A copy that cannot be read or put back stays, and the save is refused.
+// A copy still being written where the file system has no unnamed files:
+// the file was never touched, and the copy goes once its process has gone
+// (only this user's, named with a process's number).
+void SettlePartial(const Left &left)
+{
+    struct stat st;
+    const QByteArray name = Native(left.path);
+    bool number = !left.mark.isEmpty() && std::all_of(left.mark.begin(), left.mark.end(), [](char c) {
+        return c >= '0' && c <= '9';
+    });
+    const qint64 pid = number ? left.mark.toLongLong(&number) : 0;
+    if (number && pid > 0 && pid != ::getpid() && !ProcessRuns(pid) && ::lstat(name.constData(), &st) == 0
+        && S_ISREG(st.st_mode) && st.st_uid == ::geteuid())
+        ::unlink(name.constData());
+}
+
+// A new file named for a rename that was killed before it removed the name:
+// removed when provably this program's and stale (its process gone, and it
+// is the new file itself, or the old file that a finished swap took out).
+// Anything else under such a name may be the only copy of someone's work.
+void SettleNew(const QString &target, const Left &left, FileResult *result)
+{
+    const std::optional<NewFileName> record = NewFileName::Parse(left.mark);
+    struct stat st, page;
+    const QByteArray name = Native(left.path);
+    if (!record || ::lstat(name.constData(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid()
+        || record->pid == ::getpid() || ProcessRuns(record->pid))
+        return;
+    const bool newFile = record->newInode != 0 && quint64(st.st_ino) == record->newInode;
+    const bool swappedOut = record->oldInode != 0 && quint64(st.st_ino) == record->oldInode
+                            && qint64(st.st_size) == record->oldSize
+                            && IdentityOf(st).modifiedNs == record->oldModifiedNs
+                            && ::stat(Native(target).constData(), &page) == 0
+                            && quint64(page.st_ino) == record->newInode;
+    if (newFile || swappedOut) {
+        ::unlink(name.constData());
+        SyncFolder(QFileInfo(left.path).absolutePath());
+        return;
+    }
+    result->warnings.append(QStringLiteral("%1 holds what was at %2 when a save of it was interrupted, and may be "
+                                           "another program's version of it; it is left as it is")
+                                .arg(left.path, target));
+}
+
+// A whole copy of an interrupted save in place: decided by its record (see
+// DecideRecovery). Fails only where a copy that must go back cannot.
+FileResult SettleCopy(const QString &target, const Left &left, FileResult *result)
+{
+    const QByteArray copyName = Native(left.path);
+    auto leave = [&](const QString &why) {
+        result->warnings.append(QStringLiteral("%1 %2; it is left as it is, and %3 is not changed from it")
+                                    .arg(left.path, why, target));
+        return FileResult();
+    };
+    const int copyFd = ::open(copyName.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (copyFd < 0)
+        return leave(QStringLiteral("cannot be read (%1)").arg(qt_error_string(errno)));
+    const auto closeCopy = qScopeGuard([&] { ::close(copyFd); });
+    struct stat copyStat;
+    if (::fstat(copyFd, &copyStat) != 0 || !S_ISREG(copyStat.st_mode))
+        return leave(QStringLiteral("is not a regular file"));
+    const bool ours = copyStat.st_uid == ::geteuid();
+    if (!ours)
+        return leave(QStringLiteral("belongs to another user, and is no copy that this program made"));
+    char head[64] = {};
+    const ssize_t headSize = ::pread(copyFd, head, sizeof head, 0);
+    if (headSize <= 0 || !StartsWithSaveRecord(QByteArrayView(head, headSize)))
+        return leave(QStringLiteral("holds no record of a save by this program"));
+    if (copyStat.st_size > LargestJudged)
+        return leave(QStringLiteral("is too large to be checked"));
+    const std::optional<QByteArray> copyBytes = ReadFd(copyFd, copyStat.st_size);
+    const std::optional<SaveRecord> record = copyBytes ? ParseSaveRecord(*copyBytes) : std::nullopt;
+    if (!record)
+        return leave(QStringLiteral("holds no whole record of a save by this program"));
+    // A save that still runs owns its copy.
+    if (record->pid != ::getpid() && ProcessRuns(record->pid))
+        return FileResult();
+    const qint64 offset = qMin<qint64>(record->DataOffset(), copyBytes->size());
+
+    const int fd = ::open(Native(target).constData(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return leave(QStringLiteral("holds the old contents of an interrupted save (from byte %1 on), but the file "
+                                    "cannot be opened (%2)")
+                         .arg(offset)
+                         .arg(qt_error_string(errno)));
+    const auto closeFd = qScopeGuard([&] { ::close(fd); });
+    struct stat fileStat;
+    if (::fstat(fd, &fileStat) != 0 || !S_ISREG(fileStat.st_mode) || fileStat.st_size > LargestJudged)
+        return leave(QStringLiteral("holds the old contents of an interrupted save, but the file cannot be checked"));
+    const std::optional<QByteArray> file = ReadFd(fd, fileStat.st_size);
+    if (!file)
+        return leave(QStringLiteral("holds the old contents of an interrupted save, but the file cannot be read"));
+
+    RecoveryFacts facts;
+    facts.record = &*record;
+    facts.copyOwnedByUs = ours;
+    facts.fileDevice = quint64(fileStat.st_dev);
+    facts.fileInode = quint64(fileStat.st_ino);
+    facts.copyData = QByteArrayView(*copyBytes).sliced(offset);
+    facts.file = *file;
+    switch (DecideRecovery(facts)) {
+    case Recovery::Keep:
+        if (record->device != facts.fileDevice || record->inode != facts.fileInode)
+            return leave(QStringLiteral("is the copy of another file"));
+        return leave(QStringLiteral("holds the old contents of an interrupted save (from byte %1 on), but the file "
+                                    "has changed since")
+                         .arg(offset));
+    case Recovery::Discard: break;
+    case Recovery::Restore:
+    {
+        int error = 0;
+        if (!PwriteAll(fd, facts.copyData.data(), facts.copyData.size(), 0, &error))
+            ;
+        else if (Truncate(fd, facts.copyData.size()) != 0 || Fsync(fd) != 0)
+            error = errno;
+        if (error)
+            return KeptCopy(left.path, offset, error);
+        result->restored = true;
+        break;
+    }
+    }
+    Unlink(copyName);
+    SyncFolder(QFileInfo(left.path).absolutePath());
+    return FileResult();
+}
+
+// Before a save: what interrupted saves of the file left behind.
 FileResult SettleLeftCopies(const QString &target)
 {
-    for (const LeftCopy &copy : LeftCopies(target)) {
-        const QByteArray copyName = Native(copy.path);
-        const QString copyFolder = QFileInfo(copy.path).absolutePath();
-        if (!copy.whole) {
-            // Killed while copying: the file itself was never touched.
-            ::unlink(copyName.constData());
-            continue;
+    FileResult result;
+    for (const Left &left : LeftFiles(target)) {
+        switch (left.kind) {
+        case LeftKind::Partial: SettlePartial(left); break;
+        case LeftKind::New: SettleNew(target, left, &result); break;
+        case LeftKind::Copy:
+            if (FileResult failed = SettleCopy(target, left, &result); !failed) {
+                failed.warnings = result.warnings;
+                failed.restored = result.restored;
+                return failed;
+            }
+            break;
         }
-        const int copyFd = ::open(copyName.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-        if (copyFd < 0)
-            return KeptCopy(copy.path, errno);
-        const auto closeCopy = qScopeGuard([&] { ::close(copyFd); });
-        const int fd = ::open(Native(target).constData(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
-        if (fd < 0)
-            return KeptCopy(copy.path, errno);
-        const auto closeFd = qScopeGuard([&] { ::close(fd); });
-        struct stat copyStat, fileStat;
-        if (::fstat(copyFd, &copyStat) != 0 || ::fstat(fd, &fileStat) != 0)
-            return KeptCopy(copy.path, errno);
-        if (!S_ISREG(copyStat.st_mode) || !S_ISREG(fileStat.st_mode))
-            return KeptCopy(copy.path, EINVAL);
-        const qint64 size = copyStat.st_size;
-        if (fileStat.st_size != size || !SameBytes(copyFd, fd, size)) {
-            int error = 0;
-            if (::lseek(fd, 0, SEEK_SET) != 0)
-                error = errno;
-            else if (!CopyFd(copyFd, 0, size, fd, true, &error))
-                ;
-            else if (::ftruncate(fd, size) != 0 || ::fsync(fd) != 0)
-                error = errno;
-            if (error)
-                return KeptCopy(copy.path, error);
-        }
-        ::unlink(copyName.constData());
-        SyncFolder(copyFolder);
     }
-    return FileResult();
+    return result;
 }
 
 } // namespace
@@ -369,6 +571,7 @@ FileResult FileResult::Failed(int error)
     FileResult result;
     result.ok = false;
     result.errorText = qt_error_string(error);
+    result.error = error;
     return result;
 }
 
@@ -380,13 +583,16 @@ FileResult FileResult::Failed(const QString &text)
     return result;
 }
 
-SaveSink::SaveSink(int fd, int oldFd, const FileIdentity &old, bool inPlace, const FileFault *fault)
+SaveSink::SaveSink(int fd, int oldFd, const FileIdentity &old, bool inPlace, const FileFault *fault, Mode mode,
+                   qint64 oldBase)
     : m_fd(fd)
     , m_oldFd(oldFd)
     , m_oldSize(old.size)
     , m_old(old)
     , m_inPlace(inPlace)
     , m_fault(fault)
+    , m_mode(mode)
+    , m_oldBase(oldBase)
 {
     QIODevice::open(QIODevice::WriteOnly | QIODevice::Unbuffered);
 }
@@ -399,10 +605,47 @@ bool SaveSink::Fail(int error)
     return false;
 }
 
+bool SaveSink::FlushChunks(bool all)
+{
+    const qint64 size = all ? m_pending.size() : m_pending.size() / SaveChunk * SaveChunk;
+    // A short write, acted out, still ends at a chunk's edge, as the kernel's do at a page's.
+    const qint64 piece = m_fault && m_fault->maxChunk > 0
+                             ? (m_fault->maxChunk + SaveChunk - 1) / SaveChunk * SaveChunk
+                             : size;
+    for (qint64 done = 0; done < size;) {
+        const qint64 n = qMin(piece, size - done);
+        // Past the old end, another program's append would be overwritten
+        // by ours unseen: the file must still end where our bytes or the old ones do.
+        struct stat now;
+        if (m_flushed + n > m_oldSize
+            && (::fstat(m_fd, &now) != 0 || qint64(now.st_size) != qMax(m_oldSize, m_flushed)))
+            return RefuseChanged();
+        int error = 0;
+        if (!PwriteAll(m_fd, m_pending.constData() + done, n, m_flushed, &error))
+            return Fail(error);
+        m_flushed += n;
+        done += n;
+    }
+    m_pending.remove(0, size);
+    return true;
+}
+
+bool SaveSink::Put(QByteArrayView bytes)
+{
+    m_hasher.Add(bytes);
+    m_written += bytes.size();
+    if (m_mode == Mode::Hash)
+        return true;
+    m_pending += bytes;
+    return m_pending.size() < SaveChunk || FlushChunks(false);
+}
+
 qint64 SaveSink::writeData(const char *data, qint64 size)
 {
     if (m_error)
         return -1;
+    if (m_mode == Mode::Hash)
+        return Put(QByteArrayView(data, size)) ? size : -1;
     qint64 chunk = size;
     if (m_fault) {
         if (m_fault->failAfterBytes >= 0) {
@@ -415,8 +658,10 @@ qint64 SaveSink::writeData(const char *data, qint64 size)
         if (m_fault->maxChunk > 0)
             chunk = qMin(chunk, m_fault->maxChunk);
     }
+    if (m_mode == Mode::Chunks)
+        return Put(QByteArrayView(data, chunk)) ? chunk : -1;
     for (;;) {
-        BeforeWrite();
+        KillPoint();
         const ssize_t n = ::write(m_fd, data, size_t(chunk));
         if (n >= 0) {
             m_written += n;
@@ -444,12 +689,28 @@ bool SaveSink::CopyOld(qint64 from, qint64 to)
         return Fail(EIO);
     // A fault at a byte offset stops the copy there too.
     qint64 end = to;
-    if (m_fault && m_fault->failAfterBytes >= 0)
+    if (m_fault && m_mode != Mode::Hash && m_fault->failAfterBytes >= 0)
         end = qMin(end, from + qMax<qint64>(0, m_fault->failAfterBytes - m_written));
-    int error = 0;
-    if (!CopyFd(m_oldFd, from, end, m_fd, !(m_fault && m_fault->noKernelCopy), &error))
-        return Fail(error);
-    m_written += end - from;
+    if (m_mode == Mode::Direct) {
+        int error = 0;
+        if (!CopyFd(m_oldFd, from, end, m_fd, !(m_fault && m_fault->noKernelCopy), &error))
+            return Fail(error);
+        m_written += end - from;
+    } else {
+        // Through memory, so that the bytes are hashed and written at chunk offsets.
+        std::vector<char> buffer(1 << 20);
+        for (qint64 at = from; at < end;) {
+            const ssize_t n = ::pread(m_oldFd, buffer.data(), size_t(qMin<qint64>(end - at, buffer.size())),
+                                      off_t(m_oldBase + at));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                return Fail(n == 0 ? EIO : errno);
+            if (!Put(QByteArrayView(buffer.data(), n)))
+                return false;
+            at += n;
+        }
+    }
     if (end < to)
         return Fail(m_fault->error);
     return true;
@@ -542,8 +803,11 @@ FileResult SaveRun::Run()
             return FileResult::Failed(EISDIR);
         if (!S_ISREG(st.st_mode))
             return FileResult::Failed(QStringLiteral("Not a regular file"));
-        if (!HasWriteBit(st.st_mode) || ::access(Native(m_target).constData(), W_OK) != 0)
+        if (!HasWriteBit(st.st_mode))
             return FileResult::Failed(EACCES);
+        // The system's own reason, such as a read-only file system.
+        if (::access(Native(m_target).constData(), W_OK) != 0)
+            return FileResult::Failed(errno);
         m_old = st;
     }
     m_folder = QFileInfo(m_target).absolutePath();
@@ -558,9 +822,15 @@ FileResult SaveRun::Run()
 
     KillAtWrite = m_fault ? m_fault->killAtWrite : 0;
     WritesSoFar = 0;
+    const auto noMoreKills = qScopeGuard([] { KillAtWrite = 0; }); // recovery outside a save acts out none
+    QStringList warnings;
+    bool restored = false;
     if (m_exists) {
-        if (FileResult settled = SettleLeftCopies(m_target); !settled)
+        FileResult settled = SettleLeftCopies(m_target);
+        if (!settled)
             return settled;
+        warnings = settled.warnings;
+        restored = settled.restored;
         // A copy put back changed the file's size and time.
         if (::stat(Native(m_target).constData(), &m_old) != 0)
             return FileResult::Failed(errno);
@@ -569,6 +839,8 @@ FileResult SaveRun::Run()
     FileResult result;
     if (!NewFileKeepsIdentity() || ByRename(&result) == Outcome::CannotKeep)
         result = InPlace();
+    result.warnings = warnings + result.warnings;
+    result.restored = result.restored || restored;
     return result;
 }
 
@@ -583,11 +855,26 @@ static FileResult WriterFailed(const SaveSink &target, int error)
     return result;
 }
 
+static FileResult ChangedSinceRead()
+{
+    FileResult result = FileResult::Failed(QStringLiteral("the file changed since it was read"));
+    result.changedSinceRead = true;
+    return result;
+}
+
+// Whether a call failed because the file system cannot do what was asked
+// at all (rather than this time).
+static bool Unsupported(int error)
+{
+    return error == EINVAL || error == ENOSYS || error == EOPNOTSUPP || error == ENOTSUP;
+}
+
 // The new contents of a file that a rename replaces: an unnamed file in the
 // folder, given a name only when it is whole, so that a save killed half-way
 // leaves nothing behind; where the file system has no unnamed files, a
-// marked temporary name that a failure removes. Every name is bytes, so any
-// file name the system holds can be saved.
+// marked name that a failure removes. The name carries the record that lets
+// a later save remove it when a crash left it (see SettleNew). Every name is
+// bytes, so any file name the system holds can be saved.
 class NewFile {
 public:
     NewFile(const QString &folder, const QString &target)
@@ -600,12 +887,13 @@ public:
     {
         if (m_fd >= 0)
             ::close(m_fd);
-        if (!m_name.isEmpty() && !m_committed)
+        if (!m_name.isEmpty())
             ::unlink(m_name.constData());
     }
 
     bool Open(int *error)
     {
+        KillPoint();
         m_fd = ::open(Native(m_folder).constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
         if (m_fd < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)) {
             m_fd = CreateNamed(&m_name);
@@ -616,46 +904,101 @@ public:
     }
     int Fd() const { return m_fd; }
 
-    bool Commit(int *error)
+    // Replaces the target by the new file. `old`: the file that the new one
+    // must replace (null for none); where it is no longer at the target, the
+    // target is left alone (*changed). `exchangeNeeded`: a file system that
+    // cannot swap two names refuses the save rather than risk a blind rename.
+    bool Commit(const FileIdentity *old, bool exchangeNeeded, const FileFault *fault, int *error, bool *changed,
+                QString *kept)
     {
-        QByteArray name = m_name;
-        if (name.isEmpty()) {
+        struct stat self;
+        if (::fstat(m_fd, &self) != 0) {
+            *error = errno;
+            return false;
+        }
+        NewFileName record{::getpid(), quint64(self.st_ino)};
+        if (old)
+            record = {::getpid(), quint64(self.st_ino), old->inode, old->size, old->modifiedNs};
+        const QByteArray name = Native(m_folder + u'/' + NewFilePrefix(m_target) + record.Text());
+        if (m_name.isEmpty()) {
             // Named beside the target first: a link never replaces a file.
-            const QByteArray self = "/proc/self/fd/" + QByteArray::number(m_fd);
-            for (int attempt = 0; attempt < 100 && name.isEmpty(); ++attempt) {
-                const QByteArray candidate = TemporaryName();
-                if (::linkat(AT_FDCWD, self.constData(), AT_FDCWD, candidate.constData(), AT_SYMLINK_FOLLOW) == 0)
-                    name = candidate;
-                else if (errno != EEXIST) {
-                    *error = errno;
-                    return false;
-                }
+            const QByteArray proc = "/proc/self/fd/" + QByteArray::number(m_fd);
+            KillPoint();
+            if (::linkat(AT_FDCWD, proc.constData(), AT_FDCWD, name.constData(), AT_SYMLINK_FOLLOW) != 0) {
+                *error = errno;
+                return false;
             }
-            if (name.isEmpty()) {
-                *error = EEXIST;
+        } else {
+            KillPoint();
+            if (::rename(m_name.constData(), name.constData()) != 0) {
+                *error = errno;
                 return false;
             }
         }
-        if (::rename(name.constData(), Native(m_target).constData()) != 0) {
+        m_name = name;
+        // The name, with its record, lasts before the target is touched.
+        SyncFolder(m_folder);
+        const QByteArray target = Native(m_target);
+        if (!old) {
+            KillPoint();
+            int done = ::renameat2(AT_FDCWD, name.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE);
+            if (done != 0 && Unsupported(errno))
+                done = ::rename(name.constData(), target.constData());
+            if (done != 0) {
+                // Another program made the file meanwhile.
+                *changed = errno == EEXIST;
+                *error = errno;
+                return false;
+            }
+            m_name.clear();
+            return true;
+        }
+        int swapped = -1;
+        if (fault && fault->refuseExchange)
+            errno = EINVAL;
+        else
+            swapped = Exchange(name, target);
+        if (swapped != 0) {
+            if (!Unsupported(errno) || exchangeNeeded) {
+                *error = errno;
+                return false;
+            }
+            KillPoint();
+            if (::rename(name.constData(), target.constData()) != 0) {
+                *error = errno;
+                return false;
+            }
+            m_name.clear();
+            return true;
+        }
+        // The name now holds what was at the target: the file read, unless
+        // another program replaced or changed it meanwhile.
+        struct stat out;
+        if (::lstat(name.constData(), &out) == 0 && S_ISREG(out.st_mode) && IdentityOf(out) == *old) {
+            Unlink(name);
+            m_name.clear();
+            return true;
+        }
+        *changed = true;
+        *error = EIO;
+        if (Exchange(name, target) != 0) {
+            // Their file waits under the new file's name; the target holds ours.
             *error = errno;
-            ::unlink(name.constData());
+            *kept = FileNameFromBytes(name);
+            m_name.clear();
             return false;
         }
-        m_committed = true;
-        return true;
+        return false; // the destructor removes the new file
     }
 
 private:
-    QByteArray TemporaryName() const
-    {
-        return Native(m_folder + QStringLiteral("/.") + MarkedBase(QFileInfo(m_target).fileName())
-                      + QLatin1String(CopyMark) + QStringLiteral("new-")
-                      + QString::number(QRandomGenerator::global()->generate64(), 36));
-    }
     int CreateNamed(QByteArray *name) const
     {
         for (int attempt = 0; attempt < 100; ++attempt) {
-            const QByteArray candidate = TemporaryName();
+            const QByteArray candidate =
+                Native(m_folder + u'/' + NewFilePrefix(m_target)
+                       + NewFileName{::getpid(), 0, QRandomGenerator::global()->generate64()}.Text());
+            KillPoint();
             const int fd = ::open(candidate.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
             if (fd >= 0 || errno != EEXIST) {
                 if (fd >= 0)
@@ -670,8 +1013,7 @@ private:
     const QString m_folder;
     const QString m_target;
     int m_fd = -1;
-    QByteArray m_name; // empty for an unnamed file
-    bool m_committed = false;
+    QByteArray m_name; // the new file's name while it has one of its own
 };
 
 SaveRun::Outcome SaveRun::ByRename(FileResult *result)
@@ -714,7 +1056,7 @@ SaveRun::Outcome SaveRun::ByRename(FileResult *result)
         error = target.Error() ? target.Error() : EIO;
     else if (m_fault && m_fault->failSync)
         error = m_fault->error;
-    else if (::fsync(fd) != 0)
+    else if (Fsync(fd) != 0)
         error = errno;
     else if (m_fault && m_fault->failRename)
         error = m_fault->error;
@@ -722,8 +1064,20 @@ SaveRun::Outcome SaveRun::ByRename(FileResult *result)
         *result = WriterFailed(target, error);
         return Outcome::Failed;
     }
-    if (!file.Commit(&error)) {
-        *result = FileResult::Failed(error);
+    if (m_fault && m_fault->beforeCommit)
+        m_fault->beforeCommit();
+    // The file the new one replaces: the one the writer read, or the one found.
+    const FileIdentity expected = target.Expected().value_or(old);
+    bool changed = false;
+    QString kept;
+    if (!file.Commit(m_exists ? &expected : nullptr, target.Expected().has_value(), m_fault, &error, &changed,
+                     &kept)) {
+        *result = changed && kept.isEmpty() ? ChangedSinceRead() : FileResult::Failed(error);
+        if (!kept.isEmpty()) {
+            result->errorText = QStringLiteral("the file changed while it was saved; its other version is in %1")
+                                    .arg(kept);
+            result->keptCopy = kept;
+        }
         return Outcome::Failed;
     }
     SyncFolder(m_folder);
@@ -743,18 +1097,44 @@ FileResult SaveRun::InPlace()
     if (!S_ISREG(now.st_mode))
         return FileResult::Failed(QStringLiteral("Not a regular file"));
     const qint64 oldSize = now.st_size;
-
-    // The copy of the old bytes: beside the file, or in the cache folder
-    // when the folder takes no new file.
-    // It is written under a name of its own and takes its final name only
-    // when whole, so that a copy under that name can always be put back.
-    QString copyPath = InPlaceCopyName(m_target, ::getpid());
-    auto partial = [](const QString &name) {
-        return Native(name.left(name.size() - qsizetype(sizeof CopySuffix - 1)) + QLatin1String(PartialSuffix));
+    const FileIdentity before = IdentityOf(now);
+    // Whether the path still leads to the file written, unchanged but for our writes.
+    auto samePlace = [&] {
+        struct stat named;
+        return ::stat(Native(m_target).constData(), &named) == 0 && named.st_dev == now.st_dev
+               && named.st_ino == now.st_ino;
     };
+
+    // The new contents' hashes first: the record names them before the file
+    // is touched. Nothing is written yet.
+    SaveSink dry(-1, fd, before, true, nullptr, SaveSink::Mode::Hash);
+    if (!m_write(dry))
+        return WriterFailed(dry, dry.Error() ? dry.Error() : EIO);
+    SaveRecord record;
+    record.pid = ::getpid();
+    record.device = quint64(now.st_dev);
+    record.inode = quint64(now.st_ino);
+    record.originalSize = oldSize;
+    record.resultSize = dry.m_written;
+    record.resultHashes = dry.m_hasher.Finish();
+    const qint64 offset = record.DataOffset();
+
+    // The copy of the old bytes, after its record: beside the file, or in
+    // the cache folder when the folder takes no new file. It is made unnamed
+    // (or under a name of its own) and takes its final name only when
+    // whole, so that a copy under that name can always be judged.
+    QString copyPath = InPlaceCopyName(m_target, ::getpid());
+    QByteArray partName;
     auto create = [&](const QString &name) {
-        ::unlink(partial(name).constData()); // this process's own, from a reused id
-        return ::open(partial(name).constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        const QString folder = QFileInfo(name).absolutePath();
+        KillPoint();
+        int copy = ::open(Native(folder).constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+        if (copy < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)) {
+            partName = Native(name.left(name.size() - qsizetype(sizeof CopySuffix - 1)) + QLatin1String(PartialSuffix));
+            ::unlink(partName.constData()); // this process's own, from a reused id
+            copy = ::open(partName.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        }
+        return copy;
     };
     int copy = create(copyPath);
     if (copy < 0 && (errno == EACCES || errno == EPERM || errno == EROFS)) {
@@ -768,21 +1148,66 @@ FileResult SaveRun::InPlace()
     const QString copyFolder = QFileInfo(copyPath).absolutePath();
     bool named = false;
     auto dropCopy = [&] {
-        ::unlink(named ? Native(copyPath).constData() : partial(copyPath).constData());
-        SyncFolder(copyFolder);
+        if (named || !partName.isEmpty()) {
+            Unlink(named ? Native(copyPath) : partName);
+            SyncFolder(copyFolder);
+        }
+    };
+    // Names a whole copy: its own, or one beside it where a kept copy has it.
+    auto name = [&](int *error) {
+        const QByteArray proc = "/proc/self/fd/" + QByteArray::number(copy);
+        const QString base = copyPath.left(copyPath.size() - qsizetype(sizeof CopySuffix - 1));
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            const QString candidate =
+                attempt == 0 ? copyPath
+                             : base + u'-' + QString::number(QRandomGenerator::global()->generate64(), 36)
+                                   + QLatin1String(CopySuffix);
+            KillPoint();
+            const int done = partName.isEmpty() ? ::linkat(AT_FDCWD, proc.constData(), AT_FDCWD,
+                                                           Native(candidate).constData(), AT_SYMLINK_FOLLOW)
+                                                : ::renameat2(AT_FDCWD, partName.constData(), AT_FDCWD,
+                                                              Native(candidate).constData(), RENAME_NOREPLACE);
+            if (done == 0) {
+                copyPath = candidate;
+                partName.clear();
+                return true;
+            }
+            if (errno != EEXIST) {
+                *error = errno;
+                return false;
+            }
+        }
+        *error = EEXIST;
+        return false;
     };
 
-    const bool kernel = !(m_fault && m_fault->noKernelCopy);
     int error = 0;
-    if (m_fault && m_fault->failBackup)
-        error = m_fault->error;
-    else if (!CopyFd(fd, 0, oldSize, copy, kernel, &error))
+    {
+        ChunkHasher original;
+        std::vector<char> buffer(1 << 20);
+        qint64 at = 0;
+        if (m_fault && m_fault->failBackup)
+            error = m_fault->error;
+        while (!error && at < oldSize) {
+            const ssize_t n = ::pread(fd, buffer.data(), size_t(qMin<qint64>(oldSize - at, buffer.size())), at);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                error = n == 0 ? EIO : errno;
+            else if (PwriteAll(copy, buffer.data(), n, offset + at, &error)) {
+                original.Add(QByteArrayView(buffer.data(), n));
+                at += n;
+            }
+        }
+        record.originalHashes = original.Finish();
+    }
+    if (error)
         ;
-    else if (::fsync(copy) != 0)
+    else if (const QByteArray head = record.Encode(); !PwriteAll(copy, head.constData(), head.size(), 0, &error))
+        ;
+    else if (Fsync(copy) != 0)
         error = errno;
-    else if (::rename(partial(copyPath).constData(), Native(copyPath).constData()) != 0)
-        error = errno;
-    else
+    else if (name(&error))
         named = true;
     if (error) {
         dropCopy();
@@ -790,18 +1215,48 @@ FileResult SaveRun::InPlace()
     }
     SyncFolder(copyFolder);
 
-    // Only now is the file itself touched.
-    SaveSink target(fd, copy, IdentityOf(now), true, m_fault);
-    if (!m_write(target))
+    // Only now is the file itself touched, if it is still the one read.
+    SaveSink target(fd, copy, before, true, m_fault, SaveSink::Mode::Chunks, offset);
+    bool changed = false;
+    struct stat check;
+    if (::fstat(fd, &check) != 0 || IdentityOf(check) != before || !samePlace()) {
+        dropCopy();
+        return ChangedSinceRead();
+    }
+    if (!m_write(target) || !target.FlushChunks(true)) {
         error = target.Error() ? target.Error() : EIO;
-    else if (::ftruncate(fd, target.m_written) != 0)
+        changed = target.Changed();
+    }
+    else if (target.m_hasher.Finish() != record.resultHashes)
+        error = EIO; // the writer gave other bytes the second time
+    if (!error && m_fault && m_fault->beforeCommit)
+        m_fault->beforeCommit();
+    // Another program's change while the bytes went in: the file grew
+    // otherwise than by ours, or is another file now.
+    // What another program appended past our bytes is theirs, and stays.
+    QByteArray appended;
+    const qint64 reach = qMax(oldSize, target.m_flushed);
+    if (!error && (::fstat(fd, &check) != 0 || check.st_size != reach || !samePlace()))
+        changed = true;
+    if (changed && ::fstat(fd, &check) == 0 && check.st_size > reach && check.st_size - reach <= LargestJudged) {
+        if (const std::optional<QByteArray> all = ReadFd(fd, check.st_size))
+            appended = all->sliced(reach);
+    }
+    // The old end is cut off only where the new contents are shorter: what
+    // another program appends from now on lands after our bytes, and stays.
+    if (error || changed)
+        ;
+    else if (record.resultSize < oldSize && Truncate(fd, record.resultSize) != 0)
         error = errno;
     else if (m_fault && m_fault->failSync)
         error = m_fault->error;
-    else if (::fsync(fd) != 0)
+    else if (Fsync(fd) != 0)
         error = errno;
-    if (!error) {
-        BeforeWrite(); // a crash before the copy is gone leaves it too
+    else if (const std::optional<QByteArray> written = ReadFd(fd, record.resultSize);
+             !written || ChunkHashes(*written) != record.resultHashes || ::fstat(fd, &check) != 0
+             || check.st_size < record.resultSize)
+        changed = true; // and the bytes written are no longer all ours
+    if (!error && !changed) {
         dropCopy();
         return FileResult();
     }
@@ -812,18 +1267,24 @@ FileResult SaveRun::InPlace()
         putBackError = m_fault->error;
     else if (::lseek(fd, 0, SEEK_SET) != 0)
         putBackError = errno;
-    else if (!CopyFd(copy, 0, oldSize, fd, kernel, &putBackError))
+    else if (!CopyFd(copy, offset, offset + oldSize, fd, false, &putBackError))
         ;
-    else if (::ftruncate(fd, oldSize) != 0 || ::fsync(fd) != 0)
+    else if (!PwriteAll(fd, appended.constData(), appended.size(), oldSize, &putBackError))
+        ;
+    else if (Truncate(fd, oldSize + appended.size()) != 0 || Fsync(fd) != 0)
         putBackError = errno;
     if (putBackError) {
         // The copy is then the only whole one: it stays, and the report says where.
-        FileResult kept =
-            FileResult::Failed(qt_error_string(error) + QStringLiteral(" (the old contents are in %1)").arg(copyPath));
+        FileResult kept = FileResult::Failed(qt_error_string(error ? error : EIO)
+                                             + QStringLiteral(" (the old contents are in %1, from byte %2 on)")
+                                                   .arg(copyPath)
+                                                   .arg(offset));
         kept.keptCopy = copyPath;
         return kept;
     }
     dropCopy();
+    if (changed)
+        return ChangedSinceRead();
     return WriterFailed(target, error);
 }
 

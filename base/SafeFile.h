@@ -7,18 +7,24 @@
 // unnamed temporary file beside the target, flushed to the disk and renamed
 // over it in one step). Where it cannot (another user's file, a second hard
 // link, attributes that cannot be copied, a folder that cannot take a new
-// file), the file is rewritten in place: a full copy of the old bytes is
-// flushed to the disk first, beside the file or in the user's cache folder,
-// the file is overwritten and flushed, and the copy is removed. If any step
-// fails, the old bytes are put back.
+// file), the file is rewritten in place: a full copy of the old bytes, with
+// a record of the save, is flushed to the disk first, beside the file or in
+// the user's cache folder, the file is overwritten in whole chunks and
+// flushed, and the copy is removed. If any step fails, or another program
+// changed the file meanwhile, the old bytes are put back. A rename swaps
+// the new file in and swaps back when what it took out is not the file
+// that was read.
 //
 // Every writer of the program (pages, the settings file, the list file,
 // scheme files, stylesheets, the preview page) saves through here.
+
+#include "base/SaveRecord.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QIODevice>
 #include <QString>
+#include <QStringList>
 #include <cerrno>
 #include <functional>
 #include <optional>
@@ -32,6 +38,14 @@ struct FileResult {
     // Where the only whole copy of the file's old contents now is, when a
     // save could not put it back; empty otherwise.
     QString keptCopy;
+    // Copies and leftovers that the save found and left as they are (not
+    // provably this program's, or of a file that has changed since): for
+    // the user to see; the save went on.
+    QStringList warnings;
+    // An interrupted save's copy was put back into the file: it was written.
+    bool restored = false;
+    // The system's error number behind a failure, where there is one.
+    int error = 0;
 
     explicit operator bool() const { return ok; }
     static FileResult Failed(int error);
@@ -50,8 +64,14 @@ struct FileFault {
     bool failBackup = false; // the copy of the old bytes cannot be written (in place)
     bool failPutBack = false; // putting the old bytes back fails too (in place)
     int error = ENOSPC;
-    int killAtWrite = 0; // n > 0: the process kills itself (SIGKILL) before the save's nth write, as a crash does
+    // n > 0: the process kills itself (SIGKILL) before the save's nth call that changes a file (a create, write,
+    // copy, flush, link, rename, truncate or removal), as a crash does
+    int killAtWrite = 0;
+    bool refuseExchange = false; // the file system cannot swap two names in one step (EINVAL)
     std::function<void()> beforeSave; // runs as the save begins: another program's change at the worst moment
+    // runs once the new contents are written, before they replace the file (before the rename, or before the
+    // truncation in place): another program's change while the save writes
+    std::function<void()> beforeCommit;
 };
 
 // What tells one file from another, and a changed file from the one seen.
@@ -90,6 +110,16 @@ public:
         m_changed = true;
         return Fail(EIO);
     }
+    // For a writer that makes the new contents from what it read: refuses
+    // unless the file is still `read`, and has the save look again as it
+    // replaces the file (the rename swaps the two and swaps back if the file
+    // changed meanwhile; in place, the file is checked before and after).
+    bool RequireUnchanged(const FileIdentity &read)
+    {
+        m_expected = read;
+        return m_old == read || RefuseChanged();
+    }
+    const std::optional<FileIdentity> &Expected() const { return m_expected; }
     bool Changed() const { return m_changed; }
     // CopyOld then copies from `fd`, the writer's own open old file, where
     // that file stays untouched by the save (not when writing in place).
@@ -100,13 +130,21 @@ public:
     }
 
 protected:
-    SaveSink(int fd, int oldFd, const FileIdentity &old, bool inPlace, const FileFault *fault);
+    // Direct: bytes go to fd as they come. Hash: nothing is written, the
+    // chunk hashes of the contents are taken (before a write in place).
+    // Chunks: written in place at chunk offsets, whole chunks at a time, so
+    // that a crash leaves each chunk old or new.
+    enum class Mode { Direct, Hash, Chunks };
+    SaveSink(int fd, int oldFd, const FileIdentity &old, bool inPlace, const FileFault *fault,
+             Mode mode = Mode::Direct, qint64 oldBase = 0);
     qint64 readData(char *, qint64) override { return -1; }
     qint64 writeData(const char *data, qint64 size) override;
 
 private:
     friend class SaveRun;
     bool Fail(int error);
+    bool Put(QByteArrayView bytes); // Hash and Chunks modes
+    bool FlushChunks(bool all);
 
     const int m_fd;
     int m_oldFd; // the old contents: the old file, or its copy when writing in place
@@ -117,6 +155,12 @@ private:
     qint64 m_written = 0;
     int m_error = 0;
     bool m_changed = false;
+    std::optional<FileIdentity> m_expected;
+    const Mode m_mode;
+    const qint64 m_oldBase; // where the old contents start in m_oldFd
+    QByteArray m_pending; // Chunks: bytes not yet written, from m_flushed on
+    qint64 m_flushed = 0;
+    ChunkHasher m_hasher; // Hash and Chunks: what the contents hash to
 };
 
 // Puts the whole new contents into the target; false when it could not
@@ -141,18 +185,25 @@ FileResult SaveFileWith(const QString &path, const ContentsWriter &write, const 
 // The name of the copy of the old bytes that a save in place keeps beside
 // `path` while it runs, marked with this program's name and the saving
 // process's id; and the one in the cache folder for a folder that cannot
-// take it. The copy takes that name only once it is whole. A copy whose
-// process no longer runs (it was killed mid-save) may be the only whole
-// version of the file: the next save of the file removes it only when the
-// file holds the same bytes, and otherwise first puts those bytes back into
-// the file; where it cannot, the save is refused and says where the copy is.
+// take it. The copy begins with its record (base/SaveRecord.h), written
+// and flushed with it before the file is touched, and takes that name only
+// once it is whole. A copy whose process no longer runs (it was killed
+// mid-save) may be the only whole version of the file. The next save
+// decides by its record: the old bytes go back when the file holds what
+// the interrupted write can leave, the copy goes when the save had
+// finished, and otherwise (no record, another user's, another file's, a
+// file edited since) copy and file are left as they are and the copy is
+// named in FileResult::warnings. Where a copy cannot be put back, the save
+// is refused and says where it is.
 QString InPlaceCopyName(const QString &path, qint64 pid);
 QString InPlaceCacheCopyName(const QString &path, qint64 pid);
 
 // Before a file is read to be rewritten from what it holds: puts back the
 // old contents that an interrupted save in place left in its copy (see
-// above), so that the new contents are made from the whole file. Fails, with
-// keptCopy, when a copy cannot be put back.
+// above), so that the new contents are made from the whole file (with
+// `restored`), and removes what interrupted saves left that is provably
+// stale. Fails, with keptCopy, when a copy cannot be put back; names what
+// it leaves alone in `warnings`.
 FileResult RecoverInterruptedSave(const QString &path);
 
 // The contents of a file that is about to be rewritten from them: an empty

@@ -12,6 +12,7 @@ list(APPEND TAVREL_CORE_SOURCES
   base/ProgramFiles.cpp
   base/SafeFile.cpp
   base/SaveOrThrow.cpp
+  base/SaveRecord.cpp
   base/SaveTarget.cpp
   base/TickCount.cpp
   base/UserStore.cpp

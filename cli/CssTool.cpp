@@ -25,6 +25,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <cerrno>
 #include <vector>
 #include <functional>
 #include <optional>
@@ -45,7 +46,7 @@ static_assert(ColoursParts.size() == 7, "the help text and the --colours message
 
 // The help, "%1" standing for the lines of the modern style window's colours.
 const char HelpPattern[] = "Usage: tavrel-css [--modern] [--format FORMAT] [--check] [-o FILE | --insert PAGE [--force]] COLOURS\n"
-                        "       tavrel-css --lint [--strict] [--json] FILE...\n"
+                        "       tavrel-css --lint [--strict] [--output-format text|json|sarif|github] FILE...\n"
                         "       tavrel-css --list-schemes [--list FILE]\n"
                         "       tavrel-css --help | --version\n"
                         "Prints the stylesheet file that Tavrel's export writes for the colours.\n"
@@ -75,6 +76,9 @@ const char HelpPattern[] = "Usage: tavrel-css [--modern] [--format FORMAT] [--ch
                         "                       switch the drawing off in Chrome and Safari\n"
                         "  --lint FILE...       check stylesheets and pages for what undoes the bars\n"
                         "                       (--strict: warnings fail too; --json: one JSON array)\n"
+                        "  --output-format FORM with --lint: text (FILE:LINE:COL: lines, the default),\n"
+                        "                       json (as --json), sarif (SARIF 2.1.0) or github (CI\n"
+                        "                       annotation lines)\n"
                         "  --list-schemes       print the names of the list file's schemes\n"
                         "  --help               print this help\n"
                         "  --version            print the version\n"
@@ -565,6 +569,9 @@ QString ManualReason(const PageInsertion &plan)
 {
     if (plan.foreignPair)
         return QStringLiteral("its markers enclose text that the program did not write");
+    if (plan.markersInText)
+        return QStringLiteral("it holds the markers' text inside a script, a comment or other text, and no earlier "
+                              "block to replace");
     if (plan.headAt >= 0)
         return QStringLiteral("it names \"SCROLLBAR\" already and holds no earlier block to replace");
     return QStringLiteral("it has no \"<HEAD>\" tag to put the block in place of, and no earlier block to replace");
@@ -586,6 +593,20 @@ QByteArray CheckReport(const SlotTexts &texts, const ModernStyle &style, bool *a
         report += line.toUtf8() + '\n';
     }
     return report;
+}
+
+// A failed save's message; where the place itself takes no file (a
+// read-only file system, a mount point, a file system that cannot swap two
+// names), the system's reason follows, since the path alone does not say
+// what is wrong there.
+void ThrowWithPlaceReason(const FileResult &result, const QString &path)
+{
+    const int error = result.error;
+    if (!result && result.keptCopy.isEmpty()
+        && (error == EROFS || error == EBUSY || error == EXDEV || error == EINVAL))
+        throw EPlatformError(EPlatformError::WithPath(CannotCreateFile, path).what() + QStringLiteral(": ")
+                             + result.errorText);
+    ThrowIfFailed(result, CannotCreateFile, path);
 }
 
 class Run {
@@ -669,7 +690,7 @@ private:
                                    ? ToGbk(JoinLines(ExportLines(texts, form, style)))
                                    : ColourFormatText(format, FormatColours{texts, style, PaletteName(options)});
         if (options.output)
-            SaveOrThrow(*options.output, css, CannotCreateFile, m_fault);
+            ThrowWithPlaceReason(SaveFile(*options.output, css, m_fault), *options.output);
         else if (WriteOut(css) != CssToolDone)
             return CssToolError;
         return CssToolDone;
@@ -678,7 +699,16 @@ private:
     int Insert(const QString &path, const SlotTexts &texts, StylesheetForm form, const ModernStyle &style,
                bool force)
     {
-        ThrowIfFailed(RecoverInterruptedSave(path), CannotOpenFile, path);
+        const FileResult recovered = RecoverInterruptedSave(path);
+        for (const QString &warning : recovered.warnings)
+            m_output.err(FileNameBytes(ToolName + QStringLiteral(": warning: ") + warning + QLatin1Char('\n')));
+        ThrowIfFailed(recovered, CannotOpenFile, path);
+        // Once an interrupted save's copy went back, the page is no longer "unchanged".
+        const QString unchanged =
+            recovered.restored
+                ? QStringLiteral("%1 holds its contents from before an interrupted save again, without the block")
+                      .arg(path)
+                : QStringLiteral("%1 is left unchanged").arg(path);
         PageFile page;
         switch (page.Open(path)) {
         case OpenProblem::None: break;
@@ -691,20 +721,20 @@ private:
         const PageInsertion &plan = *planned;
         if (plan.insertionCase == InsertionCase::Refused) {
             const QString why =
-                QStringLiteral("%1 is left unchanged: it is %2, and the block goes only into UTF-8 or GBK pages")
-                    .arg(path, QLatin1String(plan.refusedEncoding));
+                QStringLiteral("%1: it is %2, and the block goes only into UTF-8 or GBK pages")
+                    .arg(unchanged, QLatin1String(plan.refusedEncoding));
             m_output.err((ToolName + QStringLiteral(": ") + why + QLatin1Char('\n')).toUtf8());
             return CssToolPageUnchanged;
         }
         if (plan.insertionCase == InsertionCase::Manual) {
             const QString why =
-                QStringLiteral("%1 is left unchanged: %2; put the block between <HEAD> and </HEAD> by hand")
-                    .arg(path, ManualReason(plan));
+                QStringLiteral("%1: %2; put the block between <HEAD> and </HEAD> by hand")
+                    .arg(unchanged, ManualReason(plan));
             m_output.err((ToolName + QStringLiteral(": ") + why + QLatin1Char('\n')).toUtf8());
             return CssToolPageUnchanged;
         }
         if (form == StylesheetForm::Modern && !force) {
-            if (const int refused = RefuseSwitchedOff(page, path, plan); refused != CssToolDone)
+            if (const int refused = RefuseSwitchedOff(page, path, unchanged, plan); refused != CssToolDone)
                 return refused;
         }
         // Unlike the program, the tool leaves the page's bytes after an old
@@ -719,13 +749,18 @@ private:
         const FileResult saved = page.ReplaceRange(plan.replaceFrom, plan.replaceLength, block, m_fault);
         if (saved.changedSinceRead)
             throw ToolError(QStringLiteral("%1 changed since it was read; nothing written").arg(path));
-        ThrowIfFailed(saved, CannotCreateFile, path);
+        // The page is there: say that it could not be written, and why (a
+        // kept copy of its old bytes is named by the platform's message).
+        if (!saved && saved.keptCopy.isEmpty() && !saved.restored)
+            throw ToolError(QStringLiteral("%1 cannot be written (%2); the page is left as it was")
+                                .arg(path, saved.errorText.isEmpty() ? QStringLiteral("unknown error") : saved.errorText));
+        ThrowWithPlaceReason(saved, path);
         return CssToolDone;
     }
 
     // The modern block's drawing would be switched off by the page's own
     // styles: the findings, and nothing written.
-    int RefuseSwitchedOff(PageFile &page, const QString &path, const PageInsertion &plan)
+    int RefuseSwitchedOff(PageFile &page, const QString &path, const QString &unchanged, const PageInsertion &plan)
     {
         if (!page.IsWhole() && !page.ReadRest())
             throw EPlatformError::WithPath("Cannot open file %s", path);
@@ -736,9 +771,9 @@ private:
         for (const LintFinding &finding : found)
             report += LintFindingLine(finding).toUtf8() + '\n';
         report += (ToolName
-                   + QStringLiteral(": %1 is left unchanged: its own styles switch off the scroll-bar drawing in "
+                   + QStringLiteral(": %1: its own styles switch off the scroll-bar drawing in "
                                     "Chrome and Safari; give --force to insert all the same\n")
-                         .arg(path))
+                         .arg(unchanged))
                       .toUtf8();
         m_output.err(report);
         return CssToolFailedCheck;

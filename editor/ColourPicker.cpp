@@ -7,6 +7,7 @@
 #include "editor/Unit1.h"
 
 #include "editor/Loupe.h"
+#include "editor/SlotDesigns.h"
 #include "platform/Platform.h"
 #include "widgets/Edit.h"
 #include "widgets/Shape.h"
@@ -139,9 +140,29 @@ void TForm1::LoupeFollow()
 
 void TForm1::Shape1KeyDown(QKeyEvent *event)
 {
-    if (!Timer1->isActive())
+    const int key = event->key();
+    const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
+    if (!Timer1->isActive()) {
+        // The swatch reached by F6: Enter or Space presses it, for the slot
+        // of the field the focus came from, as a click into that field would.
+        if ((enter || key == Qt::Key_Space) && event->modifiers() == Qt::NoModifier) {
+            event->accept();
+            if (const int slot = PaneReturnSlot(); slot != 0 && !m_baseColourMode) {
+                if (void (TForm1::*click)() = DesignOf(slot).click)
+                    (this->*click)();
+            }
+            Shape1MouseDown(Qt::NoButton);
+        }
         return;
-    if (event->key() == Qt::Key_Escape) {
+    }
+    if (enter) {
+        // Takes the pixel under the pointer now, as a release takes the last sample.
+        event->accept();
+        Timer1Timer();
+        EndPicking();
+        return;
+    }
+    if (key == Qt::Key_Escape) {
         event->accept();
         EndPicking();
         Shape1->SetBrushColor(m_pickUndoFill);

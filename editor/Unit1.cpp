@@ -2,6 +2,7 @@
 
 #include "editor/Loupe.h"
 #include "editor/SlotDesigns.h"
+#include "frame/FrameGeometry.h"
 #include "platform/Platform.h"
 #include "widgets/Application.h"
 #include "widgets/ColourLabel.h"
@@ -59,7 +60,7 @@ QToolButton *MakeFlatButton(QWidget *parent, const QRect &bounds, const QString 
     button->setGeometry(bounds);
     button->setAutoRaise(true);
     button->setFocusPolicy(Qt::NoFocus);
-    button->setIcon(QIcon(ProgramPicture(picture)));
+    button->setIcon(ProgramIcon(picture));
     button->setIconSize(QSize(16, 16));
     return button;
 }
@@ -80,6 +81,9 @@ TForm1::TForm1(QWidget *owner)
 {
     setMouseTracking(true);
     SetSizeable(false);
+    // The designed place, unless part of the window would be off the screen
+    // there (a small screen at a large scale): then just far enough in.
+    move(frame::WholeOnScreen(geometry(), GetWorkArea()).topLeft());
 
     CreateMenus();
     CreateToolBar();
@@ -103,6 +107,7 @@ TForm1::TForm1(QWidget *owner)
     AddMenu(2, PopupMenu3, QStringLiteral("帮助(&H)"));
 
     BindEvents();
+    BindKeys();
 }
 
 TForm1::~TForm1()
@@ -165,7 +170,7 @@ void TForm1::CreateToolBar()
         button->setAutoRaise(true);
         button->setFocusPolicy(Qt::NoFocus);
         button->setFixedSize(23, 22);
-        button->setIcon(QIcon(ProgramPicture(QStringLiteral("toolbar/%1").arg(picture))));
+        button->setIcon(ProgramIcon(QStringLiteral("toolbar/%1").arg(picture)));
         button->setToolTip(hint);
         ToolBar1->addWidget(button);
         return button;

@@ -12,9 +12,11 @@
 
 #include <QElapsedTimer>
 #include <QPoint>
+#include <QPointer>
 #include <QStringList>
 #include <array>
 #include <optional>
+#include <vector>
 
 struct FileFault;
 class QCheckBox;
@@ -252,6 +254,14 @@ private:
     void MarkSlot(int marked);
     void PointAtSlot(int slot);
 
+    // The keys of the controls that take no focus of their own (Keyboard.cpp).
+    void BindKeys();
+    void MovePane(bool forward);
+    std::vector<QWidget *> SelectionPane() const;
+    void ReturnFromSelection();
+    // The colour slot whose field F6 left; 0 for none.
+    int PaneReturnSlot() const;
+
     void CreateToolBar();
     void CreateMenus();
     void CreateScrollBar();
@@ -264,6 +274,8 @@ private:
     bool LoupeShown() const;
     void ShowLoupeAt(QPoint position);
 
+    QPointer<QWidget> m_paneReturn; // where F6 came from into the selection box
+    bool m_deleteFocused = false; // SpeedButton9 is the window's focus, active or not
     int m_currentSlot = 0;
     bool m_baseColourMode = false;
     QPoint m_lastSamplePos{0, 0};

@@ -40,4 +40,20 @@ QRect DraggedBounds(BorderPart part, const QRect &bounds, QPoint cursor, QPoint 
     return QRect(left, top, right - left, bottom - top);
 }
 
+QRect WholeOnScreen(const QRect &wanted, const QRect &screen)
+{
+    if (screen.isEmpty())
+        return wanted;
+    QRect place = wanted;
+    if (place.right() > screen.right())
+        place.moveRight(screen.right());
+    if (place.bottom() > screen.bottom())
+        place.moveBottom(screen.bottom());
+    if (place.left() < screen.left())
+        place.moveLeft(screen.left());
+    if (place.top() < screen.top())
+        place.moveTop(screen.top());
+    return place;
+}
+
 } // namespace frame

@@ -27,4 +27,9 @@ enum class BorderPart { Left, Right, Top, BottomCenter, BottomLeft, BottomRight 
 // picture part's size. The edges that the part does not move stay put.
 QRect DraggedBounds(BorderPart part, const QRect &bounds, QPoint cursor, QPoint down, QSize picture);
 
+// A window's first place: `wanted` itself where the whole of it lies on
+// `screen`, else moved just enough to lie on it (to its top-left corner when
+// it is larger). An empty screen (none known) moves nothing.
+QRect WholeOnScreen(const QRect &wanted, const QRect &screen);
+
 } // namespace frame

@@ -1,6 +1,7 @@
 // The view-code command.
 #include "editor/Unit1.h"
 #include "output/Contrast.h"
+#include "output/NotePanel.h"
 #include "output/Stylesheet.h"
 #include "output/Unit3.h"
 
@@ -16,5 +17,8 @@ void TForm1::ToolButton5Click()
     Form3->ShowNotes(form, form == StylesheetForm::Modern && ThumbContrastTooLow(texts)
                                ? std::optional<double>(DrawingContrastPairs(texts).last().ratio)
                                : std::nullopt);
+    // The code carries every field as it stands; a text that is no colour is
+    // named, so that it is not copied into a page unseen.
+    Form3->ShowNoColourNote(NoColourNote(SlotsHoldingNoColour(texts, true)));
     Form3->ShowModal();
 }

@@ -4,10 +4,14 @@
 #include "output/Contrast.h"
 #include "output/NotePanel.h"
 #include "platform/Platform.h"
+#include "widgets/KeyPaths.h"
+#include "widgets/Panel.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+
+#include <algorithm>
 
 namespace {
 
@@ -40,6 +44,9 @@ TForm3::TForm3(QWidget *owner)
     Label3 = NewNoteLine(Panel1, QString(), NoteColour::Red);
     Label3->setGeometry(label3Bounds);
     Label3->hide();
+    Label4 = NewNoteLine(Panel1, QString(), NoteColour::Red);
+    Label4->setWordWrap(true);
+    Label4->hide();
 
     RichEdit1 = new QPlainTextEdit(this);
     RichEdit1->setGeometry(codeBounds);
@@ -54,6 +61,11 @@ TForm3::TForm3(QWidget *owner)
     Button2 = new QPushButton(QStringLiteral("关闭"), this);
     Button2->setGeometry(closeBounds);
 
+    // Tab types a tab in the box; Ctrl+Tab leaves it. Escape does what the
+    // close picture does.
+    LeaveByCtrlTab(RichEdit1);
+    CloseOnEscape(this, [this] { CloseImageClick(); });
+
     connect(Button1, &QPushButton::clicked, this, Guarded(this, &TForm3::Button1Click));
     connect(Button2, &QPushButton::clicked, this, Guarded(this, &TForm3::Button2Click));
 }
@@ -61,12 +73,40 @@ TForm3::TForm3(QWidget *owner)
 void TForm3::ShowNotes(StylesheetForm form, std::optional<double> lowThumbContrast)
 {
     Label2->setText(BrowserNote(form));
-    Label1->setGeometry(lowThumbContrast ? label1Raised : label1Bounds);
-    Label2->setGeometry(lowThumbContrast ? label2Raised : label2Bounds);
     Label3->setVisible(bool(lowThumbContrast));
     if (lowThumbContrast)
         Label3->setText(
             QStringLiteral("滑块与轨道对比度仅%1，在Firefox中难以看清。").arg(ContrastText(*lowThumbContrast)));
+    LayOutNotes();
+}
+
+void TForm3::ShowNoColourNote(const QString &note)
+{
+    Label4->setText(note);
+    Label4->setVisible(!note.isEmpty());
+    LayOutNotes();
+}
+
+void TForm3::LayOutNotes()
+{
+    // Without a red line the design's places; with one, the lines move up and
+    // each red one follows the last, the panel as tall as they need.
+    const bool extra = !Label3->isHidden() || !Label4->isHidden();
+    Label1->setGeometry(extra ? label1Raised : label1Bounds);
+    Label2->setGeometry(extra ? label2Raised : label2Bounds);
+    int bottom = label2Raised.bottom();
+    const auto place = [&](QLabel *line, int height) {
+        line->setGeometry(label3Bounds.left(), bottom + 3, label3Bounds.width(), height);
+        bottom = line->geometry().bottom();
+    };
+    if (!Label3->isHidden())
+        place(Label3, label3Bounds.height());
+    if (!Label4->isHidden())
+        place(Label4, Label4->heightForWidth(label3Bounds.width()));
+    const int panelHeight = extra ? std::max(panelBounds.height(), bottom + 4) : panelBounds.height();
+    Panel1->setGeometry(panelBounds.left(), panelBounds.top(), panelBounds.width(), panelHeight);
+    const int codeTop = codeBounds.top() + panelHeight - panelBounds.height();
+    RichEdit1->setGeometry(codeBounds.left(), codeTop, codeBounds.width(), codeBounds.bottom() + 1 - codeTop);
 }
 
 QString TForm3::Code() const

@@ -20,6 +20,7 @@ public:
     QLabel *Label1 = nullptr;
     QLabel *Label2 = nullptr;
     QLabel *Label3 = nullptr; // the thumb's contrast, shown only when it is too low
+    QLabel *Label4 = nullptr; // the fields that hold no colour, shown only when there are
     QPlainTextEdit *RichEdit1 = nullptr; // the code, editable
     QPushButton *Button1 = nullptr; // 拷贝
     QPushButton *Button2 = nullptr; // 关闭
@@ -31,8 +32,16 @@ public:
     // two-colour thumb is hard to see.
     void ShowNotes(StylesheetForm form, std::optional<double> lowThumbContrast);
 
+    // A red line, wrapped as it needs, naming the fields whose text is not a
+    // colour (NoColourNote); the panel grows over the code box to hold it.
+    // An empty note hides it.
+    void ShowNoColourNote(const QString &note);
+
     void Button1Click(); // copy the whole text and leave it selected
     void Button2Click(); // close
+
+private:
+    void LayOutNotes();
 };
 
 // The code window, from start-up to the end (made in app/Forms.cpp).

@@ -4,6 +4,7 @@
 #include "base/SaveOrThrow.h"
 #include "output/NotePanel.h"
 #include "platform/Platform.h"
+#include "widgets/KeyPaths.h"
 #include "widgets/Panel.h"
 
 #include <QLabel>
@@ -74,6 +75,11 @@ TForm5::TForm5(QWidget *owner)
     Button1->setGeometry(insertBounds);
     Button2 = new QPushButton(QStringLiteral("确定"), this);
     Button2->setGeometry(okBounds);
+
+    // Tab types a tab in the box; Ctrl+Tab leaves it. Escape does what the
+    // close picture does.
+    LeaveByCtrlTab(RichEdit1);
+    CloseOnEscape(this, [this] { CloseImageClick(); });
 
     connect(Button1, &QPushButton::clicked, this, Guarded(this, &TForm5::Button1Click));
     connect(Button2, &QPushButton::clicked, this, Guarded(this, &TForm5::Button2Click));

@@ -29,6 +29,18 @@ list(APPEND TAVREL_PICTURE_FILES
   resources/toolbar/9.png
   resources/buttons/colour.png
   resources/buttons/delete.png
+  resources/toolbar/0@2x.png
+  resources/toolbar/1@2x.png
+  resources/toolbar/2@2x.png
+  resources/toolbar/3@2x.png
+  resources/toolbar/4@2x.png
+  resources/toolbar/5@2x.png
+  resources/toolbar/6@2x.png
+  resources/toolbar/7@2x.png
+  resources/toolbar/8@2x.png
+  resources/toolbar/9@2x.png
+  resources/buttons/colour@2x.png
+  resources/buttons/delete@2x.png
   resources/logo.png
   resources/splash.jpg
 )

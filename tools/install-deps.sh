@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages the build, the program and the tests need.
-# Runs apt-get only for what is missing, as root or through sudo.
+# Runs apt-get only for what is missing, as root or through sudo. Then the
+# tests' Node and npm packages (tools/install-test-npm), unless given --no-npm.
 set -euo pipefail
 
 packages=(
@@ -22,10 +23,12 @@ packages=(
   dpkg-dev lintian file
   # benchmarks run by hand: whole-process timings of tavrel-css
   hyperfine
+  # tests: the repository's pre-commit hook, tried as pre-commit tries one
+  pre-commit
 )
 
 # tests: Node.js for the outside readers of the colour formats, unless one is there
-command -v node >/dev/null 2>&1 || packages+=(nodejs npm)
+{ command -v node && command -v npm; } >/dev/null 2>&1 || packages+=(nodejs npm)
 
 missing=()
 for p in "${packages[@]}"; do
@@ -39,12 +42,8 @@ if [ ${#missing[@]} -gt 0 ]; then
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q "${missing[@]}"
 fi
 
-# The npm packages the tests run (tests/npm/package-lock.json), installed
-# again when the lock file is newer than what npm last installed.
-npm_dir="$(cd "$(dirname "$0")/.." && pwd)/tests/npm"
-if [ -f "$npm_dir/package-lock.json" ] \
-  && { [ ! -f "$npm_dir/node_modules/.package-lock.json" ] \
-       || [ "$npm_dir/package-lock.json" -nt "$npm_dir/node_modules/.package-lock.json" ]; }; then
-  echo "Installing the npm packages of tests/npm"
-  (cd "$npm_dir" && npm ci --no-audit --no-fund)
+# The Node and the npm packages the tests run (tests/npm), unless only the
+# program is wanted (tools/run gives --no-npm): the program needs none of them.
+if [ "${1:-}" != "--no-npm" ]; then
+  "$(dirname "$0")/install-test-npm"
 fi

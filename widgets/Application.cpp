@@ -3,6 +3,7 @@
 #include "base/UserStore.h"
 #include "platform/Platform.h"
 #include "widgets/DialogPlace.h"
+#include "widgets/FocusRing.h"
 #include "widgets/Form.h"
 
 #include <QDialog>
@@ -240,6 +241,7 @@ void TApplication::Initialize()
     setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
 
     setPalette(ClassicPalette(style()->standardPalette()));
+    TFocusRing::Install();
 
     m_caretFlashTime = cursorFlashTime() > 0 ? cursorFlashTime() : 1000;
     m_caretRest = new QTimer(this);
@@ -359,9 +361,22 @@ bool TApplication::notify(QObject *receiver, QEvent *event)
         // and before it is mapped.
         if (event->type() == QEvent::Show && receiver->isWidgetType()) {
             auto *dialog = qobject_cast<QDialog *>(receiver);
-            if (dialog && dialog->isWindow())
+            if (dialog && dialog->isWindow()) {
                 CentreOverOwner(dialog);
+                // The window that opened it gets the keyboard back when it closes.
+                QWidget *opener = activeWindow();
+                if (!opener && dialog->parentWidget())
+                    opener = dialog->parentWidget()->window();
+                if (opener && opener != dialog)
+                    m_openers.insert(dialog, opener);
+            }
         }
+        if (event->type() == QEvent::Hide && receiver->isWidgetType() && !event->spontaneous())
+            if (auto *dialog = qobject_cast<QDialog *>(receiver); dialog && dialog->isWindow()) {
+                const QPointer<QWidget> opener = m_openers.take(dialog);
+                if (opener && opener->isVisible() && !opener->isMinimized())
+                    opener->activateWindow();
+            }
         return handled;
     });
 }

@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QColor>
+#include <QHash>
 #include <QPalette>
 #include <QPointer>
 #include <QTimer>
@@ -71,6 +72,8 @@ private:
     QWidget *m_handle = nullptr;
     TForm *m_mainForm = nullptr;
     QList<QPointer<QWidget>> m_minimised;
+    // Each open dialog's opener, which is active again once it closes.
+    QHash<QObject *, QPointer<QWidget>> m_openers;
 };
 
 extern TApplication *Application;

@@ -1,6 +1,7 @@
 #include "widgets/Form.h"
 
 #include "base/Guard.h"
+#include "widgets/Application.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -17,7 +18,12 @@ int TForm::ShowModal()
     // The window that was active gets the activation back afterwards, as
     // from a modal box; otherwise the keyboard would go nowhere and its tool
     // tips stop until it is clicked.
-    const QPointer<QWidget> previous = QApplication::activeWindow();
+    // Right after a dialog has closed no window may be active yet (the one
+    // that opened it is on its way back): then it is the main window, which
+    // opens every window of the program.
+    QPointer<QWidget> previous = QApplication::activeWindow();
+    if (!previous && Application && Application->MainForm() != this)
+        previous = Application->MainForm();
     setWindowModality(Qt::ApplicationModal);
     show();
     raise();

@@ -30,3 +30,14 @@ QPixmap ProgramPicture(QStringView name)
 {
     return QPixmap::fromImage(ProgramImage(name), Qt::NoFormatConversion);
 }
+
+QIcon ProgramIcon(QStringView name)
+{
+    QIcon icon(ProgramPicture(name));
+    QPixmap twice = ProgramPicture(name.toString() + QLatin1String("@2x"));
+    if (!twice.isNull()) {
+        twice.setDevicePixelRatio(2);
+        icon.addPixmap(twice);
+    }
+    return icon;
+}

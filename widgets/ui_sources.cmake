@@ -6,7 +6,9 @@ list(APPEND TAVREL_UI_SOURCES
   widgets/ComboBox.cpp
   widgets/DialogPlace.cpp
   widgets/Edit.cpp
+  widgets/FocusRing.cpp
   widgets/Form.cpp
+  widgets/KeyPaths.cpp
   widgets/Image.cpp
   widgets/Panel.cpp
   widgets/ProgramPicture.cpp

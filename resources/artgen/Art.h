@@ -88,21 +88,36 @@ inline const QColor OrangeDark(0x8f, 0x4a, 0x0c);
 // ---------------------------------------------------------------------------
 // Small helpers (Common.cpp)
 
+// Addressed in picture pixels; at a scale above 1 (the 2x pictures) each
+// picture pixel covers scale x scale image pixels, and regions are tested at
+// the centres of the image pixels, so curves come out finer.
 class Canvas {
 public:
-    Canvas(int w, int h)
-        : m_image(w, h, QImage::Format_ARGB32)
+    Canvas(int w, int h, int scale = 1)
+        : m_image(w * scale, h * scale, QImage::Format_ARGB32)
+        , m_scale(scale)
     {
         m_image.fill(Qt::transparent);
     }
 
-    int width() const { return m_image.width(); }
-    int height() const { return m_image.height(); }
+    int width() const { return m_image.width() / m_scale; }
+    int height() const { return m_image.height() / m_scale; }
+    int scale() const { return m_scale; }
     QImage &image() { return m_image; }
 
     void set(int x, int y, const QColor &c)
     {
-        if (x < 0 || y < 0 || x >= width() || y >= height() || !c.isValid())
+        if (x < 0 || y < 0 || x >= width() || y >= height())
+            return;
+        for (int dy = 0; dy < m_scale; ++dy)
+            for (int dx = 0; dx < m_scale; ++dx)
+                setImagePixel(x * m_scale + dx, y * m_scale + dy, c);
+    }
+
+    // One pixel of the image itself.
+    void setImagePixel(int x, int y, const QColor &c)
+    {
+        if (x < 0 || y < 0 || x >= m_image.width() || y >= m_image.height() || !c.isValid())
             return;
         const QColor d = QColor::fromRgba(m_image.pixel(x, y));
         const double sa = c.alphaF(), da = d.alphaF();
@@ -118,6 +133,14 @@ public:
                              .rgba());
     }
 
+    // Makes a picture pixel clear again.
+    void clear(int x, int y)
+    {
+        for (int dy = 0; dy < m_scale; ++dy)
+            for (int dx = 0; dx < m_scale; ++dx)
+                m_image.setPixel(x * m_scale + dx, y * m_scale + dy, 0);
+    }
+
     void fill(int x0, int y0, int x1, int y1, const QColor &c)
     {
         for (int y = y0; y <= y1; ++y)
@@ -127,6 +150,7 @@ public:
 
 private:
     QImage m_image;
+    int m_scale;
 };
 
 // A region is tested at pixel centres (x + 0.5, y + 0.5).
@@ -145,6 +169,8 @@ Paint solid(QColor c);
 Paint vramp(QColor top, QColor bottom, int y0, int y1);
 Paint dramp(QColor light, QColor dark, int from, int to);
 bool isEdge(const Region &in, int x, int y);
+// The same at a point inside a pixel: a neighbour one picture pixel away is outside.
+bool isEdgeAt(const Region &in, double cx, double cy);
 void paint(Canvas &c, const Region &in, const Paint &fill, const QColor &outline = QColor());
 void glyph(Canvas &c, int x0, int y0, std::initializer_list<const char *> rows, const QColor &ink);
 void page(Canvas &c, int x0, int y0, int x1, int y1, int fold);

@@ -87,17 +87,26 @@ Paint dramp(QColor light, QColor dark, int from, int to)
 
 bool isEdge(const Region &in, int x, int y)
 {
-    const double cx = x + 0.5, cy = y + 0.5;
+    return isEdgeAt(in, x + 0.5, y + 0.5);
+}
+
+bool isEdgeAt(const Region &in, double cx, double cy)
+{
     return !in(cx - 1, cy) || !in(cx + 1, cy) || !in(cx, cy - 1) || !in(cx, cy + 1);
 }
 
-// Fills a region and draws its outline (the pixels with an outside neighbour).
+// Fills a region and draws its outline (the pixels with an outside neighbour),
+// tested at the centre of every image pixel; the fill is asked for by picture
+// pixel.
 void paint(Canvas &c, const Region &in, const Paint &fill, const QColor &outline)
 {
-    for (int y = 0; y < c.height(); ++y)
-        for (int x = 0; x < c.width(); ++x)
-            if (in(x + 0.5, y + 0.5))
-                c.set(x, y, outline.isValid() && isEdge(in, x, y) ? outline : fill(x, y));
+    const int s = c.scale();
+    for (int y = 0; y < c.image().height(); ++y)
+        for (int x = 0; x < c.image().width(); ++x) {
+            const double cx = (x + 0.5) / s, cy = (y + 0.5) / s;
+            if (in(cx, cy))
+                c.setImagePixel(x, y, outline.isValid() && isEdgeAt(in, cx, cy) ? outline : fill(x / s, y / s));
+        }
 }
 
 // A glyph from rows of text: '#' is ink, anything else is left alone.

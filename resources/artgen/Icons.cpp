@@ -12,9 +12,9 @@ Region roundIcon()
     return disc(8, 8, 7.3);
 }
 
-QImage iconPreview()
+QImage iconPreview(int s)
 {
-    Canvas c(16, 16);
+    Canvas c(16, 16, s);
     // a browser window
     paint(
         c, box(0, 1, 12, 12),
@@ -39,9 +39,9 @@ QImage iconPreview()
     return c.image();
 }
 
-QImage iconViewCode()
+QImage iconViewCode(int s)
 {
-    Canvas c(16, 16);
+    Canvas c(16, 16, s);
     page(c, 1, 0, 14, 15, 4);
     textLine(c, 3, 8, 3);
     textLine(c, 3, 10, 12);
@@ -52,9 +52,9 @@ QImage iconViewCode()
     return c.image();
 }
 
-QImage iconSaveAsScheme()
+QImage iconSaveAsScheme(int s)
 {
-    Canvas c(16, 16);
+    Canvas c(16, 16, s);
     const Region body = [](double x, double y) {
         const double dx = (x - 7.0) / 6.8, dy = (y - 6.9) / 5.8;
         return dx * dx + dy * dy <= 1.0;
@@ -73,14 +73,14 @@ QImage iconSaveAsScheme()
             if (!plus(x + 0.5, y + 0.5)
                 && (plus(x + 1.5, y + 0.5) || plus(x - 0.5, y + 0.5) || plus(x + 0.5, y + 1.5)
                     || plus(x + 0.5, y - 0.5)))
-                c.image().setPixel(x, y, 0);
+                c.clear(x, y);
     paint(c, plus, vramp(QColor(0x7c, 0xe0, 0x6c), QColor(0x22, 0x96, 0x30), 8, 15), GreenDark);
     return c.image();
 }
 
-QImage iconExportCss()
+QImage iconExportCss(int s)
 {
-    Canvas c(16, 16);
+    Canvas c(16, 16, s);
     page(c, 1, 0, 11, 11, 3);
     textLine(c, 3, 7, 3);
     textLine(c, 3, 8, 5);
@@ -96,9 +96,9 @@ QImage iconExportCss()
     return c.image();
 }
 
-QImage iconSave()
+QImage iconSave(int s)
 {
-    Canvas c(16, 16);
+    Canvas c(16, 16, s);
     const Region disk = box(1, 1, 14, 14) - box(14, 1, 14, 1);
     paint(c, disk, vramp(QColor(0x5c, 0x8c, 0xe0), QColor(0x24, 0x4c, 0x98), 1, 14), QColor(0x16, 0x26, 0x4a));
     // metal shutter with its window
@@ -112,16 +112,16 @@ QImage iconSave()
     return c.image();
 }
 
-QImage iconNew()
+QImage iconNew(int s)
 {
-    Canvas c(16, 16);
+    Canvas c(16, 16, s);
     page(c, 2, 0, 13, 15, 5);
     return c.image();
 }
 
-QImage iconOpen()
+QImage iconOpen(int s)
 {
-    Canvas c(16, 16);
+    Canvas c(16, 16, s);
     const QColor line(0x86, 0x5c, 0x0c);
     // back of the folder with its tab
     const Region back = box(0, 3, 12, 14) | box(0, 2, 5, 3);
@@ -134,18 +134,18 @@ QImage iconOpen()
     return c.image();
 }
 
-QImage iconHelp()
+QImage iconHelp(int s)
 {
-    Canvas c(16, 16);
+    Canvas c(16, 16, s);
     paint(c, roundIcon(), dramp(QColor(0x8c, 0xc0, 0xff), QColor(0x14, 0x4c, 0xb8), 4, 24), QColor(0x12, 0x38, 0x84));
     glyph(c, 5, 3, {".####.", "##..##", "....##", "...##.", "..##..", "..##..", "......", "..##..", "..##.."},
           Qt::white);
     return c.image();
 }
 
-QImage iconGlobe()
+QImage iconGlobe(int s)
 {
-    Canvas c(16, 16);
+    Canvas c(16, 16, s);
     const Region sphere = roundIcon();
     paint(c, sphere, dramp(QColor(0x9a, 0xd4, 0xff), QColor(0x16, 0x5c, 0xc0), 4, 24), QColor(0x10, 0x40, 0x8c));
     // land in green
@@ -174,9 +174,9 @@ QImage iconGlobe()
     return c.image();
 }
 
-QImage iconInsert()
+QImage iconInsert(int s)
 {
-    Canvas c(16, 16);
+    Canvas c(16, 16, s);
     page(c, 4, 0, 15, 15, 4);
     textLine(c, 6, 10, 3);
     textLine(c, 6, 12, 5);
@@ -190,10 +190,10 @@ QImage iconInsert()
     return c.image();
 }
 
-QImage buttonColour()
+QImage buttonColour(int s)
 {
     // a three by three grid of swatches: "choose a colour"
-    Canvas c(16, 16);
+    Canvas c(16, 16, s);
     const QColor cells[3][3] = {
         {QColor(0xe8, 0x30, 0x28), QColor(0xff, 0x9a, 0x1a), QColor(0xff, 0xe0, 0x20)},
         {QColor(0x30, 0xb0, 0x40), QColor(0x20, 0xb8, 0xd8), QColor(0x28, 0x60, 0xe0)},
@@ -214,9 +214,9 @@ QImage buttonColour()
     return c.image();
 }
 
-QImage buttonDelete()
+QImage buttonDelete(int s)
 {
-    Canvas c(16, 16);
+    Canvas c(16, 16, s);
     const Region x = stroke({3.5, 3.5}, {12.5, 12.5}, 3.6) | stroke({12.5, 3.5}, {3.5, 12.5}, 3.6);
     paint(c, x, dramp(QColor(0xff, 0x8a, 0x76), QColor(0xc0, 0x1c, 0x10), 4, 24), QColor(0x7a, 0x12, 0x0a));
     return c.image();
@@ -224,12 +224,18 @@ QImage buttonDelete()
 
 void drawIcons(Output &out)
 {
-    const QImage icons[10] = {iconPreview(), iconViewCode(), iconSaveAsScheme(), iconExportCss(), iconSave(),
-                              iconNew(),     iconOpen(),     iconHelp(),         iconGlobe(),     iconInsert()};
-    for (int i = 0; i < 10; ++i)
-        out.save(QStringLiteral("toolbar/%1.png").arg(i), icons[i], "PNG");
-    out.save("buttons/colour.png", buttonColour(), "PNG");
-    out.save("buttons/delete.png", buttonDelete(), "PNG");
+    // Each at 16 x 16 and, for displays at twice the scale, at 32 x 32
+    // ("0@2x.png"), drawn from the same shapes.
+    for (const int s : {1, 2}) {
+        const QString suffix = s == 1 ? QString() : QStringLiteral("@%1x").arg(s);
+        const QImage icons[10] = {iconPreview(s), iconViewCode(s), iconSaveAsScheme(s), iconExportCss(s),
+                                  iconSave(s),    iconNew(s),      iconOpen(s),         iconHelp(s),
+                                  iconGlobe(s),   iconInsert(s)};
+        for (int i = 0; i < 10; ++i)
+            out.save(QStringLiteral("toolbar/%1%2.png").arg(i).arg(suffix), icons[i], "PNG");
+        out.save("buttons/colour" + suffix + ".png", buttonColour(s), "PNG");
+        out.save("buttons/delete" + suffix + ".png", buttonDelete(s), "PNG");
+    }
 }
 
 } // namespace art

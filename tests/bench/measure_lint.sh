@@ -12,6 +12,8 @@ build=$(cd "${1:-build}" && pwd)
 runs=${2:-5}
 tool="$build/tavrel-css"
 stylelint="$root/tests/npm/node_modules/.bin/stylelint"
+# stylelint runs under the tests' Node (tools/install-test-npm).
+export PATH="$root/tests/npm/node/node_modules/.bin:$PATH"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 

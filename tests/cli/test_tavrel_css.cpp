@@ -354,6 +354,31 @@ TEST_F(TavrelCss, AnUncertainPlaceLeavesThePageAsItWasAndSaysWhy)
     }
 }
 
+TEST_F(TavrelCss, EachPageLeftForPlacingByHandIsGivenItsOwnReason)
+{
+    const char *const reasons[] = {"names \"SCROLLBAR\" already", "enclose text that the program did not write",
+                                   "inside a script, a comment or other text", "has no \"<HEAD>\" tag"};
+    const struct {
+        const char *label;
+        QByteArray page;
+        int reason;
+    } cases[] = {
+        {"scrollbar", "<html><HEAD><style>body{scrollbar-face-color:red}</style></HEAD></html>", 0},
+        {"foreign_pair", "<html><head><!--start insert tavrel--><p>mine</p><!--end insert tavrel--></head></html>", 1},
+        {"markers_in_a_script_string",
+         "<html><head><script>var a=\"<!--start insert tavrel-->\";</script></head><body></body></html>", 2},
+        {"no_head", "<html><body>text</body></html>", 3},
+    };
+    for (const auto &c : cases) {
+        Write(path("page.htm"), c.page);
+        const Result result = RunTool({"--insert", path("page.htm"), "--colours", BlockColours});
+        EXPECT_EQ(result.status, 3) << c.label;
+        for (int k = 0; k < int(std::size(reasons)); ++k)
+            EXPECT_EQ(result.err.contains(reasons[k]), k == c.reason) << c.label << ": " << result.err.constData();
+        EXPECT_EQ(Read(path("page.htm")), c.page) << c.label;
+    }
+}
+
 TEST_F(TavrelCss, AReadOnlyPageIsLeftIntact)
 {
     const QByteArray page = "<html><HEAD></HEAD></html>";
@@ -361,7 +386,9 @@ TEST_F(TavrelCss, AReadOnlyPageIsLeftIntact)
     ::chmod(path("page.htm").toLocal8Bit().constData(), 0444);
     const Result result = RunTool({"--insert", path("page.htm"), "--modern", "--base", "3366CC"});
     EXPECT_EQ(result.status, 2);
-    EXPECT_EQ(result.err, "tavrel-css: Cannot create file " + path("page.htm").toUtf8() + "\n");
+    // The page is there: what failed is writing it, and the system says why.
+    EXPECT_EQ(result.err, "tavrel-css: " + path("page.htm").toUtf8()
+                              + " cannot be written (Permission denied); the page is left as it was\n");
     EXPECT_EQ(Read(path("page.htm")), page);
     EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"page.htm"});
 }

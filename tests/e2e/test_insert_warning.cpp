@@ -1,6 +1,6 @@
-// The modern insertion's question over a page whose own stylesheet would
-// switch the scroll-bar drawing off, answered with real keys: No writes
-// nothing, Yes writes the block.
+// The insertion's questions, answered with real keys: over a page whose own
+// stylesheet would switch the scroll-bar drawing off (the modern form), and
+// over a field that holds no colour; No writes nothing, Yes writes the block.
 #include "E2eTest.h"
 
 #include <fstream>
@@ -76,6 +76,48 @@ TEST_F(InsertWarningTest, NoWritesNothingAndYesInserts)
     const std::string written = Read(page);
     EXPECT_NE(written.find("::-webkit-scrollbar"), std::string::npos) << written;
     EXPECT_NE(written.find("<link rel=stylesheet href=theme.css>"), std::string::npos) << written;
+}
+
+TEST_F(InsertWarningTest, AFieldThatHoldsNoColourIsAskedAboutFirst)
+{
+    const std::filesystem::path page = scratch() / "page.htm";
+    const std::string original = "<html>\r\n<HEAD>\r\n<title>t</title>\r\n</HEAD>\r\n</html>\r\n";
+    Write(page, original);
+
+    startToMainWindow();
+    const WindowId main = mainWindow();
+    pointAt(main, kBareSurface);
+    clickIn(main, FieldPoint(2));
+    input().typeText("FFFFFG");
+    // The one error box of the change; the text stays in the field.
+    const WindowId error = windows().waitForTitled(kApplicationTitle, Visibility::Viewable);
+    screen().waitUntilSteady(windows().geometry(error));
+    input().moveTo(windows().geometry(error).center());
+    windows().focus(error);
+    input().key("Return");
+    windows().waitUntilNotViewable(error);
+
+    WindowId box = askAbout(main, page);
+    std::filesystem::create_directories(screenshotFolder());
+    screen()
+        .grab(windows().geometry(box))
+        .save(QString::fromStdString((screenshotFolder() / "insert-no-colour.png").string()));
+    input().key("Escape"); // the box's No
+    windows().waitUntilNotViewable(box);
+    EXPECT_EQ(Read(page), original);
+    EXPECT_FALSE(windows().findTitled("插入成功", Visibility::Viewable).has_value()) << windows().describe();
+
+    box = askAbout(main, page);
+    input().key("Return"); // the default, Yes
+    windows().waitUntilNotViewable(box);
+    const WindowId done = windows().waitForTitled("插入成功", Visibility::Viewable);
+    screen().waitUntilSteady(windows().geometry(done));
+    input().moveTo(windows().geometry(done).center());
+    windows().focus(done);
+    input().key("Return");
+    windows().waitUntilNotViewable(done);
+    const std::string written = Read(page);
+    EXPECT_NE(written.find("\r\nSCROLLBAR-ARROW-COLOR:#FFFFFG;\r\n"), std::string::npos) << written;
 }
 
 } // namespace

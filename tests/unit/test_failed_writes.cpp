@@ -16,6 +16,7 @@
 #include "schemes/SchemeListFile.h"
 #include "tests/FaultCaseCount.h"
 #include "tests/PartTexts.h"
+#include "tests/SaveCopies.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -244,9 +245,9 @@ TEST_P(FailedWrites, InPlaceAFailedPutBackKeepsTheCopyAndSaysWhere)
     const QByteArray next = w.next(w.old());
     const FileFault fault{.failAfterBytes = next.size() / 2, .inPlace = true, .failPutBack = true};
     ASSERT_TRUE(WriteFails(w, path, next, &fault));
-    // The file is half written; its old bytes wait in the marked copy.
+    // The file is half written; its old bytes wait in the marked copy, after its record.
     const QString copy = InPlaceCopyName(path, ::getpid());
-    EXPECT_EQ(Read(copy), w.old());
+    EXPECT_EQ(OldBytesInCopy(copy), w.old());
     if (!w.profile)
         EXPECT_TRUE(SaveFile(path, next, &fault).errorText.contains(copy));
     QFile::remove(copy);

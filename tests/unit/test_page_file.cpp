@@ -216,10 +216,15 @@ bool InsertKilledAtWrite(const QString &path, int n)
 
 TEST_F(PageFileTest, ASaveInPlaceKilledAtAnyWriteNeverLosesThePage)
 {
+    // Several chunks long, so that a crash can leave some written and some not.
     const QByteArray old = "<html>\r\n<head>\r\n<title>The one title of this page</title>\r\n"
                            "<meta name=\"author\" content=\"someone\">\r\n</head>\r\n"
-                           "<body>\r\n<p>Text that must survive.</p>\r\n</body>\r\n</html>\r\n";
+                           "<body>\r\n<p>Text that must survive.</p>\r\n"
+                           + QByteArray(3 * 4096, 't') + "</body>\r\n</html>\r\n";
     const QByteArray inserted = InsertIntoPage(old, Colours()).page;
+    // A crash after the last byte went in is a save that finished: the next
+    // one replaces the block it wrote.
+    const QByteArray again = InsertIntoPage(inserted, Colours()).page;
     int kills = 0;
     for (int n = 1;; ++n) {
         const QString path = Put(old);
@@ -238,15 +243,15 @@ TEST_F(PageFileTest, ASaveInPlaceKilledAtAnyWriteNeverLosesThePage)
             const FileResult next = InsertInto(path);
             const QByteArray now = Read(path);
             if (next) {
-                EXPECT_EQ(now, inserted) << "killed at write " << n;
+                EXPECT_TRUE(now == inserted || now == again) << "killed at write " << n;
                 break;
             } else {
                 EXPECT_TRUE(next.changedSinceRead || !next.keptCopy.isEmpty()) << next.errorText.toStdString();
                 EXPECT_TRUE(now == old || now == inserted || Read(next.keptCopy) == old) << "killed at write " << n;
             }
         }
-        EXPECT_EQ(Read(path), inserted) << "killed at write " << n;
-        EXPECT_EQ(Read(other), inserted) << "killed at write " << n;
+        EXPECT_TRUE(Read(path) == inserted || Read(path) == again) << "killed at write " << n;
+        EXPECT_EQ(Read(other), Read(path)) << "killed at write " << n;
         const QStringList left =
             QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
         EXPECT_EQ(left, (QStringList{"other-name.htm", "page.htm"})) << "killed at write " << n;

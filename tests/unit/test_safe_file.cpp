@@ -2,6 +2,7 @@
 #include "base/FileNames.h"
 #include "base/SafeFile.h"
 #include "base/SaveOrThrow.h"
+#include "tests/SaveCopies.h"
 #include "tests/SecondUser.h"
 
 #include <QDir>
@@ -433,9 +434,8 @@ TEST_F(SafeFileAsSecondUser, AFailureInPlaceAtAnyBytePutsTheOldBytesBack)
                 if (!putBackFails && (now != old || QFileInfo::exists(copy)))
                     return "not put back at byte " + std::to_string(offset);
                 if (putBackFails) {
-                    // The copy is the whole old file, kept for the user.
-                    QFile kept(copy);
-                    if (!kept.open(QIODevice::ReadOnly) || kept.readAll() != old)
+                    // The copy holds the whole old file after its record, kept for the user.
+                    if (OldBytesInCopy(copy) != old)
                         return "no whole copy kept at byte " + std::to_string(offset);
                     QFile::remove(copy);
                     QFile put(page);
@@ -535,41 +535,49 @@ TEST_F(SafeFileAsSecondUser, ALinkInASharedStickyFolderIsFollowedOnlyAsTheKernel
     }
 }
 
-TEST_F(SafeFileAsSecondUser, AnInterruptedSavesCopyThatCannotBePutBackStaysAndIsNamed)
+TEST_F(SafeFileAsSecondUser, AnotherUsersCopyIsNeverReadIntoTheFileNorRemoved)
 {
-    // The owner's save in place was killed: the page is half written, and
-    // the copy of its old bytes, readable by its owner alone, is the only
-    // whole version. The second user may write the page but not read the copy.
+    // In a shared sticky folder, each user can plant a file under the name
+    // of another's copy, record and all. Whichever way round, a copy that is
+    // not the saving user's is named and left; the save goes on.
     const QByteArray old = "<html><head><title>kept</title></head></html>";
-    const QString page = Folder("shared", 0777, "page.htm", "<html><head><!--start", 0664, user.gid);
+    const QByteArray next = "<html><head><!--start insert tavrel--></head></html>";
+    const QString page = Folder("shared", 01777, "page.htm", next.left(20) + old.mid(20), 0666, user.gid);
     pid_t dead = ::fork();
     if (dead == 0)
         ::_exit(0);
     ::waitpid(dead, nullptr, 0);
     const QString copy = InPlaceCopyName(page, dead);
-    put(copy, old);
-    ASSERT_EQ(::chmod(QFile::encodeName(copy).constData(), 0600), 0);
+    put(copy, RecordedCopy(page, old, next, dead)); // root's, readable by all
     const std::string report = user.Run(cache, [&]() -> std::string {
         const FileResult recovered = RecoverInterruptedSave(page);
-        const FileResult saved = SaveFile(page, "new page");
-        if (recovered || saved)
-            return "the copy was passed over";
-        if (saved.keptCopy != copy || !saved.errorText.contains(copy))
-            return "the copy is not named: " + saved.errorText.toStdString();
-        // The program's and the tool's message says where it is.
-        try {
-            ThrowIfFailed(recovered, CannotOpenFile, page);
-            return "no failure thrown";
-        } catch (const EPlatformError &error) {
-            const QString message = QString::fromUtf8(error.what());
-            if (!message.startsWith(QStringLiteral("Cannot open file ") + page) || !message.contains(copy))
-                return "the message does not name the copy: " + message.toStdString();
-        }
+        if (!recovered || recovered.restored)
+            return "the copy was read into the page: " + recovered.errorText.toStdString();
+        if (recovered.warnings.size() != 1 || !recovered.warnings.first().contains(copy))
+            return "the copy is not named: " + recovered.warnings.join(' ').toStdString();
+        if (!SaveFile(page, "new page"))
+            return "the save did not go on";
         return std::string();
     });
     EXPECT_EQ(report, "");
-    EXPECT_EQ(contents(page), "<html><head><!--start");
-    EXPECT_EQ(contents(copy), old);
+    EXPECT_EQ(contents(page), "new page");
+    EXPECT_EQ(OldBytesInCopy(copy), old);
+
+    // The other way: the second user's copy beside root's page.
+    put(page, next.left(20) + old.mid(20));
+    ASSERT_EQ(::chown(QFile::encodeName(page).constData(), 0, 0), 0);
+    const QString planted = InPlaceCopyName(page, dead + 1);
+    const QByteArray theirs = RecordedCopy(page, "ATTACKER CONTENT", next, dead);
+    EXPECT_EQ(user.Run(cache, [&]() -> std::string {
+        QFile file(planted);
+        return file.open(QIODevice::WriteOnly) && file.write(theirs) == theirs.size() ? "" : "cannot plant";
+    }), "");
+    const FileResult saved = SaveFile(page, "root's page");
+    EXPECT_TRUE(saved) << saved.errorText.toStdString();
+    EXPECT_FALSE(saved.restored);
+    EXPECT_TRUE(saved.warnings.join(' ').contains(planted));
+    EXPECT_EQ(contents(page), "root's page");
+    EXPECT_EQ(contents(planted), theirs);
 }
 
 // --- Left-over files of killed saves -----------------------------------------
@@ -586,6 +594,9 @@ void KillSaveHalfWay(const QString &file, const QByteArray &bytes, const FileFau
         SaveFileWith(
             file,
             [&](SaveSink &sink) {
+                // In place, a first run only measures what the contents will be.
+                if (sink.Handle() < 0)
+                    return sink.WriteAll(bytes);
                 sink.WriteAll(QByteArrayView(bytes).first(bytes.size() / 2));
                 [[maybe_unused]] const ssize_t n = ::write(fds[1], "x", 1);
                 ::pause();
@@ -618,12 +629,12 @@ TEST_F(SafeFile, TheCopyOfAKilledSaveInPlaceStaysUntilTheNextSave)
     const FileFault inPlace{.inPlace = true};
     KillSaveHalfWay(path("page.htm"), QByteArray(600000, 'n'), &inPlace);
     // The page is half written; the marked copy, named with the dead
-    // process's id, holds all of its old bytes.
+    // process's id, holds all of its old bytes after its record.
     const QStringList left = names();
     ASSERT_EQ(left.size(), 2) << left.join(' ').toStdString();
     const QString copy = path(left.filter(".tavrel-").value(0));
     EXPECT_TRUE(QFileInfo(copy).fileName().startsWith(".page.htm.tavrel-"));
-    EXPECT_EQ(contents(copy), old);
+    EXPECT_EQ(OldBytesInCopy(copy), old);
     // A copy of a process that still runs is no leftover.
     const QString live = InPlaceCopyName(path("page.htm"), 1);
     put(live, old);

@@ -120,6 +120,25 @@ TEST_F(InsertPage, HeadTagThenReplaceCaseWriteThePageAndReport)
                   + "\r\n\r\n<title>t</title>\r\n</HEAD>\r\n<body></body>\r\n</html>\r\n");
 }
 
+TEST_F(InsertPage, ACopyThatIsNotProvablyOursIsNamedInTheErrorBoxAndTheInsertGoesOn)
+{
+    // A copy under the name of an interrupted save's, without our record:
+    // never read into the page, never removed.
+    Write(QStringLiteral("page.htm"), PlainPage);
+    Write(QStringLiteral(".page.htm.tavrel-999999.bak"), "ATTACKER CONTENT");
+    SeenBox error, report;
+    Insert(QStringLiteral("page.htm"), [&](ModalAnswers &a) {
+        a.Then(PressInBox(QStringLiteral("确定"), &error));
+        a.Then(Success(&report));
+    });
+    EXPECT_TRUE(error.text.contains(Path(QStringLiteral(".page.htm.tavrel-999999.bak")))) << error.text.toStdString();
+    EXPECT_EQ(error.icon, QMessageBox::Critical);
+    EXPECT_EQ(report.text, QStringLiteral("代码已成功插入到文件中。"));
+    EXPECT_EQ(Read(QStringLiteral("page.htm")),
+              "<html>\r\n" + HeadBlock + "\r\n<title>t</title>\r\n</HEAD>\r\n<body></body>\r\n</html>\r\n");
+    EXPECT_EQ(Read(QStringLiteral(".page.htm.tavrel-999999.bak")), "ATTACKER CONTENT");
+}
+
 TEST_F(InsertPage, PageBehindALinkIsWrittenWhereItReallyIs)
 {
     Write(QStringLiteral("real.htm"), PlainPage);
@@ -486,6 +505,44 @@ TEST_F(InsertPage, APipeOrADeviceIsRefusedWithoutWaiting)
 }
 
 } // namespace
+
+// A field that holds no colour goes into the page as it stands, and only
+// after the user says so; the base colour, never part of the block, is not
+// asked about. The manual window asks too, before it shows the page.
+TEST_F(InsertPage, AsksBeforeWritingAFieldThatHoldsNoColour)
+{
+    for (const auto &[field, text] :
+         {std::pair{main.Edit2, QStringLiteral("FFFFFG")}, std::pair{main.Edit7, QStringLiteral("<!DOCT")},
+          std::pair{main.Edit8, QStringLiteral("BODY {")}}) {
+        try {
+            field->SetText(text); // as a scheme file's reader writes it
+        } catch (const EConvertError &) {
+        }
+    }
+    Write(QStringLiteral("page.htm"), PlainPage);
+    SeenBox question;
+    Insert(QStringLiteral("page.htm"),
+           [&](ModalAnswers &a) { a.Then(PressInBox(QStringLiteral("否(&N)"), &question)); });
+    EXPECT_EQ(question.text, QStringLiteral("以下框中的文字不是颜色，仍会写进网页：\n"
+                                            "三角箭头颜色：FFFFFG\n背景颜色：<!DOCT\n仍要插入吗？"));
+    EXPECT_EQ(question.caption, QStringLiteral("插入代码"));
+    EXPECT_EQ(question.icon, QMessageBox::Warning);
+    EXPECT_EQ(question.buttons, (QStringList{QStringLiteral("是(&Y)"), QStringLiteral("否(&N)")}));
+    EXPECT_EQ(Read(QStringLiteral("page.htm")), PlainPage) << "No writes nothing";
+
+    Insert(QStringLiteral("page.htm"), [&](ModalAnswers &a) {
+        a.Then(PressInBox(QStringLiteral("是(&Y)")));
+        a.Then(Success(nullptr));
+    });
+    const QByteArray written = Read(QStringLiteral("page.htm"));
+    EXPECT_TRUE(written.contains("\r\nSCROLLBAR-ARROW-COLOR:#FFFFFG;\r\nSCROLLBAR-TRACK-COLOR:#\\3C !DOCT;\r\n"))
+        << written.constData();
+
+    Write(QStringLiteral("styled.htm"), StyledPage);
+    Insert(QStringLiteral("styled.htm"), [&](ModalAnswers &a) { a.Then(PressInBox(QStringLiteral("否(&N)"))); });
+    EXPECT_FALSE(manual.isVisible());
+    EXPECT_EQ(Read(QStringLiteral("styled.htm")), StyledPage);
+}
 
 // In the modern form a page whose own sheet would switch the drawing off is
 // written only after the user says so; the classic form does not ask.
