@@ -1,6 +1,7 @@
 #include "editor/Unit1.h"
 
 #include "editor/Loupe.h"
+#include "editor/MainWindowAccess.h"
 #include "editor/SlotDesigns.h"
 #include "platform/Platform.h"
 #include "widgets/Application.h"
@@ -78,6 +79,7 @@ void StyleGroupBox(QGroupBox *box)
 TForm1::TForm1(QWidget *owner)
     : TNeoForm(mainWindowDesign, owner)
 {
+    InstallMainWindowAccessibility();
     setMouseTracking(true);
     SetSizeable(false);
 
@@ -103,6 +105,7 @@ TForm1::TForm1(QWidget *owner)
     AddMenu(2, PopupMenu3, QStringLiteral("帮助(&H)"));
 
     BindEvents();
+    DescribeMainWindowControls(*this);
 }
 
 TForm1::~TForm1()

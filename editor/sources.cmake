@@ -7,4 +7,5 @@ list(APPEND TAVREL_UI_SOURCES
   editor/MockScrollBar.cpp
   editor/ColourPicker.cpp
   editor/Loupe.cpp
+  editor/MainWindowAccess.cpp
 )
