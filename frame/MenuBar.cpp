@@ -8,6 +8,7 @@
 #include "base/Guard.h"
 #include "frame/SpeedButton.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCursor>
 #include <QKeyEvent>
@@ -214,6 +215,14 @@ void TNeoForm::MenuButtonClick(TSpeedButton *button)
         LastMenuIndex = -1;
         QMetaObject::invokeMethod(this, Guarded([this, next] { OpenMenuByKey(next); }), Qt::QueuedConnection);
         return;
+    }
+    // The keyboard is back where it was before the menu; a popup's closing
+    // does not tell screen readers so by itself.
+    if (MenuState == 1 && isActiveWindow()) {
+        if (QWidget *focused = focusWidget()) {
+            QAccessibleEvent back(focused, QAccessible::Focus);
+            QAccessible::updateAccessibility(&back);
+        }
     }
 
     if (Inside(button, QCursor::pos()))

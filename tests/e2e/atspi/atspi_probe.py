@@ -2,11 +2,13 @@
 """Reads a running program's accessibility tree over AT-SPI, as a screen
 reader does, for the end-to-end tests.
 
-  atspi_probe.py tree PID            the whole tree as one JSON document
+  atspi_probe.py ready               waits until the registry answers
+  atspi_probe.py tree PID FILE       writes the whole tree to FILE as JSON
   atspi_probe.py events PID EVENT... one JSON line per event of those kinds,
                                      after a line {"ready": true}
 """
 import json
+import os
 import sys
 import time
 
@@ -102,9 +104,26 @@ def events(pid, kinds):
     pyatspi.Registry.start()
 
 
+def ready(timeout=20.0):
+    end = time.monotonic() + timeout
+    while True:
+        try:
+            pyatspi.Registry.getDesktop(0).childCount
+            return
+        except Exception:
+            if time.monotonic() > end:
+                raise
+            time.sleep(0.05)
+
+
 def main():
-    if len(sys.argv) >= 3 and sys.argv[1] == "tree":
-        print(json.dumps(tree(application(int(sys.argv[2]))), ensure_ascii=False, indent=1))
+    if len(sys.argv) == 2 and sys.argv[1] == "ready":
+        ready()
+    elif len(sys.argv) == 4 and sys.argv[1] == "tree":
+        text = json.dumps(tree(application(int(sys.argv[2]))), ensure_ascii=False, indent=1)
+        with open(sys.argv[3] + ".part", "w", encoding="utf-8") as out:
+            out.write(text)
+        os.replace(sys.argv[3] + ".part", sys.argv[3])
     elif len(sys.argv) >= 4 and sys.argv[1] == "events":
         events(int(sys.argv[2]), sys.argv[3:])
     else:
