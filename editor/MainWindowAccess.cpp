@@ -190,10 +190,13 @@ QAccessibleInterface *MainWindowAccessFactory(const QString &, QObject *object)
     return nullptr;
 }
 
+// What a screen reader last heard a part show, kept on the part.
+constexpr const char *ToldValueKey = "tavrelToldValue";
+
 // Tells screen readers of a part whose value is not what they were last told.
 void AnnounceIfChanged(const TForm1 &form, TColourLabel *part)
 {
-    const char *const key = "tavrelToldValue";
+    const char *const key = ToldValueKey;
     const QString value = PartValue(form, part);
     if (part->property(key).toString() == value)
         return;
@@ -241,6 +244,9 @@ void DescribeMainWindowControls(TForm1 &form)
     for (QToolButton *button : toolButtons)
         button->setAccessibleName(button->toolTip());
 
+    // What the parts show before anything is typed needs no telling.
+    for (const PieceName &piece : PieceNames)
+        (form.*piece.label)->setProperty(ToldValueKey, PartValue(form, form.*piece.label));
     for (const SlotDesign &design : SlotDesigns) {
         const QString name = SlotName(form, design.slot);
         TEdit *field = form.*design.field;

@@ -9,6 +9,7 @@
 #include <QJsonObject>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -345,20 +346,32 @@ TEST_F(AccessibilityTest, EveryControlHasANameEveryFieldItsCaptionAndEveryPartOf
 TEST_F(AccessibilityTest, TypingSixDigitsIsAnnouncedAsTheNewColourOfTheSlotsParts)
 {
     startReadable();
-    listen({"object:property-change:accessible-value", "object:state-changed:focused"});
+    listen({"object:property-change:accessible-value", "object:text-changed:insert", "object:state-changed:focused"});
     const int focused = focusFirstField();
     ASSERT_GE(focused, 0);
 
-    input().typeText("3366C");
-    input().typeText("C");
     const auto highlightPart = [](const QJsonObject &event) {
         return event[QStringLiteral("type")].toString() == QStringLiteral("object:property-change:accessible-value")
                && event[QStringLiteral("source")].toString().endsWith(QStringLiteral("的亮边"))
                && !event[QStringLiteral("source")].toString().contains(QStringLiteral("外侧"));
     };
-    const int first = waitForEvent(std::size_t(focused), highlightPart, "a value change of a highlight part");
+    const auto inserted = [](const QJsonObject &event) {
+        return event[QStringLiteral("type")].toString().startsWith(QStringLiteral("object:text-changed:insert"))
+               && event[QStringLiteral("source")].toString() == QStringLiteral("亮边颜色");
+    };
+    // Events come in the order the program sends them: a part told of a
+    // change before the sixth digit's insertion was told of an unset slot.
+    int typed = focused;
+    for (const char digit : std::string("3366CC")) {
+        input().typeText(std::string(1, digit));
+        typed = waitForEvent(std::size_t(typed) + 1, inserted, std::string("the digit ") + digit);
+        ASSERT_GE(typed, 0);
+    }
+    const std::vector<QJsonObject> early = events();
+    EXPECT_EQ(std::count_if(early.begin(), early.begin() + typed, highlightPart), 0)
+        << "five digits leave the slot unset: nothing to tell";
+    const int first = waitForEvent(std::size_t(typed), highlightPart, "a value change of a highlight part");
     ASSERT_GE(first, 0);
-    // Nothing is announced for the five digits that leave the slot unset.
     const QJsonObject event = events()[std::size_t(first)];
     EXPECT_EQ(event[QStringLiteral("description")].toString(), QStringLiteral("亮边颜色 #3366CC"));
     EXPECT_EQ(event[QStringLiteral("value")].toDouble(), double(0x3366CC));
