@@ -252,8 +252,12 @@ void DescribeMainWindowControls(TForm1 &form)
         TEdit *field = form.*design.field;
         field->setAccessibleName(name);
         (form.*design.dialogButton)->setAccessibleName(name + QStringLiteral("：选择颜色"));
-        if (design.caption)
-            (form.*design.caption)->setBuddy(field);
+        // Readers say a field's label rather than its own name: the caption
+        // is heard without its colon too.
+        if (QLabel *caption = design.caption ? form.*design.caption : nullptr) {
+            caption->setBuddy(field);
+            caption->setAccessibleName(name);
+        }
         // Each change of the field's text may change what its parts show;
         // looked at once the change handling has painted them.
         QObject::connect(
@@ -267,7 +271,9 @@ void DescribeMainWindowControls(TForm1 &form)
 
     form.ComboBox1->setAccessibleName(QStringLiteral("方案"));
     form.Label9->setBuddy(form.ComboBox1);
+    form.Label9->setAccessibleName(QStringLiteral("方案"));
     form.SpeedButton9->setAccessibleName(form.SpeedButton9->toolTip());
     form.Shape1->setAccessibleName(QStringLiteral("屏幕取色"));
     form.Label8->setBuddy(form.Shape1);
+    form.Label8->setAccessibleName(QStringLiteral("颜色"));
 }
