@@ -1,5 +1,6 @@
 #include "editor/MainWindowAccess.h"
 
+#include "base/Guard.h"
 #include "editor/SlotDesigns.h"
 #include "editor/Unit1.h"
 #include "platform/Platform.h"
@@ -123,7 +124,7 @@ public:
             return;
         // The colour dialog is modal: it opens after the reader's call returns.
         TColourLabel *part = Part();
-        QMetaObject::invokeMethod(part, [part] { emit part->Click(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(part, Guarded([part] { emit part->Click(); }), Qt::QueuedConnection);
     }
     QStringList keyBindingsForAction(const QString &) const override { return {}; }
 
@@ -261,11 +262,10 @@ void DescribeMainWindowControls(TForm1 &form)
         // Each change of the field's text may change what its parts show;
         // looked at once the change handling has painted them.
         QObject::connect(
-            field, &TEdit::Change, &form,
-            [&form, slot = design.slot] {
+            field, &TEdit::Change, &form, Guarded([&form, slot = design.slot] {
                 for (const PaintedPart &part : DesignOf(slot).Parts())
                     AnnounceIfChanged(form, form.*part.label);
-            },
+            }),
             Qt::QueuedConnection);
     }
 

@@ -1,5 +1,6 @@
 #include "frame/FrameAccess.h"
 
+#include "base/Guard.h"
 #include "frame/FrameImage.h"
 #include "frame/NeoWin.h"
 #include "frame/SpeedButton.h"
@@ -54,7 +55,7 @@ public:
         if (action != pressAction())
             return;
         auto *picture = static_cast<TFrameImage *>(widget());
-        QMetaObject::invokeMethod(picture, [picture] { emit picture->Click(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(picture, Guarded([picture] { emit picture->Click(); }), Qt::QueuedConnection);
     }
     QStringList keyBindingsForAction(const QString &) const override { return {}; }
 
@@ -149,7 +150,7 @@ QAccessibleInterface *MenuBarOf(TNeoForm *form)
     auto *bar = new MenuBarAccess(form);
     const QAccessible::Id id = QAccessible::registerAccessibleInterface(bar);
     form->setProperty(key, QVariant::fromValue(id));
-    QObject::connect(form, &QObject::destroyed, [id] { QAccessible::deleteAccessibleInterface(id); });
+    QObject::connect(form, &QObject::destroyed, Guarded([id] { QAccessible::deleteAccessibleInterface(id); }));
     return bar;
 }
 
@@ -255,7 +256,7 @@ public:
             return;
         const int index = Tag();
         // The menu runs its own loop: opened after the reader's call returns.
-        QMetaObject::invokeMethod(form, [form, index] { form->OpenMenuByKey(index); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(form, Guarded([form, index] { form->OpenMenuByKey(index); }), Qt::QueuedConnection);
     }
     QStringList keyBindingsForAction(const QString &action) const override
     {

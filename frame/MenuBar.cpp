@@ -195,7 +195,7 @@ void TNeoForm::MenuButtonClick(TSpeedButton *button)
     MenuTimer->start();
     button->SetDown(true);
     if (menu && byKey)
-        QTimer::singleShot(0, menu, [menu] { ActivateFirstItem(menu); });
+        QTimer::singleShot(0, menu, Guarded([menu] { ActivateFirstItem(menu); }));
     if (menu)
         menu->exec(at);
     OpenMenuIndex = -1;

@@ -378,6 +378,19 @@ TEST_F(AccessibilityTest, TypingSixDigitsIsAnnouncedAsTheNewColourOfTheSlotsPart
     EXPECT_GE(waitForEvent(std::size_t(first) + 1, highlightPart, "the second highlight part"), 0);
 }
 
+TEST_F(AccessibilityTest, PointingAtThePartsStillTakesTheFocusToTheirSlotsFields)
+{
+    startReadable();
+    listen({"object:state-changed:focused"});
+    const int first = focusFirstField();
+    ASSERT_GE(first, 0);
+    input().moveTo(OnMainWindow({72, 137})); // the arrow's top step
+    const int arrow = waitForFocus(std::size_t(first) + 1, QStringLiteral("三角箭头颜色"), QStringLiteral("text"));
+    ASSERT_GE(arrow, 0);
+    input().moveTo(OnMainWindow({50, 380})); // the track
+    EXPECT_GE(waitForFocus(std::size_t(arrow) + 1, QStringLiteral("背景颜色"), QStringLiteral("text")), 0);
+}
+
 TEST_F(AccessibilityTest, TheMenuBarIsDrivenByF10LeftRightAndEscape)
 {
     startReadable();
