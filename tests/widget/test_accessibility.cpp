@@ -100,7 +100,7 @@ TEST_F(DrawingAccess, TheSwatchTellsThePickedColour)
     EXPECT_EQ(swatch->valueInterface()->currentValue().toInt(), 0x3366CC);
 }
 
-TEST_F(DrawingAccess, PressingACaptionButtonOrAMenuDoesWhatItsClickDoes)
+TEST_F(DrawingAccess, PressingAMenuOfTheBarOpensItOnItsFirstItem)
 {
     QAccessibleInterface *menu = Access(window.MenuButtons[1]);
     ASSERT_TRUE(menu);
