@@ -126,6 +126,15 @@ TEST_F(DrawingAccess, PressingAMenuOfTheBarOpensItOnItsFirstItem)
 
 }
 
+TEST_F(DrawingAccess, MenuItemsKeepNoShortcutKeys)
+{
+    // F10 belongs to the window, not to an item of its menus.
+    for (QMenu *menu : {window.PopupMenu1, window.PopupMenu2, window.PopupMenu3}) {
+        for (QAction *item : menu->actions())
+            EXPECT_TRUE(item->shortcut().isEmpty()) << item->text().toStdString();
+    }
+}
+
 TEST(FrameAccess, AWindowIsAFrameNamedByItsTitleAndItsCloseButtonClosesIt)
 {
     TNeoForm frame(FormDesign{QStringLiteral("    查看代码"), QPoint(100, 100), QSize(300, 200), 0});
