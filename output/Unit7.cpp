@@ -88,13 +88,6 @@ const QString NoTwin = QStringLiteral("（无）");
 // The list's entries, in BarWidths order.
 const char *const WidthNames[] = {"16（经典）", "12", "8（细）"};
 
-QString ColourText(const std::optional<Rgb> &colour)
-{
-    if (!colour)
-        return QString();
-    return QStringLiteral("%1").arg(*colour & 0xFFFFFF, 6, 16, QLatin1Char('0')).toUpper();
-}
-
 // The message for a refused scope, naming the character and where it is.
 QString ScopeMessage(const ScopeProblem &p)
 {
@@ -195,8 +188,10 @@ void TForm7::SetStyle(const ModernStyle &style)
     const int twin = style.darkName.isEmpty() ? 0 : ComboBox2->findText(style.darkName, Qt::MatchExactly);
     ComboBox2->setCurrentIndex(std::max(0, twin));
     m_missingTwin = twin < 0 && !m_toldMissing.contains(style.darkName) ? style.darkName : QString();
-    for (ColourPart part : ModernStyleParts)
-        Field(part)->SetText(ColourText(style.colours[part]));
+    for (ColourPart part : ModernStyleParts) {
+        const std::optional<Rgb> &colour = style.colours[part];
+        Field(part)->SetText(colour ? HexColourText(*colour, QLatin1String()) : QString());
+    }
     const auto width = std::find(std::begin(BarWidths), std::end(BarWidths), style.width);
     ComboBox1->setCurrentIndex(width == std::end(BarWidths) ? 0 : int(width - std::begin(BarWidths)));
     Edit3->SetText(style.scope);
