@@ -87,8 +87,6 @@ QString ThinBevel(const ClassicScrollbarColours &c)
            + HexColourText(c.At(ColourPart::Highlight));
 }
 
-// Below this thickness the bar has no arrow buttons.
-constexpr int ThinnestWithButtons = 12;
 
 } // namespace
 
