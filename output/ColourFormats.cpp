@@ -119,11 +119,11 @@ QStringList ModernRulesWithVariables(const BarDrawing &drawing, const ModernStyl
             continue;
         standIns.colours[info.part] = StandIn(info.part);
         variable[int(info.part)] = QLatin1String("var(") + prefix + QLatin1String(info.variable) + u')';
-        literal[int(info.part)] = HexColourText(*drawing.colours[info.part]).mid(1);
+        literal[int(info.part)] = HexColourText(*drawing.colours[info.part], QLatin1String());
     }
     const QString trackVariable =
         QLatin1String("var(") + prefix + QLatin1String(InfoOf(ColourPart::Track).variable) + u')';
-    const QString standIn = HexColourText(StandInBase).mid(1, 4); // the four digits all stand-ins share
+    const QString standIn = HexColourText(StandInBase, QLatin1String()).left(4); // the four digits all stand-ins share
 
     QStringList rules;
     // The formats write the twin themselves, as variables set again.

@@ -172,7 +172,7 @@ TEST(ModernRules, HoverAndPressedColourThumbAndButtonsLastPressedAfterHover)
     QStringList names;
     for (const ContrastPair &pair : ModernContrastPairs(Navy, style))
         names << pair.name + (pair.Passes() ? QString() : QStringLiteral(" fails"));
-    EXPECT_EQ(names, (QStringList{"thumb-edge", "arrow fails", "thumb", "thumb-hover fails", "thumb-pressed"}));
+    EXPECT_EQ(names, (QStringList{"thumb-edge", "thumb-edge-top-left", "arrow fails", "thumb", "thumb-hover fails", "thumb-pressed"}));
     EXPECT_EQ(ModernContrastPairs(Navy, {}).size(), DrawingContrastPairs(Navy).size());
 }
 
@@ -293,7 +293,8 @@ TEST(ModernRules, TheDarkTwinFollowsTodaysTextInsideTheDarkSetting)
     QStringList names;
     for (const ContrastPair &pair : ModernContrastPairs(Navy, style))
         names << pair.name;
-    EXPECT_EQ(names, (QStringList{"thumb-edge", "arrow", "thumb", "thumb-hover", "dark-thumb-edge", "dark-arrow",
+    EXPECT_EQ(names, (QStringList{"thumb-edge", "thumb-edge-top-left", "arrow", "thumb", "thumb-hover", "dark-thumb-edge",
+                           "dark-thumb-edge-top-left", "dark-arrow",
                                   "dark-thumb", "dark-thumb-hover"}));
 }
 
