@@ -77,7 +77,7 @@ QString SlotName(const TForm1 &form, int slot)
 
 QString HexText(TColor colour)
 {
-    return QLatin1Char('#') + ColourToHex(colour);
+    return HexColourText(RgbOf(colour));
 }
 
 // The parts of the drawing: what they are, what they show, and a press that
