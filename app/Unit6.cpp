@@ -23,6 +23,8 @@ TForm6::TForm6(QWidget *owner)
     // entry of its own (it has no title to show there) and no decoration.
     : TForm(owner, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
 {
+    // It has no title to be named by; screen readers hear what it is.
+    setAccessibleName(QStringLiteral("关于 Tavrel"));
     setGeometry(splashBounds);
     setFixedSize(splashBounds.size());
 

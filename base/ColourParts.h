@@ -17,7 +17,7 @@
 #include <cstddef>
 #include <optional>
 
-enum class ColourPart { Highlight = 1, Arrow, DarkShadow, Face, Light3d, Shadow, Track, Base, Hover, Pressed, Corner };
+enum class ColourPart { Highlight = 1, Arrow, DarkShadow, Face, Light3d, Shadow, Track, Base, Hover, Pressed, Corner, Page };
 
 // The window whose field holds a part's text: the main window's colour slots,
 // or the modern style window's state colours.
@@ -76,6 +76,10 @@ struct ColourPartInfo {
     const char *statePseudoClass = nullptr;
     // What the command-line help says of a modern style part's option.
     const char *optionHelp = nullptr;
+    // For a colour that the bar stands on rather than draws (the page): the
+    // name after "thumb-" and "track-" of the check's pairs of the thumb and
+    // the track against it; null for the others.
+    const char *backdropName = nullptr;
 };
 
 inline constexpr unsigned InEveryFile = InListFile | InSchemeFile | InSettings;
@@ -248,6 +252,17 @@ inline constexpr std::array ColourParts{
                    .paletteRow = "corner",
                    .unsetDrawnAs = ColourPart::Face,
                    .optionHelp = "the corner where the two bars meet"},
+    // The page behind the bars: nothing draws it, no format names it; the
+    // check holds the thumb and the track against it.
+    ColourPartInfo{.part = ColourPart::Page,
+                   .field = "Edit5",
+                   .name = "page-colour",
+                   .storedIn = InSettings,
+                   .settingsSection = "Modern",
+                   .settingsKey = "Page",
+                   .window = PartWindow::ModernStyle,
+                   .optionHelp = "the page behind the bars, for --check",
+                   .backdropName = "page"},
 };
 
 inline constexpr int ColourPartCount = int(ColourParts.size());

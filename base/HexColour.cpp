@@ -30,18 +30,6 @@ TColor HexToColour(const QString &text)
     return RGBColour(red, green, blue);
 }
 
-QString ColourToHex(TColor colour)
-{
-    static const char digits[] = "0123456789ABCDEF";
-    QString text(6, u'0');
-    const int channels[3] = {RedOf(colour), GreenOf(colour), BlueOf(colour)};
-    for (int i = 0; i < 3; ++i) {
-        text[2 * i] = QLatin1Char(digits[channels[i] >> 4]);
-        text[2 * i + 1] = QLatin1Char(digits[channels[i] & 0xF]);
-    }
-    return text;
-}
-
 std::optional<Rgb> ParseHexColour(QStringView value)
 {
     value = value.trimmed();
@@ -91,11 +79,16 @@ std::optional<Rgb> SlotColour(const QString &text)
     return colour;
 }
 
-QString HexColourText(Rgb colour)
+QString HexColourText(Rgb colour, QLatin1String prefix)
 {
+    // Built by hand: a modern stylesheet holds some thirty of them and is
+    // made afresh at every command.
     static constexpr char Digits[] = "0123456789ABCDEF";
-    char text[7] = {'#'};
-    for (int i = 0; i < 6; ++i)
-        text[i + 1] = Digits[(colour >> (20 - 4 * i)) & 0xF];
-    return QLatin1String(text, 7);
+    QString text(prefix.size() + CompleteLength, Qt::Uninitialized);
+    QChar *out = text.data();
+    for (QChar c : prefix)
+        *out++ = c;
+    for (int i = 0; i < CompleteLength; ++i)
+        *out++ = QLatin1Char(Digits[(colour >> (20 - 4 * i)) & 0xF]);
+    return text;
 }

@@ -43,8 +43,6 @@ int HexPairValue(const QString &text, int pair);
 // The screen colour of a complete text; throws EConvertError at the first bad pair.
 TColor HexToColour(const QString &text);
 
-// Exactly six upper-case digits; bits 24-31 are ignored.
-QString ColourToHex(TColor colour);
 
 // The value of one hexadecimal digit, or -1. With `anyCase` false only "0"-"9"
 // and "A"-"F" count, as in the program's own colour texts.
@@ -86,8 +84,21 @@ constexpr int BlueOfRgb(Rgb c)
 // invalid one and the part keeps its colour from elsewhere.
 std::optional<Rgb> ParseHexColour(QStringView value);
 
-// "#RRGGBB", upper case.
-QString HexColourText(Rgb colour);
+// The one way a colour is written as text: six upper-case digits RRGGBB
+// after `prefix` ("#" for CSS, "%23" inside a data address, none for a
+// field's text); bits 24-31 are ignored.
+QString HexColourText(Rgb colour, QLatin1String prefix = QLatin1String("#"));
+
+// The screen colour and the stylesheet colour of the same red, green and
+// blue: the one place where the two byte orders meet.
+constexpr Rgb RgbOf(TColor c)
+{
+    return Rgb(RedOf(c)) << 16 | Rgb(GreenOf(c)) << 8 | Rgb(BlueOf(c));
+}
+constexpr TColor TColorOf(Rgb c)
+{
+    return RGBColour(RedOfRgb(c), GreenOfRgb(c), BlueOfRgb(c));
+}
 
 // The colour a field text stands for in today's engines: exactly six
 // hexadecimal digits, either case. Anything else (a partly typed colour, a

@@ -159,9 +159,10 @@ struct SettingsValue {
     QString section, key, value, unset;
 };
 
+// A colour as the window's field shows it, empty for none.
 QString ColourSetting(const std::optional<Rgb> &colour)
 {
-    return colour ? ColourToHex(RGBColour(RedOfRgb(*colour), GreenOfRgb(*colour), BlueOfRgb(*colour))) : QString();
+    return colour ? HexColourText(*colour, QLatin1String()) : QString();
 }
 
 // Every key of the style with its text, and the text of the default.

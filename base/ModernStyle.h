@@ -19,6 +19,8 @@
 inline constexpr int ClassicBarWidth = 16;
 inline constexpr int BarWidths[] = {16, 12, 8};
 bool IsBarWidth(int width);
+// Below this thickness the bar has no arrow buttons.
+inline constexpr int ThinnestWithButtons = 12;
 
 // Where the dark twin applies: where the reader's desktop is dark (the
 // default), where the element's own colour scheme is dark (a page's

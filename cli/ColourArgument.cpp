@@ -46,7 +46,7 @@ ColourArgumentResult ColourArgument(const QString &text, bool mayBeEmpty, const 
     if (css.ok) {
         result.ok = true;
         // The slot's own text form: six digits without "#".
-        result.text = HexColourText(css.colour.rgb).mid(1);
+        result.text = HexColourText(css.colour.rgb, QLatin1String());
         if (css.colour.mapped)
             result.warning = QStringLiteral("%1: %2 lies outside sRGB; %3 is used, the nearest colour inside it")
                                  .arg(what, Quoted(text), HexColourText(css.colour.rgb));

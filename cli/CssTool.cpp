@@ -577,7 +577,8 @@ QString ManualReason(const PageInsertion &plan)
     return QStringLiteral("it has no \"<HEAD>\" tag to put the block in place of, and no earlier block to replace");
 }
 
-// One line a pair that meets in the drawing: its name, ratio and colours.
+// One line a pair that meets in the drawing: its name, ratio and colours;
+// then, for a bar under the pointer target's size, a line that says so.
 QByteArray CheckReport(const SlotTexts &texts, const ModernStyle &style, bool *allPass)
 {
     QByteArray report;
@@ -592,6 +593,8 @@ QByteArray CheckReport(const SlotTexts &texts, const ModernStyle &style, bool *a
         }
         report += line.toUtf8() + '\n';
     }
+    if (style.width < TargetSize)
+        report += TargetSizeLine(style.width).toUtf8() + '\n';
     return report;
 }
 

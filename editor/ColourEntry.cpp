@@ -44,7 +44,7 @@ void TForm1::ChooseColour(int slot)
     ColorDialog1->Color = field->Color();
     if (!ColorDialog1->Execute())
         return;
-    field->SetText(ColourToHex(ColorDialog1->Color));
+    field->SetText(HexColourText(RgbOf(ColorDialog1->Color), QLatin1String()));
 }
 
 // The scheme commands that a single base colour cannot serve.

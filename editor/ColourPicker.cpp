@@ -103,7 +103,7 @@ void TForm1::Timer1Timer()
         return;
     Shape1->SetBrushColor(*colour);
     // No slot chosen yet (0) means the first one.
-    Field(m_currentSlot == 0 ? 1 : m_currentSlot)->SetText(ColourToHex(*colour));
+    Field(m_currentSlot == 0 ? 1 : m_currentSlot)->SetText(HexColourText(RgbOf(*colour), QLatin1String()));
 }
 
 void TForm1::Shape1MouseMove(QPoint position)
@@ -186,7 +186,7 @@ void TForm1::Shape1KeyDown(QKeyEvent *event)
 void TForm1::ColourPortalPicked(TColor colour)
 {
     Shape1->SetBrushColor(colour);
-    Field(m_currentSlot == 0 ? 1 : m_currentSlot)->SetText(ColourToHex(colour));
+    Field(m_currentSlot == 0 ? 1 : m_currentSlot)->SetText(HexColourText(RgbOf(colour), QLatin1String()));
 }
 
 void TForm1::ColourPortalFailed()

@@ -180,7 +180,7 @@ void TLoupe::Paint()
 
     m_digitPieces.clear();
     if (const std::optional<TColor> centre = m_block.Centre())
-        LayOutDigits(ColourToHex(*centre));
+        LayOutDigits(HexColourText(RgbOf(*centre), QLatin1String()));
     if (!sent || sent->Centre() != m_block.Centre()) {
         m_changes.over.push_back({textRow, qRgb(255, 255, 255)});
         m_changes.pieces = m_digitPieces;

@@ -1,6 +1,7 @@
 #include "editor/Unit1.h"
 
 #include "editor/Loupe.h"
+#include "editor/MainWindowAccess.h"
 #include "editor/SlotDesigns.h"
 #include "frame/FrameGeometry.h"
 #include "platform/Platform.h"
@@ -79,6 +80,7 @@ void StyleGroupBox(QGroupBox *box)
 TForm1::TForm1(QWidget *owner)
     : TNeoForm(mainWindowDesign, owner)
 {
+    InstallMainWindowAccessibility();
     setMouseTracking(true);
     SetSizeable(false);
     // The designed place, unless part of the window would be off the screen
@@ -108,6 +110,7 @@ TForm1::TForm1(QWidget *owner)
 
     BindEvents();
     BindKeys();
+    DescribeMainWindowControls(*this);
 }
 
 TForm1::~TForm1()

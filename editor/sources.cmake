@@ -8,4 +8,5 @@ list(APPEND TAVREL_UI_SOURCES
   editor/ColourPicker.cpp
   editor/Loupe.cpp
   editor/Keyboard.cpp
+  editor/MainWindowAccess.cpp
 )

@@ -8,11 +8,13 @@
 #include "base/Guard.h"
 #include "frame/SpeedButton.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCursor>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPointer>
+#include <QShortcut>
 #include <QTimer>
 
 #include <stdexcept>
@@ -56,6 +58,18 @@ QObject *KeyRelay()
 bool Inside(const QWidget *widget, QPoint screen)
 {
     return widget->rect().contains(widget->mapFromGlobal(screen));
+}
+
+// A menu opened from the keyboard starts on its first item, so that the
+// keys go on from there and a screen reader says where they are.
+void ActivateFirstItem(QMenu *menu)
+{
+    for (QAction *item : menu->actions()) {
+        if (!item->isSeparator() && item->isVisible() && item->isEnabled()) {
+            menu->setActiveAction(item);
+            return;
+        }
+    }
 }
 
 } // namespace
@@ -103,12 +117,69 @@ void TNeoForm::AddMenu(int index, QMenu *menu, const QString &caption)
     TSpeedButton *button = FindMenuButton(index);
     button->setText(caption);
     button->show();
+    if (menu)
+        menu->installEventFilter(this);
+    // F10 opens the first menu, in a window that has one.
+    if (index == 0 && !findChild<QShortcut *>(QStringLiteral("MenuBarKey"), Qt::FindDirectChildrenOnly)) {
+        auto *key = new QShortcut(QKeySequence(Qt::Key_F10), this);
+        key->setObjectName(QStringLiteral("MenuBarKey"));
+        connect(key, &QShortcut::activated, this, Guarded([this] {
+                    if (Menus[0] && !FindMenuButton(0)->isHidden())
+                        OpenMenuByKey(0);
+                }));
+    }
+}
+
+void TNeoForm::OpenMenuByKey(int index)
+{
+    TSpeedButton *button = FindMenuButton(index);
+    if (!button || button->isHidden() || !Menus[index])
+        return;
+    m_openFirstItem = true;
+    MenuButtonClick(button);
+}
+
+int TNeoForm::NeighbourMenu(int index, int step) const
+{
+    for (int n = 1; n <= MenuButtonCount; ++n) {
+        const int i = ((index + step * n) % MenuButtonCount + MenuButtonCount) % MenuButtonCount;
+        const TSpeedButton *button = FindMenuButton(i);
+        if (Menus[i] && button && !button->isHidden())
+            return i;
+    }
+    return index;
+}
+
+bool TNeoForm::eventFilter(QObject *watched, QEvent *event)
+{
+    return Guard(false, [&] {
+        if (event->type() != QEvent::KeyPress || OpenMenuIndex < 0 || watched != Menus[OpenMenuIndex])
+            return TForm::eventFilter(watched, event);
+        auto *key = static_cast<QKeyEvent *>(event);
+        auto *menu = static_cast<QMenu *>(watched);
+        int step = 0;
+        if (key->key() == Qt::Key_Left)
+            step = -1;
+        // Right on an item with a menu of its own opens that one instead.
+        else if (key->key() == Qt::Key_Right && !(menu->activeAction() && menu->activeAction()->menu()))
+            step = 1;
+        if (step == 0 || key->modifiers() & ~Qt::KeypadModifier)
+            return TForm::eventFilter(watched, event);
+        const int next = NeighbourMenu(OpenMenuIndex, step);
+        if (next == OpenMenuIndex)
+            return true;
+        m_switchToMenu = next;
+        menu->close();
+        return true;
+    });
 }
 
 void TNeoForm::MenuButtonClick(TSpeedButton *button)
 {
     const int t = button->Tag;
     QMenu *menu = Menus[t];
+    const bool byKey = button->TakeKeyClick() || m_openFirstItem;
+    m_openFirstItem = false;
     if (LastMenuIndex == t) {
         // The menu of this button closed while the pointer rested on it: this
         // click only raises the button.
@@ -123,6 +194,8 @@ void TNeoForm::MenuButtonClick(TSpeedButton *button)
     // this click comes from one of its own ticks.
     MenuTimer->start();
     button->SetDown(true);
+    if (menu && byKey)
+        QTimer::singleShot(0, menu, Guarded([menu] { ActivateFirstItem(menu); }));
     if (menu)
         menu->exec(at);
     OpenMenuIndex = -1;
@@ -131,6 +204,26 @@ void TNeoForm::MenuButtonClick(TSpeedButton *button)
     // pointer next crossed the bar.
     if (MenuState == 1)
         MenuTimer->stop();
+
+    // Left or Right closed the menu: the bar moves on to the neighbour, and
+    // this button comes up as after any menu that another replaces.
+    if (m_switchToMenu >= 0) {
+        const int next = m_switchToMenu;
+        m_switchToMenu = -1;
+        button->SetDown(false);
+        button->repaint();
+        LastMenuIndex = -1;
+        QMetaObject::invokeMethod(this, Guarded([this, next] { OpenMenuByKey(next); }), Qt::QueuedConnection);
+        return;
+    }
+    // The keyboard is back where it was before the menu; a popup's closing
+    // does not tell screen readers so by itself.
+    if (MenuState == 1 && isActiveWindow()) {
+        if (QWidget *focused = focusWidget()) {
+            QAccessibleEvent back(focused, QAccessible::Focus);
+            QAccessible::updateAccessibility(&back);
+        }
+    }
 
     if (Inside(button, QCursor::pos()))
         return;

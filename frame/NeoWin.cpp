@@ -1,5 +1,6 @@
 #include "frame/NeoWin.h"
 
+#include "frame/FrameAccess.h"
 #include "frame/FrameGeometry.h"
 #include "frame/FrameImage.h"
 #include "frame/Label.h"
@@ -63,6 +64,8 @@ TNeoForm::TNeoForm(const FormDesign &design, QWidget *owner)
     : TForm(owner, Qt::Window | Qt::FramelessWindowHint)
     , m_borderIcons(design.borderIcons)
 {
+    // Before any part exists, so that each is described as the frame's own.
+    InstallFrameAccessibility();
     // The frame's own design, then the derived window's.
     setFont(SongFont());
     setWindowTitle(design.caption);
@@ -86,6 +89,7 @@ TNeoForm::TNeoForm(const FormDesign &design, QWidget *owner)
     setAutoFillBackground(true);
     // Copied once: a later change of the window title is not shown.
     CaptionLabel->setText(design.caption);
+    CaptionLabel->setAccessibleName(design.caption.trimmed());
     MinImage->setVisible(m_borderIcons & biMinimize);
     MaxImage->setVisible(m_borderIcons & biMaximize);
 }

@@ -100,6 +100,9 @@ public:
     void AddMenu(int index, QMenu *menu, const QString &caption);
     void MenuButtonClick(TSpeedButton *button);
     void MenuTimerTimer();
+    // Opens the menu of `index` as its button's key does: the button's click,
+    // with the menu's first item active (F10, Alt+letter, Left and Right).
+    void OpenMenuByKey(int index);
 
     // --- Handlers -----------------------------------------------------------
     void TopPanelResize();
@@ -134,6 +137,8 @@ public:
 protected:
     // The window procedure: activation and window-state changes.
     bool event(QEvent *event) override;
+    // Left and Right in an open menu move to the neighbouring menu.
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:
@@ -147,5 +152,11 @@ private:
     void ShowTitleSet(const TFrameImage *left, const TFrameImage *center, const TFrameImage *right);
     void WindowStateChanged();
 
+    int NeighbourMenu(int index, int step) const;
+
     int m_borderIcons = 0;
+    // The next click of a menu button opens its menu with the first item active.
+    bool m_openFirstItem = false;
+    // The menu to open by key once the open one has closed; -1 none.
+    int m_switchToMenu = -1;
 };

@@ -34,6 +34,23 @@ void TSpeedButton::SetDown(bool down)
     update();
 }
 
+bool TSpeedButton::TakeKeyClick()
+{
+    const bool byKey = m_keyClick;
+    m_keyClick = false;
+    return byKey;
+}
+
+bool TSpeedButton::event(QEvent *event)
+{
+    return Guard(true, [&] {
+        // The shortcut clicks the button a moment later, as a pushed key would.
+        if (event->type() == QEvent::Shortcut)
+            m_keyClick = true;
+        return QToolButton::event(event);
+    });
+}
+
 QSize TSpeedButton::sizeHint() const
 {
     return QSize(52, 16);

@@ -18,10 +18,14 @@ public:
     bool Down() const { return m_down; }
     void SetDown(bool down);
     bool Hot() const { return m_hot; }
+    // Whether the click being handled came from the button's key (its
+    // Alt+letter) rather than the mouse; reading it clears it.
+    bool TakeKeyClick();
 
     QSize sizeHint() const override;
 
 protected:
+    bool event(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void enterEvent(QEnterEvent *event) override;
     void leaveEvent(QEvent *event) override;
@@ -33,4 +37,5 @@ private:
     // where the pointer is, so that a highlight left over from a popup's
     // grab (which hides the pointer's leaving) can be cleared.
     bool m_hot = false;
+    bool m_keyClick = false;
 };

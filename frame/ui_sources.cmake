@@ -5,4 +5,5 @@ list(APPEND TAVREL_UI_SOURCES
   frame/SpeedButton.cpp
   frame/NeoWin.cpp
   frame/MenuBar.cpp
+  frame/FrameAccess.cpp
 )

@@ -1,5 +1,6 @@
 #include "output/Contrast.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -20,12 +21,21 @@ Rgb FlatTrackColour(const ClassicScrollbarColours &c)
     return mix(16) | mix(8) | mix(0);
 }
 
-QList<ContrastPair> DrawingContrastPairs(const ClassicScrollbarColours &c)
+QList<ContrastPair> DrawingContrastPairs(const ClassicScrollbarColours &c, int thickness)
 {
     const Rgb track = FlatTrackColour(c);
-    return {Pair("thumb-edge", c.At(ColourPart::DarkShadow), track),
-            Pair("arrow", c.At(ColourPart::Arrow), c.At(ColourPart::Face)),
-            Pair("thumb", c.At(ColourPart::Face), track)};
+    const Rgb face = c.At(ColourPart::Face);
+    const bool buttons = thickness >= ThinnestWithButtons;
+    QList<ContrastPair> pairs{
+        Pair("thumb-edge", c.At(ColourPart::DarkShadow), track),
+        Pair("thumb-edge-top-left", c.At(buttons ? ColourPart::Light3d : ColourPart::Highlight), track)};
+    const double boundary = std::max({pairs[0].ratio, pairs[1].ratio, ContrastRatio(face, track)});
+    for (ContrastPair &edge : pairs)
+        edge.boundary = boundary;
+    if (buttons)
+        pairs << Pair("arrow", c.At(ColourPart::Arrow), face);
+    pairs << Pair("thumb", face, track);
+    return pairs;
 }
 
 QList<ContrastPair> DrawingContrastPairs(const SlotTexts &texts)

@@ -6,6 +6,7 @@
 
 #include "base/ColourParts.h"
 #include "base/ContrastRatio.h"
+#include "base/ModernStyle.h"
 #include "output/ScrollbarColours.h"
 
 #include <QList>
@@ -23,15 +24,24 @@ struct ContrastPair {
     QRgb first = 0; // the part's colour
     QRgb second = 0; // what it stands against
     double ratio = 1;
-    bool Passes() const { return ratio >= MinimumNonTextContrast; }
+    // For a line of the thumb's boundary (its face and its two outer edge
+    // lines against the track): the best ratio of the three, which decides,
+    // as the thumb stands out when any of them does; 0 for a pair judged
+    // alone.
+    double boundary = 0;
+    bool Passes() const { return (boundary > 0 ? boundary : ratio) >= MinimumNonTextContrast; }
 };
 
-// Each pair that meets in the drawing, in this order:
-//   thumb-edge  the thumb's dark-shadow outline against the track
-//   arrow       the arrow against the button face
-//   thumb       the thumb (face) against the track in the two-colour form
+// Each pair that meets in the drawing of a bar `thickness` pixels thick, in
+// this order:
+//   thumb-edge           the thumb's dark-shadow outline (bottom-right) against the track
+//   thumb-edge-top-left  its top-left outline (3D light; highlight on the thin bar) against the track
+//   arrow                the arrow against the button face, where the bar has buttons
+//   thumb                the thumb (face) against the track in the two-colour form
+// The two outlines are judged with the face as the thumb's boundary: each
+// carries the best ratio of the three, and passes when that reaches 3:1.
 QList<ContrastPair> DrawingContrastPairs(const SlotTexts &texts);
-QList<ContrastPair> DrawingContrastPairs(const ClassicScrollbarColours &colours);
+QList<ContrastPair> DrawingContrastPairs(const ClassicScrollbarColours &colours, int thickness = ClassicBarWidth);
 
 // For a two-colour thumb that fails against the track: the one of the four
 // edge colours with the most contrast against the track, when that passes

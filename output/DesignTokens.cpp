@@ -29,7 +29,7 @@ void AppendGroup(QStringList &lines, const char *name, const char *description, 
         lines << QStringLiteral("      \"$value\": {\"colorSpace\": \"srgb\", \"components\": [%1, %2, %3], "
                                 "\"hex\": \"#%4\"}")
                      .arg(Component(RedOfRgb(rgb)), Component(GreenOfRgb(rgb)), Component(BlueOfRgb(rgb)),
-                          QStringLiteral("%1").arg(rgb, 6, 16, QLatin1Char('0')));
+                          HexColourText(rgb, QLatin1String()).toLower());
         lines << (i + 1 < colours.size() ? QStringLiteral("    },") : QStringLiteral("    }"));
     }
     lines << (last ? QStringLiteral("  }") : QStringLiteral("  },"));

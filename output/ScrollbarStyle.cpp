@@ -13,27 +13,8 @@ constexpr int BarThickness = 16;
 // Pages and stylesheets larger than this are not read for colours.
 constexpr qint64 MaxReadBytes = 8 * 1024 * 1024;
 
-// Six upper-case digits after `prefix`; built by hand, as the stylesheet
-// holds some thirty of them and is made at every command.
-QString HexAfter(QLatin1String prefix, Rgb colour)
-{
-    static constexpr char Digits[] = "0123456789ABCDEF";
-    char text[6];
-    for (int i = 0; i < 6; ++i)
-        text[i] = Digits[(colour >> (20 - 4 * i)) & 0xF];
-    return prefix + QLatin1String(text, 6);
-}
-
-QString Hex(Rgb colour)
-{
-    return HexAfter(QLatin1String("#"), colour);
-}
-
 // Inside a data address "#" would start the fragment.
-QString SvgHex(Rgb colour)
-{
-    return HexAfter(QLatin1String("%23"), colour);
-}
+const QLatin1String SvgHash("%23");
 
 QString SvgImage(int width, int height, const QString &body)
 {
@@ -74,7 +55,7 @@ template <std::size_t N> QString ArrowPath(const Row (&rows)[N])
 QString ArrowImage(int size, const QString &path, Rgb colour)
 {
     return SvgImage(size, size,
-                    QLatin1String("%3Cpath fill='") + SvgHex(colour) + QLatin1String("' d='") + path
+                    QLatin1String("%3Cpath fill='") + HexColourText(colour, SvgHash) + QLatin1String("' d='") + path
                         + QLatin1String("'/%3E"));
 }
 
@@ -83,8 +64,8 @@ QString ArrowImage(int size, const QString &path, Rgb colour)
 QString CheckerImage(Rgb highlight, Rgb face)
 {
     return SvgImage(2, 2,
-                    QLatin1String("%3Crect width='2' height='2' fill='") + SvgHex(face)
-                        + QLatin1String("'/%3E%3Cpath fill='") + SvgHex(highlight)
+                    QLatin1String("%3Crect width='2' height='2' fill='") + HexColourText(face, SvgHash)
+                        + QLatin1String("'/%3E%3Cpath fill='") + HexColourText(highlight, SvgHash)
                         + QLatin1String("' d='M0 0h1v1H0zM1 1h1v1H1z'/%3E"));
 }
 
@@ -94,21 +75,19 @@ QString CheckerImage(Rgb highlight, Rgb face)
 // inner top-left in highlight.
 QString Bevel(const ClassicScrollbarColours &c)
 {
-    return QLatin1String("inset -1px -1px ") + Hex(c.At(ColourPart::DarkShadow)) + QLatin1String(",inset 1px 1px ")
-           + Hex(c.At(ColourPart::Light3d)) + QLatin1String(",inset -2px -2px ") + Hex(c.At(ColourPart::Shadow))
-           + QLatin1String(",inset 2px 2px ") + Hex(c.At(ColourPart::Highlight));
+    return QLatin1String("inset -1px -1px ") + HexColourText(c.At(ColourPart::DarkShadow)) + QLatin1String(",inset 1px 1px ")
+           + HexColourText(c.At(ColourPart::Light3d)) + QLatin1String(",inset -2px -2px ") + HexColourText(c.At(ColourPart::Shadow))
+           + QLatin1String(",inset 2px 2px ") + HexColourText(c.At(ColourPart::Highlight));
 }
 
 // A thin thumb has room for one line a side: the lightest and the darkest of
 // the four, so that it still reads as raised.
 QString ThinBevel(const ClassicScrollbarColours &c)
 {
-    return QLatin1String("inset -1px -1px ") + Hex(c.At(ColourPart::DarkShadow)) + QLatin1String(",inset 1px 1px ")
-           + Hex(c.At(ColourPart::Highlight));
+    return QLatin1String("inset -1px -1px ") + HexColourText(c.At(ColourPart::DarkShadow)) + QLatin1String(",inset 1px 1px ")
+           + HexColourText(c.At(ColourPart::Highlight));
 }
 
-// Below this thickness the bar has no arrow buttons.
-constexpr int ThinnestWithButtons = 12;
 
 } // namespace
 
@@ -139,8 +118,8 @@ QStringList ScrollbarStyleRuleLines(const QStringList &selectors, const ClassicS
 QStringList ScrollbarStyleRuleLines(const QStringList &selectors, const BarDrawing &drawing)
 {
     const ClassicScrollbarColours &c = drawing.colours;
-    const QString face = Hex(c.At(ColourPart::Face));
-    const QString track = c[ColourPart::Track] ? Hex(*c[ColourPart::Track])
+    const QString face = HexColourText(c.At(ColourPart::Face));
+    const QString track = c[ColourPart::Track] ? HexColourText(*c[ColourPart::Track])
                                                : CheckerImage(c.At(ColourPart::Highlight), c.At(ColourPart::Face))
                                                      + QLatin1String(" repeat");
     const QLatin1String button("::-webkit-scrollbar-button:single-button");
@@ -184,7 +163,7 @@ QStringList ScrollbarStyleRuleLines(const QStringList &selectors, const BarDrawi
         // The classic bar darkens the piece of track held down; the dark
         // shadow stands in for its inverted pattern.
         rule({QStringLiteral("::-webkit-scrollbar-track-piece:active")},
-             QLatin1String("background:") + Hex(c.At(ColourPart::DarkShadow))),
+             QLatin1String("background:") + HexColourText(c.At(ColourPart::DarkShadow))),
     };
     if (buttons) {
         // Thumb and buttons are the same raised box.
@@ -198,7 +177,7 @@ QStringList ScrollbarStyleRuleLines(const QStringList &selectors, const BarDrawi
               << arrow(":horizontal:increment", classic ? rightPath : rightPath12)
               // A pressed button goes flat: a one-pixel frame in the shadow colour
               // and the arrow one pixel to the right and down.
-              << rule({button + QLatin1String(":active")}, QLatin1String("box-shadow:inset 0 0 0 1px ") + Hex(c.At(ColourPart::Shadow))
+              << rule({button + QLatin1String(":active")}, QLatin1String("box-shadow:inset 0 0 0 1px ") + HexColourText(c.At(ColourPart::Shadow))
                                                                + QLatin1String(";background-position:1px 1px"))
               << rule({QStringLiteral("::-webkit-scrollbar-button:double-button")}, QStringLiteral("display:none"));
     } else {
@@ -206,11 +185,11 @@ QStringList ScrollbarStyleRuleLines(const QStringList &selectors, const BarDrawi
               << rule({thumb}, QStringLiteral("min-width:8px;min-height:8px"));
     }
     lines << rule({QStringLiteral("::-webkit-scrollbar-corner")},
-                  QLatin1String("background:") + Hex(drawing.Drawn(ColourPart::Corner).value_or(0)));
+                  QLatin1String("background:") + HexColourText(drawing.Drawn(ColourPart::Corner).value_or(0)));
     // The states come last, so that they win over the faces above; pressed
     // after hover, as a pressed part is under the pointer as well.
     auto state = [&](const char *pseudoClass, Rgb colour) {
-        const QString declaration = QLatin1String("background-color:") + Hex(colour);
+        const QString declaration = QLatin1String("background-color:") + HexColourText(colour);
         const QLatin1String name(pseudoClass);
         return buttons ? rule({thumb + name, button + name}, declaration) : rule({thumb + name}, declaration);
     };

@@ -4,6 +4,8 @@
 #include "output/Contrast.h"
 #include "output/ScrollbarStyle.h"
 
+#include <algorithm>
+
 namespace {
 
 enum class Presence { Complete, NonEmpty };
@@ -381,15 +383,26 @@ bool ThumbContrastTooLow(const SlotTexts &texts)
 
 QList<ContrastPair> ModernContrastPairs(const ModernDrawing &drawing)
 {
-    auto pairsOf = [](const BarDrawing &scheme, const QString &prefix) {
-        QList<ContrastPair> pairs = DrawingContrastPairs(scheme.colours);
-        const Rgb track = FlatTrackColour(scheme.colours);
+    auto pair = [](const QString &name, Rgb first, Rgb second) {
+        return ContrastPair{name, first & 0xFFFFFF, second & 0xFFFFFF, ContrastRatio(first, second)};
+    };
+    auto pairsOf = [&pair](const BarDrawing &scheme, const QString &prefix) {
+        const ClassicScrollbarColours &c = scheme.colours;
+        const Rgb track = FlatTrackColour(c);
+        const Rgb face = c.At(ColourPart::Face);
+        QList<ContrastPair> pairs = DrawingContrastPairs(c, scheme.thickness);
         for (const ColourPartInfo &info : ColourParts) {
-            if (const std::optional<Rgb> face = scheme.colours[info.part]; info.contrastPair && face)
-                pairs << ContrastPair{QLatin1String(info.contrastPair), *face, track, ContrastRatio(*face, track)};
+            if (const std::optional<Rgb> state = c[info.part]; info.contrastPair && state)
+                pairs << pair(QLatin1String(info.contrastPair), *state, track);
         }
-        for (ContrastPair &pair : pairs)
-            pair.name.prepend(prefix);
+        for (const ColourPartInfo &info : ColourParts) {
+            if (const std::optional<Rgb> page = c[info.part]; info.backdropName && page) {
+                pairs << pair(QLatin1String("thumb-") + QLatin1String(info.backdropName), face, *page)
+                      << pair(QLatin1String("track-") + QLatin1String(info.backdropName), track, *page);
+            }
+        }
+        for (ContrastPair &named : pairs)
+            named.name.prepend(prefix);
         return pairs;
     };
     QList<ContrastPair> pairs = pairsOf(drawing.main, QString());
@@ -401,6 +414,16 @@ QList<ContrastPair> ModernContrastPairs(const ModernDrawing &drawing)
 QList<ContrastPair> ModernContrastPairs(const SlotTexts &texts, const ModernStyle &style)
 {
     return ModernContrastPairs(ResolveModernDrawing(texts, style));
+}
+
+QString TargetSizeLine(int width)
+{
+    const QString size = QString::number(width);
+    const QString parts = width < ThinnestWithButtons
+                              ? QLatin1String("the ") + size + QLatin1String("-pixel thumb is")
+                              : QLatin1String("the ") + size + QLatin1String("-pixel arrow buttons and thumb are");
+    return QLatin1String("target-size: ") + parts
+           + QLatin1String(" under the 24 CSS pixels of WCAG 2.5.8, next to the track (information, not a failure)");
 }
 
 QStringList CodeViewLines(const SlotTexts &texts, StylesheetForm form, const ModernStyle &style)

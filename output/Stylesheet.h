@@ -94,6 +94,13 @@ bool ThumbContrastTooLow(const SlotTexts &texts);
 QList<ContrastPair> ModernContrastPairs(const SlotTexts &texts, const ModernStyle &style);
 QList<ContrastPair> ModernContrastPairs(const ModernDrawing &drawing);
 
+// For a bar whose buttons or thumb are under the 24 CSS pixels of a pointer
+// target (WCAG 2.5.8; every width offered is): the line that says so in the
+// check's report. Information only: it fails nothing and no stylesheet
+// holds it.
+QString TargetSizeLine(int width);
+inline constexpr int TargetSize = 24;
+
 // The variants in either form; Classic gives exactly the one-argument
 // forms above. In the code view and the insertion the modern part is a
 // second STYLE element after the first (in the insertion, inside the

@@ -3,6 +3,7 @@
 #include "base/Guard.h"
 
 #include "editor/Unit1.h"
+#include "output/Stylesheet.h"
 #include "platform/Platform.h"
 #include "widgets/Application.h"
 #include "widgets/ComboBox.h"
@@ -22,18 +23,21 @@ const QString WindowCaption = QStringLiteral("现代样式");
 
 // The window's colour rows, one a part that it shows, in the order of the
 // window and of its Tab order: the part (whose field takes its design name
-// from the colour table), its caption exactly as shown and its row. The
-// other controls follow the last row.
+// from the colour table), its caption exactly as shown and its place, before
+// the width, scope and dark twin or after them. The window lays itself out
+// from them.
+enum class RowPlace { BeforeChoices, AfterChoices };
 struct ColourRow {
     ColourPart part;
     const char16_t *caption;
-    int row; // from 0, one row 30 pixels below the one before
+    RowPlace place;
 };
 
 constexpr ColourRow ColourRows[] = {
-    {ColourPart::Hover, u"悬停颜色：", 0},
-    {ColourPart::Pressed, u"按下颜色：", 1},
-    {ColourPart::Corner, u"角落颜色：", 2},
+    {ColourPart::Hover, u"悬停颜色：", RowPlace::BeforeChoices},
+    {ColourPart::Pressed, u"按下颜色：", RowPlace::BeforeChoices},
+    {ColourPart::Corner, u"角落颜色：", RowPlace::BeforeChoices},
+    {ColourPart::Page, u"网页背景颜色：", RowPlace::AfterChoices},
 };
 
 consteval bool EveryShownPartHasARow()
@@ -45,55 +49,64 @@ consteval bool EveryShownPartHasARow()
         if (rows != 1)
             return false;
     }
-    for (std::size_t i = 0; i < std::size(ColourRows); ++i) {
-        if (ColourRows[i].row != int(i) || InfoOf(ColourRows[i].part).window != PartWindow::ModernStyle)
+    bool after = false;
+    for (const ColourRow &row : ColourRows) {
+        if (InfoOf(row.part).window != PartWindow::ModernStyle || (after && row.place == RowPlace::BeforeChoices))
             return false;
+        after = row.place == RowPlace::AfterChoices;
     }
     return true;
 }
-static_assert(EveryShownPartHasARow(),
-              "each part of ModernStyleParts needs exactly one row in ColourRows, the rows numbered in order");
+static_assert(EveryShownPartHasARow(), "each part of ModernStyleParts needs exactly one row in ColourRows, the rows "
+                                       "before the choices first");
+
+consteval int RowsBeforeChoices()
+{
+    int n = 0;
+    for (const ColourRow &row : ColourRows)
+        n += row.place == RowPlace::BeforeChoices;
+    return n;
+}
 
 // Places in the client area, one row a control, in the window's Tab order.
 constexpr int FirstRowY = 54;
 constexpr int RowStep = 30;
+constexpr int CaptionLeft = 24;
+constexpr int CaptionWidth = 72; // five characters and the colon
 constexpr int RowY(int row)
 {
     return FirstRowY + RowStep * row;
 }
-constexpr QRect CaptionAt(int row)
+constexpr QRect CaptionAt(int row, int width = CaptionWidth)
 {
-    return {24, RowY(row) + 4, 72, 13};
+    return {CaptionLeft, RowY(row) + 4, width, 13};
 }
-constexpr QRect FieldAt(int row)
-{
-    return {100, RowY(row), 70, 21};
-}
-// The rows after the colours'.
-constexpr int WidthRow = int(std::size(ColourRows));
+// The width, scope and dark twin rows sit after the colour rows before them.
+constexpr int WidthRow = RowsBeforeChoices();
 constexpr int ScopeRow = WidthRow + 1;
 constexpr int DarkRow = WidthRow + 2;
+constexpr int LastRow = int(std::size(ColourRows)) + 2;
+// A colour row's window row, from its index in ColourRows.
+constexpr int RowOf(int index)
+{
+    return index < WidthRow ? index : index + 3;
+}
 const QRect widthLabelBounds = CaptionAt(WidthRow);
 const QRect widthBounds(100, RowY(WidthRow), 100, 21);
 const QRect scopeLabelBounds = CaptionAt(ScopeRow);
 const QRect scopeBounds(100, RowY(ScopeRow), 206, 21);
 const QRect darkLabelBounds = CaptionAt(DarkRow);
 const QRect darkBounds(100, RowY(DarkRow), 150, 21);
-const QRect gutterBounds(24, RowY(DarkRow) + 32, 200, 17);
-const QRect okBounds(70, RowY(DarkRow) + 66, 75, 25);
-const QRect cancelBounds(185, RowY(DarkRow) + 66, 75, 25);
-const FormDesign design{WindowCaption, QPoint(300, 180), QSize(330, RowY(DarkRow) + 106), 0};
+const QRect gutterBounds(24, RowY(LastRow) + 32, 200, 17);
+// The note on the pointer target's size, below the gutter.
+const QRect noteBounds(24, RowY(LastRow) + 56, 282, 30);
+const QRect okBounds(70, RowY(LastRow) + 100, 75, 25);
+const QRect cancelBounds(185, RowY(LastRow) + 100, 75, 25);
+const FormDesign design{WindowCaption, QPoint(300, 180), QSize(330, RowY(LastRow) + 140), 0};
 const QString NoTwin = QStringLiteral("（无）");
 
 // The list's entries, in BarWidths order.
 const char *const WidthNames[] = {"16（经典）", "12", "8（细）"};
-
-QString ColourText(const std::optional<Rgb> &colour)
-{
-    if (!colour)
-        return QString();
-    return QStringLiteral("%1").arg(*colour & 0xFFFFFF, 6, 16, QLatin1Char('0')).toUpper();
-}
 
 // The message for a refused scope, naming the character and where it is.
 QString ScopeMessage(const ScopeProblem &p)
@@ -140,10 +153,14 @@ TForm7::TForm7(QWidget *owner)
         return field;
     };
 
-    for (const ColourRow &row : ColourRows) {
-        m_captions[row.part] = new QLabel(QString::fromUtf16(row.caption), this);
-        m_captions[row.part]->setGeometry(CaptionAt(row.row));
-        m_fields[row.part] = colourField(FieldAt(row.row));
+    for (std::size_t i = 0; i < std::size(ColourRows); ++i) {
+        const ColourRow &row = ColourRows[i];
+        const QString caption = QString::fromUtf16(row.caption);
+        // A longer caption moves its field to the right: 12 pixels a character.
+        const int width = std::max(CaptionWidth, 12 * int(caption.size()));
+        m_captions[row.part] = new QLabel(caption, this);
+        m_captions[row.part]->setGeometry(CaptionAt(RowOf(int(i)), width));
+        m_fields[row.part] = colourField(QRect(CaptionLeft + width + 4, RowY(RowOf(int(i))), 70, 21));
         m_fields[row.part]->setObjectName(QLatin1String(InfoOf(row.part).field));
         m_captions[row.part]->setBuddy(m_fields[row.part]);
     }
@@ -162,6 +179,10 @@ TForm7::TForm7(QWidget *owner)
     ComboBox2->addItem(NoTwin);
     CheckBox1 = new QCheckBox(QStringLiteral("预留滚动条位置"), this);
     CheckBox1->setGeometry(gutterBounds);
+    Label6 = new QLabel(this);
+    Label6->setGeometry(noteBounds);
+    Label6->setWordWrap(true);
+    ShowTargetSizeNote();
     Button1 = new QPushButton(QStringLiteral("确定"), this);
     Button1->setGeometry(okBounds);
     Button1->setDefault(true);
@@ -172,14 +193,35 @@ TForm7::TForm7(QWidget *owner)
     Label4->setBuddy(Edit3);
     Label5->setBuddy(ComboBox2);
     QList<QWidget *> order;
-    for (const ColourRow &row : ColourRows)
-        order << m_fields[row.part];
-    order << ComboBox1 << Edit3 << ComboBox2 << CheckBox1 << Button1 << Button2;
+    for (const ColourRow &row : ColourRows) {
+        if (row.place == RowPlace::BeforeChoices)
+            order << m_fields[row.part];
+    }
+    order << ComboBox1 << Edit3 << ComboBox2;
+    for (const ColourRow &row : ColourRows) {
+        if (row.place == RowPlace::AfterChoices)
+            order << m_fields[row.part];
+    }
+    order << CheckBox1 << Button1 << Button2;
     for (qsizetype i = 0; i + 1 < order.size(); ++i)
         setTabOrder(order[i], order[i + 1]);
 
+    connect(ComboBox1, &QComboBox::currentIndexChanged, this, Guarded(this, &TForm7::ShowTargetSizeNote));
     connect(Button1, &QPushButton::clicked, this, Guarded(this, &TForm7::Button1Click));
     connect(Button2, &QPushButton::clicked, this, Guarded(this, &TForm7::Button2Click));
+}
+
+void TForm7::ShowTargetSizeNote()
+{
+    const int width = BarWidths[std::size_t(std::max(0, ComboBox1->currentIndex()))];
+    if (width >= TargetSize) {
+        Label6->clear();
+        return;
+    }
+    // Information only: the width stays the author's choice.
+    Label6->setText(QStringLiteral("目标尺寸（WCAG 2.5.8）：%1像素宽的%2小于24个CSS像素，又紧挨着轨道。")
+                        .arg(width)
+                        .arg(width < ThinnestWithButtons ? QStringLiteral("滑块") : QStringLiteral("箭头按钮和滑块")));
 }
 
 void TForm7::SetSchemeNames(const QStringList &names)
@@ -195,8 +237,10 @@ void TForm7::SetStyle(const ModernStyle &style)
     const int twin = style.darkName.isEmpty() ? 0 : ComboBox2->findText(style.darkName, Qt::MatchExactly);
     ComboBox2->setCurrentIndex(std::max(0, twin));
     m_missingTwin = twin < 0 && !m_toldMissing.contains(style.darkName) ? style.darkName : QString();
-    for (ColourPart part : ModernStyleParts)
-        Field(part)->SetText(ColourText(style.colours[part]));
+    for (ColourPart part : ModernStyleParts) {
+        const std::optional<Rgb> &colour = style.colours[part];
+        Field(part)->SetText(colour ? HexColourText(*colour, QLatin1String()) : QString());
+    }
     const auto width = std::find(std::begin(BarWidths), std::end(BarWidths), style.width);
     ComboBox1->setCurrentIndex(width == std::end(BarWidths) ? 0 : int(width - std::begin(BarWidths)));
     Edit3->SetText(style.scope);

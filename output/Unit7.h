@@ -32,6 +32,7 @@ public:
     QLabel *Label5 = nullptr; // 深色方案：
     TComboBox *ComboBox2 = nullptr; // （无）, then the list's schemes
     QCheckBox *CheckBox1 = nullptr; // 预留滚动条位置
+    QLabel *Label6 = nullptr; // the note on the pointer target's size, for the width
     QPushButton *Button1 = nullptr; // 确定
     QPushButton *Button2 = nullptr; // 取消
 
@@ -55,6 +56,7 @@ public:
 
     void Button1Click(); // take the values and close, or say what is wrong
     void Button2Click(); // close, taking nothing
+    void ShowTargetSizeNote(); // for the width chosen
 
     void FormShow() override;
 

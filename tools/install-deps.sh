@@ -16,6 +16,8 @@ packages=(
   xvfb xauth xdotool xclip x11-utils imagemagick
   # tests: the private session bus of the desktop-portal picking tests
   dbus
+  # tests: the accessibility bus and registry, and the reader of the tree the screen-reader tests check
+  at-spi2-core python3-pyatspi
   clang libclang-rt-14-dev python3
   # tests: the browsers that the exported stylesheet is proven in, headless
   chromium firefox-esr

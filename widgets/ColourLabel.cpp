@@ -32,19 +32,13 @@ void TColourLabel::paintEvent(QPaintEvent *event)
 
 void TColourLabel::mousePressEvent(QMouseEvent *event)
 {
-    Guard([&] {
-        if (event->button() == Qt::LeftButton)
-            m_pressed = true;
-    });
+    Guard([&] { m_click.Press(*event); });
 }
 
 void TColourLabel::mouseReleaseEvent(QMouseEvent *event)
 {
     Guard([&] {
-        const bool click = m_pressed && event->button() == Qt::LeftButton
-                           && rect().contains(event->position().toPoint());
-        m_pressed = false;
-        if (click)
+        if (m_click.Release(*event, rect()))
             emit Click();
     });
 }

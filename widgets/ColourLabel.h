@@ -4,6 +4,8 @@
 
 #include "base/HexColour.h"
 
+#include "widgets/LeftClick.h"
+
 #include <QWidget>
 
 class TColourLabel : public QWidget {
@@ -27,5 +29,5 @@ protected:
 
 private:
     TColor m_color;
-    bool m_pressed = false;
+    LeftClick m_click;
 };

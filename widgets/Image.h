@@ -2,6 +2,8 @@
 // A picture shown at its natural size from the top-left corner, reporting
 // clicks of the left button (press and release on the picture).
 
+#include "widgets/LeftClick.h"
+
 #include <QLabel>
 
 class TImage : public QLabel {
@@ -17,5 +19,5 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
-    bool m_pressed = false;
+    LeftClick m_click;
 };

@@ -3,6 +3,7 @@
 #include "base/Guard.h"
 #include "platform/Platform.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -22,6 +23,9 @@ void TShape::SetBrushColor(TColor colour)
         return;
     m_fill = colour;
     update();
+    const QColor fill = ToQColor(colour);
+    QAccessibleValueChangeEvent event(this, fill.red() << 16 | fill.green() << 8 | fill.blue());
+    QAccessible::updateAccessibility(&event);
 }
 
 void TShape::paintEvent(QPaintEvent *)

@@ -324,6 +324,32 @@ TEST_F(ModernChoices, OnlyTheScopesBoxesGetTheBarAndThePageKeepsTheBrowsersOwn)
     }
 }
 
+// --- Corner -------------------------------------------------------------------
+
+// Where the two bars of a box meet: the face while no corner colour is
+// chosen, the chosen colour once it is.
+TEST_F(ModernChoices, TheCornerIsTheFaceUntilItsOwnColourIsChosen)
+{
+    SKIP_WITHOUT_BROWSER(Browser::Chromium);
+    const QString body = QStringLiteral(
+        "<div style='position:absolute;left:20px;top:20px;width:150px;height:150px;overflow:scroll'>"
+        "<div style='width:1200px;height:1200px'></div></div>\n");
+    ModernStyle cornered;
+    cornered.colours[ColourPart::Corner] = 0x123456;
+    const ClassicScrollbarColours c = ResolveSlotColours(Vivid);
+    for (const auto &[name, style, expected] :
+         {std::tuple{"corner-unset", ModernStyle{}, c.At(ColourPart::Face)}, std::tuple{"corner-set", cornered, Rgb(0x123456)}}) {
+        std::string log;
+        const QImage shot = headless::Screenshot(Browser::Chromium, page(QLatin1String(name), body, Css(Vivid, style)),
+                                                 Viewport, &log);
+        ASSERT_FALSE(shot.isNull()) << log;
+        keep(shot, QLatin1String(name));
+        // The corner square is the box's last 16 x 16 pixels.
+        for (const QPoint at : {QPoint(155, 155), QPoint(162, 162), QPoint(169, 169)})
+            EXPECT_EQ(Hex(At(shot, at.x(), at.y())), Hex(expected)) << name << " at " << at.x() << "," << at.y();
+    }
+}
+
 // --- Gutter -------------------------------------------------------------------
 
 TEST_F(ModernChoices, TheGutterKeepsTheBarsRoomWithAndWithoutOverflow)

@@ -492,10 +492,12 @@ TEST_F(TavrelCss, ModernChoicesGiveTheProgramsTextAndTheirStatesAreChecked)
                                   "--pressed", "B0B0B0"});
     EXPECT_EQ(check.status, 1);
     EXPECT_EQ(check.out, "thumb-edge: 11.54:1 (#000000 against #C0C0C0)\n"
+                         "thumb-edge-top-left: 1.18:1 (#D4D0C8 against #C0C0C0)\n"
                          "arrow: 13.65:1 (#000000 against #D4D0C8)\n"
                          "thumb: 1.18:1 (#D4D0C8 against #C0C0C0), under 3:1\n"
                          "thumb-hover: 8.79:1 (#000080 against #C0C0C0)\n"
-                         "thumb-pressed: 1.19:1 (#B0B0B0 against #C0C0C0), under 3:1\n");
+                         "thumb-pressed: 1.19:1 (#B0B0B0 against #C0C0C0), under 3:1\n"
+                         "target-size: the 16-pixel arrow buttons and thumb are under the 24 CSS pixels of WCAG 2.5.8, next to the track (information, not a failure)\n");
 }
 
 // The corner where the bars meet: its own colour in the modern rules, in a
@@ -535,20 +537,79 @@ TEST_F(TavrelCss, TheDarkTwinComesFromAListSchemeAFileOrSevenColours)
     const Result check = RunTool({"--modern", "--check", "--colours", ClassicGreyColours, "--dark-colours", twin});
     EXPECT_EQ(check.status, 1);
     EXPECT_TRUE(check.out.endsWith("dark-thumb-edge: 1.10:1 (#000000 against #101010), under 3:1\n"
+                                   "dark-thumb-edge-top-left: 1.83:1 (#404040 against #101010), under 3:1\n"
                                    "dark-arrow: 9.99:1 (#E0E0E0 against #303030)\n"
-                                   "dark-thumb: 1.44:1 (#303030 against #101010), under 3:1\n"))
+                                   "dark-thumb: 1.44:1 (#303030 against #101010), under 3:1\n"
+                                   "target-size: the 16-pixel arrow buttons and thumb are under the 24 CSS pixels of WCAG 2.5.8, next to the track (information, not a failure)\n"))
         << check.out.constData();
+}
+
+// The check covers what the chosen bar draws: no arrow pair without
+// buttons; the thumb's boundary standing out by any of its face and its two
+// outlines; the thumb and the track against a page colour, counted like the
+// other pairs; and the target-size line, which fails nothing.
+TEST_F(TavrelCss, TheCheckCoversWhatTheWidthDrawsBothEdgesAndThePage)
+{
+    const struct {
+        const char *name;
+        QStringList arguments;
+        int status;
+        QByteArray out;
+    } cases[] = {
+        {"thin_bar_draws_no_arrows",
+         {"--width", "8", "--colours", ClassicGreyColours},
+         1,
+         "thumb-edge: 11.54:1 (#000000 against #C0C0C0)\n"
+         "thumb-edge-top-left: 1.81:1 (#FFFFFF against #C0C0C0)\n"
+         "thumb: 1.18:1 (#D4D0C8 against #C0C0C0), under 3:1\n"
+         "target-size: the 8-pixel thumb is under the 24 CSS pixels of WCAG 2.5.8, next to the track (information, "
+         "not a failure)\n"},
+        // The dark shadow melts into the track, the 3D light stands out: the thumb passes.
+        {"one_edge_is_enough",
+         {"--colours", "FFFFFF,000000,101010,FFFFFF,FFFFFF,808080,000000"},
+         0,
+         "thumb-edge: 1.10:1 (#101010 against #000000)\n"
+         "thumb-edge-top-left: 21.00:1 (#FFFFFF against #000000)\n"
+         "arrow: 21.00:1 (#000000 against #FFFFFF)\n"
+         "thumb: 21.00:1 (#FFFFFF against #000000)\n"
+         "target-size: the 16-pixel arrow buttons and thumb are under the 24 CSS pixels of WCAG 2.5.8, next to the "
+         "track (information, not a failure)\n"},
+        {"the_track_vanishes_into_the_page",
+         {"--width", "12", "--page-colour", "ffffff", "--colours", "FFFFFF,FFFFFF,000000,000080,FFFFFF,808080,FFFFFF"},
+         1,
+         "thumb-edge: 21.00:1 (#000000 against #FFFFFF)\n"
+         "thumb-edge-top-left: 1.00:1 (#FFFFFF against #FFFFFF)\n"
+         "arrow: 16.00:1 (#FFFFFF against #000080)\n"
+         "thumb: 16.00:1 (#000080 against #FFFFFF)\n"
+         "thumb-page: 16.00:1 (#000080 against #FFFFFF)\n"
+         "track-page: 1.00:1 (#FFFFFF against #FFFFFF), under 3:1\n"
+         "target-size: the 12-pixel arrow buttons and thumb are under the 24 CSS pixels of WCAG 2.5.8, next to the "
+         "track (information, not a failure)\n"},
+    };
+    for (const auto &c : cases) {
+        const Result result = RunTool(QStringList{"--modern", "--check"} + c.arguments);
+        EXPECT_EQ(result.status, c.status) << c.name;
+        EXPECT_EQ(result.out, c.out) << c.name;
+    }
+    // The page colour draws nothing and the target size goes into no stylesheet.
+    const Result page = RunTool({"--modern", "--page-colour", "FFFFFF", "--colours", ClassicGreyColours});
+    EXPECT_EQ(page.out, RunTool({"--modern", "--colours", ClassicGreyColours}).out);
+    EXPECT_FALSE(page.out.contains("target")) << page.out.constData();
 }
 
 TEST_F(TavrelCss, CheckPrintsEveryPairWithItsRatioAndFailsUnderThreeToOne)
 {
+    // The target-size line follows every report: no width offered reaches 24 pixels.
+    const QByteArray targetSize = "target-size: the 16-pixel arrow buttons and thumb are under the 24 CSS pixels of WCAG 2.5.8, next to the track (information, not a failure)\n";
     const QByteArray grey = "thumb-edge: 11.54:1 (#000000 against #C0C0C0)\n"
+                            "thumb-edge-top-left: 1.18:1 (#D4D0C8 against #C0C0C0)\n"
                             "arrow: 13.65:1 (#000000 against #D4D0C8)\n"
-                            "thumb: 1.18:1 (#D4D0C8 against #C0C0C0), under 3:1\n";
+                            "thumb: 1.18:1 (#D4D0C8 against #C0C0C0), under 3:1\n" + targetSize;
     const QString navyColours = QStringLiteral("FFFFFF,FFFFFF,000000,000080,FFFFFF,808080,FFFFFF");
     const QByteArray navy = "thumb-edge: 21.00:1 (#000000 against #FFFFFF)\n"
+                            "thumb-edge-top-left: 1.00:1 (#FFFFFF against #FFFFFF)\n"
                             "arrow: 16.00:1 (#FFFFFF against #000080)\n"
-                            "thumb: 16.00:1 (#000080 against #FFFFFF)\n";
+                            "thumb: 16.00:1 (#000080 against #FFFFFF)\n" + targetSize;
 
     // Alone, the check is the whole output.
     Result result = RunTool({"--check", "--colours", ClassicGreyColours});

@@ -98,8 +98,8 @@ protected:
     }
 
     // Opens a menu with Alt+letter and chooses an item by the arrow keys: a
-    // menu opened by a key has no item chosen yet, so the first Down is the
-    // first item and Up is the last. (Home and End do not move in such a menu.)
+    // menu opened by a key opens with its first item active, so no step
+    // chooses the first item and Up goes round to the last.
     void chooseByKeys(const char *altLetter, const std::vector<const char *> &steps)
     {
         input().key(altLetter);
@@ -250,7 +250,7 @@ TEST_F(KeyboardTest, WindowsCloseOnEscapeAndGiveTheKeyboardBack)
     startProgram();
     input().key("Tab"); // field 2
 
-    chooseByKeys("alt+v", {"Down"}); // 查看代码
+    chooseByKeys("alt+v", {}); // 查看代码
     WindowId window = waitForWindow("查看代码");
     input().key("ctrl+Tab"); // out of the code box, to 拷贝
     input().key("space"); // pressed, not typed into the box
@@ -275,7 +275,7 @@ TEST_F(KeyboardTest, WindowsCloseOnEscapeAndGiveTheKeyboardBack)
 
     auto openInsertion = [&] {
         // 插入文件: the sixth item.
-        chooseByKeys("alt+f", {"Down", "Down", "Down", "Down", "Down", "Down"});
+        chooseByKeys("alt+f", {"Down", "Down", "Down", "Down", "Down"});
         chooseInFileDialog(windows(), input(), screen(), "打开", page);
         return waitForWindow("插入代码");
     };

@@ -180,6 +180,7 @@ TEST_F(ModernStyleTest, TheWindowsValuesReachTheFileTheToolAndThePreviewAndTheSe
     input().key("Tab");
     input().typeText(".box, pre");
     input().key("Tab");
+    input().key("Tab"); // the page colour
     input().key("Tab");
     input().key("space");
     input().key("Return");

@@ -9,6 +9,12 @@
 
 namespace {
 
+// A screen colour as a field shows it.
+QString FieldHex(TColor colour)
+{
+    return HexColourText(RgbOf(colour), QLatin1String());
+}
+
 bool IsDigit(QChar c)
 {
     return (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'F');
@@ -26,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         try {
             const TColor colour = HexToColour(text);
             FUZZ_CHECK(valid, "converted: " + fuzz::Shown(text));
-            FUZZ_CHECK((colour >> 24) == 0 && ColourToHex(colour) == text.left(6), fuzz::Shown(text));
+            FUZZ_CHECK((colour >> 24) == 0 && FieldHex(colour) == text.left(6), fuzz::Shown(text));
         } catch (const EConvertError &error) {
             FUZZ_CHECK(!valid, "refused: " + fuzz::Shown(text));
             FUZZ_CHECK(std::strlen(error.what()) > 0, fuzz::Shown(text));
@@ -43,7 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     // The other way: four bytes as a screen colour, the top byte ignored.
     TColor colour = 0;
     std::memcpy(&colour, data, std::min<size_t>(size, sizeof colour));
-    const QString text = ColourToHex(colour);
+    const QString text = FieldHex(colour);
     FUZZ_CHECK(text.size() == 6 && HexToColour(text) == (colour & 0xFFFFFF), fuzz::Shown(text));
     FUZZ_CHECK(RGBColour(RedOf(colour), GreenOf(colour), BlueOf(colour)) == (colour & 0xFFFFFF), fuzz::Shown(text));
     return 0;

@@ -428,7 +428,13 @@ TEST(ColourFormats, EachModernStylePartIsNamedByItsRowInEveryFormat)
         style.colours[part] = 0x00FF80;
         const FormatColours in{Distinct, style};
         const QString vars = Text(ColourFormat::Vars, in);
-        ASSERT_TRUE(info.variable) << info.name;
+        if (!info.variable) {
+            // A colour the bar stands on: no format names it.
+            for (ColourFormat format : {ColourFormat::Vars, ColourFormat::Tailwind, ColourFormat::Gpl})
+                EXPECT_EQ(Text(format, in), Text(format, {Distinct})) << info.name;
+            EXPECT_EQ(Tokens(in), Tokens({Distinct})) << info.name;
+            continue;
+        }
         EXPECT_TRUE(vars.contains(QLatin1String("--tavrel-") + QLatin1String(info.variable) + QLatin1String(":#00FF80")))
             << info.name;
         EXPECT_EQ(vars.count(QLatin1String("#00FF80")), 1) << info.name << ": only its declaration holds the colour";

@@ -48,7 +48,7 @@ TEST(ColourParts, TheStateColoursAreTheModernWindowsAndKeptOnlyInItsSection)
 {
     EXPECT_EQ(SlotCount, int(ColourPart::Base));
     EXPECT_EQ(std::vector(ModernStyleParts.begin(), ModernStyleParts.end()),
-              (std::vector{ColourPart::Hover, ColourPart::Pressed, ColourPart::Corner}));
+              (std::vector{ColourPart::Hover, ColourPart::Pressed, ColourPart::Corner, ColourPart::Page}));
     EXPECT_EQ(std::vector(ModernSettingsParts.begin(), ModernSettingsParts.end()),
               std::vector(ModernStyleParts.begin(), ModernStyleParts.end()));
     for (ColourPart part : ModernStyleParts) {

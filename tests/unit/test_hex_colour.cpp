@@ -7,6 +7,12 @@
 
 namespace {
 
+// A screen colour as a field shows it.
+QString FieldHex(TColor colour)
+{
+    return HexColourText(RgbOf(colour), QLatin1String());
+}
+
 struct ConversionCase {
     const char *name;
     const char16_t *text;
@@ -58,15 +64,35 @@ TEST(HexPairValue, TakesThePairsPositions)
 
 TEST(ColourToHex, KeepsLeadingZerosAndIgnoresTheHighByte)
 {
-    EXPECT_EQ(ColourToHex(RGBColour(5, 0, 255)), QStringLiteral("0500FF"));
-    EXPECT_EQ(ColourToHex(0xFF000000u | RGBColour(0x12, 0x34, 0x56)), QStringLiteral("123456"));
+    EXPECT_EQ(FieldHex(RGBColour(5, 0, 255)), QStringLiteral("0500FF"));
+    EXPECT_EQ(FieldHex(0xFF000000u | RGBColour(0x12, 0x34, 0x56)), QStringLiteral("123456"));
+}
+
+// The one text of a colour: after CSS's "#", a data address's "%23" or nothing.
+TEST(HexColourText, SixUpperCaseDigitsAfterThePrefix)
+{
+    const struct {
+        Rgb colour;
+        const char *prefix, *text;
+    } cases[] = {
+        {0x0500FF, "#", "#0500FF"},
+        {0xFF123456, "", "123456"}, // the high byte is no colour
+        {0xabcdef, "%23", "%23ABCDEF"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(HexColourText(c.colour, QLatin1String(c.prefix)), QLatin1String(c.text)) << c.text;
+    EXPECT_EQ(HexColourText(0x0000FF), QStringLiteral("#0000FF"));
+    // The screen's byte order and the stylesheet's meet in one place.
+    EXPECT_EQ(RgbOf(RGBColour(0x12, 0x34, 0x56)), 0x123456u);
+    EXPECT_EQ(TColorOf(0x123456), RGBColour(0x12, 0x34, 0x56));
+    EXPECT_EQ(RgbOf(0xFF000000u | RGBColour(1, 2, 3)), 0x010203u);
 }
 
 TEST(ColourToHex, RoundTripsEveryChannelValue)
 {
     for (int v = 0; v < 256; ++v) {
         const TColor colour = RGBColour(v, 255 - v, (v * 7) & 0xFF);
-        const QString text = ColourToHex(colour);
+        const QString text = FieldHex(colour);
         ASSERT_EQ(text.size(), 6);
         ASSERT_EQ(HexToColour(text), colour) << text.toStdString();
     }
@@ -103,7 +129,7 @@ class UnitRgbTest : public ::testing::TestWithParam<UnitRgbCase> {};
 TEST_P(UnitRgbTest, RoundsToTheNearestAndClamps)
 {
     const UnitRgbCase &c = GetParam();
-    EXPECT_EQ(ColourToHex(ColourFromUnitRgb(c.red, c.green, c.blue)), QString::fromUtf16(c.text));
+    EXPECT_EQ(FieldHex(ColourFromUnitRgb(c.red, c.green, c.blue)), QString::fromUtf16(c.text));
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, UnitRgbTest, ::testing::ValuesIn(unitRgbCases),

@@ -187,7 +187,7 @@ TEST(ModernRules, HoverAndPressedColourThumbAndButtonsLastPressedAfterHover)
     QStringList names;
     for (const ContrastPair &pair : ModernContrastPairs(Navy, style))
         names << pair.name + (pair.Passes() ? QString() : QStringLiteral(" fails"));
-    EXPECT_EQ(names, (QStringList{"thumb-edge", "arrow fails", "thumb", "thumb-hover fails", "thumb-pressed"}));
+    EXPECT_EQ(names, (QStringList{"thumb-edge", "thumb-edge-top-left", "arrow fails", "thumb", "thumb-hover fails", "thumb-pressed"}));
     EXPECT_EQ(ModernContrastPairs(Navy, {}).size(), DrawingContrastPairs(Navy).size());
 }
 
@@ -313,7 +313,8 @@ TEST(ModernRules, TheDarkTwinSetsThePropertiesAgainUnderItsCondition)
     QStringList names;
     for (const ContrastPair &pair : ModernContrastPairs(Navy, style))
         names << pair.name;
-    EXPECT_EQ(names, (QStringList{"thumb-edge", "arrow", "thumb", "thumb-hover", "dark-thumb-edge", "dark-arrow",
+    EXPECT_EQ(names, (QStringList{"thumb-edge", "thumb-edge-top-left", "arrow", "thumb", "thumb-hover", "dark-thumb-edge",
+                           "dark-thumb-edge-top-left", "dark-arrow",
                                   "dark-thumb", "dark-thumb-hover"}));
 
     // Its own hover, where it has one.

@@ -251,19 +251,25 @@ TEST(Contrast, DrawingPairsAfterFallbacks)
     // Nothing given: system colours and the checkerboard of white and
     // D4D0C8, whose even mix is EAE8E4.
     const QList<ContrastPair> pairs = DrawingContrastPairs(SlotTexts{});
-    ASSERT_EQ(pairs.size(), 3);
+    ASSERT_EQ(pairs.size(), 4);
     EXPECT_EQ(pairs[0].name, QStringLiteral("thumb-edge"));
     EXPECT_EQ(pairs[0].first, 0x404040u);
     EXPECT_EQ(pairs[0].second, 0xEAE8E4u);
-    EXPECT_EQ(pairs[1].name, QStringLiteral("arrow"));
-    EXPECT_EQ(pairs[1].first, 0x000000u);
-    EXPECT_EQ(pairs[1].second, 0xD4D0C8u);
-    EXPECT_EQ(pairs[2].name, QStringLiteral("thumb"));
-    EXPECT_EQ(pairs[2].first, 0xD4D0C8u);
-    EXPECT_EQ(pairs[2].second, 0xEAE8E4u);
+    // The thumb's other outline, judged with it and the face.
+    EXPECT_EQ(pairs[1].name, QStringLiteral("thumb-edge-top-left"));
+    EXPECT_EQ(pairs[1].first, 0xD4D0C8u);
+    EXPECT_EQ(pairs[1].second, 0xEAE8E4u);
+    EXPECT_EQ(pairs[0].boundary, pairs[0].ratio) << "the dark shadow is the best of the three";
+    EXPECT_EQ(pairs[1].boundary, pairs[0].ratio);
+    EXPECT_EQ(pairs[2].name, QStringLiteral("arrow"));
+    EXPECT_EQ(pairs[2].first, 0x000000u);
+    EXPECT_EQ(pairs[2].second, 0xD4D0C8u);
+    EXPECT_EQ(pairs[3].name, QStringLiteral("thumb"));
+    EXPECT_EQ(pairs[3].first, 0xD4D0C8u);
+    EXPECT_EQ(pairs[3].second, 0xEAE8E4u);
     for (const ContrastPair &p : pairs) {
         EXPECT_DOUBLE_EQ(p.ratio, ContrastRatio(p.first, p.second)) << p.name.toStdString();
-        EXPECT_EQ(p.Passes(), p.ratio >= 3.0);
+        EXPECT_EQ(p.Passes(), std::max(p.ratio, p.boundary) >= 3.0) << "an outline passes with the thumb's best";
     }
 }
 

@@ -16,6 +16,12 @@ using namespace colourtest;
 
 namespace {
 
+// A screen colour as a field shows it.
+QString FieldHex(TColor colour)
+{
+    return HexColourText(RgbOf(colour), QLatin1String());
+}
+
 // A point of the main window where each part shows (others lie over the rest of it).
 struct PartPoint {
     const char *name;
@@ -146,7 +152,7 @@ TEST_F(MockScrollBar, ClickingAPartOpensItsSlotsDialog)
             continue;
         }
         EXPECT_EQ(answer.opened, 1) << p.name;
-        EXPECT_EQ(window.Field(p.slot)->Text(), ColourToHex(FromQColor(colour))) << p.name;
+        EXPECT_EQ(window.Field(p.slot)->Text(), FieldHex(FromQColor(colour))) << p.name;
         chosen += 0x08;
     }
 }

@@ -105,8 +105,10 @@ TEST_F(ModernStyleWindow, ControlsInTabOrderFocusFirstReturnTakesEscapeCancels)
         EXPECT_EQ(modern.ComboBox1->itemText(1), QStringLiteral("12"));
         EXPECT_EQ(modern.ComboBox1->itemText(2), QStringLiteral("8（细）"));
         EXPECT_EQ(modern.Caption(ColourPart::Corner)->text(), QStringLiteral("角落颜色："));
-        const QList<QWidget *> order{modern.Field(ColourPart::Pressed), modern.Field(ColourPart::Corner), modern.ComboBox1, modern.Edit3, modern.ComboBox2, modern.CheckBox1,
-                                     modern.Button1, modern.Button2, modern.Field(ColourPart::Hover)};
+        EXPECT_EQ(modern.Caption(ColourPart::Page)->text(), QStringLiteral("网页背景颜色："));
+        const QList<QWidget *> order{modern.Field(ColourPart::Pressed), modern.Field(ColourPart::Corner),
+                                     modern.ComboBox1, modern.Edit3, modern.ComboBox2, modern.Field(ColourPart::Page),
+                                     modern.CheckBox1, modern.Button1, modern.Button2, modern.Field(ColourPart::Hover)};
         for (QWidget *next : order) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             EXPECT_EQ(QApplication::focusWidget(), next) << next->metaObject()->className();
@@ -339,6 +341,22 @@ TEST_F(ModernStyleWindow, EachColourFieldSetsItsOwnPart)
         EXPECT_TRUE(said.startsWith(modern.Caption(part)->text().chopped(1) + QStringLiteral("“12”不是颜色")))
             << said.toStdString();
     }
+}
+
+// Every width offered is under the pointer target's 24 CSS pixels: the note
+// says so for the width chosen, and no output carries it.
+TEST_F(ModernStyleWindow, TheNoteTellsTheTargetSizeOfTheChosenWidth)
+{
+    Open([&] {
+        EXPECT_EQ(modern.Label6->text(),
+                  QStringLiteral("目标尺寸（WCAG 2.5.8）：16像素宽的箭头按钮和滑块小于24个CSS像素，又紧挨着轨道。"));
+        modern.ComboBox1->setCurrentIndex(2);
+        EXPECT_EQ(modern.Label6->text(),
+                  QStringLiteral("目标尺寸（WCAG 2.5.8）：8像素宽的滑块小于24个CSS像素，又紧挨着轨道。"));
+        modern.Button1->click();
+    });
+    window.N18->trigger();
+    EXPECT_FALSE(CodeText().contains(QLatin1String("2.5.8")));
 }
 
 } // namespace
