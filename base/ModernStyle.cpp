@@ -179,6 +179,14 @@ QList<SettingsValue> SettingsValues(const ModernStyle &style)
     values.append({section, QLatin1String(GutterKey), QLatin1String(style.gutter ? "1" : "0"),
                    QLatin1String(unset.gutter ? "1" : "0")});
     values.append({section, QLatin1String(DarkKey), style.darkName, unset.darkName});
+    values.append({section, QLatin1String(DarkWhenKey), QLatin1String(DarkWhenName(style.darkWhen)),
+                   QLatin1String(DarkWhenName(unset.darkWhen))});
+    values.append({section, QLatin1String(DarkSelectorKey), style.darkSelector, unset.darkSelector});
+    for (ColourPart part : ModernSettingsParts) {
+        if (IsStatePart(part))
+            values.append({section, QLatin1String(DarkStatePrefix) + QLatin1String(InfoOf(part).settingsKey),
+                           ColourSetting(style.darkColours[part]), ColourSetting(unset.darkColours[part])});
+    }
     return values;
 }
 
@@ -201,6 +209,19 @@ ModernStyle ReadModernStyle(const QByteArray &settings)
         style.scope = scope;
     style.gutter = ReadProfileString(settings, section, QLatin1String(GutterKey), QString()) == QLatin1String("1");
     style.darkName = ReadProfileString(settings, section, QLatin1String(DarkKey), QString());
+    const QString selector = ReadProfileString(settings, section, QLatin1String(DarkSelectorKey), QString()).trimmed();
+    if (!CheckScope(selector))
+        style.darkSelector = selector;
+    const std::optional<DarkWhen> when =
+        DarkWhenNamed(ReadProfileString(settings, section, QLatin1String(DarkWhenKey), QString()));
+    // A selector condition without a selector the window would take reads as the default.
+    if (when && (*when != DarkWhen::Selector || !style.darkSelector.isEmpty()))
+        style.darkWhen = *when;
+    for (ColourPart part : ModernSettingsParts) {
+        if (IsStatePart(part))
+            style.darkColours[part] = SlotColour(ReadProfileString(
+                settings, section, QLatin1String(DarkStatePrefix) + QLatin1String(InfoOf(part).settingsKey), QString()));
+    }
     return style;
 }
 
@@ -214,4 +235,38 @@ QByteArray WriteModernStyle(const QByteArray &settings, const ModernStyle &style
             file = WriteProfileString(file, v.section, v.key, v.value);
     }
     return file;
+}
+
+namespace {
+
+struct DarkWhenRow {
+    DarkWhen when;
+    const char *name;
+};
+constexpr DarkWhenRow DarkWhenRows[] = {
+    {DarkWhen::Os, "os"}, {DarkWhen::ColorScheme, "color-scheme"}, {DarkWhen::Selector, "selector"}};
+
+} // namespace
+
+const char *DarkWhenName(DarkWhen when)
+{
+    for (const DarkWhenRow &row : DarkWhenRows) {
+        if (row.when == when)
+            return row.name;
+    }
+    return DarkWhenRows[0].name;
+}
+
+std::optional<DarkWhen> DarkWhenNamed(QStringView name)
+{
+    for (const DarkWhenRow &row : DarkWhenRows) {
+        if (name == QLatin1String(row.name))
+            return row.when;
+    }
+    return std::nullopt;
+}
+
+bool IsStatePart(ColourPart part)
+{
+    return InfoOf(part).statePseudoClass != nullptr;
 }

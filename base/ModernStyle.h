@@ -22,6 +22,28 @@ bool IsBarWidth(int width);
 // Below this thickness the bar has no arrow buttons.
 inline constexpr int ThinnestWithButtons = 12;
 
+// Where the dark twin applies: where the reader's desktop is dark (the
+// default), where the element's own colour scheme is dark (a page's
+// `color-scheme`), or on the elements a selector list matches and all
+// inside them, whatever the desktop says.
+enum class DarkWhen { Os, ColorScheme, Selector };
+
+// A named theme of the command-line tool: a second scheme's colours drawn
+// on the elements `selector` matches and all inside them, the nearest
+// themed ancestor deciding; its state colours are the main scheme's where
+// `colours` leaves them unset.
+struct SiteTheme {
+    QString selector; // a selector list CheckScope accepts
+    SlotTexts texts;
+    PartColours colours; // its own states, unset for the main scheme's
+    QString source; // the list name or file it came from, for messages
+    bool operator==(const SiteTheme &) const = default;
+};
+
+// At most this many named themes: each adds a block of properties, and a
+// site with more has lost track of them.
+inline constexpr int MaxSiteThemes = 64;
+
 struct ModernStyle {
     // The colours of ModernStyleParts, unset where not chosen; the other
     // parts stay unset.
@@ -34,6 +56,13 @@ struct ModernStyle {
     // name it came from, for the settings; empty for none.
     std::optional<SlotTexts> dark;
     QString darkName;
+    DarkWhen darkWhen = DarkWhen::Os;
+    QString darkSelector; // with DarkWhen::Selector
+    // The twin's own state colours (hover, pressed); unset, the twin takes
+    // the main scheme's.
+    PartColours darkColours;
+    // The command line's named themes, in the order given.
+    QList<SiteTheme> themes;
 
     bool operator==(const ModernStyle &) const = default;
 };
@@ -84,3 +113,16 @@ inline constexpr char WidthKey[] = "Width";
 inline constexpr char ScopeKey[] = "Scope";
 inline constexpr char GutterKey[] = "Gutter";
 inline constexpr char DarkKey[] = "Dark";
+inline constexpr char DarkWhenKey[] = "DarkWhen";
+inline constexpr char DarkSelectorKey[] = "DarkSelector";
+// The twin's state colours are kept at "Dark" + the part's own key
+// ("DarkHover", "DarkPressed").
+inline constexpr char DarkStatePrefix[] = "Dark";
+
+// "os", "color-scheme", "selector": the settings' and the command line's
+// names; nothing for another text.
+const char *DarkWhenName(DarkWhen when);
+std::optional<DarkWhen> DarkWhenNamed(QStringView name);
+
+// The parts a twin or a named theme may give its own colour: the states.
+bool IsStatePart(ColourPart part);

@@ -59,23 +59,6 @@ struct FormatColour {
 };
 QList<FormatColour> FormatColourList(const BarDrawing &drawing, const char *ColourPartInfo::*name);
 
-// The modern stylesheet's rules (ModernRuleLines, without its comments) with
-// each of those colours written as "var(" + prefix + variable + ")", except
-// inside the SVG addresses (arrows, a checkered track), which cannot read a
-// custom property and keep the colour itself.
-QStringList ModernRulesWithVariables(const BarDrawing &drawing, const ModernStyle &style, const QString &prefix);
-
-// The twin's rules that differ from the main ones (those with colours of
-// their own, or a track the twin checkers), each inside the blocks that
-// enclose it there ("@media (forced-colors: none){" ... "}").
-QStringList TwinRedraws(const QStringList &mainRules, const QStringList &twinRules);
-
-// Whether a rule of those holds colours of its own (an SVG address).
-bool HoldsLiteralColours(const QString &rule);
-
-// The contrast comments of the modern stylesheet, for the twin labelled so.
-QStringList FormatContrastComments(const BarDrawing &drawing, bool dark);
-
 // The file of a format other than css, as UTF-8 with LF line ends.
 QByteArray ColourFormatText(ColourFormat format, const FormatColours &colours);
 

@@ -1,5 +1,6 @@
 #include "output/ScrollbarStyle.h"
 
+#include "output/Contrast.h"
 #include "output/PageEncoding.h"
 
 #include <QFile>
@@ -195,6 +196,197 @@ QStringList ScrollbarStyleRuleLines(const QStringList &selectors, const BarDrawi
     for (const ColourPartInfo &info : ColourParts) {
         if (info.statePseudoClass && c[info.part])
             lines << state(info.statePseudoClass, *c[info.part]);
+    }
+    return lines;
+}
+
+namespace {
+
+QString Var(ColourPart part)
+{
+    return QLatin1String("var(") + PartProperty(part) + u')';
+}
+
+// Rows of arrow pixels as background layers: each row a layer of the
+// arrow colour, sized and placed as the row; `shift` moves them all, as a
+// pressed button moves its arrow one pixel right and down.
+template <std::size_t N> QString ArrowSizes(const Row (&rows)[N])
+{
+    QString text;
+    for (const Row &r : rows)
+        text += (text.isEmpty() ? QString() : QStringLiteral(",")) + QStringLiteral("%1px %2px").arg(r.w).arg(r.h);
+    return text;
+}
+
+template <std::size_t N> QString ArrowPositions(const Row (&rows)[N], int shift)
+{
+    QString text;
+    for (const Row &r : rows)
+        text += (text.isEmpty() ? QString() : QStringLiteral(","))
+                + QStringLiteral("%1px %2px").arg(r.x + shift).arg(r.y + shift);
+    return text;
+}
+
+QString TrackPattern(const QString &a, const QString &b)
+{
+    return QLatin1String("conic-gradient(") + a + QLatin1String(" 25%,") + b + QLatin1String(" 0 50%,") + a
+           + QLatin1String(" 0 75%,") + b + QLatin1String(" 0)");
+}
+
+} // namespace
+
+QString PartProperty(ColourPart part)
+{
+    return QLatin1String("--tavrel-") + QLatin1String(InfoOf(part).variable);
+}
+
+VariableDrawing VariablesOf(const QList<const BarDrawing *> &schemes)
+{
+    VariableDrawing drawing;
+    if (!schemes.isEmpty())
+        drawing.thickness = schemes.first()->thickness;
+    for (const BarDrawing *scheme : schemes) {
+        drawing.checker = drawing.checker || !scheme->colours[ColourPart::Track];
+        drawing.corner = drawing.corner || scheme->colours[ColourPart::Corner].has_value();
+    }
+    for (const ColourPartInfo &info : ColourParts) {
+        if (!info.statePseudoClass)
+            continue;
+        for (const BarDrawing *scheme : schemes) {
+            if (scheme->colours[info.part]) {
+                drawing.states << info.part;
+                break;
+            }
+        }
+    }
+    return drawing;
+}
+
+QList<PropertyValue> PropertyValues(const BarDrawing &scheme, const VariableDrawing &drawing)
+{
+    const ClassicScrollbarColours &c = scheme.colours;
+    QList<PropertyValue> values;
+    for (ColourPart part : FormatPartOrder) {
+        const ColourPartInfo &info = InfoOf(part);
+        if (!info.variable)
+            continue;
+        std::optional<Rgb> colour;
+        if (info.window == PartWindow::Main) {
+            colour = part == ColourPart::Track ? FlatTrackColour(c) : c.At(part);
+        } else if (part == ColourPart::Corner) {
+            if (drawing.corner)
+                colour = scheme.Drawn(part);
+        } else if (drawing.states.contains(part)) {
+            colour = c[part].value_or(c.At(ColourPart::Face));
+        }
+        if (!colour)
+            continue;
+        values << PropertyValue{PartProperty(part), HexColourText(*colour)};
+        if (part == ColourPart::Track && drawing.checker) {
+            // A track of its own colour shows through a clear pattern.
+            const bool checkered = !c[ColourPart::Track];
+            const QString a = checkered ? HexColourText(c.At(ColourPart::Face)) : QStringLiteral("transparent");
+            const QString b = checkered ? HexColourText(c.At(ColourPart::Highlight)) : QStringLiteral("transparent");
+            values << PropertyValue{QLatin1String(TrackPatternProperty), TrackPattern(a, b)};
+        }
+    }
+    return values;
+}
+
+QStringList VariableRuleLines(const QStringList &selectors, const VariableDrawing &drawing)
+{
+    qsizetype selectorsSize = 0;
+    for (const QString &selector : selectors)
+        selectorsSize += selector.size() + 1;
+    auto rule = [&selectors, selectorsSize](std::initializer_list<QString> pseudos, const QString &declarations) {
+        QString text;
+        qsizetype size = declarations.size() + 2;
+        for (const QString &pseudo : pseudos)
+            size += selectorsSize + pseudo.size() * selectors.size();
+        text.reserve(size);
+        for (const QString &pseudo : pseudos) {
+            for (const QString &selector : selectors) {
+                if (!text.isEmpty())
+                    text += u',';
+                text += selector + pseudo;
+            }
+        }
+        return text + u'{' + declarations + u'}';
+    };
+    const QString face = Var(ColourPart::Face);
+    const QString track = drawing.checker ? QLatin1String("var(") + QLatin1String(TrackPatternProperty)
+                                                + QLatin1String(") 0 0/2px 2px,") + Var(ColourPart::Track)
+                                          : Var(ColourPart::Track);
+    const QLatin1String button("::-webkit-scrollbar-button:single-button");
+    const QLatin1String thumb("::-webkit-scrollbar-thumb");
+    const int size = drawing.thickness;
+    const QString px = QString::number(size) + QLatin1String("px");
+    const bool buttons = size >= ThinnestWithButtons;
+    const bool classic = size == BarThickness;
+
+    QStringList lines{
+        rule({QStringLiteral("::-webkit-scrollbar")},
+             QLatin1String("width:") + px + QLatin1String(";height:") + px + QLatin1String(";background-color:") + face),
+        rule({QStringLiteral("::-webkit-scrollbar-track")}, QLatin1String("background:") + track),
+        rule({QStringLiteral("::-webkit-scrollbar-track-piece")}, QStringLiteral("background:transparent")),
+        rule({QStringLiteral("::-webkit-scrollbar-track-piece:active")},
+             QLatin1String("background:") + Var(ColourPart::DarkShadow)),
+    };
+    if (buttons) {
+        const QString bevel = QLatin1String("inset -1px -1px ") + Var(ColourPart::DarkShadow)
+                              + QLatin1String(",inset 1px 1px ") + Var(ColourPart::Light3d)
+                              + QLatin1String(",inset -2px -2px ") + Var(ColourPart::Shadow)
+                              + QLatin1String(",inset 2px 2px ") + Var(ColourPart::Highlight);
+        // The arrow is rows of plain colour: a gradient from the arrow's
+        // colour to itself, one background layer a row.
+        const QString layer = QLatin1String("linear-gradient(") + Var(ColourPart::Arrow) + u',' + Var(ColourPart::Arrow)
+                              + u')';
+        const int rows = classic ? int(std::size(UpArrow)) : int(std::size(UpArrow12));
+        QString layers;
+        for (int i = 0; i < rows; ++i)
+            layers += (i ? QStringLiteral(",") : QString()) + layer;
+        auto arrow = [&](const char *direction, const QString &sizes, const QString &at, const QString &pressedAt) {
+            return QStringList{rule({button + QLatin1String(direction)},
+                                    QLatin1String("background-size:") + sizes + QLatin1String(";background-position:") + at),
+                               rule({button + QLatin1String(direction) + QLatin1String(":active")},
+                                    QLatin1String("background-position:") + pressedAt)};
+        };
+        QStringList arrows;
+        if (classic) {
+            arrows << arrow(":vertical:decrement", ArrowSizes(UpArrow), ArrowPositions(UpArrow, 0), ArrowPositions(UpArrow, 1))
+                   << arrow(":vertical:increment", ArrowSizes(DownArrow), ArrowPositions(DownArrow, 0), ArrowPositions(DownArrow, 1))
+                   << arrow(":horizontal:decrement", ArrowSizes(LeftArrow), ArrowPositions(LeftArrow, 0), ArrowPositions(LeftArrow, 1))
+                   << arrow(":horizontal:increment", ArrowSizes(RightArrow), ArrowPositions(RightArrow, 0), ArrowPositions(RightArrow, 1));
+        } else {
+            arrows << arrow(":vertical:decrement", ArrowSizes(UpArrow12), ArrowPositions(UpArrow12, 0), ArrowPositions(UpArrow12, 1))
+                   << arrow(":vertical:increment", ArrowSizes(DownArrow12), ArrowPositions(DownArrow12, 0), ArrowPositions(DownArrow12, 1))
+                   << arrow(":horizontal:decrement", ArrowSizes(LeftArrow12), ArrowPositions(LeftArrow12, 0), ArrowPositions(LeftArrow12, 1))
+                   << arrow(":horizontal:increment", ArrowSizes(RightArrow12), ArrowPositions(RightArrow12, 0), ArrowPositions(RightArrow12, 1));
+        }
+        lines << rule({thumb, button}, QLatin1String("background-color:") + face + QLatin1String(";box-shadow:") + bevel)
+              << rule({thumb}, QStringLiteral("min-width:8px;min-height:8px"))
+              << rule({button}, QLatin1String("display:block;width:") + px + QLatin1String(";height:") + px
+                                    + QLatin1String(";background-repeat:no-repeat;background-image:") + layers)
+              // A pressed button goes flat: a one-pixel frame in the shadow
+              // colour, and the arrow one pixel to the right and down.
+              << rule({button + QLatin1String(":active")},
+                      QLatin1String("box-shadow:inset 0 0 0 1px ") + Var(ColourPart::Shadow));
+        lines += arrows;
+        lines << rule({QStringLiteral("::-webkit-scrollbar-button:double-button")}, QStringLiteral("display:none"));
+    } else {
+        lines << rule({thumb}, QLatin1String("background-color:") + face + QLatin1String(";box-shadow:inset -1px -1px ")
+                                   + Var(ColourPart::DarkShadow) + QLatin1String(",inset 1px 1px ")
+                                   + Var(ColourPart::Highlight))
+              << rule({thumb}, QStringLiteral("min-width:8px;min-height:8px"));
+    }
+    lines << rule({QStringLiteral("::-webkit-scrollbar-corner")},
+                  QLatin1String("background:") + (drawing.corner ? Var(ColourPart::Corner) : face));
+    // The states come last, so that they win over the faces above; pressed
+    // after hover, as a pressed part is under the pointer as well.
+    for (ColourPart part : drawing.states) {
+        const QLatin1String name(InfoOf(part).statePseudoClass);
+        const QString declaration = QLatin1String("background-color:") + Var(part);
+        lines << (buttons ? rule({thumb + name, button + name}, declaration) : rule({thumb + name}, declaration));
     }
     return lines;
 }

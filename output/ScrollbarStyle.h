@@ -42,6 +42,40 @@ BarDrawing ResolveDrawing(const SlotTexts &texts, const ModernStyle &style);
 
 QStringList ScrollbarStyleRuleLines(const QStringList &selectors, const BarDrawing &drawing);
 
+// The modern drawing written once for every scheme it serves: the same
+// rules, with every colour read from a custom property (PartProperty), so
+// that a scheme, a theme or a site's own later rule sets the colours by
+// setting the properties, and the nearest ancestor that sets them decides.
+// What the schemes ask of it beyond the thickness: whether one of them
+// checkers its track (the rules then read TrackPatternProperty, a pattern
+// over the track colour), whether one gives the corner a colour of its own,
+// and which states one of them colours.
+struct VariableDrawing {
+    int thickness = ClassicBarWidth;
+    bool checker = false;
+    bool corner = false;
+    QList<ColourPart> states; // in table order
+    bool operator==(const VariableDrawing &) const = default;
+};
+VariableDrawing VariablesOf(const QList<const BarDrawing *> &schemes);
+
+// "--tavrel-" + the part's variable.
+QString PartProperty(ColourPart part);
+inline constexpr char TrackPatternProperty[] = "--tavrel-track-pattern";
+
+QStringList VariableRuleLines(const QStringList &selectors, const VariableDrawing &drawing);
+
+// One scheme's values of the properties those rules read, name and value,
+// in FormatPartOrder, the pattern after the track: the classic parts as
+// drawn (a checkered track's colour the even mix of highlight and face, as
+// the two-colour form has it), the corner and each state as drawn, the
+// face where the scheme leaves them unset.
+struct PropertyValue {
+    QString name;
+    QString value;
+};
+QList<PropertyValue> PropertyValues(const BarDrawing &scheme, const VariableDrawing &drawing);
+
 // The same rules as one text, each ended by a line feed.
 QString ScrollbarStyleRules(const QStringList &selectors, const ClassicScrollbarColours &colours);
 

@@ -190,40 +190,85 @@ Targets ScopeTargets(const QString &scope)
 
 namespace {
 
-// The drawing of one scheme: the pseudo-elements and Firefox's guarded
-// colours (with the thin width when `thin`).
-QStringList DrawingLines(const BarDrawing &drawing, const ModernStyle &style, const Targets &targets, bool thin)
+QString Declarations(const QList<PropertyValue> &values)
 {
-    // In forced-colours mode the browser's own bar must show; Chromium still
-    // draws pseudo-elements there, with the bevel dropped and the arrows
-    // kept, which can leave no thumb to see.
-    QStringList lines{QStringLiteral("@media (forced-colors: none){")};
-    lines += ScrollbarStyleRuleLines(targets.pseudoPrefixes, drawing);
-    lines << QStringLiteral("}");
-    // Engines that draw the pseudo-elements know the thumb's selector, and a
-    // scrollbar-color or scrollbar-width other than auto would switch their
-    // drawing off. The thin width stays off in forced-colours mode, as the
-    // pseudo-elements do.
-    QString guarded = targets.elements + QLatin1String("{scrollbar-color:")
-                      + HexColourText(drawing.colours.At(ColourPart::Face)) + u' '
-                      + HexColourText(FlatTrackColour(drawing.colours)) + u'}';
-    // scrollbar-width is not inherited: for the whole page every element
-    // takes it, as every element takes the pseudo-elements.
-    if (thin && drawing.thickness != ClassicBarWidth)
-        guarded += QLatin1String("@media (forced-colors: none){")
-                   + (style.scope.trimmed().isEmpty() ? QStringLiteral("*") : targets.elements)
-                   + QLatin1String("{scrollbar-width:thin}}");
-    lines << QLatin1String("@supports not selector(::-webkit-scrollbar-thumb){") + guarded + u'}';
-    return lines;
+    QString text;
+    for (const PropertyValue &v : values)
+        text += (text.isEmpty() ? QString() : QStringLiteral(";")) + v.name + u':' + v.value;
+    return text;
+}
+
+// The twin's values where the element's used colour scheme picks them:
+// light-dark() of the main value and the twin's, for each that differs
+// (a pattern picks its colours one by one).
+QString LightDarkDeclarations(const QList<PropertyValue> &light, const QList<PropertyValue> &dark)
+{
+    QString text;
+    for (qsizetype i = 0; i < light.size() && i < dark.size(); ++i) {
+        QString value = light[i].value;
+        if (light[i].value != dark[i].value) {
+            if (light[i].name == QLatin1String(TrackPatternProperty)) {
+                // conic-gradient(A 25%,B 0 50%,A 0 75%,B 0): the colours are
+                // the texts before the first blank of each stop.
+                const QString head = QStringLiteral("conic-gradient(");
+                const QStringList lightStops = light[i].value.mid(head.size()).chopped(1).split(u',');
+                const QStringList darkStops = dark[i].value.mid(head.size()).chopped(1).split(u',');
+                QStringList stops;
+                for (qsizetype k = 0; k < lightStops.size(); ++k) {
+                    const qsizetype cut = lightStops[k].indexOf(u' ');
+                    const QString a = lightStops[k].left(cut), b = darkStops[k].left(darkStops[k].indexOf(u' '));
+                    stops << (a == b ? a : QLatin1String("light-dark(") + a + u',' + b + u')') + lightStops[k].mid(cut);
+                }
+                value = head + stops.join(u',') + u')';
+            } else {
+                value = QLatin1String("light-dark(") + light[i].value + u',' + dark[i].value + u')';
+            }
+        }
+        text += (text.isEmpty() ? QString() : QStringLiteral(";")) + light[i].name + u':' + value;
+    }
+    return text;
+}
+
+// A comment of a scheme other than the main one, "/* Thumb against ..."
+// made "/* <label>, thumb against ...". A selector's "*/" would end the
+// comment early.
+QString LabelledComment(QString line, const QString &label)
+{
+    line[3] = line[3].toLower();
+    QString safe = label;
+    safe.replace(QLatin1String("*/"), QLatin1String("* /"));
+    return line.insert(3, safe + QLatin1String(", "));
 }
 
 } // namespace
 
+QList<const BarDrawing *> ModernDrawing::Schemes() const
+{
+    QList<const BarDrawing *> schemes{&main};
+    if (dark)
+        schemes << &*dark;
+    for (const Theme &theme : themes)
+        schemes << &theme.drawing;
+    return schemes;
+}
+
 ModernDrawing ResolveModernDrawing(const SlotTexts &texts, const ModernStyle &style)
 {
-    ModernDrawing drawing{ResolveDrawing(texts, style), std::nullopt};
+    ModernDrawing drawing{ResolveDrawing(texts, style), std::nullopt, {}};
+    // A second scheme takes the main scheme's state colours and corner
+    // (ResolveDrawing gives it the style's), unless it has states of its own.
+    auto ownStates = [](BarDrawing scheme, const PartColours &colours) {
+        for (ColourPart part : ModernStyleParts) {
+            if (IsStatePart(part) && colours[part])
+                scheme.colours[part] = colours[part];
+        }
+        return scheme;
+    };
     if (style.dark)
-        drawing.dark = ResolveDrawing(*style.dark, style);
+        drawing.dark = ownStates(ResolveDrawing(*style.dark, style), style.darkColours);
+    for (const SiteTheme &theme : style.themes)
+        drawing.themes << ModernDrawing::Theme{ScopeSelectors(theme.selector).join(u','),
+                                               ownStates(ResolveDrawing(theme.texts, style), theme.colours)};
     return drawing;
 }
 
@@ -238,27 +283,86 @@ QStringList ModernCommentLines(const BarDrawing &drawing)
     return lines;
 }
 
-QStringList ModernRuleLines(const ModernDrawing &drawing, const ModernStyle &style)
+QStringList ModernPropertyLines(const ModernDrawing &drawing, const ModernStyle &style)
+{
+    const VariableDrawing variables = VariablesOf(drawing.Schemes());
+    const QList<PropertyValue> main = PropertyValues(drawing.main, variables);
+
+    // The colours are properties: the main scheme's on the root, each
+    // other scheme's where it applies; the elements inherit them, so the
+    // nearest ancestor that sets them decides.
+    QStringList lines{QLatin1String(":root{") + Declarations(main) + u'}'};
+    if (drawing.dark) {
+        const QList<PropertyValue> dark = PropertyValues(*drawing.dark, variables);
+        switch (style.darkWhen) {
+        case DarkWhen::Os:
+            lines << QLatin1String("@media (prefers-color-scheme: dark){:root{") + Declarations(dark)
+                         + QLatin1String("}}");
+            break;
+        case DarkWhen::ColorScheme:
+            // Engines without light-dark() keep the main scheme.
+            lines << QLatin1String("@supports (color:light-dark(#000,#FFF)){:root{")
+                         + LightDarkDeclarations(main, dark) + QLatin1String("}}");
+            break;
+        case DarkWhen::Selector:
+            lines << ScopeSelectors(style.darkSelector).join(u',') + u'{' + Declarations(dark) + u'}';
+            break;
+        }
+    }
+    for (const ModernDrawing::Theme &theme : drawing.themes)
+        lines << theme.selector + u'{' + Declarations(PropertyValues(theme.drawing, variables)) + u'}';
+    return lines;
+}
+
+QStringList ModernDrawingLines(const ModernDrawing &drawing, const ModernStyle &style)
 {
     const Targets targets = ScopeTargets(style.scope);
-    QStringList lines = DrawingLines(drawing.main, style, targets, true);
+    const VariableDrawing variables = VariablesOf(drawing.Schemes());
+    QStringList lines;
+    // In forced-colours mode the browser's own bar must show; Chromium still
+    // draws pseudo-elements there, with the bevel dropped and the arrows
+    // kept, which can leave no thumb to see.
+    lines << QStringLiteral("@media (forced-colors: none){");
+    lines += VariableRuleLines(targets.pseudoPrefixes, variables);
+    lines << QStringLiteral("}");
+    // Engines that draw the pseudo-elements know the thumb's selector, and a
+    // scrollbar-color or scrollbar-width other than auto would switch their
+    // drawing off. Firefox inherits the colour scrollbar-color computes, not
+    // the properties behind it, so every element of the page (or of the
+    // scope) reads them itself. The thin width stays off in forced-colours
+    // mode, as the pseudo-elements do.
+    const bool wholePage = style.scope.trimmed().isEmpty();
+    const QString elements = wholePage ? QStringLiteral("*") : targets.elements;
+    QString guarded = elements + QLatin1String("{scrollbar-color:var(") + PartProperty(ColourPart::Face)
+                      + QLatin1String(") var(") + PartProperty(ColourPart::Track) + QLatin1String(")}");
+    // scrollbar-width is not inherited: for the whole page every element
+    // takes it, as every element takes the pseudo-elements.
+    if (drawing.main.thickness != ClassicBarWidth)
+        guarded += QLatin1String("@media (forced-colors: none){") + elements + QLatin1String("{scrollbar-width:thin}}");
+    lines << QLatin1String("@supports not selector(::-webkit-scrollbar-thumb){") + guarded + u'}';
     // The room is kept in every engine; it switches no drawing off.
     if (style.gutter)
         lines << targets.elements + QLatin1String("{scrollbar-gutter:stable}");
-    lines += ModernCommentLines(drawing.main);
-    // The dark twin: drawn the same way, only where the reader asks for dark
-    // pages; the width and the gutter above hold for it as they are.
+    return lines;
+}
+
+QStringList ModernCommentLines(const ModernDrawing &drawing)
+{
+    QStringList lines = ModernCommentLines(drawing.main);
     if (drawing.dark) {
-        lines << QStringLiteral("@media (prefers-color-scheme: dark){");
-        lines += DrawingLines(*drawing.dark, style, targets, false);
-        lines << QStringLiteral("}");
-        for (QString line : ModernCommentLines(*drawing.dark)) {
-            // "/* Thumb against ..." becomes "/* Dark scheme, thumb against ...".
-            line[3] = line[3].toLower();
-            lines << line.insert(3, QLatin1String("Dark scheme, "));
-        }
+        for (const QString &line : ModernCommentLines(*drawing.dark))
+            lines << LabelledComment(line, QStringLiteral("Dark scheme"));
+    }
+    for (const ModernDrawing::Theme &theme : drawing.themes) {
+        for (const QString &line : ModernCommentLines(theme.drawing))
+            lines << LabelledComment(line, QLatin1String("Theme ") + theme.selector);
     }
     return lines;
+}
+
+QStringList ModernRuleLines(const ModernDrawing &drawing, const ModernStyle &style)
+{
+    return ModernPropertyLines(drawing, style) + ModernDrawingLines(drawing, style) + ModernCommentLines(drawing);
 }
 
 QStringList ModernRuleLines(const SlotTexts &texts, const ModernStyle &style)

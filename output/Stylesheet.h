@@ -54,11 +54,28 @@ QStringList ModernRuleLines(const SlotTexts &texts, const ModernStyle &style = {
 struct ModernDrawing {
     BarDrawing main;
     std::optional<BarDrawing> dark;
+    // The named themes, in the style's order: where each applies, and its drawing.
+    struct Theme {
+        QString selector;
+        BarDrawing drawing;
+    };
+    QList<Theme> themes;
+
+    // Every scheme's drawing: the main one, the twin, the themes.
+    QList<const BarDrawing *> Schemes() const;
 };
 ModernDrawing ResolveModernDrawing(const SlotTexts &texts, const ModernStyle &style);
 
-// The same rules for a resolved drawing; the style gives the scope and the gutter.
+// The same rules for a resolved drawing; the style gives the scope, the
+// gutter and where the twin applies. They are three runs of lines: the
+// schemes' custom properties (the main scheme's on the root, the twin's
+// under its condition, each named theme's on its selector), the drawing
+// that reads them (the pseudo-elements inside the forced-colours guard,
+// Firefox's colours, the gutter), and the contrast comments of every scheme.
 QStringList ModernRuleLines(const ModernDrawing &drawing, const ModernStyle &style);
+QStringList ModernPropertyLines(const ModernDrawing &drawing, const ModernStyle &style);
+QStringList ModernDrawingLines(const ModernDrawing &drawing, const ModernStyle &style);
+QStringList ModernCommentLines(const ModernDrawing &drawing);
 // The contrast comment lines of one scheme's drawing that end those rules:
 // the thumb's, then one for each state face the drawing has.
 QStringList ModernCommentLines(const BarDrawing &drawing);

@@ -14,20 +14,25 @@ const QLatin1String UtilityName("scrollbar-tavrel");
 // elsewhere without touching the theme.
 const QLatin1String LocalPrefix("--tavrel-");
 
-void AppendThemeVariables(QStringList &lines, const QList<FormatColour> &colours, const char *group)
+void AppendThemeVariables(QStringList &lines, const QList<PropertyValue> &values, const QString &group)
 {
-    for (const FormatColour &colour : colours)
-        lines << QStringLiteral("  --color-%1-%2: %3;")
-                     .arg(QLatin1String(group), QLatin1String(colour.name), HexColourText(colour.colour));
+    for (const PropertyValue &v : values) {
+        // The track's pattern is no colour: it stays on the element alone.
+        if (v.name != QLatin1String(TrackPatternProperty))
+            lines << QStringLiteral("  --color-%1-%2: %3;").arg(group, v.name.mid(LocalPrefix.size()), v.value);
+    }
 }
 
-void AppendLocalVariables(QStringList &lines, const QList<FormatColour> &colours, const char *group,
+void AppendLocalVariables(QStringList &lines, const QList<PropertyValue> &values, const QString &group,
                           const char *indent)
 {
-    for (const FormatColour &colour : colours)
-        lines << QStringLiteral("%1%2%3: var(--color-%4-%5);")
-                     .arg(QLatin1String(indent), LocalPrefix, QLatin1String(InfoOf(colour.part).variable),
-                          QLatin1String(group), QLatin1String(colour.name));
+    for (const PropertyValue &v : values) {
+        if (v.name == QLatin1String(TrackPatternProperty))
+            lines << QStringLiteral("%1%2: %3;").arg(QLatin1String(indent), v.name, v.value);
+        else
+            lines << QStringLiteral("%1%2: var(--color-%3-%4);")
+                         .arg(QLatin1String(indent), v.name, group, v.name.mid(LocalPrefix.size()));
+    }
 }
 
 // The rules on the element that carries the class: "&" stands for it.
@@ -37,46 +42,62 @@ ModernStyle OnTheElement(ModernStyle style)
     return style;
 }
 
+// "A *, B *" for "A, B": the elements inside those the list matches.
+QString DescendantsOf(const QString &selectors)
+{
+    QStringList inside;
+    for (const QString &selector : ScopeSelectors(selectors))
+        inside << selector + QLatin1String(" *");
+    return inside.join(u',');
+}
+
+// The theme colours of a named theme: "tavrel-theme-1" ...
+QString ThemeGroup(qsizetype index)
+{
+    return QStringLiteral("tavrel-theme-%1").arg(index + 1);
+}
+
 } // namespace
 
 QStringList TailwindLines(const FormatColours &in)
 {
     const ModernDrawing drawing = ResolveModernDrawing(in.colours, in.style);
-    const QList<FormatColour> list = FormatColourList(drawing.main, &ColourPartInfo::tailwindKey);
+    const VariableDrawing variables = VariablesOf(drawing.Schemes());
+    const QList<PropertyValue> main = PropertyValues(drawing.main, variables);
     QStringList lines{QStringLiteral("/* Scroll-bar colours for Tailwind CSS v4: the class scrollbar-tavrel draws "
                                      "the bars of its element (of the page when on <html>) */"),
                       QStringLiteral("@theme {")};
-    AppendThemeVariables(lines, list, "tavrel");
-    QList<FormatColour> darkList;
+    AppendThemeVariables(lines, main, QStringLiteral("tavrel"));
+    QList<PropertyValue> dark;
     if (drawing.dark) {
-        darkList = FormatColourList(*drawing.dark, &ColourPartInfo::tailwindKey);
-        AppendThemeVariables(lines, darkList, "tavrel-dark");
+        dark = PropertyValues(*drawing.dark, variables);
+        AppendThemeVariables(lines, dark, QStringLiteral("tavrel-dark"));
     }
+    for (qsizetype i = 0; i < drawing.themes.size(); ++i)
+        AppendThemeVariables(lines, PropertyValues(drawing.themes[i].drawing, variables), ThemeGroup(i));
     lines << QStringLiteral("}");
 
     const ModernStyle style = OnTheElement(in.style);
     lines << QStringLiteral("@utility %1 {").arg(UtilityName);
-    AppendLocalVariables(lines, list, "tavrel", "  ");
-    const QStringList rules = ModernRulesWithVariables(drawing.main, style, LocalPrefix);
-    bool told = false;
-    for (const QString &rule : rules) {
-        if (!told && HoldsLiteralColours(rule)) {
-            lines << QStringLiteral("  /* The arrows (and a checkered track) are SVG pictures, which cannot read a "
-                                    "variable: their colours are written in them */");
-            told = true;
-        }
-        lines << QStringLiteral("  ") + rule;
-    }
+    AppendLocalVariables(lines, main, QStringLiteral("tavrel"), "  ");
+    // Only the twin's properties go under the project's own dark variant
+    // (a media query by default, a class or attribute where the project
+    // says so); around a pseudo-element rule the variant would compile to a
+    // selector that engines drop.
     if (drawing.dark) {
-        lines << QStringLiteral("  @media (prefers-color-scheme: dark) {");
-        AppendLocalVariables(lines, darkList, "tavrel-dark", "    ");
-        for (const QString &rule : TwinRedraws(rules, ModernRulesWithVariables(*drawing.dark, style, LocalPrefix)))
-            lines << QStringLiteral("    ") + rule;
+        lines << QStringLiteral("  @variant dark {");
+        AppendLocalVariables(lines, dark, QStringLiteral("tavrel-dark"), "    ");
         lines << QStringLiteral("  }");
     }
+    for (qsizetype i = 0; i < drawing.themes.size(); ++i) {
+        const QString &selector = drawing.themes[i].selector;
+        lines << QStringLiteral("  &:where(%1,%2) {").arg(selector, DescendantsOf(selector));
+        AppendLocalVariables(lines, PropertyValues(drawing.themes[i].drawing, variables), ThemeGroup(i), "    ");
+        lines << QStringLiteral("  }");
+    }
+    for (const QString &rule : ModernDrawingLines(drawing, style))
+        lines << QStringLiteral("  ") + rule;
     lines << QStringLiteral("}");
-    lines += FormatContrastComments(drawing.main, false);
-    if (drawing.dark)
-        lines += FormatContrastComments(*drawing.dark, true);
+    lines += ModernCommentLines(drawing);
     return lines;
 }

@@ -328,10 +328,13 @@ TEST(DesignTokensInStyleDictionary, BuildsTheVariablesOfTheVarsFile)
 
     // Ours: the root's declarations, and those of the dark block.
     const QStringList vars = CssVariableLines(colours);
-    const qsizetype media = vars.indexOf(QStringLiteral("@media (prefers-color-scheme: dark){"));
+    const qsizetype media = vars.indexOf(QRegularExpression(QStringLiteral("^@media \\(prefers-color-scheme: dark\\)\\{:root\\{.*")));
     ASSERT_GT(media, 0);
-    const QMap<QString, QString> light = Declarations(vars[1]);
-    const QMap<QString, QString> dark = Declarations(vars[media + 1]);
+    QMap<QString, QString> light = Declarations(vars[1]);
+    QMap<QString, QString> dark = Declarations(vars[media]);
+    // The twin's checkered track is a pattern, no colour: no token names it.
+    light.remove(QStringLiteral("--tavrel-track-pattern"));
+    dark.remove(QStringLiteral("--tavrel-track-pattern"));
     ASSERT_EQ(light.size(), 7); // the drawing's parts
     QMap<QString, QString> ours = light;
     for (auto d = dark.begin(); d != dark.end(); ++d)

@@ -509,7 +509,8 @@ TEST_F(TavrelCss, TheCornerColoursTheCornerAloneAndTheCheckLeavesItOut)
     const Result result = RunTool({"--modern", "--colours", ClassicGreyColours, "--corner", "#123456"});
     EXPECT_EQ(result.status, 0) << result.err.constData();
     EXPECT_EQ(result.out, ToGbk(JoinLines(ExportLines(Slots(ClassicGreyColours), StylesheetForm::Modern, style))));
-    EXPECT_TRUE(result.out.contains("::-webkit-scrollbar-corner{background:#123456}"));
+    EXPECT_TRUE(result.out.contains("::-webkit-scrollbar-corner{background:var(--tavrel-corner)}"));
+    EXPECT_TRUE(result.out.contains(";--tavrel-corner:#123456}"));
     EXPECT_EQ(result.out.count("123456"), 1);
     EXPECT_EQ(RunTool({"--modern", "--check", "--colours", ClassicGreyColours, "--corner", "123456"}).out,
               RunTool({"--modern", "--check", "--colours", ClassicGreyColours}).out);

@@ -233,7 +233,8 @@ protected:
         const auto modern = text.find("::-webkit-scrollbar{");
         ASSERT_NE(modern, std::string::npos) << text;
         EXPECT_LT(text.find("<!--" TAVREL_WEBSITE_ADDRESS "-->\r\n"), modern);
-        EXPECT_NE(text.find("@supports not selector(::-webkit-scrollbar-thumb){:root{scrollbar-color:"),
+        EXPECT_NE(text.find("@supports not selector(::-webkit-scrollbar-thumb){*{scrollbar-color:var(--tavrel-face) "
+                            "var(--tavrel-track)}}"),
                   std::string::npos);
         expectDrawnInBrowsers(css, scheme);
         expectDrawnInPreview(scheme);

@@ -58,37 +58,27 @@ TEST(ColourFormats, EveryFileIsUtf8WithLineFeedsAndNoByteOrderMark)
 
 // --- vars ------------------------------------------------------------------
 
-TEST(CssVariables, DeclaresEachPartOnceOnTheRootAndTheRulesUseThem)
+TEST(CssVariables, TheModernDrawingAloneItsColoursPropertiesOnTheRootThatTheRulesRead)
 {
     const QStringList lines = CssVariableLines({Distinct});
     ASSERT_GE(lines.size(), 2);
     EXPECT_EQ(lines[1], ":root{--tavrel-face:#3366CC;--tavrel-highlight:#FFFF00;--tavrel-shadow:#008000;"
                         "--tavrel-3dlight:#00FFFF;--tavrel-arrow:#FF0000;--tavrel-track:#FF00FF;"
                         "--tavrel-darkshadow:#000080}");
-    // The rules are the modern stylesheet's, each colour of a part a variable.
-    const QStringList modern = ModernRuleLines(Distinct);
-    int rules = 0;
+    EXPECT_EQ(lines.mid(1), ModernRuleLines(Distinct));
+    // No colour is written anywhere but in the properties and the comments,
+    // the arrows included.
     for (const QString &line : lines.mid(2)) {
-        if (line.startsWith(QLatin1String("/*")))
-            continue;
-        ++rules;
-        if (line.contains(QLatin1String("data:image/svg+xml"))) {
-            EXPECT_TRUE(modern.contains(line)) << line.toStdString();
-        } else {
-            EXPECT_FALSE(HexColour.match(line).hasMatch()) << line.toStdString();
-            EXPECT_FALSE(line.contains(QLatin1String("%23"))) << line.toStdString();
-        }
+        if (!line.startsWith(QLatin1String("/*")))
+            EXPECT_FALSE(HexColour.match(line).hasMatch() || line.contains(QLatin1String("%23"))) << line.toStdString();
     }
-    EXPECT_EQ(rules, modern.size() - 1); // the modern form's comment line is not a rule
-    EXPECT_EQ(lines.filter(QLatin1String("/* Thumb against track")), modern.filter(QLatin1String("/* Thumb")));
     EXPECT_TRUE(lines.contains("::-webkit-scrollbar-track{background:var(--tavrel-track)}"));
-    EXPECT_TRUE(
-        lines.contains("@supports not selector(::-webkit-scrollbar-thumb){:root{scrollbar-color:var(--tavrel-face) "
-                       "var(--tavrel-track)}}"));
+    EXPECT_TRUE(lines.contains(
+        "@supports not selector(::-webkit-scrollbar-thumb){*{scrollbar-color:var(--tavrel-face) var(--tavrel-track)}}"));
     EXPECT_EQ(lines.last(), ContrastCommentLine(Distinct));
 }
 
-TEST(CssVariables, TheStatesAreVariablesTooAndTheOtherChoicesStayAsTheModernFormHasThem)
+TEST(CssVariables, StatesWidthGutterAndACheckeredTrackAreReadFromThePropertiesToo)
 {
     ModernStyle style;
     style.colours[ColourPart::Hover] = 0x112233;
@@ -96,97 +86,86 @@ TEST(CssVariables, TheStatesAreVariablesTooAndTheOtherChoicesStayAsTheModernForm
     style.width = 8;
     style.gutter = true;
     SlotTexts noTrack = Distinct;
-    noTrack[7].clear();
+    noTrack[ColourPart::Track].clear();
     const QStringList lines = CssVariableLines({noTrack, style});
-    EXPECT_TRUE(lines[1].endsWith(QLatin1String(";--tavrel-hover:#112233;--tavrel-pressed:#445566}")))
-        << lines[1].toStdString();
-    const QString text = lines.join(u'\n');
-    EXPECT_TRUE(text.contains(QLatin1String("background-color:var(--tavrel-hover)"))) << text.toStdString();
-    EXPECT_TRUE(text.contains(QLatin1String("background-color:var(--tavrel-pressed)")));
-    EXPECT_EQ(text.count(QLatin1String("#112233")), 1); // declared, and then only used
-    // The checkered track's one colour for Firefox is the track variable.
-    EXPECT_TRUE(text.contains(QLatin1String("{:root{scrollbar-color:var(--tavrel-face) var(--tavrel-track)}")));
-    EXPECT_TRUE(text.contains(QLatin1String("scrollbar-width:thin")));
-    EXPECT_TRUE(text.contains(QLatin1String(":root{scrollbar-gutter:stable}")));
-    // The same rules as the modern form's, line for line, but for the colours.
-    const QStringList modern = ModernRuleLines(noTrack, style);
-    QStringList rules = lines.mid(2);
-    rules.removeIf([](const QString &line) { return line.startsWith(QLatin1String("/* The arrows")); });
-    ASSERT_EQ(rules.size(), modern.size());
-    for (qsizetype i = 0; i < rules.size(); ++i) {
-        if (modern[i].startsWith(QLatin1String("/*")) || HoldsLiteralColours(modern[i]))
-            EXPECT_EQ(rules[i], modern[i]);
-        else
-            EXPECT_EQ(QString(rules[i]).remove(QRegularExpression(QStringLiteral("var\\(--tavrel-[a-z0-9]+\\)"))),
-                      QString(modern[i]).remove(HexColour))
-                << modern[i].toStdString();
-    }
-    // The twin's own states are the main ones: a dark block sets only the parts again.
-    const QStringList both = CssVariableLines({noTrack, WithTwin(Night, style)});
-    EXPECT_TRUE(both.filter(QLatin1String("--tavrel-hover:#112233")).size() == 2);
-}
-
-TEST(CssVariables, SaysWhyTheArrowsKeepTheirColours)
-{
-    const QStringList lines = CssVariableLines({Distinct});
-    const qsizetype firstArrow = lines.indexOf(QRegularExpression(QStringLiteral("::-webkit-scrollbar-button.*svg.*")));
-    ASSERT_GT(firstArrow, 0);
-    EXPECT_TRUE(lines[firstArrow - 1].startsWith(QLatin1String("/* The arrows")))
-        << lines[firstArrow - 1].toStdString();
-    EXPECT_TRUE(lines[firstArrow].contains(QLatin1String("fill='%23FF0000'")));
-}
-
-TEST(CssVariables, ACheckeredTrackIsAPictureAndItsVariableTheTwoColourMix)
-{
-    SlotTexts noTrack = Distinct;
-    noTrack[7].clear();
-    const QStringList lines = CssVariableLines({noTrack});
     const Rgb mix = FlatTrackColour(ResolveSlotColours(noTrack));
-    EXPECT_TRUE(lines[1].contains(QLatin1String("--tavrel-track:") + HexColourText(mix)));
-    const QStringList track = lines.filter(QLatin1String("::-webkit-scrollbar-track{"));
-    ASSERT_EQ(track.size(), 1);
-    EXPECT_TRUE(track[0].contains(QLatin1String("%233366CC")) && track[0].contains(QLatin1String("%23FFFF00")))
-        << track[0].toStdString();
+    EXPECT_TRUE(lines[1].contains(QLatin1String("--tavrel-track:") + HexColourText(mix)
+                                  + QLatin1String(";--tavrel-track-pattern:conic-gradient(#3366CC 25%,#FFFF00 0 "
+                                                  "50%,#3366CC 0 75%,#FFFF00 0);")))
+        << lines[1].toStdString();
+    EXPECT_TRUE(lines[1].endsWith(QLatin1String(";--tavrel-hover:#112233;--tavrel-pressed:#445566}")));
+    const QString text = lines.join(u'\n');
+    EXPECT_EQ(text.count(QLatin1String("#112233")), 1); // declared, and then only read
+    EXPECT_TRUE(text.contains(
+        QLatin1String("::-webkit-scrollbar-track{background:var(--tavrel-track-pattern) 0 0/2px 2px,var(--tavrel-track)}")));
+    EXPECT_TRUE(text.contains(QLatin1String("::-webkit-scrollbar-thumb:hover{background-color:var(--tavrel-hover)}")));
+    EXPECT_TRUE(text.contains(QLatin1String("::-webkit-scrollbar-thumb:active{background-color:var(--tavrel-pressed)}")));
+    EXPECT_TRUE(text.contains(QLatin1String("@media (forced-colors: none){*{scrollbar-width:thin}}")));
+    EXPECT_TRUE(text.contains(QLatin1String(":root{scrollbar-gutter:stable}")));
 }
 
-TEST(CssVariables, AScopeCarriesTheVariablesAndPrefixesTheRules)
+TEST(CssVariables, AScopePrefixesTheRulesWhileThePropertiesStayOnTheRoot)
 {
     ModernStyle scoped;
     scoped.scope = QStringLiteral(".sidebar, pre");
     const QStringList lines = CssVariableLines({Grey, scoped});
-    EXPECT_TRUE(lines[1].startsWith(QLatin1String(".sidebar,pre{--tavrel-face:#D4D0C8;")));
+    EXPECT_TRUE(lines[1].startsWith(QLatin1String(":root{--tavrel-face:#D4D0C8;")));
     EXPECT_TRUE(lines.contains(".sidebar::-webkit-scrollbar,pre::-webkit-scrollbar{width:16px;height:16px;"
                                "background-color:var(--tavrel-face)}"));
     EXPECT_TRUE(lines.contains("@supports not selector(::-webkit-scrollbar-thumb){.sidebar,pre{scrollbar-color:"
                                "var(--tavrel-face) var(--tavrel-track)}}"));
-    EXPECT_FALSE(lines.join(u'\n').contains(QLatin1String(":root")));
 }
 
-TEST(CssVariables, ADarkTwinSetsTheVariablesAgainAndRedrawsOnlyWhatHoldsItsOwnColours)
+// Where the twin and the named themes set the properties again, and nothing else.
+TEST(CssVariables, EachSchemeIsABlockOfPropertiesUnderItsCondition)
 {
+    // A twin with a track of its own, so that no scheme checkers the track
+    // (which the drawing would then read as a pattern).
+    SlotTexts solidNight = Night;
+    solidNight[ColourPart::Track] = QStringLiteral("555555");
+    const QString night = QStringLiteral("--tavrel-face:#222222;--tavrel-highlight:#444444;--tavrel-shadow:#111111;"
+                                         "--tavrel-3dlight:#333333;--tavrel-arrow:#EEEEEE;--tavrel-track:#555555");
     const QStringList light = CssVariableLines({Grey});
-    const QStringList both = CssVariableLines({Grey, WithTwin(Night)});
-    // Outside the dark setting nothing changes.
-    ASSERT_GT(both.size(), light.size());
-    EXPECT_EQ(both.mid(0, light.size()), light);
+    struct Case {
+        DarkWhen when;
+        QString selector;
+        QString block; // starts the block that follows the root's
+    };
+    const Case cases[] = {
+        {DarkWhen::Os, QString(), QStringLiteral("@media (prefers-color-scheme: dark){:root{") + night},
+        {DarkWhen::Selector, QStringLiteral(".dark, [data-bs-theme=dark]"),
+         QStringLiteral(".dark,[data-bs-theme=dark]{") + night},
+        {DarkWhen::ColorScheme, QString(),
+         QStringLiteral("@supports (color:light-dark(#000,#FFF)){:root{--tavrel-face:light-dark(#D4D0C8,#222222);")},
+    };
+    for (const Case &c : cases) {
+        ModernStyle style = WithTwin(solidNight);
+        style.darkWhen = c.when;
+        style.darkSelector = c.selector;
+        const QStringList both = CssVariableLines({Grey, style});
+        ASSERT_EQ(both.size(), light.size() + 2) << int(c.when); // the block, and the twin's comment
+        EXPECT_TRUE(both[2].startsWith(c.block)) << both[2].toStdString();
+        // The drawing is the same whatever the schemes: it reads the properties.
+        EXPECT_EQ(both.mid(3, light.size() - 3), light.mid(2, light.size() - 3)) << int(c.when);
+        EXPECT_TRUE(both.last().startsWith(QLatin1String("/* Dark scheme, thumb against track")));
+    }
+}
 
-    const QStringList dark = both.mid(light.size());
-    EXPECT_EQ(dark[0], "@media (prefers-color-scheme: dark){");
-    EXPECT_EQ(dark[1], ":root{--tavrel-face:#222222;--tavrel-highlight:#444444;--tavrel-shadow:#111111;"
-                       "--tavrel-3dlight:#333333;--tavrel-arrow:#EEEEEE;--tavrel-track:"
-                           + HexColourText(FlatTrackColour(ResolveSlotColours(Night)))
-                           + ";--tavrel-darkshadow:#000000}");
-    // The four arrows, and the track, which the twin leaves checkered, in
-    // the block that keeps the drawing out of forced-colours mode.
-    const QStringList redrawn = dark.mid(2, dark.size() - 4);
-    ASSERT_EQ(redrawn.size(), 7);
-    EXPECT_EQ(redrawn.first(), "@media (forced-colors: none){");
-    EXPECT_EQ(redrawn.last(), "}");
-    EXPECT_EQ(redrawn.filter(QLatin1String("fill='%23EEEEEE'")).size(), 4);
-    EXPECT_EQ(redrawn.filter(QLatin1String("::-webkit-scrollbar-track{background:url(")).size(), 1);
-    EXPECT_EQ(dark[dark.size() - 2], "}");
-    EXPECT_TRUE(dark.last().startsWith(QLatin1String("/* Dark scheme: thumb against track, two-colour form: ")))
-        << dark.last().toStdString();
+TEST(CssVariables, NamedThemesFollowInTheirOrderWithTheMainStatesUnlessTheirOwn)
+{
+    ModernStyle style;
+    style.colours[ColourPart::Hover] = 0x123456;
+    style.themes = {SiteTheme{QStringLiteral("[data-theme=forest]"), Night, {}, QStringLiteral("night")},
+                    SiteTheme{QStringLiteral(".light-panel"), Distinct, {}, QStringLiteral("distinct")}};
+    style.themes[1].colours[ColourPart::Hover] = 0x654321;
+    const QStringList lines = CssVariableLines({Grey, style});
+    ASSERT_GE(lines.size(), 4);
+    EXPECT_TRUE(lines[2].startsWith(QLatin1String("[data-theme=forest]{--tavrel-face:#222222;")));
+    EXPECT_TRUE(lines[2].endsWith(QLatin1String(";--tavrel-hover:#123456}")));
+    EXPECT_TRUE(lines[3].startsWith(QLatin1String(".light-panel{--tavrel-face:#3366CC;")));
+    EXPECT_TRUE(lines[3].endsWith(QLatin1String(";--tavrel-hover:#654321}")));
+    EXPECT_EQ(lines.filter(QLatin1String("/* Theme [data-theme=forest], thumb against track")).size(), 1);
+    EXPECT_EQ(lines.filter(QLatin1String("/* Theme .light-panel, hovered thumb against track")).size(), 1);
 }
 
 // --- dtcg ------------------------------------------------------------------
@@ -221,17 +200,6 @@ void ExpectGroup(const QJsonObject &group, const ClassicScrollbarColours &colour
         for (int i = 0; i < 3; ++i)
             EXPECT_EQ(qRound(components[i].toDouble() * 255), channel[i]) << part.name;
     }
-}
-
-TEST(TwinRedraws, KeepsTheBlocksAroundWhatDiffers)
-{
-    const QStringList main{"a{x}", "@media (forced-colors: none){", "b{x}", "c{x}", "}", "@supports x{", "d{x}", "}"};
-    const QStringList twin{"a{x}", "@media (forced-colors: none){", "b{y}", "c{x}", "}", "@supports x{", "d{x}", "}"};
-    EXPECT_EQ(TwinRedraws(main, twin), (QStringList{"@media (forced-colors: none){", "b{y}", "}"}));
-    EXPECT_EQ(TwinRedraws(main, main), QStringList());
-    const QStringList outside{"a{y}", "@media (forced-colors: none){", "b{x}", "c{x}", "}", "@supports x{", "d{y}",
-                              "}"};
-    EXPECT_EQ(TwinRedraws(main, outside), (QStringList{"a{y}", "@supports x{", "d{y}", "}"}));
 }
 
 TEST(DesignTokens, OneColourTokenAPartAsAnSrgbObjectWithItsHex)
@@ -283,11 +251,28 @@ TEST(Tailwind, ADarkTwinPointsTheElementsColoursAtItsOwnThemeVariables)
 {
     const QStringList lines = TailwindLines({Grey, WithTwin(Night)});
     EXPECT_TRUE(lines.contains("  --color-tavrel-dark-face: #222222;"));
-    const qsizetype media = lines.indexOf("  @media (prefers-color-scheme: dark) {");
-    ASSERT_GT(media, 0);
-    EXPECT_EQ(lines[media + 1], "    --tavrel-face: var(--color-tavrel-dark-face);");
-    EXPECT_EQ(lines.mid(media).filter(QLatin1String("fill='%23EEEEEE'")).size(), 4);
-    EXPECT_TRUE(lines.last().startsWith(QLatin1String("/* Dark scheme: ")));
+    // Only the properties go under the project's own dark variant, never a
+    // pseudo-element rule, and nothing asks the desktop itself.
+    const qsizetype variant = lines.indexOf("  @variant dark {");
+    ASSERT_GT(variant, 0);
+    EXPECT_EQ(lines[variant + 1], "    --tavrel-face: var(--color-tavrel-dark-face);");
+    const qsizetype end = lines.indexOf("  }", variant);
+    ASSERT_GT(end, variant);
+    for (const QString &line : lines.mid(variant + 1, end - variant - 1))
+        EXPECT_TRUE(line.startsWith(QLatin1String("    --tavrel-"))) << line.toStdString();
+    EXPECT_FALSE(lines.join(u'\n').contains(QLatin1String("prefers-color-scheme")));
+    EXPECT_TRUE(lines.last().startsWith(QLatin1String("/* Dark scheme, ")));
+}
+
+TEST(Tailwind, ANamedThemeIsAPropertyBlockOnTheElementWhereItsSelectorReaches)
+{
+    ModernStyle style;
+    style.themes = {SiteTheme{QStringLiteral("[data-theme=forest], .woods"), Night, {}, QStringLiteral("night")}};
+    const QStringList lines = TailwindLines({Grey, style});
+    EXPECT_TRUE(lines.contains("  --color-tavrel-theme-1-face: #222222;"));
+    const qsizetype block = lines.indexOf("  &:where([data-theme=forest],.woods,[data-theme=forest] *,.woods *) {");
+    ASSERT_GT(block, 0) << lines.join(u'\n').toStdString();
+    EXPECT_EQ(lines[block + 1], "    --tavrel-face: var(--color-tavrel-theme-1-face);");
 }
 
 // --- gpl -------------------------------------------------------------------

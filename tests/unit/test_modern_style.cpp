@@ -124,24 +124,38 @@ const SlotTexts Navy = [] {
     return t;
 }();
 
+// The rules inside the forced-colours guard, and the line that sets the
+// main scheme's properties on the root.
 QStringList RulesBetweenTheForcedColoursGuard(const QStringList &lines)
 {
-    EXPECT_EQ(lines.value(0), QStringLiteral("@media (forced-colors: none){"));
-    const qsizetype end = lines.indexOf(QStringLiteral("}"));
-    EXPECT_GT(end, 0);
-    return lines.mid(1, end - 1);
+    const qsizetype start = lines.indexOf(QStringLiteral("@media (forced-colors: none){"));
+    EXPECT_GE(start, 0);
+    const qsizetype end = lines.indexOf(QStringLiteral("}"), start);
+    EXPECT_GT(end, start);
+    return lines.mid(start + 1, end - start - 1);
 }
 
-TEST(ModernRules, WithNothingChosenTheClassicDrawingSitsInsideTheForcedColoursGuard)
+QString RootProperties(const QStringList &lines)
+{
+    return lines.value(0);
+}
+
+TEST(ModernRules, WithNothingChosenTheClassicDrawingReadsTheRootsPropertiesInsideTheForcedColoursGuard)
 {
     const ClassicScrollbarColours colours = ResolveSlotColours(Navy);
     const QStringList lines = ModernRuleLines(Navy);
-    EXPECT_EQ(RulesBetweenTheForcedColoursGuard(lines), ScrollbarStyleRuleLines({QString()}, colours));
-    EXPECT_EQ(ScrollbarStyleRuleLines({QString()}, BarDrawing{ClassicBarWidth, colours}), ScrollbarStyleRuleLines({QString()}, colours));
+    EXPECT_EQ(RootProperties(lines), ":root{--tavrel-face:#000080;--tavrel-highlight:#FFFFFF;--tavrel-shadow:#404040;"
+                                     "--tavrel-3dlight:#C0C0FF;--tavrel-arrow:#000000;--tavrel-track:#E0E0E0;"
+                                     "--tavrel-darkshadow:#000000}");
+    EXPECT_EQ(lines.value(1), "@media (forced-colors: none){");
+    const VariableDrawing variables = VariablesOf({});
+    EXPECT_EQ(RulesBetweenTheForcedColoursGuard(lines), VariableRuleLines({QString()}, variables));
     const qsizetype end = lines.indexOf(QStringLiteral("}"));
     EXPECT_EQ(lines.mid(end + 1),
-              (QStringList{"@supports not selector(::-webkit-scrollbar-thumb){:root{scrollbar-color:#000080 #E0E0E0}}",
+              (QStringList{"@supports not selector(::-webkit-scrollbar-thumb){*{scrollbar-color:var(--tavrel-face) "
+                           "var(--tavrel-track)}}",
                            ContrastCommentLine(Navy)}));
+    (void)colours;
 }
 
 TEST(ModernRules, HoverAndPressedColourThumbAndButtonsLastPressedAfterHover)
@@ -149,19 +163,20 @@ TEST(ModernRules, HoverAndPressedColourThumbAndButtonsLastPressedAfterHover)
     ModernStyle style;
     style.colours[ColourPart::Hover] = 0x3366CC;
     style.colours[ColourPart::Pressed] = 0x112233;
-    const QStringList rules = RulesBetweenTheForcedColoursGuard(ModernRuleLines(Navy, style));
-    const QStringList classic = ScrollbarStyleRuleLines({QString()}, ResolveSlotColours(Navy));
-    // The classic rules unchanged, bevel included; the states after them.
-    ASSERT_EQ(rules.size(), classic.size() + 2);
-    EXPECT_EQ(rules.mid(0, classic.size()), classic);
-    EXPECT_EQ(rules[classic.size()], QStringLiteral("::-webkit-scrollbar-thumb:hover,"
-                                                    "::-webkit-scrollbar-button:single-button:hover"
-                                                    "{background-color:#3366CC}"));
-    EXPECT_EQ(rules[classic.size() + 1], QStringLiteral("::-webkit-scrollbar-thumb:active,"
-                                                        "::-webkit-scrollbar-button:single-button:active"
-                                                        "{background-color:#112233}"));
-    // Each state's thumb gets its contrast line, by the thumb's rule.
     const QStringList lines = ModernRuleLines(Navy, style);
+    const QStringList rules = RulesBetweenTheForcedColoursGuard(lines);
+    const QStringList plain = RulesBetweenTheForcedColoursGuard(ModernRuleLines(Navy));
+    // The drawing unchanged, bevel included; the states after it.
+    ASSERT_EQ(rules.size(), plain.size() + 2);
+    EXPECT_EQ(rules.mid(0, plain.size()), plain);
+    EXPECT_EQ(rules[plain.size()], QStringLiteral("::-webkit-scrollbar-thumb:hover,"
+                                                  "::-webkit-scrollbar-button:single-button:hover"
+                                                  "{background-color:var(--tavrel-hover)}"));
+    EXPECT_EQ(rules[plain.size() + 1], QStringLiteral("::-webkit-scrollbar-thumb:active,"
+                                                      "::-webkit-scrollbar-button:single-button:active"
+                                                      "{background-color:var(--tavrel-pressed)}"));
+    EXPECT_TRUE(RootProperties(lines).endsWith(QLatin1String(";--tavrel-hover:#3366CC;--tavrel-pressed:#112233}")));
+    // Each state's thumb gets its contrast line, by the thumb's rule.
     EXPECT_EQ(lines.mid(lines.size() - 2),
               (QStringList{"/* Hovered thumb against track: 4.06:1 */",
                            "/* Pressed thumb against track: 12.23:1 */"}));
@@ -189,20 +204,22 @@ TEST(ModernRules, ThinnerBarsAndTheirFirefoxWidth)
             << width;
         EXPECT_FALSE(rules.contains(QLatin1String("16px"))) << width;
         // Firefox's thin bar inside the guard, off in forced-colours mode.
-        EXPECT_TRUE(lines.contains(QStringLiteral("@supports not selector(::-webkit-scrollbar-thumb){:root{"
-                                                  "scrollbar-color:#000080 #E0E0E0}@media (forced-colors: none){"
-                                                  "*{scrollbar-width:thin}}}")))
+        EXPECT_TRUE(lines.contains(QStringLiteral("@supports not selector(::-webkit-scrollbar-thumb){*{"
+                                                  "scrollbar-color:var(--tavrel-face) var(--tavrel-track)}"
+                                                  "@media (forced-colors: none){*{scrollbar-width:thin}}}")))
             << width;
         if (width == 12) {
             EXPECT_TRUE(rules.contains(QLatin1String("display:block;width:12px;height:12px")));
-            EXPECT_TRUE(rules.contains(QLatin1String("width='12' height='12'")));
-            EXPECT_TRUE(rules.contains(QLatin1String("inset 2px 2px #FFFFFF"))) << "the classic bevel";
+            // Three rows of arrow pixels, the tip at (5, 4).
+            EXPECT_TRUE(rules.contains(QLatin1String(
+                ":vertical:decrement{background-size:1px 1px,3px 1px,5px 1px;background-position:5px 4px,4px 5px,3px 6px}")));
+            EXPECT_TRUE(rules.contains(QLatin1String("inset 2px 2px var(--tavrel-highlight)"))) << "the classic bevel";
         } else {
             EXPECT_FALSE(rules.contains(QLatin1String("-button"))) << "no arrow buttons";
             EXPECT_TRUE(rules.contains(QLatin1String(
-                "::-webkit-scrollbar-thumb{background-color:#000080;box-shadow:inset -1px -1px #000000,"
-                "inset 1px 1px #FFFFFF}")));
-            EXPECT_TRUE(rules.contains(QLatin1String("::-webkit-scrollbar-thumb:hover{background-color:#3366CC}")));
+                "::-webkit-scrollbar-thumb{background-color:var(--tavrel-face);box-shadow:inset -1px -1px "
+                "var(--tavrel-darkshadow),inset 1px 1px var(--tavrel-highlight)}")));
+            EXPECT_TRUE(rules.contains(QLatin1String("::-webkit-scrollbar-thumb:hover{background-color:var(--tavrel-hover)}")));
         }
     }
 }
@@ -226,10 +243,11 @@ TEST(ModernRules, ScopePrefixesEveryPseudoElementAndCarriesFirefoxAndTheGutter)
         EXPECT_EQ(seen % 2, 0) << rule.toStdString();
         EXPECT_GT(seen, 0) << rule.toStdString();
     }
-    EXPECT_TRUE(lines.contains(QStringLiteral(
-        "@supports not selector(::-webkit-scrollbar-thumb){.sidebar,pre{scrollbar-color:#000080 #E0E0E0}}")));
+    EXPECT_TRUE(lines.contains(QStringLiteral("@supports not selector(::-webkit-scrollbar-thumb){.sidebar,pre{"
+                                              "scrollbar-color:var(--tavrel-face) var(--tavrel-track)}}")));
     EXPECT_TRUE(lines.contains(QStringLiteral(".sidebar,pre{scrollbar-gutter:stable}")));
-    EXPECT_FALSE(lines.join(u'\n').contains(QLatin1String(":root")));
+    // The properties stay on the root, whose descendants inherit them.
+    EXPECT_TRUE(RootProperties(lines).startsWith(QLatin1String(":root{--tavrel-face:")));
 
     style.scope.clear();
     EXPECT_TRUE(ModernRuleLines(Navy, style).contains(QStringLiteral(":root{scrollbar-gutter:stable}")));
@@ -254,9 +272,9 @@ TEST(ModernRules, EveryChoiceInEveryVariantKeepsTheClassicTextFirst)
     EXPECT_EQ(CodeViewLines(Navy, StylesheetForm::Classic, style), CodeViewLines(Navy));
 }
 
-// The dark twin: after today's text, byte for byte, the same drawing of the
-// twin's resolved colours where the reader asks for dark pages.
-TEST(ModernRules, TheDarkTwinFollowsTodaysTextInsideTheDarkSetting)
+// The dark twin: only its properties are added, under the condition, and
+// its comments; the drawing is the one the main scheme has.
+TEST(ModernRules, TheDarkTwinSetsThePropertiesAgainUnderItsCondition)
 {
     SlotTexts twin;
     const char *colours[] = {"505050", "E0E0E0", "000000", "303030", "404040", "202020", "", ""};
@@ -267,23 +285,25 @@ TEST(ModernRules, TheDarkTwinFollowsTodaysTextInsideTheDarkSetting)
     const QStringList today = ModernRuleLines(Navy, style);
     style.dark = twin;
     const QStringList lines = ModernRuleLines(Navy, style);
-    ASSERT_GT(lines.size(), today.size());
-    EXPECT_EQ(lines.mid(0, today.size()), today);
-    const QStringList added = lines.mid(today.size());
-    EXPECT_EQ(added.first(), QStringLiteral("@media (prefers-color-scheme: dark){"));
-
-    // Inside: the twin drawn as the main scheme would be, scope, width and
-    // states included, and Firefox's two colours in the guard.
-    ModernStyle asMain = style;
-    asMain.dark.reset();
-    asMain.gutter = false;
-    const QStringList main = ModernRuleLines(twin, asMain);
-    const qsizetype drawing = main.indexOf(QStringLiteral("}")) + 1;
-    EXPECT_EQ(added.mid(1, drawing), main.mid(0, drawing));
-    EXPECT_EQ(added.value(drawing + 1),
-              QStringLiteral("@supports not selector(::-webkit-scrollbar-thumb){.box{scrollbar-color:#303030 #404040}}"));
-    EXPECT_EQ(added.value(drawing + 2), QStringLiteral("}"));
-    EXPECT_EQ(added.mid(drawing + 3),
+    ASSERT_EQ(lines.size(), today.size() + 3);
+    // The twin checkers its track, so every scheme states the track's
+    // pattern: the main one a clear one over its own track colour.
+    EXPECT_EQ(lines[0], today[0].left(today[0].indexOf(QLatin1String(";--tavrel-darkshadow")))
+                            + QLatin1String(";--tavrel-track-pattern:conic-gradient(transparent 25%,transparent 0 "
+                                            "50%,transparent 0 75%,transparent 0)")
+                            + today[0].mid(today[0].indexOf(QLatin1String(";--tavrel-darkshadow"))));
+    EXPECT_TRUE(lines[1].contains(QLatin1String("--tavrel-track-pattern:conic-gradient(#303030 25%,#505050 0 50%,"
+                                                "#303030 0 75%,#505050 0)")))
+        << lines[1].toStdString();
+    EXPECT_TRUE(lines[1].startsWith(QLatin1String("@media (prefers-color-scheme: dark){:root{--tavrel-face:#303030;")))
+        << lines[1].toStdString();
+    // The twin takes the main scheme's hover.
+    EXPECT_TRUE(lines[1].endsWith(QLatin1String(";--tavrel-hover:#3366CC}}"))) << lines[1].toStdString();
+    QStringList drawing = lines.mid(2, today.size() - 1);
+    drawing.replaceInStrings(QStringLiteral("{background:var(--tavrel-track-pattern) 0 0/2px 2px,var(--tavrel-track)}"),
+                             QStringLiteral("{background:var(--tavrel-track)}"));
+    EXPECT_EQ(drawing, today.mid(1)) << "the same drawing, the track read through its pattern";
+    EXPECT_EQ(lines.mid(today.size() + 1),
               (QStringList{"/* Dark scheme, thumb against track, two-colour form: 1.27:1, under 3:1: the thumb is hard "
                            "to see in Firefox; none of the four edge colours would pass */",
                            "/* Dark scheme, hovered thumb against track: 1.93:1, under 3:1: the hovered thumb is hard "
@@ -296,6 +316,10 @@ TEST(ModernRules, TheDarkTwinFollowsTodaysTextInsideTheDarkSetting)
     EXPECT_EQ(names, (QStringList{"thumb-edge", "thumb-edge-top-left", "arrow", "thumb", "thumb-hover", "dark-thumb-edge",
                            "dark-thumb-edge-top-left", "dark-arrow",
                                   "dark-thumb", "dark-thumb-hover"}));
+
+    // Its own hover, where it has one.
+    style.darkColours[ColourPart::Hover] = 0x999999;
+    EXPECT_TRUE(ModernRuleLines(Navy, style)[1].endsWith(QLatin1String(";--tavrel-hover:#999999}}")));
 }
 
 } // namespace
@@ -304,15 +328,17 @@ TEST(ModernRules, TheDarkTwinFollowsTodaysTextInsideTheDarkSetting)
 // rule, with no contrast comment of its own.
 TEST(ModernRules, TheCornerIsTheFaceUntilItIsChosen)
 {
-    const QString faceCorner = QStringLiteral("::-webkit-scrollbar-corner{background:#000080}");
+    const QString faceCorner = QStringLiteral("::-webkit-scrollbar-corner{background:var(--tavrel-face)}");
     const QStringList unset = ModernRuleLines(Navy);
     ASSERT_EQ(unset.count(faceCorner), 1);
     ModernStyle style;
     style.colours[ColourPart::Corner] = 0x123456;
     QStringList chosen = ModernRuleLines(Navy, style);
     const qsizetype at = unset.indexOf(faceCorner);
-    EXPECT_EQ(chosen.value(at), QStringLiteral("::-webkit-scrollbar-corner{background:#123456}"));
+    EXPECT_EQ(chosen.value(at), QStringLiteral("::-webkit-scrollbar-corner{background:var(--tavrel-corner)}"));
+    EXPECT_EQ(chosen[0], unset[0].chopped(1) + QLatin1String(";--tavrel-corner:#123456}"));
     chosen[at] = faceCorner;
+    chosen[0] = unset[0];
     EXPECT_EQ(chosen, unset) << "nothing else changes";
     EXPECT_EQ(ModernContrastPairs(Navy, style).size(), ModernContrastPairs(Navy, {}).size());
 }

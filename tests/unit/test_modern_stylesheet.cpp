@@ -150,17 +150,22 @@ TEST_P(ModernVariants, ModernPartCarriesOnlyTheResolvedColours)
         ++seen;
         EXPECT_TRUE(allowed.contains(m.captured(1).toUInt(nullptr, 16))) << m.captured(0).toStdString();
     }
-    EXPECT_GE(seen, 16) << "bar, track, pressed track, bevel, four arrows, pressed button, corner, two colours";
-
+    EXPECT_GE(seen, 7) << "every part's property";
+    // The colours are written once, as the root's properties; the drawing reads them.
+    EXPECT_EQ(rules.count(QLatin1String("{--tavrel-face:")), 1);
+    EXPECT_TRUE(rules.contains(QStringLiteral(":root{--tavrel-face:%1;--tavrel-highlight:%2;--tavrel-shadow:%3;"
+                                              "--tavrel-3dlight:%4;--tavrel-arrow:%5;--tavrel-track:%6;")
+                                   .arg(HexColourText(c.At(ColourPart::Face)), HexColourText(c.At(ColourPart::Highlight)),
+                                        HexColourText(c.At(ColourPart::Shadow)), HexColourText(c.At(ColourPart::Light3d)),
+                                        HexColourText(c.At(ColourPart::Arrow)), HexColourText(FlatTrackColour(c)))));
     EXPECT_TRUE(rules.contains(QStringLiteral("::-webkit-scrollbar-thumb,::-webkit-scrollbar-button:single-button{"
-                                              "background-color:%1;box-shadow:inset -1px -1px %2,inset 1px 1px %3,"
-                                              "inset -2px -2px %4,inset 2px 2px %5}")
-                                   .arg(HexColourText(c.At(ColourPart::Face)), HexColourText(c.At(ColourPart::DarkShadow)), HexColourText(c.At(ColourPart::Light3d)),
-                                        HexColourText(c.At(ColourPart::Shadow)), HexColourText(c.At(ColourPart::Highlight)))));
-    EXPECT_TRUE(
-        rules.contains(QStringLiteral("@supports not selector(::-webkit-scrollbar-thumb){:root{scrollbar-color:%1 %2}}")
-                           .arg(HexColourText(c.At(ColourPart::Face)), HexColourText(FlatTrackColour(c)))));
-    EXPECT_EQ(rules.contains(QLatin1String("%3Crect width='2' height='2'")), !c[ColourPart::Track]) << "checkerboard track";
+                                              "background-color:var(--tavrel-face);box-shadow:inset -1px -1px "
+                                              "var(--tavrel-darkshadow),inset 1px 1px var(--tavrel-3dlight),"
+                                              "inset -2px -2px var(--tavrel-shadow),inset 2px 2px var(--tavrel-highlight)}")));
+    EXPECT_TRUE(rules.contains(QStringLiteral("@supports not selector(::-webkit-scrollbar-thumb){*{scrollbar-color:"
+                                              "var(--tavrel-face) var(--tavrel-track)}}")));
+    EXPECT_EQ(rules.contains(QLatin1String("--tavrel-track-pattern:conic-gradient(")), !c[ColourPart::Track])
+        << "checkerboard track";
 }
 
 INSTANTIATE_TEST_SUITE_P(Schemes, ModernVariants, testing::ValuesIn(Schemes),
