@@ -553,6 +553,8 @@ QString ManualReason(const PageInsertion &plan)
 {
     if (plan.foreignPair)
         return QStringLiteral("its markers enclose text that the program did not write");
+    if (plan.headNotTheHead)
+        return QStringLiteral("its \"<HEAD>\" tag is not where a browser builds the page's head");
     if (plan.headAt >= 0)
         return QStringLiteral("it names \"SCROLLBAR\" already and holds no earlier block to replace");
     return QStringLiteral("it has no \"<HEAD>\" tag to put the block in place of, and no earlier block to replace");
