@@ -785,6 +785,14 @@ public:
             CheckStandardContrast(d);
     }
 
+    void TooDeep(CssPosition position) override
+    {
+        Add(position, LintSeverity::Warning,
+            QStringLiteral("blocks or functions nested more than %1 deep: the rest of this rule is not checked")
+                .arg(CssMaxNesting),
+            "too-deep");
+    }
+
     void Finish()
     {
         ReportSwitchesOff();
@@ -1162,6 +1170,7 @@ public:
     }
     void Declaration(const CssDeclaration &d) override { m_checker.Declaration(d); }
     bool WantsDeclaration(const std::string &name) override { return m_checker.WantsDeclaration(name); }
+    void TooDeep(CssPosition position) override { m_checker.TooDeep(position); }
 
 private:
     Checker &m_checker;

@@ -26,6 +26,7 @@ struct LintFinding {
 inline constexpr const char *LintRules[] = {
     "switches-off-drawing", "wrong-guard", "body-not-root", "ie-only",
     "button-pseudo",        "svg-hash",    "forced-colours", "contrast",
+    "too-deep",
 };
 
 // Files larger than this are refused rather than read.

@@ -411,8 +411,40 @@ TEST(CssLint, DeepNestingIsReadToTheEnd)
     const QByteArray deep = "@supports " + QByteArray(200000, '(') + "x:y" + QByteArray(200000, ')') + "\n"
                             + QByteArray(200000, '{') + "html{scrollbar-color:red blue}" + QByteArray(200000, '}')
                             + "\nbody{scrollbar-color:#000 #fff}";
-    // The reset nested past any real depth is stepped over; the body rule after it is read.
-    EXPECT_EQ(Found(deep), Lines{"3:6 body-not-root"});
+    // The reset nested past any real depth is stepped over, and said to be;
+    // the body rule after it is read.
+    EXPECT_EQ(Found(deep), (Lines{"1:267 too-deep", "3:6 body-not-root"}));
+}
+
+// Past 256 levels of blocks, or of brackets and functions in a selector or a
+// value, the rest of the rule is stepped over with one finding at the level
+// that is too deep; up to it everything is read.
+TEST(CssLint, NestingPastTheBoundIsAFindingAndTheRestOfTheRuleIsSkipped)
+{
+    const auto times = [](const char *text, int n) { return QByteArray(text).repeated(n); };
+    const QByteArray after = "\n@media (forced-colors: none){.a::-webkit-scrollbar{width:8px}}\nhtml{scrollbar-color:#000 #fff}";
+    const struct {
+        const char *name;
+        QByteArray css;
+        Lines found;
+    } cases[] = {
+        {"selector_at_the_bound", "a" + times(":is(a", 256) + times(")", 256) + "{scrollbar-width:none}", {}},
+        {"selector_past_the_bound", "a" + times(":is(a", 257) + times(")", 257) + "{scrollbar-width:none}",
+         {"1:1283 too-deep"}},
+        {"brackets_in_a_selector", "a" + times(":is([x", 300) + times("])", 300) + "{x:y}", {"1:771 too-deep"}},
+        {"nested_rules", times("a{", 257) + "scrollbar-width:none" + times("}", 257), {"1:513 too-deep"}},
+        {"a_value", ".b::-webkit-scrollbar{background:" + times("f(", 300) + times(")", 300) + "}",
+         {"1:1 forced-colours", "1:546 too-deep"}},
+        // Read as a declaration first, then as the nested rule it is.
+        {"nested_rule_read_again", ".b{a:is(" + times("c(", 300) + times(")", 300) + "){scrollbar-width:none}}",
+         {"1:519 too-deep"}},
+    };
+    for (const auto &c : cases) {
+        Lines expected = c.found;
+        // What follows is read as usual.
+        expected.push_back("3:6 switches-off-drawing");
+        EXPECT_EQ(Found(c.css + after), expected) << c.name;
+    }
 }
 
 TEST(CssLint, BadFilesAreProblemsNotFindings)
