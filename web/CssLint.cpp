@@ -171,7 +171,40 @@ struct SelectorFacts {
     std::string pseudo; // "-webkit-scrollbar-thumb"
     std::string after; // what follows the pseudo-element, ":hover"
     bool buttonWithoutKind = false;
+    // A style attribute's: the one element, by its tag, id and classes.
+    bool element = false;
+    std::string id;
+    std::vector<std::string> classes;
 };
+
+// Whether a compound selector ("div.box", "#main", ".a.b", "*") can match the
+// element a style attribute stands on; anything but a type, an id and
+// classes (attributes, pseudo-classes) is taken to match.
+bool CompoundCanMatch(const std::string &compound, const SelectorFacts &element)
+{
+    std::size_t i = 0;
+    const std::string c = compound;
+    auto name = [&] {
+        const std::size_t from = i;
+        while (i < c.size() && c[i] != '.' && c[i] != '#' && c[i] != '[' && c[i] != ':')
+            ++i;
+        return c.substr(from, i - from);
+    };
+    const std::string type = name();
+    if (!type.empty() && type != "*" && LowerAscii(type) != element.subject)
+        return false;
+    while (i < c.size()) {
+        const char kind = c[i++];
+        if (kind == '[' || kind == ':')
+            return true;
+        const std::string n = name();
+        if (kind == '#' && n != element.id)
+            return false;
+        if (kind == '.' && std::find(element.classes.begin(), element.classes.end(), n) == element.classes.end())
+            return false;
+    }
+    return true;
+}
 
 Subject KindOf(const std::string &compound)
 {
@@ -566,6 +599,11 @@ struct StandardUse {
     std::string value;
     SelectorFacts selector;
     bool chromium = true; // Chromium and Safari apply it
+    // For the cascade between uses of one selector: the selector as
+    // written and the at-rules around it, the order met, !important.
+    std::string key;
+    std::size_t order = 0;
+    bool important = false;
 };
 
 struct DrawnElement {
@@ -589,19 +627,35 @@ public:
     std::vector<QString> files;
 
     // Follows an @import: (address, base sheet index).
-    std::function<void(const QString &, int)> followImport;
+    std::function<void(const QString &, int, CssPosition)> followImport;
 
     void SetFile(int file) { m_file = file; }
     int File() const { return m_file; }
 
     // A style attribute: its declarations apply to the element itself.
-    void BeginElement(const std::string &tagName)
+    void BeginElement(const HtmlTag &tag)
     {
         Frame frame = Inherited();
         frame.isRule = true;
         SelectorFacts facts;
-        facts.subject = tagName;
-        facts.kind = KindOf(tagName);
+        facts.subject = tag.name;
+        facts.kind = KindOf(tag.name);
+        facts.element = true;
+        if (const HtmlAttribute *id = tag.Attribute("id"))
+            facts.id = id->value;
+        if (const HtmlAttribute *classes = tag.Attribute("class")) {
+            std::string word;
+            for (const char ch : classes->value + ' ') {
+                if (ch == ' ' || ch == '\t' || ch == '\n' || ch == '\r' || ch == '\f') {
+                    if (!word.empty())
+                        facts.classes.push_back(std::move(word));
+                    word.clear();
+                } else {
+                    word += ch;
+                }
+            }
+        }
+        frame.selectorTexts = {tag.name};
         frame.selectors = {facts};
         frame.analysed = true;
         m_frames.push_back(frame);
@@ -672,6 +726,11 @@ public:
     void EndStyleRule() override
     {
         const Frame &frame = m_frames.back();
+        if (frame.drawsSomething && !frame.givenUpForced && !frame.print && frame.chromium
+            && !m_forcedReported.count(m_file)) {
+            m_forcedReported.insert(m_file);
+            m_forced.push_back(Place{m_file, frame.position});
+        }
         if (frame.buttonWithoutKind && frame.styledButton)
             Add(frame.position, LintSeverity::Warning,
                 QStringLiteral("::-webkit-scrollbar-button styled without :single-button or :double-button: the arrow "
@@ -705,7 +764,7 @@ public:
 
     void EndAtRule() override { m_frames.pop_back(); }
 
-    void AtStatement(const std::string &name, const std::vector<CssToken> &prelude, CssPosition) override
+    void AtStatement(const std::string &name, const std::vector<CssToken> &prelude, CssPosition position) override
     {
         if (name != "import" || !followImport)
             return;
@@ -719,7 +778,7 @@ public:
                  && v[1].type == Type::String)
             address = v[1].text;
         if (!address.empty())
-            followImport(QString::fromStdString(address), m_file);
+            followImport(QString::fromStdString(address), m_file, position);
     }
 
     // Outside a drawing rule only the scroll-bar properties count.
@@ -738,6 +797,8 @@ public:
             return;
         const std::string &name = d.name;
         if (frame->drawing) {
+            if (!IsDisplayNone(d))
+                frame->drawsSomething = true;
             if (frame->buttonWithoutKind && !IsDisplayNone(d))
                 frame->styledButton = true;
             CheckSvgHash(d);
@@ -754,13 +815,28 @@ public:
         if (name != "scrollbar-color" && name != "scrollbar-width")
             return;
         m_anyStandard = true;
-        if (frame->print || IsAutoValue(d.value))
+        if (frame->print)
             return;
+        const bool autoValue = IsAutoValue(d.value);
         Analyse(m_frames.size() - 1);
         frame = &m_frames.back();
-        for (const SelectorFacts &selector : frame->selectors) {
+        ++m_order;
+        for (std::size_t i = 0; i < frame->selectors.size(); ++i) {
+            const SelectorFacts &selector = frame->selectors[i];
             if (selector.drawing)
                 continue;
+            std::string key = (frame->conditions ? *frame->conditions : std::string()) + '|' + name + '|';
+            if (i < frame->selectorTexts.size()) {
+                for (const char ch : LowerAscii(frame->selectorTexts[i]))
+                    if (ch != ' ')
+                        key += ch;
+            }
+            if (autoValue) {
+                // A later auto of the same selector takes the property back.
+                if (frame->chromium && !selector.element)
+                    m_restores.push_back({std::move(key), m_order, d.important});
+                continue;
+            }
             if (selector.kind == Subject::Root || selector.kind == Subject::Universal)
                 m_standardOnRoot = true;
             const bool firstOnBody = selector.kind == Subject::Body && !m_standardOnBody;
@@ -774,6 +850,9 @@ public:
             use.value = Serialise(d.value);
             use.selector = selector;
             use.chromium = frame->chromium;
+            use.key = std::move(key);
+            use.order = m_order;
+            use.important = d.important;
             if (firstOnBody)
                 m_standardOnBody = use;
             if (frame->chromium)
@@ -783,6 +862,16 @@ public:
             ReportGuard(*frame, false);
         if (name == "scrollbar-color")
             CheckStandardContrast(d);
+    }
+
+    // A sheet that a page or a sheet names but that was not read.
+    void Unread(int file, CssPosition at, const QString &message)
+    {
+        Add(Place{file, at}, LintSeverity::Warning, message, "sheet-not-read");
+    }
+    void Note(int file, CssPosition at, const QString &message)
+    {
+        Add(Place{file, at}, LintSeverity::Note, message, "sheet-not-read");
     }
 
     void TooDeep(CssPosition position) override
@@ -823,6 +912,9 @@ private:
         bool drawing = false;
         bool buttonWithoutKind = false;
         bool styledButton = false;
+        // A drawing rule that sets more than display: none (a rule that only
+        // hides a bar has nothing for forced colours to spoil).
+        bool drawsSomething = false;
     };
 
     Frame Inherited() const
@@ -920,10 +1012,6 @@ private:
                 continue;
             if (m_drawnSubjects.insert(s.subject).second)
                 m_drawn.push_back({s, Place{m_file, frame.position}});
-        }
-        if (!frame.givenUpForced && !m_forcedReported.count(m_file)) {
-            m_forcedReported.insert(m_file);
-            m_forced.push_back(Place{m_file, frame.position});
         }
     }
 
@@ -1052,6 +1140,22 @@ private:
         const Subject to = drawn.selector.kind;
         if (from == Subject::Universal)
             return QStringLiteral("of every element");
+        // Inherited from the root, it reaches every bar there is.
+        if (inherited && from == Subject::Root)
+            return QStringLiteral("of every element, inherited from %1").arg(on);
+        // The page's own bar takes its drawing from html when body has none:
+        // body's scrollbar-width changes no bar (body draws none of its own).
+        if (!inherited && from == Subject::Body && to == Subject::Universal)
+            return std::nullopt;
+        if (use.selector.element) {
+            // A style attribute: the one element it stands on.
+            if (CompoundCanMatch(drawn.selector.subject, use.selector))
+                return QStringLiteral("of %1 itself (its style attribute)").arg(target.isEmpty() ? on : target);
+            if (!inherited)
+                return std::nullopt;
+            return QStringLiteral("of %1, inherited from a %2 element's style attribute wherever it is an ancestor")
+                .arg(target, on);
+        }
         const bool same = use.selector.subject == drawn.selector.subject
                           || (from == to && (from == Subject::Root || from == Subject::Body));
         if (same)
@@ -1072,10 +1176,17 @@ private:
         return QStringLiteral("of %1, inherited from %2 wherever %2 matches an ancestor").arg(target, on);
     }
 
+    bool Restored(const StandardUse &use) const
+    {
+        return std::any_of(m_restores.begin(), m_restores.end(), [&](const Restore &r) {
+            return r.key == use.key && r.order > use.order && (r.important || !use.important);
+        });
+    }
+
     void ReportSwitchesOff()
     {
         for (const StandardUse &use : m_standard) {
-            if (!use.chromium)
+            if (!use.chromium || Restored(use))
                 continue;
             for (const DrawnElement &drawn : m_drawn) {
                 const std::optional<QString> how = Reach(use, drawn);
@@ -1133,6 +1244,13 @@ private:
     int m_file = 0;
     std::vector<Frame> m_frames;
     std::vector<StandardUse> m_standard; // those Chromium applies
+    struct Restore {
+        std::string key;
+        std::size_t order;
+        bool important;
+    };
+    std::vector<Restore> m_restores;
+    std::size_t m_order = 0;
     std::optional<StandardUse> m_standardOnBody; // the first on body
     bool m_standardOnRoot = false; // any on the root or every element
     std::vector<DrawnElement> m_drawn;
@@ -1201,7 +1319,9 @@ public:
     Site()
         : m_spy(m_checker)
     {
-        m_checker.followImport = [this](const QString &address, int from) { Follow(address, from); };
+        m_checker.followImport = [this](const QString &address, int from, CssPosition at) {
+            Follow(address, from, at);
+        };
     }
 
     LintProblem AddPageFile(const QString &path)
@@ -1211,6 +1331,7 @@ public:
         if (problem != LintProblem::None)
             return problem;
         const int index = NewFile(path);
+        m_pageFile = index;
         CssInput input(&file);
         m_checker.SetFile(index);
         ReadHtml(input, *this);
@@ -1222,6 +1343,7 @@ public:
     void AddPage(QByteArrayView page, const QString &path)
     {
         const int index = NewFile(path);
+        m_pageFile = index;
         CssInput input(page);
         m_checker.SetFile(index);
         ReadHtml(input, *this);
@@ -1273,24 +1395,33 @@ public:
     // HtmlVisitor
     bool Tag(const HtmlTag &tag) override
     {
-        if (tag.end)
+        // A template's contents are no part of the page until a script
+        // puts them there.
+        if (tag.end || tag.place.inert)
             return true;
         if (const HtmlAttribute *style = tag.Attribute("style")) {
             CssInput input(QByteArrayView(style->value.data(), qsizetype(style->value.size())), style->valuePosition);
-            m_checker.BeginElement(tag.name);
+            m_checker.BeginElement(tag);
             ParseCssDeclarations(input, m_spy);
             m_checker.EndElement();
         }
+        if (tag.ns != HtmlNamespace::Html)
+            return true;
+        if (tag.name == "base" && !m_base) {
+            // The first base with an address is the page's base for what follows.
+            if (const HtmlAttribute *href = tag.Attribute("href"))
+                m_base = PageAddress(m_checker.files[std::size_t(m_checker.File())]).resolved(Address(href->value));
+        }
         if (tag.name == "link" && RelIsStylesheet(tag) && IsCssType(tag)) {
             if (const HtmlAttribute *href = tag.Attribute("href"))
-                Follow(QString::fromStdString(href->value).trimmed(), m_checker.File());
+                Follow(QString::fromStdString(href->value).trimmed(), m_checker.File(), tag.position);
         }
         return true;
     }
 
     bool StyleText(const HtmlTag &tag, CssInput &text) override
     {
-        if (!IsCssType(tag))
+        if (tag.place.inert || !IsCssType(tag))
             return true;
         if (const HtmlAttribute *media = tag.Attribute("media")) {
             const std::string m = LowerAscii(media->value);
@@ -1321,27 +1452,58 @@ private:
         return int(m_checker.files.size()) - 1;
     }
 
+    static QUrl PageAddress(const QString &path) { return QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()); }
+
+    // An address as the browser's URL parser takes it in a file or web page:
+    // "\" is "/".
+    static QUrl Address(const std::string &href)
+    {
+        QString text = QString::fromStdString(href).trimmed();
+        text.replace(QLatin1Char('\\'), QLatin1Char('/'));
+        return QUrl(text);
+    }
+
     // A linked or imported sheet: local files only, relative to the sheet
-    // or page that names it; each once, and not deeper than the preview goes.
-    void Follow(const QString &href, int from)
+    // or page that names it (or to the page's base); each once, and not
+    // deeper than the preview goes. One that is missing or unreadable is a
+    // warning, one elsewhere than on this computer a note.
+    void Follow(const QString &href, int from, CssPosition at)
     {
         if (href.isEmpty())
             return;
         const int depth = m_depth[std::size_t(from)] + 1;
         if (depth > MaxLinkDepth)
             return;
-        const QUrl base = QUrl::fromLocalFile(QFileInfo(m_checker.files[std::size_t(from)]).absoluteFilePath());
-        const QUrl address = base.resolved(QUrl(href));
-        if (!address.isLocalFile())
+        const QString &fromPath = m_checker.files[std::size_t(from)];
+        const bool fromPage = from == m_pageFile;
+        const QUrl base = fromPage && m_base ? *m_base : PageAddress(fromPath);
+        const QUrl address = base.resolved(Address(href.toStdString()));
+        if (!address.isLocalFile() || !address.host().isEmpty()) {
+            m_checker.Note(from, at,
+                           QStringLiteral("%1 is not on this computer and was not checked")
+                               .arg(address.toString(QUrl::RemoveUserInfo)));
             return;
+        }
         const QString path = address.toLocalFile();
         const QString canonical = QFileInfo(path).canonicalFilePath();
-        if (canonical.isEmpty() || m_seen.count(canonical))
+        if (canonical.isEmpty()) {
+            m_checker.Unread(from, at, QStringLiteral("%1 is missing: the sheet was not checked").arg(path));
+            return;
+        }
+        if (m_seen.count(canonical))
             return;
         m_seen.insert(canonical);
         QFile file(path);
-        if (Open(file, path) != LintProblem::None)
-            return; // as the preview, a sheet that cannot be read adds nothing
+        if (const LintProblem problem = Open(file, path); problem != LintProblem::None) {
+            // As the preview, a sheet that cannot be read adds nothing.
+            m_checker.Unread(from, at,
+                             problem == LintProblem::TooLarge
+                                 ? QStringLiteral("%1 is larger than %2 MiB: the sheet was not checked")
+                                       .arg(path)
+                                       .arg(MaxLintFileBytes / (1024 * 1024))
+                                 : QStringLiteral("%1 cannot be read: the sheet was not checked").arg(path));
+            return;
+        }
         const int saved = m_checker.File();
         const int savedDepth = m_currentDepth;
         m_currentDepth = depth;
@@ -1355,6 +1517,8 @@ private:
 
     Checker m_checker;
     DrawingSpy m_spy;
+    std::optional<QUrl> m_base; // the page's base element's address
+    int m_pageFile = -1;
     std::set<QString> m_seen;
     std::vector<int> m_depth;
     int m_currentDepth = 0;
@@ -1508,8 +1672,7 @@ QString LintFindingLine(const LintFinding &f)
         .arg(f.file)
         .arg(f.line)
         .arg(f.column)
-        .arg(f.severity == LintSeverity::Error ? QStringLiteral("error") : QStringLiteral("warning"), f.message,
-             QLatin1String(f.rule));
+        .arg(QLatin1String(LintSeverityName(f.severity)), f.message, QLatin1String(f.rule));
 }
 
 QByteArray LintFindingsJson(const QList<LintFinding> &findings)
@@ -1520,8 +1683,7 @@ QByteArray LintFindingsJson(const QList<LintFinding> &findings)
         o.insert(QStringLiteral("file"), f.file);
         o.insert(QStringLiteral("line"), f.line);
         o.insert(QStringLiteral("column"), f.column);
-        o.insert(QStringLiteral("severity"), f.severity == LintSeverity::Error ? QStringLiteral("error")
-                                                                                : QStringLiteral("warning"));
+        o.insert(QStringLiteral("severity"), QLatin1String(LintSeverityName(f.severity)));
         o.insert(QStringLiteral("rule"), QLatin1String(f.rule));
         o.insert(QStringLiteral("message"), f.message);
         array.append(o);

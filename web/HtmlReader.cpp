@@ -652,7 +652,72 @@ private:
         }
         if (!m_visitor.Tag(tag))
             return false;
+        if (!html && !tag.end && !tag.selfClosing && tag.ns == HtmlNamespace::Svg && tag.name == "style"
+            && m_visitor.WantsStyleText())
+            return SvgStyleText(tag);
         return !html || AfterTag(tag);
+    }
+
+    // An svg style element's text: no raw text, but the character data up
+    // to its first tag (its end tag, as a rule), with character references,
+    // CDATA sections and no comments. The tag is then read as usual.
+    bool SvgStyleText(const HtmlTag &tag)
+    {
+        const CssPosition at = m_in.Here();
+        std::string text, run;
+        for (;;) {
+            const QByteArrayView ahead = m_in.Ahead();
+            if (ahead.isEmpty())
+                break;
+            const qsizetype lt = ahead.indexOf('<');
+            run.append(ahead.data(), std::size_t(lt < 0 ? ahead.size() : lt));
+            m_in.Advance(lt < 0 ? ahead.size() : lt);
+            if (lt < 0)
+                continue;
+            // The markup around CDATA and comments becomes blanks (lines
+            // kept), so that places in the text stay those of the page.
+            if (Matches(1, "![cdata[")) {
+                text += ResolveReferences(run);
+                run.clear();
+                text += "         ";
+                m_in.Advance(9);
+                for (;;) {
+                    const int c = m_in.Peek();
+                    if (c == -1 || (c == ']' && m_in.Peek(1) == ']' && m_in.Peek(2) == '>'))
+                        break;
+                    text += char(c);
+                    m_in.Advance();
+                }
+                if (m_in.Peek() != -1) {
+                    m_in.Advance(3);
+                    text += "   ";
+                }
+                continue;
+            }
+            if (Matches(1, "!--")) {
+                text += ResolveReferences(run);
+                run.clear();
+                text += "    ";
+                m_in.Advance(4);
+                for (;;) {
+                    const int c = m_in.Peek();
+                    if (c == -1)
+                        break;
+                    m_in.Advance();
+                    text += c == '\n' ? '\n' : ' ';
+                    if (c == '-' && m_in.Peek() == '-' && m_in.Peek(1) == '>') {
+                        m_in.Advance(2);
+                        text += "  ";
+                        break;
+                    }
+                }
+                continue;
+            }
+            break;
+        }
+        text += ResolveReferences(run);
+        CssInput input(QByteArrayView(text.data(), qsizetype(text.size())), at);
+        return m_visitor.StyleText(tag, input);
     }
 
     // After a tag that the HTML rules took: the tokenizer's state.

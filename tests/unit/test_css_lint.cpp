@@ -434,7 +434,7 @@ TEST(CssLint, NestingPastTheBoundIsAFindingAndTheRestOfTheRuleIsSkipped)
         {"brackets_in_a_selector", "a" + times(":is([x", 300) + times("])", 300) + "{x:y}", {"1:771 too-deep"}},
         {"nested_rules", times("a{", 257) + "scrollbar-width:none" + times("}", 257), {"1:513 too-deep"}},
         {"a_value", ".b::-webkit-scrollbar{background:" + times("f(", 300) + times(")", 300) + "}",
-         {"1:1 forced-colours", "1:546 too-deep"}},
+         {"1:546 too-deep"}},
         // Read as a declaration first, then as the nested rule it is.
         {"nested_rule_read_again", ".b{a:is(" + times("c(", 300) + times(")", 300) + "){scrollbar-width:none}}",
          {"1:519 too-deep"}},
@@ -461,6 +461,106 @@ TEST(CssLint, JsonArray)
                     "reaches the page's own scroll bar; put it on :root (html)\",\"rule\":\"body-not-root\","
                     "\"severity\":\"warning\"}]\n");
     EXPECT_EQ(LintFindingsJson({}), "[]\n");
+}
+
+} // namespace
+
+namespace {
+
+// A page and the files beside it, linted as a site: what the browser reads
+// (style attributes, svg style elements, the base address, "\" in
+// addresses, not template contents), what it could not read, and the
+// cascade between rules. Each case is one that was missed, wrongly
+// reported or wrongly named. The program's sheet draws .box's bar.
+struct SiteCase {
+    const char *name;
+    QByteArray page; // page.html
+    std::vector<std::pair<const char *, QByteArray>> files;
+    Lines found; // "FILE:LINE:COLUMN RULE"
+};
+
+const QByteArray OurSheet = "@media (forced-colors: none){.box::-webkit-scrollbar{width:16px}"
+                            ".box::-webkit-scrollbar-thumb{background:#000}.box::-webkit-scrollbar-track{background:#fff}}\n";
+const QByteArray Head = "<!DOCTYPE html><html><head><link rel=stylesheet href=tavrel.css>\n";
+
+const SiteCase SiteCases[] = {
+    {"style_attribute_on_the_drawn_element", Head + "<div class=\"box\" style=\"scrollbar-width: thin\">", {},
+     {"page.html:2:25 switches-off-drawing"}},
+    {"style_attribute_elsewhere_is_no_error", Head + "<p class=\"note\" style=\"scrollbar-width: thin\">", {}, {}},
+    {"svg_style_with_an_escaped_property",
+     Head + "<svg><style>.box{scrollbar-w\\69 dth:none}</style></svg><div class=box>", {},
+     {"page.html:2:18 switches-off-drawing"}},
+    {"svg_style_in_cdata", Head + "<svg><style><![CDATA[html{scrollbar-color:#000 #fff}]]></style></svg>", {},
+     {"page.html:2:27 switches-off-drawing"}},
+    {"math_mi_style_applies", Head + "<math><mi><style>html{scrollbar-color:#000 #fff}</style></mi></math>", {},
+     {"page.html:2:23 switches-off-drawing"}},
+    {"bare_math_style_does_not", Head + "<math><style>html{scrollbar-color:#000 #fff}</style></math>", {}, {}},
+    {"template_contents_are_not_read",
+     Head + "<template><style>html{scrollbar-color:#000 #fff}::-webkit-scrollbar{width:8px}</style>"
+            "<p style=\"scrollbar-width:none\" class=box></template>",
+     {}, {}},
+    {"backslash_in_a_link", Head + "<link rel=stylesheet href=\"css\\reset.css\">", {{"css/reset.css", "html{scrollbar-color:#000 #fff}"}},
+     {"css/reset.css:1:6 switches-off-drawing"}},
+    {"base_address", "<html><head><base href=\"sub/\"><link rel=stylesheet href=tavrel.css><link rel=stylesheet href=r.css>",
+     {{"sub/tavrel.css", OurSheet}, {"sub/r.css", "html{scrollbar-color:#000 #fff}"}},
+     {"sub/r.css:1:6 switches-off-drawing"}},
+    {"missing_sheet_is_a_warning", Head + "<link rel=stylesheet href=gone.css>", {},
+     {"page.html:2:1 sheet-not-read"}},
+    {"missing_import_is_a_warning", Head + "<style>@import 'gone.css';</style>", {}, {"page.html:2:8 sheet-not-read"}},
+    {"remote_sheet_is_a_note", Head + "<link rel=stylesheet href=\"https://cdn.example/x.css\">", {},
+     {"page.html:2:1 sheet-not-read"}},
+    {"later_auto_restores", Head + "<style>html{scrollbar-color:#888 #eee}html{scrollbar-color:auto}</style>", {}, {}},
+    {"earlier_important_stays",
+     Head + "<style>html{scrollbar-color:#888 #eee!important}html{scrollbar-color:auto}</style>", {},
+     {"page.html:2:13 switches-off-drawing"}},
+    {"body_width_leaves_the_page_bar",
+     "<html><head><style>@media (forced-colors: none){::-webkit-scrollbar{width:16px}}"
+     "body{scrollbar-width:none}</style>",
+     {}, {"page.html:1:86 body-not-root"}},
+    {"hiding_only_keeps_out_of_forced_colours", "<style>.carousel::-webkit-scrollbar{display:none}</style>", {}, {}},
+};
+
+class Sites : public testing::TestWithParam<SiteCase> {};
+
+TEST_P(Sites, FindWhatTheBrowserReads)
+{
+    const SiteCase &c = GetParam();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const auto write = [&](const QString &name, const QByteArray &bytes) {
+        QDir(dir.path()).mkpath(QFileInfo(name).path());
+        QFile file(dir.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    };
+    write(QStringLiteral("tavrel.css"), OurSheet);
+    write(QStringLiteral("page.html"), c.page);
+    for (const auto &[name, bytes] : c.files)
+        write(QString::fromLatin1(name), bytes);
+    const LintResult result = LintFile(dir.filePath(QStringLiteral("page.html")));
+    ASSERT_EQ(result.problem, LintProblem::None);
+    Lines found;
+    for (const LintFinding &f : result.findings)
+        found.push_back(QDir(dir.path()).relativeFilePath(f.file).toStdString() + ":" + std::to_string(f.line) + ":"
+                        + std::to_string(f.column) + " " + f.rule);
+    EXPECT_EQ(found, c.found);
+}
+
+INSTANTIATE_TEST_SUITE_P(CssLint, Sites, testing::ValuesIn(SiteCases),
+                         [](const testing::TestParamInfo<SiteCase> &info) { return std::string(info.param.name); });
+
+TEST(CssLint, TheRootNamesEveryBarAndARemoteSheetIsANote)
+{
+    const QList<LintFinding> found =
+        LintPage("<style>.carousel::-webkit-scrollbar{display:none}:root{scrollbar-color:#000 #fff}</style>"
+                 "<link rel=stylesheet href=https://cdn.example/a.css>",
+                 QStringLiteral("/nonexistent/p.html"));
+    ASSERT_EQ(found.size(), 2);
+    EXPECT_TRUE(found[0].message.contains(QLatin1String("drawing of every element, inherited from :root")))
+        << found[0].message.toStdString();
+    EXPECT_EQ(found[1].severity, LintSeverity::Note);
+    EXPECT_EQ(LintFindingLine(found[1]), QStringLiteral("/nonexistent/p.html:1:90: note: https://cdn.example/a.css is "
+                                                        "not on this computer and was not checked [sheet-not-read]"));
 }
 
 } // namespace
