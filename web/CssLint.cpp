@@ -3,6 +3,7 @@
 #include "base/ContrastRatio.h"
 #include "web/CssRules.h"
 #include "web/HtmlReader.h"
+#include "web/PageTree.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,6 +19,7 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <tuple>
 
 namespace {
 
@@ -171,8 +173,12 @@ struct SelectorFacts {
     std::string pseudo; // "-webkit-scrollbar-thumb"
     std::string after; // what follows the pseudo-element, ":hover"
     bool buttonWithoutKind = false;
+    // The selector of the elements whose bar a drawing rule draws (the part
+    // before the pseudo-element; empty for every element).
+    std::string drawnElements;
     // A style attribute's: the one element, by its tag, id and classes.
     bool element = false;
+    int elementIndex = -1; // in the page's tree
     std::string id;
     std::vector<std::string> classes;
 };
@@ -294,6 +300,8 @@ SelectorFacts AnalyseSelector(const std::string &selector)
     }
     const std::size_t start = CompoundStart(selector, end);
     facts.subject = selector.substr(start, end - start);
+    if (facts.drawing)
+        facts.drawnElements = selector.substr(0, end);
     facts.kind = KindOf(facts.subject);
     return facts;
 }
@@ -633,7 +641,7 @@ public:
     int File() const { return m_file; }
 
     // A style attribute: its declarations apply to the element itself.
-    void BeginElement(const HtmlTag &tag)
+    void BeginElement(const HtmlTag &tag, int index)
     {
         Frame frame = Inherited();
         frame.isRule = true;
@@ -641,6 +649,7 @@ public:
         facts.subject = tag.name;
         facts.kind = KindOf(tag.name);
         facts.element = true;
+        facts.elementIndex = index;
         if (const HtmlAttribute *id = tag.Attribute("id"))
             facts.id = id->value;
         if (const HtmlAttribute *classes = tag.Attribute("class")) {
@@ -831,6 +840,18 @@ public:
                     if (ch != ' ')
                         key += ch;
             }
+            if (m_tree && frame->chromium) {
+                CascadeEntry entry;
+                entry.width = name == "scrollbar-width";
+                entry.autoValue = autoValue;
+                entry.important = d.important;
+                entry.element = selector.element ? selector.elementIndex : -1;
+                entry.order = m_order;
+                if (!selector.element && i < frame->selectorTexts.size())
+                    entry.compiled = CompileSelector(frame->selectorTexts[i]);
+                entry.use = autoValue ? -1 : int(m_standard.size());
+                m_cascade.push_back(std::move(entry));
+            }
             if (autoValue) {
                 // A later auto of the same selector takes the property back.
                 if (frame->chromium && !selector.element)
@@ -882,9 +903,15 @@ public:
             "too-deep");
     }
 
+    // The page's elements: the rules are then judged on them.
+    void UseTree(const PageTree *tree) { m_tree = tree; }
+
     void Finish()
     {
-        ReportSwitchesOff();
+        if (m_tree)
+            ReportSwitchesOffInPage();
+        else
+            ReportSwitchesOff();
         ReportBodyNotRoot();
         ReportIeOnly();
         ReportForcedColours();
@@ -1012,6 +1039,9 @@ private:
                 continue;
             if (m_drawnSubjects.insert(s.subject).second)
                 m_drawn.push_back({s, Place{m_file, frame.position}});
+            if (m_tree && m_drawnSelectors.insert(s.drawnElements).second)
+                m_drawnCompiled.push_back(
+                    {CompileSelector(s.drawnElements), s.drawnElements.find_first_not_of(" *") == std::string::npos});
         }
     }
 
@@ -1176,6 +1206,199 @@ private:
         return QStringLiteral("of %1, inherited from %2 wherever %2 matches an ancestor").arg(target, on);
     }
 
+    struct CascadeEntry {
+        bool width = false; // else scrollbar-color
+        bool autoValue = false;
+        bool important = false;
+        int element = -1; // a style attribute's element
+        std::size_t order = 0;
+        CompiledSelector compiled;
+        int use = -1; // into m_standard, for a value that switches off
+    };
+    struct DrawnSelector {
+        CompiledSelector compiled;
+        bool everyElement = false;
+    };
+
+    TreeMatch EntryMatches(const CascadeEntry &e, int element) const
+    {
+        if (e.element >= 0 || !e.compiled.valid)
+            return e.element == element ? TreeMatch::Yes : e.element >= 0 ? TreeMatch::No : TreeMatch::Maybe;
+        return m_tree->Matches(element, e.compiled);
+    }
+
+    // Which entry sets the property on the element (-1: none), and whether
+    // that is sure (a Maybe entry that would win makes it unsure).
+    struct Won {
+        int entry = -1;
+        TreeMatch sure = TreeMatch::Yes;
+        bool any = false; // an entry matches, or may
+    };
+
+    // `matched`: per use, whether its selector matches an element at all.
+    Won Winner(int element, bool width, std::vector<char> &matched) const
+    {
+        auto beats = [&](const CascadeEntry &a, const CascadeEntry &b) {
+            const auto key = [&](const CascadeEntry &e) {
+                return std::tuple(e.important, e.element >= 0, e.compiled.specificity, e.order);
+            };
+            return key(a) > key(b);
+        };
+        Won won;
+        int maybe = -1;
+        for (std::size_t i = 0; i < m_cascade.size(); ++i) {
+            const CascadeEntry &e = m_cascade[i];
+            if (e.width != width)
+                continue;
+            const TreeMatch m = EntryMatches(e, element);
+            if (m == TreeMatch::No)
+                continue;
+            won.any = true;
+            if (e.use >= 0)
+                matched[std::size_t(e.use)] = 1;
+            if (m == TreeMatch::Yes) {
+                if (won.entry < 0 || beats(e, m_cascade[std::size_t(won.entry)]))
+                    won.entry = int(i);
+            } else if (maybe < 0 || beats(e, m_cascade[std::size_t(maybe)])) {
+                maybe = int(i);
+            }
+        }
+        if (maybe >= 0 && (won.entry < 0 || beats(m_cascade[std::size_t(maybe)], m_cascade[std::size_t(won.entry)]))) {
+            // What wins depends on the page's state: take the one that
+            // switches off, as unsure.
+            if (!m_cascade[std::size_t(maybe)].autoValue || won.entry < 0)
+                won.entry = maybe;
+            won.sure = TreeMatch::Maybe;
+        }
+        return won;
+    }
+
+    // The page's elements decide: an error only where an element whose bar
+    // is drawn has it switched off by the use (on itself, or inherited for
+    // scrollbar-color), the cascade deciding between uses; a use that
+    // matches nothing in the page is at most a warning.
+    void ReportSwitchesOffInPage()
+    {
+        const PageTree &tree = *m_tree;
+        const int n = tree.Count();
+        std::vector<TreeMatch> drawn(static_cast<std::size_t>(n), TreeMatch::No);
+        for (const DrawnSelector &d : m_drawnCompiled) {
+            if (d.everyElement) {
+                // Of every element's bar, only the page's own is sure to
+                // show; the others need an overflow the check does not follow.
+                for (const int e : {tree.Root(), tree.Body()})
+                    if (e >= 0)
+                        drawn[std::size_t(e)] = TreeMatch::Yes;
+                continue;
+            }
+            for (int e = 0; e < n; ++e)
+                drawn[std::size_t(e)] = std::max(drawn[std::size_t(e)], tree.Matches(e, d.compiled));
+        }
+        // Per use that switches off: the first element it switches, how
+        // many, how sure.
+        struct Effect {
+            int first = -1;
+            int count = 0;
+            TreeMatch sure = TreeMatch::No;
+            bool viewport = false;
+        };
+        std::vector<Effect> effects(m_standard.size());
+        std::vector<char> matchedAny(m_standard.size(), 0);
+        // scrollbar-color inherits: the entry each element has it from.
+        std::vector<Won> colour(static_cast<std::size_t>(n));
+        std::vector<Won> width(static_cast<std::size_t>(n));
+        auto off = [&](const Won &w) {
+            return w.entry >= 0 && !m_cascade[std::size_t(w.entry)].autoValue;
+        };
+        for (int e = 0; e < n; ++e) {
+            Won c = Winner(e, false, matchedAny);
+            if (!c.any && tree.Parent(e) >= 0)
+                c = colour[std::size_t(tree.Parent(e))];
+            colour[std::size_t(e)] = c;
+            width[std::size_t(e)] = Winner(e, true, matchedAny);
+        }
+        auto note = [&](const Won &w, int element, TreeMatch sure, bool viewport) {
+            if (!off(w))
+                return;
+            Effect &effect = effects[std::size_t(m_cascade[std::size_t(w.entry)].use)];
+            if (effect.first < 0 || (viewport && !effect.viewport)) {
+                effect.first = element;
+                effect.viewport = viewport;
+            }
+            ++effect.count;
+            effect.sure = std::max(effect.sure, std::min(sure, w.sure));
+        };
+        const int html = tree.Root(), body = tree.Body();
+        for (int e = 0; e < n; ++e) {
+            const TreeMatch d = drawn[std::size_t(e)];
+            if (d == TreeMatch::No || e == html || e == body)
+                continue;
+            note(colour[std::size_t(e)], e, d, false);
+            note(width[std::size_t(e)], e, d, false);
+        }
+        // The page's own bar: drawn from body's rules, or from html's where
+        // body has none.
+        auto custom = [&](int e) {
+            return e >= 0 && drawn[std::size_t(e)] != TreeMatch::No && !off(colour[std::size_t(e)])
+                   && !off(width[std::size_t(e)]);
+        };
+        const bool viewportDrawn = (html >= 0 && drawn[std::size_t(html)] != TreeMatch::No)
+                                   || (body >= 0 && drawn[std::size_t(body)] != TreeMatch::No);
+        if (viewportDrawn && !custom(html) && !custom(body)) {
+            for (const int e : {html, body}) {
+                if (e < 0 || drawn[std::size_t(e)] == TreeMatch::No)
+                    continue;
+                note(colour[std::size_t(e)], e, drawn[std::size_t(e)], true);
+                note(width[std::size_t(e)], e, drawn[std::size_t(e)], true);
+            }
+        }
+        for (std::size_t i = 0; i < m_standard.size(); ++i) {
+            const StandardUse &use = m_standard[i];
+            if (!use.chromium)
+                continue;
+            const Effect &effect = effects[i];
+            const QString head = QStringLiteral("%1: %2 on %3 ")
+                                     .arg(QString::fromStdString(use.property), QString::fromStdString(use.value),
+                                          QString::fromStdString(use.selector.subject.empty() ? "*"
+                                                                                                : use.selector.subject));
+            if (effect.first >= 0) {
+                const bool root = use.property == "scrollbar-color" && use.selector.kind == Subject::Root;
+                QString whose = effect.viewport ? QStringLiteral("the page's own bar")
+                                                : QString::fromStdString(tree.Describe(effect.first));
+                if (root)
+                    whose = QStringLiteral("every element (inherited from the root)");
+                else if (effect.count > 1)
+                    whose += QStringLiteral(" and %1 more element%2")
+                                 .arg(effect.count - 1)
+                                 .arg(effect.count > 2 ? QStringLiteral("s") : QString());
+                const bool sure = effect.sure == TreeMatch::Yes;
+                Add(use.place, sure ? LintSeverity::Error : LintSeverity::Warning,
+                    head
+                        + (sure ? QStringLiteral("switches off Chrome's and Safari's ::-webkit-scrollbar drawing of %1")
+                                : QStringLiteral("may switch off Chrome's and Safari's ::-webkit-scrollbar drawing "
+                                                 "of %1, as the page's state decides"))
+                              .arg(whose)
+                        + QLatin1String(GuardAdvice),
+                    "switches-off-drawing");
+                continue;
+            }
+            if (matchedAny[i] || Restored(use))
+                continue;
+            // Nothing in the page: say what it would do where it matched.
+            for (const DrawnElement &d : m_drawn) {
+                const std::optional<QString> how = Reach(use, d);
+                if (!how)
+                    continue;
+                Add(use.place, LintSeverity::Warning,
+                    head + QStringLiteral("matches no element of this page; where it matches, it switches off Chrome's "
+                                          "and Safari's ::-webkit-scrollbar drawing %1")
+                               .arg(*how),
+                    "switches-off-drawing");
+                break;
+            }
+        }
+    }
+
     bool Restored(const StandardUse &use) const
     {
         return std::any_of(m_restores.begin(), m_restores.end(), [&](const Restore &r) {
@@ -1251,6 +1474,10 @@ private:
     };
     std::vector<Restore> m_restores;
     std::size_t m_order = 0;
+    const PageTree *m_tree = nullptr;
+    std::vector<CascadeEntry> m_cascade;
+    std::set<std::string> m_drawnSelectors;
+    std::vector<DrawnSelector> m_drawnCompiled;
     std::optional<StandardUse> m_standardOnBody; // the first on body
     bool m_standardOnRoot = false; // any on the root or every element
     std::vector<DrawnElement> m_drawn;
@@ -1332,6 +1559,7 @@ public:
             return problem;
         const int index = NewFile(path);
         m_pageFile = index;
+        m_checker.UseTree(&m_tree);
         CssInput input(&file);
         m_checker.SetFile(index);
         ReadHtml(input, *this);
@@ -1344,6 +1572,7 @@ public:
     {
         const int index = NewFile(path);
         m_pageFile = index;
+        m_checker.UseTree(&m_tree);
         CssInput input(page);
         m_checker.SetFile(index);
         ReadHtml(input, *this);
@@ -1397,11 +1626,12 @@ public:
     {
         // A template's contents are no part of the page until a script
         // puts them there.
+        const int element = m_tree.Tag(tag);
         if (tag.end || tag.place.inert)
             return true;
         if (const HtmlAttribute *style = tag.Attribute("style")) {
             CssInput input(QByteArrayView(style->value.data(), qsizetype(style->value.size())), style->valuePosition);
-            m_checker.BeginElement(tag);
+            m_checker.BeginElement(tag, element);
             ParseCssDeclarations(input, m_spy);
             m_checker.EndElement();
         }
@@ -1515,6 +1745,7 @@ private:
         m_checker.SetFile(saved);
     }
 
+    PageTree m_tree;
     Checker m_checker;
     DrawingSpy m_spy;
     std::optional<QUrl> m_base; // the page's base element's address

@@ -6,5 +6,6 @@ list(APPEND TAVREL_CORE_SOURCES
   web/CssTokens.cpp
   web/CssRules.cpp
   web/HtmlReader.cpp
+  web/PageTree.cpp
   web/CssLint.cpp
 )
