@@ -20,6 +20,7 @@
 #include <optional>
 #include <set>
 #include <tuple>
+#include <unordered_map>
 
 namespace {
 
@@ -650,9 +651,13 @@ public:
         facts.kind = KindOf(tag.name);
         facts.element = true;
         facts.elementIndex = index;
-        if (const HtmlAttribute *id = tag.Attribute("id"))
+        // With the page's tree the element is known by its index; without
+        // it, by its id and classes.
+        if (m_tree) {
+        } else if (const HtmlAttribute *id = tag.Attribute("id"))
             facts.id = id->value;
-        if (const HtmlAttribute *classes = tag.Attribute("class")) {
+        if (m_tree) {
+        } else if (const HtmlAttribute *classes = tag.Attribute("class")) {
             std::string word;
             for (const char ch : classes->value + ' ') {
                 if (ch == ' ' || ch == '\t' || ch == '\n' || ch == '\r' || ch == '\f') {
@@ -1236,7 +1241,8 @@ private:
     };
 
     // `matched`: per use, whether its selector matches an element at all.
-    Won Winner(int element, bool width, std::vector<char> &matched) const
+    // `candidates`: the entries that can match the element (by the index).
+    Won Winner(int element, bool width, std::vector<char> &matched, const std::vector<int> &candidates) const
     {
         auto beats = [&](const CascadeEntry &a, const CascadeEntry &b) {
             const auto key = [&](const CascadeEntry &e) {
@@ -1246,7 +1252,8 @@ private:
         };
         Won won;
         int maybe = -1;
-        for (std::size_t i = 0; i < m_cascade.size(); ++i) {
+        for (const int c : candidates) {
+            const std::size_t i = std::size_t(c);
             const CascadeEntry &e = m_cascade[i];
             if (e.width != width)
                 continue;
@@ -1281,8 +1288,12 @@ private:
     {
         const PageTree &tree = *m_tree;
         const int n = tree.Count();
+        std::vector<std::string> keys;
         std::vector<TreeMatch> drawn(static_cast<std::size_t>(n), TreeMatch::No);
-        for (const DrawnSelector &d : m_drawnCompiled) {
+        std::unordered_map<std::string, std::vector<int>> drawnIndex;
+        std::vector<int> drawnAny;
+        for (std::size_t i = 0; i < m_drawnCompiled.size(); ++i) {
+            const DrawnSelector &d = m_drawnCompiled[i];
             if (d.everyElement) {
                 // Of every element's bar, only the page's own is sure to
                 // show; the others need an overflow the check does not follow.
@@ -1291,9 +1302,24 @@ private:
                         drawn[std::size_t(e)] = TreeMatch::Yes;
                 continue;
             }
-            for (int e = 0; e < n; ++e)
-                drawn[std::size_t(e)] = std::max(drawn[std::size_t(e)], tree.Matches(e, d.compiled));
+            const std::string key = SubjectKey(d.compiled);
+            (key.empty() ? drawnAny : drawnIndex[key]).push_back(int(i));
         }
+        // The entries by the key of their subject; style attributes by
+        // their element.
+        std::unordered_map<std::string, std::vector<int>> index;
+        std::unordered_map<int, std::vector<int>> byElement;
+        std::vector<int> anyElement;
+        for (std::size_t i = 0; i < m_cascade.size(); ++i) {
+            const CascadeEntry &e = m_cascade[i];
+            if (e.element >= 0) {
+                byElement[e.element].push_back(int(i));
+                continue;
+            }
+            const std::string key = SubjectKey(e.compiled);
+            (key.empty() ? anyElement : index[key]).push_back(int(i));
+        }
+        std::vector<int> candidates;
         // Per use that switches off: the first element it switches, how
         // many, how sure.
         struct Effect {
@@ -1311,11 +1337,29 @@ private:
             return w.entry >= 0 && !m_cascade[std::size_t(w.entry)].autoValue;
         };
         for (int e = 0; e < n; ++e) {
-            Won c = Winner(e, false, matchedAny);
+            tree.Keys(e, keys);
+            const auto drawnBy = [&](int d) {
+                TreeMatch &m = drawn[std::size_t(e)];
+                if (m != TreeMatch::Yes)
+                    m = std::max(m, tree.Matches(e, m_drawnCompiled[std::size_t(d)].compiled));
+            };
+            for (const int d : drawnAny)
+                drawnBy(d);
+            candidates.assign(anyElement.begin(), anyElement.end());
+            for (const std::string &key : keys) {
+                if (const auto it = index.find(key); it != index.end())
+                    candidates.insert(candidates.end(), it->second.begin(), it->second.end());
+                if (const auto it = drawnIndex.find(key); it != drawnIndex.end())
+                    for (const int d : it->second)
+                        drawnBy(d);
+            }
+            if (const auto it = byElement.find(e); it != byElement.end())
+                candidates.insert(candidates.end(), it->second.begin(), it->second.end());
+            Won c = Winner(e, false, matchedAny, candidates);
             if (!c.any && tree.Parent(e) >= 0)
                 c = colour[std::size_t(tree.Parent(e))];
             colour[std::size_t(e)] = c;
-            width[std::size_t(e)] = Winner(e, true, matchedAny);
+            width[std::size_t(e)] = Winner(e, true, matchedAny, candidates);
         }
         auto note = [&](const Won &w, int element, TreeMatch sure, bool viewport) {
             if (!off(w))
@@ -1416,7 +1460,8 @@ private:
                 if (!how)
                     continue;
                 Add(use.place, LintSeverity::Error,
-                    QStringLiteral("%1: %2 on %3 switches off Chrome's and Safari's ::-webkit-scrollbar drawing %4")
+                    QStringLiteral("%1: %2 on %3 switches off Chrome's and Safari's ::-webkit-scrollbar drawing %4 "
+                                   "(checked without a page, which elements there are is not known)")
                             .arg(QString::fromStdString(use.property), QString::fromStdString(use.value),
                                  QString::fromStdString(use.selector.subject.empty() ? "*" : use.selector.subject),
                                  *how)

@@ -3,18 +3,33 @@
 #include <algorithm>
 #include <cctype>
 #include <initializer_list>
+#include <unordered_set>
 
 namespace {
 
 // Attribute values longer than this are kept cut, and compare as Maybe.
 constexpr std::size_t KeptValue = 256;
-// A :has() looks at this many elements at most before it says Maybe.
-constexpr int HasBudget = 1 << 20;
+// A :has(), or a count of siblings of one type, looks at this many
+// elements at most before it says Maybe (a page's size must not make the
+// check quadratic).
+constexpr int HasBudget = 1 << 12;
 
 bool OneOf(std::string_view name, std::initializer_list<const char *> names)
 {
     return std::any_of(names.begin(), names.end(), [&](const char *n) { return name == n; });
 }
+
+// A set of tag names, looked up at each tag.
+class Names {
+public:
+    Names(std::initializer_list<const char *> names)
+        : m_names(names.begin(), names.end())
+    {}
+    bool Has(std::string_view name) const { return m_names.count(name) != 0; }
+
+private:
+    std::unordered_set<std::string_view> m_names;
+};
 
 std::string Lower(std::string_view text)
 {
@@ -400,8 +415,13 @@ int PageTree::Make(const HtmlTag &tag, int parent)
     for (const HtmlAttribute &attribute : tag.attributes) {
         if (attribute.name == "style")
             continue;
-        if (attribute.name == "id" && !attribute.value.empty())
-            e.id = Intern(attribute.value);
+        const std::string_view kept = std::string_view(attribute.value).substr(0, KeptValue);
+        const std::uint32_t at = std::uint32_t(m_values.size());
+        m_values.insert(m_values.end(), kept.begin(), kept.end());
+        if (attribute.name == "id" && !attribute.value.empty()) {
+            e.id = at;
+            e.idLength = std::uint32_t(kept.size());
+        }
         if (attribute.name == "class") {
             std::size_t i = 0;
             const std::string &v = attribute.value;
@@ -418,14 +438,14 @@ int PageTree::Make(const HtmlTag &tag, int parent)
             }
         }
         const bool cut = attribute.value.size() > KeptValue;
-        m_attributes.push_back(
-            {Intern(attribute.name), Intern(std::string_view(attribute.value).substr(0, KeptValue)), cut});
+        m_attributes.push_back({Intern(attribute.name), at, std::uint32_t(kept.size()), cut});
         ++e.attributeCount;
     }
     const int index = int(m_elements.size());
     if (parent >= 0) {
         Element &p = m_elements[std::size_t(parent)];
         e.previous = p.lastChild;
+        e.position = ++p.children;
         if (p.lastChild >= 0)
             m_elements[std::size_t(p.lastChild)].next = index;
         else
@@ -477,9 +497,16 @@ int PageTree::Tag(const HtmlTag &tag)
     } else if (name == "html") {
         return -1;
     }
-    static constexpr std::initializer_list<const char *> InHead{"base", "basefont", "bgsound", "link", "meta",
-                                                                "title", "noframes", "style", "script", "template",
-                                                                "noscript"};
+    static const Names InHead{"base",     "basefont", "bgsound", "link",     "meta",    "title",
+                              "noframes", "style",    "script",  "template", "noscript"};
+    static const Names ClosesP{"p",       "div",   "ul",     "ol",     "dl",         "table",   "h1",
+                               "h2",      "h3",    "h4",     "h5",     "h6",         "pre",     "section",
+                               "article", "aside", "nav",    "header", "footer",     "main",    "form",
+                               "blockquote", "hr", "figure", "details", "fieldset", "address", "menu",
+                               "li",      "dd",    "dt"};
+    static const Names Void{"area",  "base",  "br",     "col",   "embed",  "hr",       "img",     "input",  "link",
+                            "meta",  "source", "track", "wbr",   "param",  "keygen",   "frame",   "basefont",
+                            "bgsound"};
     if (name == "head") {
         if (m_head >= 0 || m_body >= 0)
             return -1;
@@ -494,7 +521,7 @@ int PageTree::Tag(const HtmlTag &tag)
         return m_body;
     }
     int parent;
-    if (m_body < 0 && OneOf(name, InHead)) {
+    if (m_body < 0 && InHead.Has(name)) {
         if (m_head < 0)
             m_head = Implied("head", m_html);
         parent = m_head;
@@ -519,9 +546,7 @@ int PageTree::Tag(const HtmlTag &tag)
                         return;
                 }
             };
-            if (OneOf(name, {"p", "div", "ul", "ol", "dl", "table", "h1", "h2", "h3", "h4", "h5", "h6", "pre",
-                             "section", "article", "aside", "nav", "header", "footer", "main", "form", "blockquote",
-                             "hr", "figure", "details", "fieldset", "address", "menu", "li", "dd", "dt"}))
+            if (ClosesP.Has(name))
                 closeIfOpen({"p"});
             if (name == "li")
                 closeIfOpen({"li"});
@@ -537,10 +562,7 @@ int PageTree::Tag(const HtmlTag &tag)
         parent = m_open.empty() ? m_body : m_open.back();
     }
     const int index = Make(tag, parent);
-    static constexpr std::initializer_list<const char *> Void{"area", "base", "br", "col", "embed", "hr", "img",
-                                                              "input", "link", "meta", "source", "track", "wbr",
-                                                              "param", "keygen", "frame", "basefont", "bgsound"};
-    const bool opens = tag.ns == HtmlNamespace::Html ? !OneOf(name, Void) : !tag.selfClosing;
+    const bool opens = tag.ns == HtmlNamespace::Html ? !Void.Has(name) : !tag.selfClosing;
     if (opens && parent != m_head)
         m_open.push_back(index);
     return index;
@@ -550,8 +572,10 @@ std::string PageTree::Describe(int element) const
 {
     const Element &e = m_elements[std::size_t(element)];
     std::string out = m_texts[e.tag];
-    if (e.id)
-        out += '#' + m_texts[e.id];
+    if (e.idLength) {
+        out += '#';
+        out += Value(e.id, e.idLength);
+    }
     for (std::uint32_t i = 0; i < e.classCount; ++i)
         out += '.' + m_texts[m_classes[e.classes + i]];
     return out;
@@ -626,7 +650,7 @@ struct PageTree::Matcher {
                 continue;
             if (!s.op)
                 return TreeMatch::Yes;
-            std::string value = Text(a.value), wanted = s.value;
+            std::string value(tree.Value(a.value, a.length)), wanted = s.value;
             if (s.caseless) {
                 value = Lower(value);
                 wanted = Lower(wanted);
@@ -666,6 +690,11 @@ struct PageTree::Matcher {
     // first or from the last.
     int Position(int element, bool fromEnd, bool sameType, const std::vector<Complex> *of) const
     {
+        const Element &e = At(element);
+        if (!sameType && !of) {
+            const int siblings = e.parent >= 0 ? At(e.parent).children : 1;
+            return fromEnd ? siblings - e.position + 1 : e.position;
+        }
         int n = 1;
         const std::uint32_t type = At(element).tag;
         for (int s = fromEnd ? At(element).next : At(element).previous; s >= 0;
@@ -717,7 +746,7 @@ struct PageTree::Matcher {
         switch (s.kind) {
         case Simple::Anchor: return element == anchor ? TreeMatch::Yes : TreeMatch::No;
         case Simple::Type: return Text(e.tag) == s.name ? TreeMatch::Yes : TreeMatch::No;
-        case Simple::Id: return e.id && Text(e.id) == s.name ? TreeMatch::Yes : TreeMatch::No;
+        case Simple::Id: return e.idLength && tree.Value(e.id, e.idLength) == s.name ? TreeMatch::Yes : TreeMatch::No;
         case Simple::Class:
             for (std::uint32_t k = 0; k < e.classCount; ++k)
                 if (Text(tree.m_classes[e.classes + k]) == s.name)
@@ -766,6 +795,37 @@ struct PageTree::Matcher {
 
     static bool StartsWithNth(const std::string &n) { return n.rfind("nth-", 0) == 0; }
 };
+
+void PageTree::Keys(int element, std::vector<std::string> &keys) const
+{
+    keys.clear();
+    const Element &e = m_elements[std::size_t(element)];
+    if (e.idLength) {
+        keys.emplace_back(1, '#');
+        keys.back() += Value(e.id, e.idLength);
+    }
+    for (std::uint32_t i = 0; i < e.classCount; ++i)
+        keys.push_back('.' + m_texts[m_classes[e.classes + i]]);
+    keys.push_back(m_texts[e.tag]);
+}
+
+std::string SubjectKey(const CompiledSelector &selector)
+{
+    if (!selector.valid)
+        return std::string();
+    const auto &list = *static_cast<const std::vector<Complex> *>(selector.parts.get());
+    const Compound &subject = list.front().compounds.back();
+    std::string type;
+    for (const Simple &s : subject.simples) {
+        if (s.kind == Simple::Id)
+            return '#' + s.name;
+        if (s.kind == Simple::Class)
+            type = '.' + s.name;
+        else if (s.kind == Simple::Type && type.empty())
+            type = s.name;
+    }
+    return type;
+}
 
 TreeMatch PageTree::Matches(int element, const CompiledSelector &selector) const
 {

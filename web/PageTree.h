@@ -42,6 +42,9 @@ public:
     std::string Describe(int element) const;
 
     TreeMatch Matches(int element, const CompiledSelector &selector) const;
+    // The keys a selector's subject can name this element by: "#id",
+    // ".class" for each class, and the tag; for an index of selectors.
+    void Keys(int element, std::vector<std::string> &keys) const;
 
 private:
     struct Element {
@@ -50,15 +53,22 @@ private:
         int next = -1;
         int firstChild = -1;
         int lastChild = -1;
+        int position = 1; // among its siblings, from 1
+        int children = 0;
         std::uint32_t tag = 0;
-        std::uint32_t id = 0; // 0: none
+        std::uint32_t id = 0, idLength = 0; // into m_values; length 0: none
         std::uint32_t classes = 0, classCount = 0; // into m_classes
         std::uint32_t attributes = 0, attributeCount = 0; // into m_attributes
     };
     struct Attribute {
-        std::uint32_t name, value;
+        std::uint32_t name; // interned
+        std::uint32_t value, length; // into m_values
         bool cut; // the value was longer than what is kept
     };
+    std::string_view Value(std::uint32_t at, std::uint32_t length) const
+    {
+        return std::string_view(m_values.data() + at, length);
+    }
     struct Matcher;
 
     std::uint32_t Intern(std::string_view text);
@@ -70,6 +80,7 @@ private:
     std::vector<Element> m_elements;
     std::vector<std::uint32_t> m_classes;
     std::vector<Attribute> m_attributes;
+    std::vector<char> m_values; // attribute values and ids, one after another
     std::unordered_map<std::string, std::uint32_t> m_ids;
     std::vector<std::string> m_texts;
     std::vector<int> m_open;
@@ -85,3 +96,7 @@ struct CompiledSelector {
 };
 
 CompiledSelector CompileSelector(std::string_view text);
+
+// One key that every element the selector matches has ("#id", ".class" or
+// a tag, as PageTree::Keys gives them), or "" where there is none to name.
+std::string SubjectKey(const CompiledSelector &selector);
