@@ -70,7 +70,14 @@ TEST_F(LintTool, ExitStatusSaysWhetherAnErrorWasFound)
         {"warning_strict", {"--strict", "warn.css"}, 1, 1},
         {"error", {"error.css"}, 1, 1},
         {"all_three", {"clean.css", "warn.css", "error.css"}, 1, 2},
+        // A page whose linked sheet is missing: a warning; a remote one: a
+        // note, which not even --strict fails on.
+        {"missing_sheet", {"missing.html"}, 0, 1},
+        {"missing_sheet_strict", {"--strict", "missing.html"}, 1, 1},
+        {"remote_sheet_strict", {"--strict", "remote.html"}, 0, 1},
     };
+    Write("missing.html", "<link rel=stylesheet href=gone.css>");
+    Write("remote.html", "<link rel=stylesheet href=https://cdn.example/a.css>");
     for (const StatusCase &c : cases) {
         const Result r = Lint(c.arguments);
         EXPECT_EQ(r.status, c.status) << c.name;
