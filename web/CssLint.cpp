@@ -852,8 +852,9 @@ public:
                 entry.important = d.important;
                 entry.element = selector.element ? selector.elementIndex : -1;
                 entry.order = m_order;
+                // Read at the end, and only where the page has drawn elements.
                 if (!selector.element && i < frame->selectorTexts.size())
-                    entry.compiled = CompileSelector(frame->selectorTexts[i]);
+                    entry.selector = frame->selectorTexts[i];
                 entry.use = autoValue ? -1 : int(m_standard.size());
                 m_cascade.push_back(std::move(entry));
             }
@@ -1217,6 +1218,7 @@ private:
         bool important = false;
         int element = -1; // a style attribute's element
         std::size_t order = 0;
+        std::string selector;
         CompiledSelector compiled;
         int use = -1; // into m_standard, for a value that switches off
     };
@@ -1305,13 +1307,38 @@ private:
             const std::string key = SubjectKey(d.compiled);
             (key.empty() ? drawnAny : drawnIndex[key]).push_back(int(i));
         }
+        // The drawn elements first.
+        for (int e = 0; e < n; ++e) {
+            TreeMatch &m = drawn[std::size_t(e)];
+            const auto drawnBy = [&](int d) {
+                if (m != TreeMatch::Yes)
+                    m = std::max(m, tree.Matches(e, m_drawnCompiled[std::size_t(d)].compiled));
+            };
+            for (const int d : drawnAny)
+                drawnBy(d);
+            if (drawnIndex.empty())
+                continue;
+            tree.Keys(e, keys);
+            for (const std::string &key : keys)
+                if (const auto it = drawnIndex.find(key); it != drawnIndex.end())
+                    for (const int d : it->second)
+                        drawnBy(d);
+        }
+        // Where no element is drawn, only the values that switch off are
+        // matched (for what matches nothing); else the cascade is whole.
+        const bool anyDrawn =
+            std::any_of(drawn.begin(), drawn.end(), [](TreeMatch m) { return m != TreeMatch::No; });
         // The entries by the key of their subject; style attributes by
         // their element.
         std::unordered_map<std::string, std::vector<int>> index;
         std::unordered_map<int, std::vector<int>> byElement;
         std::vector<int> anyElement;
         for (std::size_t i = 0; i < m_cascade.size(); ++i) {
-            const CascadeEntry &e = m_cascade[i];
+            CascadeEntry &e = m_cascade[i];
+            if (!anyDrawn && e.autoValue)
+                continue;
+            if (e.element < 0)
+                e.compiled = CompileSelector(e.selector);
             if (e.element >= 0) {
                 byElement[e.element].push_back(int(i));
                 continue;
@@ -1336,23 +1363,12 @@ private:
         auto off = [&](const Won &w) {
             return w.entry >= 0 && !m_cascade[std::size_t(w.entry)].autoValue;
         };
-        for (int e = 0; e < n; ++e) {
+        for (int e = 0; e < n && !m_cascade.empty(); ++e) {
             tree.Keys(e, keys);
-            const auto drawnBy = [&](int d) {
-                TreeMatch &m = drawn[std::size_t(e)];
-                if (m != TreeMatch::Yes)
-                    m = std::max(m, tree.Matches(e, m_drawnCompiled[std::size_t(d)].compiled));
-            };
-            for (const int d : drawnAny)
-                drawnBy(d);
             candidates.assign(anyElement.begin(), anyElement.end());
-            for (const std::string &key : keys) {
+            for (const std::string &key : keys)
                 if (const auto it = index.find(key); it != index.end())
                     candidates.insert(candidates.end(), it->second.begin(), it->second.end());
-                if (const auto it = drawnIndex.find(key); it != drawnIndex.end())
-                    for (const int d : it->second)
-                        drawnBy(d);
-            }
             if (const auto it = byElement.find(e); it != byElement.end())
                 candidates.insert(candidates.end(), it->second.begin(), it->second.end());
             Won c = Winner(e, false, matchedAny, candidates);

@@ -465,14 +465,20 @@ int PageTree::Implied(const char *name, int parent)
 
 void PageTree::Close(const std::string &name)
 {
+    // An end tag names an element by its interned name; one never met
+    // closes nothing.
+    const auto it = m_ids.find(name);
+    if (it == m_ids.end())
+        return;
+    static const Names Bounds{"html", "body", "table", "td", "th", "template", "svg", "math", "foreignobject"};
     for (std::size_t i = m_open.size(); i-- > 0;) {
-        const std::string &open = m_texts[m_elements[std::size_t(m_open[i])].tag];
-        if (open == name) {
+        const std::uint32_t open = m_elements[std::size_t(m_open[i])].tag;
+        if (open == it->second) {
             m_open.resize(i);
             return;
         }
         // The end tags of the body's rules stop at these.
-        if (OneOf(open, {"html", "body", "table", "td", "th", "template", "svg", "math", "foreignobject"}))
+        if (Bounds.Has(m_texts[open]))
             return;
     }
 }
@@ -534,6 +540,8 @@ int PageTree::Tag(const HtmlTag &tag)
         }
         if (tag.ns == HtmlNamespace::Html) {
             // The elements a start tag of their like (or a block) closes.
+            static const Names Bounds{"div", "section", "article", "ul", "ol", "table", "body", "svg", "math",
+                                      "template", "td", "th"};
             const auto closeIfOpen = [&](std::initializer_list<const char *> closes) {
                 for (std::size_t i = m_open.size(); i-- > 0;) {
                     const std::string &open = m_texts[m_elements[std::size_t(m_open[i])].tag];
@@ -541,8 +549,7 @@ int PageTree::Tag(const HtmlTag &tag)
                         m_open.resize(i);
                         return;
                     }
-                    if (OneOf(open, {"div", "section", "article", "ul", "ol", "table", "body", "svg", "math",
-                                     "template", "td", "th"}))
+                    if (Bounds.Has(open))
                         return;
                 }
             };
