@@ -254,8 +254,10 @@ private:
                 ++b;
             } else if (ch == ':') {
                 ++m_i;
-                if (m_i < m_s.size() && m_s[m_i] == ':')
-                    return false; // a pseudo-element: no element of the tree
+                if (m_i < m_s.size() && m_s[m_i] == ':') {
+                    m_pseudoElement = true; // no element of the tree
+                    return false;
+                }
                 s.kind = Simple::Pseudo;
                 s.name = Lower(Name());
                 if (m_i < m_s.size() && m_s[m_i] == '(') {
@@ -369,6 +371,10 @@ private:
         return true;
     }
 
+public:
+    bool m_pseudoElement = false;
+
+private:
     std::string_view m_s;
     std::size_t m_i = 0;
 };
@@ -380,8 +386,11 @@ CompiledSelector CompileSelector(std::string_view text)
     CompiledSelector out;
     auto list = std::make_shared<std::vector<Complex>>();
     SelectorParser parser(text);
-    if (!parser.List(*list, false, 0) || list->size() != 1)
+    if (!parser.List(*list, false, 0) || list->size() != 1) {
+        // What a pseudo-element's rule sets is no element's own.
+        out.valid = parser.m_pseudoElement;
         return out;
+    }
     out.valid = true;
     out.specificity = list->front().specificity;
     out.parts = std::move(list);
@@ -818,7 +827,7 @@ void PageTree::Keys(int element, std::vector<std::string> &keys) const
 
 std::string SubjectKey(const CompiledSelector &selector)
 {
-    if (!selector.valid)
+    if (!selector.valid || !selector.parts)
         return std::string();
     const auto &list = *static_cast<const std::vector<Complex> *>(selector.parts.get());
     const Compound &subject = list.front().compounds.back();
@@ -838,6 +847,8 @@ TreeMatch PageTree::Matches(int element, const CompiledSelector &selector) const
 {
     if (!selector.valid)
         return TreeMatch::Maybe;
+    if (!selector.parts)
+        return TreeMatch::No; // a pseudo-element's
     const auto &list = *static_cast<const std::vector<Complex> *>(selector.parts.get());
     return Matcher{*this}.List(list, element);
 }

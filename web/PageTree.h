@@ -88,7 +88,8 @@ private:
 };
 
 // A selector (one of a list, without its pseudo-element) read from its CSS
-// text; `valid` false where the reader cannot tell its parts.
+// text; `valid` false where the reader cannot tell its parts. One with a
+// pseudo-element is valid and matches no element.
 struct CompiledSelector {
     bool valid = false;
     int specificity = 0; // a * 10000 + b * 100 + c, each part capped at 99

@@ -117,8 +117,13 @@ TEST(PageTree, SpecificityAndWhatCannotBeRead)
     EXPECT_EQ(CompileSelector(":where(#a) .b").specificity, 100);
     EXPECT_EQ(CompileSelector(":is(#a, .b) c").specificity, 10001);
     EXPECT_EQ(CompileSelector("li:nth-child(2 of .x)").specificity, 201);
-    for (const char *unreadable : {"a >", "> a", "[x", "a::before", ":is(a", ""})
+    for (const char *unreadable : {"a >", "> a", "[x", ":is(a", ""})
         EXPECT_FALSE(CompileSelector(unreadable).valid) << unreadable;
+    // What a pseudo-element's rule sets is no element's.
+    const Page page(Fixture);
+    const CompiledSelector before = CompileSelector(".box::before");
+    ASSERT_TRUE(before.valid);
+    EXPECT_EQ(page.tree.Matches(page.Find("div#main.box.other"), before), TreeMatch::No);
 }
 
 } // namespace
