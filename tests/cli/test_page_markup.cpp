@@ -120,6 +120,19 @@ TEST_P(PageMarkup, TheBlockGoesOnlyWhereTheStandardsTreeHasItInTheHead)
     EXPECT_NE(WhereTheJudgeFindsTheMarker(path), "head") << Read(path).constData();
 }
 
+// A head tag after the body's start says why the page is left alone.
+TEST(PageMarkupReason, AHeadTagOutsideTheHeadIsNamed)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("page.html"));
+    Write(path, "<html><p>x</p><HEAD></html>");
+    const Result result = RunProgram(Tool, {"--insert", path, "--colours", Colours});
+    EXPECT_EQ(result.status, 3);
+    EXPECT_TRUE(result.err.contains("its \"<HEAD>\" tag is not where a browser builds the page's head"))
+        << result.err.constData();
+}
+
 std::vector<std::pair<MarkupCase, bool>> AllCases()
 {
     std::vector<std::pair<MarkupCase, bool>> all;
