@@ -674,13 +674,34 @@ void NoAngles(const Arguments &args, const QString &function, int hueIndex = -1)
     }
 }
 
+// Past the chroma that lch() and oklch() call 100 %, a and b are brought
+// back to it along their own hue before converting: the conversions' cubes
+// of a huge chroma run to infinity (and the mapping to an arbitrary colour),
+// while at the bound the mapping starts from the lightness and hue that were
+// written and gives what it gives for every chroma out there.
+constexpr double MaxLabChroma = 150;
+constexpr double MaxOklabChroma = 0.4;
+// A color() channel past this many times the space's white is brought back,
+// all channels by one factor, which keeps the colour's hue.
+constexpr double MaxChannel = 1000;
+
+void BoundChroma(double &a, double &b, double bound)
+{
+    const double chroma = std::hypot(a, b);
+    if (!(chroma > bound))
+        return;
+    const double hue = std::atan2(b, a);
+    a = bound * std::cos(hue);
+    b = bound * std::sin(hue);
+}
+
 CssColour Lab(const Arguments &args, const QString &function, bool polar)
 {
     NoAngles(args, function, polar ? 2 : -1);
     const double l = std::clamp(Scaled(args.value[0], 100, function, 0), 0.0, 100.0);
     double a, b;
     if (polar) {
-        const double chroma = std::max(0.0, Scaled(args.value[1], 150, function, 1));
+        const double chroma = std::clamp(Scaled(args.value[1], 150, function, 1), 0.0, MaxLabChroma);
         const double hue = Hue(args.value[2], function, 2) * std::numbers::pi / 180;
         a = chroma * std::cos(hue);
         b = chroma * std::sin(hue);
@@ -688,6 +709,7 @@ CssColour Lab(const Arguments &args, const QString &function, bool polar)
         a = Scaled(args.value[1], 125, function, 1);
         b = Scaled(args.value[2], 125, function, 2);
     }
+    BoundChroma(a, b, MaxLabChroma);
     return FromLinear(Apply(XyzToLinearSrgb, Apply(D50ToD65, LabToXyzD50(l, a, b))));
 }
 
@@ -697,7 +719,7 @@ CssColour Oklab(const Arguments &args, const QString &function, bool polar)
     const double l = std::clamp(Scaled(args.value[0], 1, function, 0), 0.0, 1.0);
     double a, b;
     if (polar) {
-        const double chroma = std::max(0.0, Scaled(args.value[1], 0.4, function, 1));
+        const double chroma = std::clamp(Scaled(args.value[1], 0.4, function, 1), 0.0, MaxOklabChroma);
         const double hue = Hue(args.value[2], function, 2) * std::numbers::pi / 180;
         a = chroma * std::cos(hue);
         b = chroma * std::sin(hue);
@@ -705,6 +727,7 @@ CssColour Oklab(const Arguments &args, const QString &function, bool polar)
         a = Scaled(args.value[1], 0.4, function, 1);
         b = Scaled(args.value[2], 0.4, function, 2);
     }
+    BoundChroma(a, b, MaxOklabChroma);
     return FromLinear(OklabToLinearSrgb({l, a, b}));
 }
 
@@ -743,6 +766,11 @@ CssColour ColorFunction(Reader &in)
     Vec c{};
     for (int i = 0; i < 3; ++i)
         c[i] = Scaled(args.value[i], 1, function, i);
+    const double largest = std::max({std::abs(c[0]), std::abs(c[1]), std::abs(c[2])});
+    if (largest > MaxChannel) {
+        for (double &v : c)
+            v = v / largest * MaxChannel;
+    }
     Vec linear{};
     switch (space->kind) {
     case Space::Srgb: {

@@ -572,6 +572,8 @@ QString ManualReason(const PageInsertion &plan)
     if (plan.markersInText)
         return QStringLiteral("it holds the markers' text inside a script, a comment or other text, and no earlier "
                               "block to replace");
+    if (plan.headNotTheHead)
+        return QStringLiteral("its \"<HEAD>\" tag is not where a browser builds the page's head");
     if (plan.headAt >= 0)
         return QStringLiteral("it names \"SCROLLBAR\" already and holds no earlier block to replace");
     return QStringLiteral("it has no \"<HEAD>\" tag to put the block in place of, and no earlier block to replace");
@@ -627,9 +629,11 @@ public:
             return Out(QByteArrayLiteral("tavrel-css " TAVREL_VERSION "\n")) ? CssToolDone : CssToolError;
         case Request::Run: break;
         }
-        if (AsksForLint(arguments))
-            return RunLintCommand(arguments, m_output);
         try {
+            // The lint inside the same catch: running out of memory is one
+            // message and exit 2 whichever command it was.
+            if (AsksForLint(arguments))
+                return RunLintCommand(arguments, m_output);
             return Work(Parse(arguments));
         } catch (const ToolError &error) {
             return Fail(FileNameFromBytes(error.what()));
@@ -797,5 +801,12 @@ private:
 
 int RunCssTool(const QStringList &arguments, const CssToolOutput &output, const FileFault *fault)
 {
-    return Run(output, fault)(arguments);
+    try {
+        return Run(output, fault)(arguments);
+    } catch (const std::bad_alloc &) {
+        // Where the memory ran out before the run's own catch (its help
+        // text, its arguments): no room for a formatted message either.
+        output.err(QByteArrayLiteral("tavrel-css: out of memory\n"));
+        return CssToolError;
+    }
 }

@@ -149,7 +149,7 @@ int RunLintCommand(const QStringList &arguments, const CssToolOutput &output)
             continue;
         }
         for (const LintFinding &finding : result.findings) {
-            if (finding.severity == LintSeverity::Error || options.strict)
+            if (finding.severity == LintSeverity::Error || (options.strict && finding.severity == LintSeverity::Warning))
                 failing = true;
             QString line;
             switch (format) {

@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 
 #include <cerrno>
+#include <new>
 #include <unistd.h>
 
 namespace {
@@ -28,7 +29,7 @@ bool WriteAll(int fd, QByteArrayView bytes)
 } // namespace
 
 int main(int argc, char *argv[])
-{
+try {
     // The application object gives the executable's own place, beside which
     // the list file lies.
     const QCoreApplication application(argc, argv);
@@ -45,4 +46,8 @@ int main(int argc, char *argv[])
         [](QByteArrayView bytes) { return WriteAll(STDERR_FILENO, bytes); },
     };
     return RunCssTool(arguments, output);
+} catch (const std::bad_alloc &) {
+    // Before the tool's own catch: the arguments and the application object.
+    WriteAll(STDERR_FILENO, "tavrel-css: out of memory\n");
+    return 2;
 }

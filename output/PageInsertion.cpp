@@ -286,12 +286,15 @@ PageInsertion PlanInsertion(QByteArrayView page, const SlotTexts &texts, Stylesh
         // character does not count.
         const bool scrollbar = found.scrollbarAtGbkStart >= 0
                                || (found.at[Scrollbar] >= 0 && codec() == PageCodec::Utf8);
-        if (!scrollbar && markup.head >= 0) {
+        if (!scrollbar && markup.head >= 0 && markup.headPlaced) {
             result.insertionCase = InsertionCase::HeadTag;
             result.replaceFrom = markup.head;
             result.replaceLength = qsizetype(Patterns[Head].size());
         } else {
             result.insertionCase = InsertionCase::Manual;
+            // A head tag after the body began, or inside content that a
+            // browser builds elsewhere: the block would not be in the head.
+            result.headNotTheHead = !scrollbar && markup.head >= 0;
             result.headAt = markup.head;
             result.headEndAt = markup.headEnd;
             codec(); // the page is shown as text

@@ -41,6 +41,9 @@ struct PageInsertion {
     // Manual: a marker's text inside a script, a comment, a title or other
     // text that is not markup, and no earlier block of ours to replace.
     bool markersInText = false;
+    // Manual: the first "<HEAD>" is not where a browser builds the head (it
+    // follows the body's start, or stands in svg or math content).
+    bool headNotTheHead = false;
 
     // Refused: the page's encoding, "UTF-16" or "UTF-32".
     const char *refusedEncoding = nullptr;

@@ -19,6 +19,8 @@ packages=(
   # tests: the accessibility bus and registry, and the reader of the tree the screen-reader tests check
   at-spi2-core python3-pyatspi
   clang libclang-rt-14-dev python3
+  # tests: the standard's tree building, the second judge of where a page's head is
+  python3-html5lib
   # tests: the browsers that the exported stylesheet is proven in, headless
   chromium firefox-esr
   # the Debian package and its check: shlibdeps, lintian, the ELF probe CPack uses

@@ -5,6 +5,7 @@
 #include "web/CssRules.h"
 #include "web/HtmlReader.h"
 #include "web/LintReport.h"
+#include "web/PageTree.h"
 
 #include <QDir>
 #include <QFile>
@@ -20,6 +21,8 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <tuple>
+#include <unordered_map>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -177,7 +180,44 @@ struct SelectorFacts {
     std::string pseudo; // "-webkit-scrollbar-thumb"
     std::string after; // what follows the pseudo-element, ":hover"
     bool buttonWithoutKind = false;
+    // The selector of the elements whose bar a drawing rule draws (the part
+    // before the pseudo-element; empty for every element).
+    std::string drawnElements;
+    // A style attribute's: the one element, by its tag, id and classes.
+    bool element = false;
+    int elementIndex = -1; // in the page's tree
+    std::string id;
+    std::vector<std::string> classes;
 };
+
+// Whether a compound selector ("div.box", "#main", ".a.b", "*") can match the
+// element a style attribute stands on; anything but a type, an id and
+// classes (attributes, pseudo-classes) is taken to match.
+bool CompoundCanMatch(const std::string &compound, const SelectorFacts &element)
+{
+    std::size_t i = 0;
+    const std::string c = compound;
+    auto name = [&] {
+        const std::size_t from = i;
+        while (i < c.size() && c[i] != '.' && c[i] != '#' && c[i] != '[' && c[i] != ':')
+            ++i;
+        return c.substr(from, i - from);
+    };
+    const std::string type = name();
+    if (!type.empty() && type != "*" && LowerAscii(type) != element.subject)
+        return false;
+    while (i < c.size()) {
+        const char kind = c[i++];
+        if (kind == '[' || kind == ':')
+            return true;
+        const std::string n = name();
+        if (kind == '#' && n != element.id)
+            return false;
+        if (kind == '.' && std::find(element.classes.begin(), element.classes.end(), n) == element.classes.end())
+            return false;
+    }
+    return true;
+}
 
 Subject KindOf(const std::string &compound)
 {
@@ -267,6 +307,8 @@ SelectorFacts AnalyseSelector(const std::string &selector)
     }
     const std::size_t start = CompoundStart(selector, end);
     facts.subject = selector.substr(start, end - start);
+    if (facts.drawing)
+        facts.drawnElements = selector.substr(0, end);
     facts.kind = KindOf(facts.subject);
     return facts;
 }
@@ -572,6 +614,11 @@ struct StandardUse {
     std::string value;
     SelectorFacts selector;
     bool chromium = true; // Chromium and Safari apply it
+    // For the cascade between uses of one selector: the selector as
+    // written and the at-rules around it, the order met, !important.
+    std::string key;
+    std::size_t order = 0;
+    bool important = false;
 };
 
 struct DrawnElement {
@@ -595,19 +642,40 @@ public:
     std::vector<QString> files;
 
     // Follows an @import: (address, base sheet index).
-    std::function<void(const QString &, int)> followImport;
+    std::function<void(const QString &, int, CssPosition)> followImport;
 
     void SetFile(int file) { m_file = file; }
     int File() const { return m_file; }
 
     // A style attribute: its declarations apply to the element itself.
-    void BeginElement(const std::string &tagName)
+    void BeginElement(const HtmlTag &tag, int index)
     {
         Frame frame = Inherited();
         frame.isRule = true;
         SelectorFacts facts;
-        facts.subject = tagName;
-        facts.kind = KindOf(tagName);
+        facts.subject = tag.name;
+        facts.kind = KindOf(tag.name);
+        facts.element = true;
+        facts.elementIndex = index;
+        // With the page's tree the element is known by its index; without
+        // it, by its id and classes.
+        if (m_tree) {
+        } else if (const HtmlAttribute *id = tag.Attribute("id"))
+            facts.id = id->value;
+        if (m_tree) {
+        } else if (const HtmlAttribute *classes = tag.Attribute("class")) {
+            std::string word;
+            for (const char ch : classes->value + ' ') {
+                if (ch == ' ' || ch == '\t' || ch == '\n' || ch == '\r' || ch == '\f') {
+                    if (!word.empty())
+                        facts.classes.push_back(std::move(word));
+                    word.clear();
+                } else {
+                    word += ch;
+                }
+            }
+        }
+        frame.selectorTexts = {tag.name};
         frame.selectors = {facts};
         frame.analysed = true;
         m_frames.push_back(frame);
@@ -678,6 +746,11 @@ public:
     void EndStyleRule() override
     {
         const Frame &frame = m_frames.back();
+        if (frame.drawsSomething && !frame.givenUpForced && !frame.print && frame.chromium
+            && !m_forcedReported.count(m_file)) {
+            m_forcedReported.insert(m_file);
+            m_forced.push_back(Place{m_file, frame.position});
+        }
         if (frame.buttonWithoutKind && frame.styledButton)
             Add(frame.position, LintSeverity::Warning,
                 QStringLiteral("::-webkit-scrollbar-button styled without :single-button or :double-button: the arrow "
@@ -711,7 +784,7 @@ public:
 
     void EndAtRule() override { m_frames.pop_back(); }
 
-    void AtStatement(const std::string &name, const std::vector<CssToken> &prelude, CssPosition) override
+    void AtStatement(const std::string &name, const std::vector<CssToken> &prelude, CssPosition position) override
     {
         if (name != "import" || !followImport)
             return;
@@ -725,7 +798,7 @@ public:
                  && v[1].type == Type::String)
             address = v[1].text;
         if (!address.empty())
-            followImport(QString::fromStdString(address), m_file);
+            followImport(QString::fromStdString(address), m_file, position);
     }
 
     // Outside a drawing rule only the scroll-bar properties count.
@@ -744,6 +817,8 @@ public:
             return;
         const std::string &name = d.name;
         if (frame->drawing) {
+            if (!IsDisplayNone(d))
+                frame->drawsSomething = true;
             if (frame->buttonWithoutKind && !IsDisplayNone(d))
                 frame->styledButton = true;
             CheckSvgHash(d);
@@ -760,13 +835,41 @@ public:
         if (name != "scrollbar-color" && name != "scrollbar-width")
             return;
         m_anyStandard = true;
-        if (frame->print || IsAutoValue(d.value))
+        if (frame->print)
             return;
+        const bool autoValue = IsAutoValue(d.value);
         Analyse(m_frames.size() - 1);
         frame = &m_frames.back();
-        for (const SelectorFacts &selector : frame->selectors) {
+        ++m_order;
+        for (std::size_t i = 0; i < frame->selectors.size(); ++i) {
+            const SelectorFacts &selector = frame->selectors[i];
             if (selector.drawing)
                 continue;
+            std::string key = (frame->conditions ? *frame->conditions : std::string()) + '|' + name + '|';
+            if (i < frame->selectorTexts.size()) {
+                for (const char ch : LowerAscii(frame->selectorTexts[i]))
+                    if (ch != ' ')
+                        key += ch;
+            }
+            if (m_tree && frame->chromium) {
+                CascadeEntry entry;
+                entry.width = name == "scrollbar-width";
+                entry.autoValue = autoValue;
+                entry.important = d.important;
+                entry.element = selector.element ? selector.elementIndex : -1;
+                entry.order = m_order;
+                // Read at the end, and only where the page has drawn elements.
+                if (!selector.element && i < frame->selectorTexts.size())
+                    entry.selector = frame->selectorTexts[i];
+                entry.use = autoValue ? -1 : int(m_standard.size());
+                m_cascade.push_back(std::move(entry));
+            }
+            if (autoValue) {
+                // A later auto of the same selector takes the property back.
+                if (frame->chromium && !selector.element)
+                    m_restores.push_back({std::move(key), m_order, d.important});
+                continue;
+            }
             if (selector.kind == Subject::Root || selector.kind == Subject::Universal)
                 m_standardOnRoot = true;
             const bool firstOnBody = selector.kind == Subject::Body && !m_standardOnBody;
@@ -780,6 +883,9 @@ public:
             use.value = Serialise(d.value);
             use.selector = selector;
             use.chromium = frame->chromium;
+            use.key = std::move(key);
+            use.order = m_order;
+            use.important = d.important;
             if (firstOnBody)
                 m_standardOnBody = use;
             if (frame->chromium)
@@ -791,9 +897,33 @@ public:
             CheckStandardContrast(d);
     }
 
+    // A sheet that a page or a sheet names but that was not read.
+    void Unread(int file, CssPosition at, const QString &message)
+    {
+        Add(Place{file, at}, LintSeverity::Warning, message, "sheet-not-read");
+    }
+    void Note(int file, CssPosition at, const QString &message)
+    {
+        Add(Place{file, at}, LintSeverity::Note, message, "sheet-not-read");
+    }
+
+    void TooDeep(CssPosition position) override
+    {
+        Add(position, LintSeverity::Warning,
+            QStringLiteral("blocks or functions nested more than %1 deep: the rest of this rule is not checked")
+                .arg(CssMaxNesting),
+            "too-deep");
+    }
+
+    // The page's elements: the rules are then judged on them.
+    void UseTree(const PageTree *tree) { m_tree = tree; }
+
     void Finish()
     {
-        ReportSwitchesOff();
+        if (m_tree)
+            ReportSwitchesOffInPage();
+        else
+            ReportSwitchesOff();
         ReportBodyNotRoot();
         ReportIeOnly();
         ReportForcedColours();
@@ -821,6 +951,9 @@ private:
         bool drawing = false;
         bool buttonWithoutKind = false;
         bool styledButton = false;
+        // A drawing rule that sets more than display: none (a rule that only
+        // hides a bar has nothing for forced colours to spoil).
+        bool drawsSomething = false;
     };
 
     Frame Inherited() const
@@ -918,10 +1051,9 @@ private:
                 continue;
             if (m_drawnSubjects.insert(s.subject).second)
                 m_drawn.push_back({s, Place{m_file, frame.position}});
-        }
-        if (!frame.givenUpForced && !m_forcedReported.count(m_file)) {
-            m_forcedReported.insert(m_file);
-            m_forced.push_back(Place{m_file, frame.position});
+            if (m_tree && m_drawnSelectors.insert(s.drawnElements).second)
+                m_drawnCompiled.push_back(
+                    {CompileSelector(s.drawnElements), s.drawnElements.find_first_not_of(" *") == std::string::npos});
         }
     }
 
@@ -1050,6 +1182,22 @@ private:
         const Subject to = drawn.selector.kind;
         if (from == Subject::Universal)
             return QStringLiteral("of every element");
+        // Inherited from the root, it reaches every bar there is.
+        if (inherited && from == Subject::Root)
+            return QStringLiteral("of every element, inherited from %1").arg(on);
+        // The page's own bar takes its drawing from html when body has none:
+        // body's scrollbar-width changes no bar (body draws none of its own).
+        if (!inherited && from == Subject::Body && to == Subject::Universal)
+            return std::nullopt;
+        if (use.selector.element) {
+            // A style attribute: the one element it stands on.
+            if (CompoundCanMatch(drawn.selector.subject, use.selector))
+                return QStringLiteral("of %1 itself (its style attribute)").arg(target.isEmpty() ? on : target);
+            if (!inherited)
+                return std::nullopt;
+            return QStringLiteral("of %1, inherited from a %2 element's style attribute wherever it is an ancestor")
+                .arg(target, on);
+        }
         const bool same = use.selector.subject == drawn.selector.subject
                           || (from == to && (from == Subject::Root || from == Subject::Body));
         if (same)
@@ -1070,17 +1218,272 @@ private:
         return QStringLiteral("of %1, inherited from %2 wherever %2 matches an ancestor").arg(target, on);
     }
 
+    struct CascadeEntry {
+        bool width = false; // else scrollbar-color
+        bool autoValue = false;
+        bool important = false;
+        int element = -1; // a style attribute's element
+        std::size_t order = 0;
+        std::string selector;
+        CompiledSelector compiled;
+        int use = -1; // into m_standard, for a value that switches off
+    };
+    struct DrawnSelector {
+        CompiledSelector compiled;
+        bool everyElement = false;
+    };
+
+    TreeMatch EntryMatches(const CascadeEntry &e, int element) const
+    {
+        if (e.element >= 0 || !e.compiled.valid)
+            return e.element == element ? TreeMatch::Yes : e.element >= 0 ? TreeMatch::No : TreeMatch::Maybe;
+        return m_tree->Matches(element, e.compiled);
+    }
+
+    // Which entry sets the property on the element (-1: none), and whether
+    // that is sure (a Maybe entry that would win makes it unsure).
+    struct Won {
+        int entry = -1;
+        TreeMatch sure = TreeMatch::Yes;
+        bool any = false; // an entry matches, or may
+    };
+
+    // `matched`: per use, whether its selector matches an element at all.
+    // `candidates`: the entries that can match the element (by the index).
+    Won Winner(int element, bool width, std::vector<char> &matched, const std::vector<int> &candidates) const
+    {
+        auto beats = [&](const CascadeEntry &a, const CascadeEntry &b) {
+            const auto key = [&](const CascadeEntry &e) {
+                return std::tuple(e.important, e.element >= 0, e.compiled.specificity, e.order);
+            };
+            return key(a) > key(b);
+        };
+        Won won;
+        int maybe = -1;
+        for (const int c : candidates) {
+            const std::size_t i = std::size_t(c);
+            const CascadeEntry &e = m_cascade[i];
+            if (e.width != width)
+                continue;
+            const TreeMatch m = EntryMatches(e, element);
+            if (m == TreeMatch::No)
+                continue;
+            won.any = true;
+            if (e.use >= 0)
+                matched[std::size_t(e.use)] = 1;
+            if (m == TreeMatch::Yes) {
+                if (won.entry < 0 || beats(e, m_cascade[std::size_t(won.entry)]))
+                    won.entry = int(i);
+            } else if (maybe < 0 || beats(e, m_cascade[std::size_t(maybe)])) {
+                maybe = int(i);
+            }
+        }
+        if (maybe >= 0 && (won.entry < 0 || beats(m_cascade[std::size_t(maybe)], m_cascade[std::size_t(won.entry)]))) {
+            // What wins depends on the page's state: take the one that
+            // switches off, as unsure.
+            if (!m_cascade[std::size_t(maybe)].autoValue || won.entry < 0)
+                won.entry = maybe;
+            won.sure = TreeMatch::Maybe;
+        }
+        return won;
+    }
+
+    // The page's elements decide: an error only where an element whose bar
+    // is drawn has it switched off by the use (on itself, or inherited for
+    // scrollbar-color), the cascade deciding between uses; a use that
+    // matches nothing in the page is at most a warning.
+    void ReportSwitchesOffInPage()
+    {
+        const PageTree &tree = *m_tree;
+        const int n = tree.Count();
+        std::vector<std::string> keys;
+        std::vector<TreeMatch> drawn(static_cast<std::size_t>(n), TreeMatch::No);
+        std::unordered_map<std::string, std::vector<int>> drawnIndex;
+        std::vector<int> drawnAny;
+        for (std::size_t i = 0; i < m_drawnCompiled.size(); ++i) {
+            const DrawnSelector &d = m_drawnCompiled[i];
+            if (d.everyElement) {
+                // Of every element's bar, only the page's own is sure to
+                // show; the others need an overflow the check does not follow.
+                for (const int e : {tree.Root(), tree.Body()})
+                    if (e >= 0)
+                        drawn[std::size_t(e)] = TreeMatch::Yes;
+                continue;
+            }
+            const std::string key = SubjectKey(d.compiled);
+            (key.empty() ? drawnAny : drawnIndex[key]).push_back(int(i));
+        }
+        // The drawn elements first.
+        for (int e = 0; e < n; ++e) {
+            TreeMatch &m = drawn[std::size_t(e)];
+            const auto drawnBy = [&](int d) {
+                if (m != TreeMatch::Yes)
+                    m = std::max(m, tree.Matches(e, m_drawnCompiled[std::size_t(d)].compiled));
+            };
+            for (const int d : drawnAny)
+                drawnBy(d);
+            if (drawnIndex.empty())
+                continue;
+            tree.Keys(e, keys);
+            for (const std::string &key : keys)
+                if (const auto it = drawnIndex.find(key); it != drawnIndex.end())
+                    for (const int d : it->second)
+                        drawnBy(d);
+        }
+        // Where no element is drawn, only the values that switch off are
+        // matched (for what matches nothing); else the cascade is whole.
+        const bool anyDrawn =
+            std::any_of(drawn.begin(), drawn.end(), [](TreeMatch m) { return m != TreeMatch::No; });
+        // The entries by the key of their subject; style attributes by
+        // their element.
+        std::unordered_map<std::string, std::vector<int>> index;
+        std::unordered_map<int, std::vector<int>> byElement;
+        std::vector<int> anyElement;
+        for (std::size_t i = 0; i < m_cascade.size(); ++i) {
+            CascadeEntry &e = m_cascade[i];
+            if (!anyDrawn && e.autoValue)
+                continue;
+            if (e.element < 0)
+                e.compiled = CompileSelector(e.selector);
+            if (e.element >= 0) {
+                byElement[e.element].push_back(int(i));
+                continue;
+            }
+            const std::string key = SubjectKey(e.compiled);
+            (key.empty() ? anyElement : index[key]).push_back(int(i));
+        }
+        std::vector<int> candidates;
+        // Per use that switches off: the first element it switches, how
+        // many, how sure.
+        struct Effect {
+            int first = -1;
+            int count = 0;
+            TreeMatch sure = TreeMatch::No;
+            bool viewport = false;
+        };
+        std::vector<Effect> effects(m_standard.size());
+        std::vector<char> matchedAny(m_standard.size(), 0);
+        // scrollbar-color inherits: the entry each element has it from.
+        std::vector<Won> colour(static_cast<std::size_t>(n));
+        std::vector<Won> width(static_cast<std::size_t>(n));
+        auto off = [&](const Won &w) {
+            return w.entry >= 0 && !m_cascade[std::size_t(w.entry)].autoValue;
+        };
+        for (int e = 0; e < n && !m_cascade.empty(); ++e) {
+            tree.Keys(e, keys);
+            candidates.assign(anyElement.begin(), anyElement.end());
+            for (const std::string &key : keys)
+                if (const auto it = index.find(key); it != index.end())
+                    candidates.insert(candidates.end(), it->second.begin(), it->second.end());
+            if (const auto it = byElement.find(e); it != byElement.end())
+                candidates.insert(candidates.end(), it->second.begin(), it->second.end());
+            Won c = Winner(e, false, matchedAny, candidates);
+            if (!c.any && tree.Parent(e) >= 0)
+                c = colour[std::size_t(tree.Parent(e))];
+            colour[std::size_t(e)] = c;
+            width[std::size_t(e)] = Winner(e, true, matchedAny, candidates);
+        }
+        auto note = [&](const Won &w, int element, TreeMatch sure, bool viewport) {
+            if (!off(w))
+                return;
+            Effect &effect = effects[std::size_t(m_cascade[std::size_t(w.entry)].use)];
+            if (effect.first < 0 || (viewport && !effect.viewport)) {
+                effect.first = element;
+                effect.viewport = viewport;
+            }
+            ++effect.count;
+            effect.sure = std::max(effect.sure, std::min(sure, w.sure));
+        };
+        const int html = tree.Root(), body = tree.Body();
+        for (int e = 0; e < n; ++e) {
+            const TreeMatch d = drawn[std::size_t(e)];
+            if (d == TreeMatch::No || e == html || e == body)
+                continue;
+            note(colour[std::size_t(e)], e, d, false);
+            note(width[std::size_t(e)], e, d, false);
+        }
+        // The page's own bar: drawn from body's rules, or from html's where
+        // body has none.
+        auto custom = [&](int e) {
+            return e >= 0 && drawn[std::size_t(e)] != TreeMatch::No && !off(colour[std::size_t(e)])
+                   && !off(width[std::size_t(e)]);
+        };
+        const bool viewportDrawn = (html >= 0 && drawn[std::size_t(html)] != TreeMatch::No)
+                                   || (body >= 0 && drawn[std::size_t(body)] != TreeMatch::No);
+        if (viewportDrawn && !custom(html) && !custom(body)) {
+            for (const int e : {html, body}) {
+                if (e < 0 || drawn[std::size_t(e)] == TreeMatch::No)
+                    continue;
+                note(colour[std::size_t(e)], e, drawn[std::size_t(e)], true);
+                note(width[std::size_t(e)], e, drawn[std::size_t(e)], true);
+            }
+        }
+        for (std::size_t i = 0; i < m_standard.size(); ++i) {
+            const StandardUse &use = m_standard[i];
+            if (!use.chromium)
+                continue;
+            const Effect &effect = effects[i];
+            const QString head = QStringLiteral("%1: %2 on %3 ")
+                                     .arg(QString::fromStdString(use.property), QString::fromStdString(use.value),
+                                          QString::fromStdString(use.selector.subject.empty() ? "*"
+                                                                                                : use.selector.subject));
+            if (effect.first >= 0) {
+                const bool root = use.property == "scrollbar-color" && use.selector.kind == Subject::Root;
+                QString whose = effect.viewport ? QStringLiteral("the page's own bar")
+                                                : QString::fromStdString(tree.Describe(effect.first));
+                if (root)
+                    whose = QStringLiteral("every element (inherited from the root)");
+                else if (effect.count > 1)
+                    whose += QStringLiteral(" and %1 more element%2")
+                                 .arg(effect.count - 1)
+                                 .arg(effect.count > 2 ? QStringLiteral("s") : QString());
+                const bool sure = effect.sure == TreeMatch::Yes;
+                Add(use.place, sure ? LintSeverity::Error : LintSeverity::Warning,
+                    head
+                        + (sure ? QStringLiteral("switches off Chrome's and Safari's ::-webkit-scrollbar drawing of %1")
+                                : QStringLiteral("may switch off Chrome's and Safari's ::-webkit-scrollbar drawing "
+                                                 "of %1, as the page's state decides"))
+                              .arg(whose)
+                        + QLatin1String(GuardAdvice),
+                    "switches-off-drawing");
+                continue;
+            }
+            if (matchedAny[i] || Restored(use))
+                continue;
+            // Nothing in the page: say what it would do where it matched.
+            for (const DrawnElement &d : m_drawn) {
+                const std::optional<QString> how = Reach(use, d);
+                if (!how)
+                    continue;
+                Add(use.place, LintSeverity::Warning,
+                    head + QStringLiteral("matches no element of this page; where it matches, it switches off Chrome's "
+                                          "and Safari's ::-webkit-scrollbar drawing %1")
+                               .arg(*how),
+                    "switches-off-drawing");
+                break;
+            }
+        }
+    }
+
+    bool Restored(const StandardUse &use) const
+    {
+        return std::any_of(m_restores.begin(), m_restores.end(), [&](const Restore &r) {
+            return r.key == use.key && r.order > use.order && (r.important || !use.important);
+        });
+    }
+
     void ReportSwitchesOff()
     {
         for (const StandardUse &use : m_standard) {
-            if (!use.chromium)
+            if (!use.chromium || Restored(use))
                 continue;
             for (const DrawnElement &drawn : m_drawn) {
                 const std::optional<QString> how = Reach(use, drawn);
                 if (!how)
                     continue;
                 Add(use.place, LintSeverity::Error,
-                    QStringLiteral("%1: %2 on %3 switches off Chrome's and Safari's ::-webkit-scrollbar drawing %4")
+                    QStringLiteral("%1: %2 on %3 switches off Chrome's and Safari's ::-webkit-scrollbar drawing %4 "
+                                   "(checked without a page, which elements there are is not known)")
                             .arg(QString::fromStdString(use.property), QString::fromStdString(use.value),
                                  QString::fromStdString(use.selector.subject.empty() ? "*" : use.selector.subject),
                                  *how)
@@ -1131,6 +1534,17 @@ private:
     int m_file = 0;
     std::vector<Frame> m_frames;
     std::vector<StandardUse> m_standard; // those Chromium applies
+    struct Restore {
+        std::string key;
+        std::size_t order;
+        bool important;
+    };
+    std::vector<Restore> m_restores;
+    std::size_t m_order = 0;
+    const PageTree *m_tree = nullptr;
+    std::vector<CascadeEntry> m_cascade;
+    std::set<std::string> m_drawnSelectors;
+    std::vector<DrawnSelector> m_drawnCompiled;
     std::optional<StandardUse> m_standardOnBody; // the first on body
     bool m_standardOnRoot = false; // any on the root or every element
     std::vector<DrawnElement> m_drawn;
@@ -1168,6 +1582,7 @@ public:
     }
     void Declaration(const CssDeclaration &d) override { m_checker.Declaration(d); }
     bool WantsDeclaration(const std::string &name) override { return m_checker.WantsDeclaration(name); }
+    void TooDeep(CssPosition position) override { m_checker.TooDeep(position); }
 
 private:
     Checker &m_checker;
@@ -1217,7 +1632,9 @@ public:
     Site()
         : m_spy(m_checker)
     {
-        m_checker.followImport = [this](const QString &address, int from) { Follow(address, from); };
+        m_checker.followImport = [this](const QString &address, int from, CssPosition at) {
+            Follow(address, from, at);
+        };
     }
 
     LintProblem AddPageFile(const QString &path)
@@ -1227,6 +1644,8 @@ public:
         if (problem != LintProblem::None)
             return problem;
         const int index = NewFile(path);
+        m_pageFile = index;
+        m_checker.UseTree(&m_tree);
         CssInput input(&file);
         m_checker.SetFile(index);
         ReadHtml(input, *this);
@@ -1238,6 +1657,8 @@ public:
     void AddPage(QByteArrayView page, const QString &path)
     {
         const int index = NewFile(path);
+        m_pageFile = index;
+        m_checker.UseTree(&m_tree);
         CssInput input(page);
         m_checker.SetFile(index);
         ReadHtml(input, *this);
@@ -1289,24 +1710,34 @@ public:
     // HtmlVisitor
     bool Tag(const HtmlTag &tag) override
     {
-        if (tag.end)
+        // A template's contents are no part of the page until a script
+        // puts them there.
+        const int element = m_tree.Tag(tag);
+        if (tag.end || tag.place.inert)
             return true;
         if (const HtmlAttribute *style = tag.Attribute("style")) {
             CssInput input(QByteArrayView(style->value.data(), qsizetype(style->value.size())), style->valuePosition);
-            m_checker.BeginElement(tag.name);
+            m_checker.BeginElement(tag, element);
             ParseCssDeclarations(input, m_spy);
             m_checker.EndElement();
         }
+        if (tag.ns != HtmlNamespace::Html)
+            return true;
+        if (tag.name == "base" && !m_base) {
+            // The first base with an address is the page's base for what follows.
+            if (const HtmlAttribute *href = tag.Attribute("href"))
+                m_base = PageAddress(m_checker.files[std::size_t(m_checker.File())]).resolved(Address(href->value));
+        }
         if (tag.name == "link" && RelIsStylesheet(tag) && IsCssType(tag)) {
             if (const HtmlAttribute *href = tag.Attribute("href"))
-                Follow(QString::fromStdString(href->value).trimmed(), m_checker.File());
+                Follow(QString::fromStdString(href->value).trimmed(), m_checker.File(), tag.position);
         }
         return true;
     }
 
     bool StyleText(const HtmlTag &tag, CssInput &text) override
     {
-        if (!IsCssType(tag))
+        if (tag.place.inert || !IsCssType(tag))
             return true;
         if (const HtmlAttribute *media = tag.Attribute("media")) {
             const std::string m = LowerAscii(media->value);
@@ -1333,27 +1764,58 @@ private:
         return int(m_checker.files.size()) - 1;
     }
 
+    static QUrl PageAddress(const QString &path) { return QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()); }
+
+    // An address as the browser's URL parser takes it in a file or web page:
+    // "\" is "/".
+    static QUrl Address(const std::string &href)
+    {
+        QString text = QString::fromStdString(href).trimmed();
+        text.replace(QLatin1Char('\\'), QLatin1Char('/'));
+        return QUrl(text);
+    }
+
     // A linked or imported sheet: local files only, relative to the sheet
-    // or page that names it; each once, and not deeper than the preview goes.
-    void Follow(const QString &href, int from)
+    // or page that names it (or to the page's base); each once, and not
+    // deeper than the preview goes. One that is missing or unreadable is a
+    // warning, one elsewhere than on this computer a note.
+    void Follow(const QString &href, int from, CssPosition at)
     {
         if (href.isEmpty())
             return;
         const int depth = m_depth[std::size_t(from)] + 1;
         if (depth > MaxLinkDepth)
             return;
-        const QUrl base = QUrl::fromLocalFile(QFileInfo(m_checker.files[std::size_t(from)]).absoluteFilePath());
-        const QUrl address = base.resolved(QUrl(href));
-        if (!address.isLocalFile())
+        const QString &fromPath = m_checker.files[std::size_t(from)];
+        const bool fromPage = from == m_pageFile;
+        const QUrl base = fromPage && m_base ? *m_base : PageAddress(fromPath);
+        const QUrl address = base.resolved(Address(href.toStdString()));
+        if (!address.isLocalFile() || !address.host().isEmpty()) {
+            m_checker.Note(from, at,
+                           QStringLiteral("%1 is not on this computer and was not checked")
+                               .arg(address.toString(QUrl::RemoveUserInfo)));
             return;
+        }
         const QString path = address.toLocalFile();
         const QString canonical = QFileInfo(path).canonicalFilePath();
-        if (canonical.isEmpty() || m_seen.count(canonical))
+        if (canonical.isEmpty()) {
+            m_checker.Unread(from, at, QStringLiteral("%1 is missing: the sheet was not checked").arg(path));
+            return;
+        }
+        if (m_seen.count(canonical))
             return;
         m_seen.insert(canonical);
         QFile file(path);
-        if (Open(file, path) != LintProblem::None)
-            return; // as the preview, a sheet that cannot be read adds nothing
+        if (const LintProblem problem = Open(file, path); problem != LintProblem::None) {
+            // As the preview, a sheet that cannot be read adds nothing.
+            m_checker.Unread(from, at,
+                             problem == LintProblem::TooLarge
+                                 ? QStringLiteral("%1 is larger than %2 MiB: the sheet was not checked")
+                                       .arg(path)
+                                       .arg(MaxLintFileBytes / (1024 * 1024))
+                                 : QStringLiteral("%1 cannot be read: the sheet was not checked").arg(path));
+            return;
+        }
         const int saved = m_checker.File();
         const int savedDepth = m_currentDepth;
         m_currentDepth = depth;
@@ -1365,8 +1827,11 @@ private:
         m_checker.SetFile(saved);
     }
 
+    PageTree m_tree;
     Checker m_checker;
     DrawingSpy m_spy;
+    std::optional<QUrl> m_base; // the page's base element's address
+    int m_pageFile = -1;
     std::set<QString> m_seen;
     std::vector<int> m_depth;
     int m_currentDepth = 0;
@@ -1519,9 +1984,9 @@ QString LintFindingLine(const LintFinding &f)
     // Joined, not QString::arg: a file name may hold "%1" itself. The names
     // and selectors come from the site, so a terminal gets no control
     // character from them.
-    return LintShownText(f.file) + u':' + QString::number(f.line) + u':' + QString::number(f.column)
-           + (f.severity == LintSeverity::Error ? QStringLiteral(": error: ") : QStringLiteral(": warning: "))
-           + LintShownText(f.message) + QStringLiteral(" [") + QLatin1String(f.rule) + u']';
+    return LintShownText(f.file) + u':' + QString::number(f.line) + u':' + QString::number(f.column) + QStringLiteral(": ")
+           + QLatin1String(LintSeverityName(f.severity)) + QStringLiteral(": ") + LintShownText(f.message)
+           + QStringLiteral(" [") + QLatin1String(f.rule) + u']';
 }
 
 QByteArray LintFindingsJson(const QList<LintFinding> &findings)
@@ -1532,8 +1997,7 @@ QByteArray LintFindingsJson(const QList<LintFinding> &findings)
         o.insert(QStringLiteral("file"), f.file);
         o.insert(QStringLiteral("line"), f.line);
         o.insert(QStringLiteral("column"), f.column);
-        o.insert(QStringLiteral("severity"), f.severity == LintSeverity::Error ? QStringLiteral("error")
-                                                                                : QStringLiteral("warning"));
+        o.insert(QStringLiteral("severity"), QLatin1String(LintSeverityName(f.severity)));
         o.insert(QStringLiteral("rule"), QLatin1String(f.rule));
         o.insert(QStringLiteral("message"), f.message);
         array.append(o);

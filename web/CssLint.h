@@ -11,7 +11,13 @@
 #include <QString>
 #include <QUrl>
 
-enum class LintSeverity { Error, Warning };
+// A note tells what was not checked; it fails nothing, not even --strict.
+enum class LintSeverity { Error, Warning, Note };
+
+inline const char *LintSeverityName(LintSeverity severity)
+{
+    return severity == LintSeverity::Error ? "error" : severity == LintSeverity::Warning ? "warning" : "note";
+}
 
 struct LintFinding {
     QString file; // as the path was given, or the linked sheet's path
@@ -26,6 +32,7 @@ struct LintFinding {
 inline constexpr const char *LintRules[] = {
     "switches-off-drawing", "wrong-guard", "body-not-root", "ie-only",
     "button-pseudo",        "svg-hash",    "forced-colours", "contrast",
+    "sheet-not-read",       "too-deep",
 };
 
 // Files larger than this are refused rather than read.

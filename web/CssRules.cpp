@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 namespace {
 
-// Deeper blocks than this are stepped over unread: no real sheet nests so
-// far, and the reader's stack stays small whatever the input.
-constexpr int MaxNesting = 64;
+// Deeper blocks, and blocks and functions deeper than this in one prelude
+// or value, are stepped over unread (the visitor hears where): no real
+// sheet nests so far, and the reader's stack and memory stay small whatever
+// the input.
+constexpr int MaxNesting = CssMaxNesting;
 
 using Type = CssTokenType;
 
@@ -119,6 +122,8 @@ private:
     // everything up to its matching end. Kept in `into` when given.
     void Component(std::vector<CssToken> *into)
     {
+        if (m_tooDeep)
+            into = nullptr;
         if (Closer(m_cur.type) == Type::End) {
             if (into)
                 into->push_back(std::move(m_cur));
@@ -128,14 +133,26 @@ private:
         std::vector<Type> open;
         do {
             const Type closer = Closer(m_cur.type);
-            if (closer != Type::End)
+            if (closer != Type::End) {
                 open.push_back(closer);
-            else if (!open.empty() && m_cur.type == open.back())
+                if (open.size() > std::size_t(MaxNesting) && !m_tooDeep) {
+                    TooDeep(m_tokens.Place());
+                    into = nullptr;
+                }
+            } else if (!open.empty() && m_cur.type == open.back()) {
                 open.pop_back();
+            }
             if (into)
                 into->push_back(std::move(m_cur));
             Step();
         } while (!open.empty() && m_cur.type != Type::End);
+    }
+
+    // The rest of the rule or declaration being read is dropped.
+    void TooDeep(CssPosition position)
+    {
+        m_tooDeep = true;
+        m_visitor.TooDeep(position);
     }
 
     // After "{": steps over the block's contents and its "}".
@@ -161,6 +178,7 @@ private:
         Step();
         Buffer buffer(*this);
         std::vector<CssToken> &prelude = buffer.tokens;
+        m_tooDeep = false;
         for (;;) {
             switch (m_cur.type) {
             case Type::Semicolon:
@@ -168,19 +186,23 @@ private:
                 [[fallthrough]];
             case Type::End:
                 Trim(prelude);
-                m_visitor.AtStatement(name, prelude, position);
+                if (!std::exchange(m_tooDeep, false))
+                    m_visitor.AtStatement(name, prelude, position);
                 return;
             case Type::CloseCurly:
                 if (nested) {
                     Trim(prelude);
-                    m_visitor.AtStatement(name, prelude, position);
+                    if (!std::exchange(m_tooDeep, false))
+                        m_visitor.AtStatement(name, prelude, position);
                     return;
                 }
                 Component(&prelude);
                 break;
             case Type::OpenCurly:
                 Step();
-                if (!CssAtRuleHoldsRules(name) || m_depth >= MaxNesting) {
+                if (m_depth >= MaxNesting && !m_tooDeep)
+                    TooDeep(position);
+                if (!CssAtRuleHoldsRules(name) || std::exchange(m_tooDeep, false)) {
                     SkipBlock();
                     return;
                 }
@@ -204,9 +226,10 @@ private:
         const CssPosition position = m_tokens.Place();
         Buffer buffer(*this);
         std::vector<CssToken> &prelude = buffer.tokens;
+        m_tooDeep = false;
         for (;;) {
             switch (m_cur.type) {
-            case Type::End: return; // a rule without a block is dropped
+            case Type::End: m_tooDeep = false; return; // a rule without a block is dropped
             case Type::CloseCurly:
                 if (nested)
                     return;
@@ -224,7 +247,9 @@ private:
     // After "{" of a style rule.
     void StyleBlock(std::vector<CssToken> &prelude, CssPosition position)
     {
-        if (m_depth >= MaxNesting) {
+        if (m_depth >= MaxNesting && !m_tooDeep)
+            TooDeep(position);
+        if (std::exchange(m_tooDeep, false)) {
             SkipBlock();
             return;
         }
@@ -286,6 +311,7 @@ private:
         const CssPosition position = m_tokens.Place();
         Buffer buffer(*this);
         std::vector<CssToken> &items = buffer.tokens;
+        m_tooDeep = false;
         if (m_cur.type == Type::Ident && SkimmedUnwanted(items, position))
             return;
         for (;;) {
@@ -293,12 +319,14 @@ private:
             case Type::End:
             case Type::CloseCurly:
                 m_tokens.SetPlacing(false);
-                Declare(items, position);
+                if (!std::exchange(m_tooDeep, false))
+                    Declare(items, position);
                 return;
             case Type::Semicolon:
                 m_tokens.SetPlacing(false);
                 Step();
-                Declare(items, position);
+                if (!std::exchange(m_tooDeep, false))
+                    Declare(items, position);
                 return;
             case Type::OpenCurly:
                 if (LooksLikeCustomProperty(items)) {
@@ -363,8 +391,19 @@ private:
                     items.clear();
                     CssInput again(QByteArrayView(m_reread.data(), qsizetype(m_reread.size())), position);
                     CssTokenizer tokens(again);
-                    for (CssToken token = tokens.Next(); token.type != Type::End; token = tokens.Next())
-                        items.push_back(std::move(token));
+                    std::size_t depth = 0;
+                    for (CssToken token = tokens.Next(); token.type != Type::End; token = tokens.Next()) {
+                        // Only the depth matters here: the blocks' ends are
+                        // known to match, or the skim would not be here.
+                        if (Closer(token.type) != Type::End) {
+                            if (++depth > std::size_t(MaxNesting) && !m_tooDeep)
+                                TooDeep(tokens.Place());
+                        } else if (token.type == Type::CloseParen || token.type == Type::CloseSquare || token.type == Type::CloseCurly) {
+                            depth = depth > 0 ? depth - 1 : 0;
+                        }
+                        if (!m_tooDeep)
+                            items.push_back(std::move(token));
+                    }
                     Step();
                     StyleBlock(items, position);
                     return true;
@@ -433,6 +472,8 @@ private:
     CssRuleVisitor &m_visitor;
     CssToken m_cur;
     int m_depth = 0;
+    // The prelude or declaration being read nests too deep.
+    bool m_tooDeep = false;
     std::vector<std::vector<CssToken>> m_pool;
     CssDeclaration m_declaration;
     std::vector<Type> m_open; // skimming's open blocks

@@ -33,7 +33,14 @@ public:
     // would be read at this point: those that are not are stepped over
     // without their values being kept, and never reach Declaration.
     virtual bool WantsDeclaration(const std::string &) { return true; }
+    // A block or function nested deeper than CssMaxNesting: the rest of
+    // the rule (or declaration) it stands in is stepped over unread.
+    virtual void TooDeep(CssPosition) {}
 };
+
+// How deep rules, and blocks and functions within a prelude or a value,
+// are read.
+inline constexpr int CssMaxNesting = 256;
 
 // Whether the block of an at-rule of this name holds rules for elements (and,
 // nested in a style rule, declarations), as @media and @supports do, rather

@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <initializer_list>
+#include <vector>
 
 namespace {
 
@@ -161,6 +163,77 @@ TextKind KindAfter(const std::string &name)
                                                                                                  : TextKind::Markup;
 }
 
+bool OneOf(const std::string &name, std::initializer_list<const char *> names)
+{
+    return std::any_of(names.begin(), names.end(), [&](const char *n) { return name == n; });
+}
+
+// Start tags that end foreign content: the HTML rules take them.
+bool BreaksOutOfForeign(const HtmlTag &tag)
+{
+    if (tag.name == "font")
+        return tag.Attribute("color") || tag.Attribute("face") || tag.Attribute("size");
+    return OneOf(tag.name, {"b",  "big", "blockquote", "body", "br",      "center", "code", "dd",    "div",  "dl",
+                            "dt", "em",  "embed",      "h1",   "h2",      "h3",     "h4",   "h5",    "h6",   "head",
+                            "hr", "i",   "img",        "li",   "listing", "menu",   "meta", "nobr",  "ol",   "p",
+                            "pre", "ruby", "s",        "small", "span",   "strong", "strike", "sub", "sup",  "table",
+                            "tt", "u",   "ul",         "var"});
+}
+
+// HTML start tags that open no element the reader needs to keep inside
+// foreign content (void elements, and those the body's rules ignore).
+bool OpensNoElement(const std::string &name)
+{
+    return OneOf(name, {"area", "base", "basefont", "bgsound", "br", "col", "embed", "hr", "img", "image", "input",
+                        "keygen", "link", "meta", "param", "source", "track", "wbr", "html", "body", "head", "frame",
+                        "caption", "colgroup", "tbody", "td", "tfoot", "th", "thead", "tr"});
+}
+
+// HTML start tags whose rules close other elements or build a table or a
+// select, which the reader does not follow inside an integration point.
+bool ClosesOthers(const std::string &name)
+{
+    return OneOf(name, {"table", "select", "frameset", "form", "li", "dd", "dt", "a", "nobr", "button", "option",
+                        "optgroup", "rb", "rp", "rt", "rtc", "h1", "h2", "h3", "h4", "h5", "h6", "p", "math", "svg"});
+}
+
+// Elements that a following start tag may close.
+bool ClosedByOthers(const std::string &name)
+{
+    return OneOf(name, {"p", "li", "dd", "dt", "option", "optgroup", "rb", "rp", "rt", "rtc", "h1", "h2", "h3", "h4",
+                        "h5", "h6", "a", "nobr", "button"});
+}
+
+struct OpenElement {
+    std::string name;
+    HtmlNamespace ns = HtmlNamespace::Html;
+    bool htmlPoint = false; // an HTML integration point
+    bool textPoint = false; // a MathML text integration point
+};
+
+OpenElement ForeignElement(const HtmlTag &tag, HtmlNamespace ns)
+{
+    OpenElement e{tag.name, ns};
+    if (ns == HtmlNamespace::Svg) {
+        e.htmlPoint = OneOf(tag.name, {"foreignobject", "desc", "title"});
+    } else if (ns == HtmlNamespace::MathMl) {
+        e.textPoint = OneOf(tag.name, {"mi", "mo", "mn", "ms", "mtext"});
+        if (tag.name == "annotation-xml") {
+            if (const HtmlAttribute *encoding = tag.Attribute("encoding")) {
+                std::string value;
+                for (const char c : encoding->value)
+                    value += Lower(static_cast<unsigned char>(c));
+                e.htmlPoint = value == "text/html" || value == "application/xhtml+xml";
+            }
+        }
+    }
+    return e;
+}
+
+// Deeper than this the reader stops keeping elements, and what follows is
+// a guess.
+constexpr std::size_t MaxOpenElements = std::size_t(1) << 16;
+
 class Reader {
 public:
     Reader(CssInput &input, HtmlVisitor &visitor)
@@ -181,16 +254,175 @@ private:
     // Steps to the next "<"; false at the end.
     bool SkipToTag()
     {
+        const bool watch = !m_text && m_visitor.WantsTextSeen();
         for (;;) {
             const QByteArrayView ahead = m_in.Ahead();
             if (ahead.isEmpty())
                 return false;
             const qsizetype lt = ahead.indexOf('<');
-            if (lt >= 0) {
-                m_in.Advance(lt);
+            const qsizetype run = lt < 0 ? ahead.size() : lt;
+            if (watch && !m_text)
+                m_text = std::any_of(ahead.begin(), ahead.begin() + run, [](char c) { return !IsSpace(c); });
+            m_in.Advance(run);
+            if (lt >= 0)
                 return true;
+        }
+    }
+
+    HtmlPlace Place(bool inert)
+    {
+        HtmlPlace place;
+        place.inert = inert;
+        place.inForeign = m_foreignOpen > 0;
+        place.uncertain = m_uncertain;
+        place.afterText = m_text;
+        m_text = false;
+        return place;
+    }
+
+    bool TopIsForeign() const { return !m_open.empty() && m_open.back().ns != HtmlNamespace::Html; }
+
+    void Push(OpenElement e)
+    {
+        if (m_open.size() >= MaxOpenElements) {
+            m_uncertain = true;
+            return;
+        }
+        if (e.ns != HtmlNamespace::Html)
+            ++m_foreignOpen;
+        else if (e.name == "template")
+            ++m_templates;
+        m_open.push_back(std::move(e));
+    }
+
+    void PopTo(std::size_t size)
+    {
+        while (m_open.size() > size) {
+            const OpenElement &e = m_open.back();
+            if (e.ns != HtmlNamespace::Html)
+                --m_foreignOpen;
+            else if (e.name == "template")
+                --m_templates;
+            m_open.pop_back();
+        }
+    }
+
+    // Pops foreign elements down to an HTML element or an integration point.
+    void PopForeign()
+    {
+        std::size_t n = m_open.size();
+        while (n > 0 && m_open[n - 1].ns != HtmlNamespace::Html && !m_open[n - 1].htmlPoint
+               && !m_open[n - 1].textPoint)
+            --n;
+        PopTo(n);
+    }
+
+    // Whether the HTML rules take a start tag, as the tree builder's
+    // dispatcher decides from the current node.
+    bool HtmlRulesTake(const HtmlTag &tag) const
+    {
+        if (!TopIsForeign())
+            return true;
+        const OpenElement &top = m_open.back();
+        if (top.textPoint && tag.name != "mglyph" && tag.name != "malignmark")
+            return true;
+        if (top.ns == HtmlNamespace::MathMl && top.name == "annotation-xml" && tag.name == "svg")
+            return true;
+        return top.htmlPoint;
+    }
+
+    // A start tag's step in the tree; true where the HTML rules took it (and
+    // so the tokenizer's state follows an HTML element).
+    bool StartStep(HtmlTag &tag)
+    {
+        if (!HtmlRulesTake(tag)) {
+            if (!BreaksOutOfForeign(tag)) {
+                tag.ns = m_open.back().ns;
+                if (!tag.selfClosing)
+                    Push(ForeignElement(tag, tag.ns));
+                return false;
             }
-            m_in.Advance(ahead.size());
+            PopForeign();
+        }
+        tag.ns = HtmlNamespace::Html;
+        if (tag.name == "svg" || tag.name == "math") {
+            const HtmlNamespace ns = tag.name == "svg" ? HtmlNamespace::Svg : HtmlNamespace::MathMl;
+            if (m_foreignOpen > 0 && !m_open.empty() && m_open.back().ns == HtmlNamespace::Html
+                && ClosedByOthers(m_open.back().name))
+                m_uncertain = true;
+            if (!tag.selfClosing)
+                Push(ForeignElement(tag, ns));
+            tag.ns = ns;
+            return true;
+        }
+        if (tag.name == "template") {
+            Push(OpenElement{tag.name});
+            return true;
+        }
+        if (m_foreignOpen > 0 && !OpensNoElement(tag.name) && KindAfter(tag.name) == TextKind::Markup) {
+            // HTML content of an integration point: kept, so that its end
+            // tags are told from those of the foreign elements around it.
+            const bool topCloses =
+                !m_open.empty() && m_open.back().ns == HtmlNamespace::Html && ClosedByOthers(m_open.back().name);
+            if (ClosesOthers(tag.name) || topCloses)
+                m_uncertain = true;
+            Push(OpenElement{tag.name});
+        }
+        return true;
+    }
+
+    void EndStep(HtmlTag &tag)
+    {
+        if (TopIsForeign()) {
+            if (tag.name == "br" || tag.name == "p") {
+                PopForeign();
+                return; // the HTML rules make an element of it, which closes nothing
+            }
+            for (std::size_t i = m_open.size(); i-- > 0;) {
+                if (m_open[i].ns == HtmlNamespace::Html)
+                    return HtmlEndStep(tag);
+                if (m_open[i].name == tag.name) {
+                    tag.ns = m_open[i].ns;
+                    PopTo(i);
+                    return;
+                }
+            }
+            // The HTML element below the foreign content is one the reader
+            // does not keep: the end tag closes the foreign content where
+            // it names an open element, which the reader cannot tell.
+            if (tag.name != "body" && tag.name != "html") {
+                m_uncertain = true;
+                PopTo(0);
+            }
+            return;
+        }
+        HtmlEndStep(tag);
+    }
+
+    void HtmlEndStep(const HtmlTag &tag)
+    {
+        if (tag.name == "template") {
+            for (std::size_t i = m_open.size(); i-- > 0;) {
+                if (m_open[i].ns == HtmlNamespace::Html && m_open[i].name == "template") {
+                    PopTo(i);
+                    return;
+                }
+            }
+            return;
+        }
+        // HTML elements are kept only inside foreign content; an
+        // integration point bounds the search as it bounds the scope of
+        // the body's end tags.
+        for (std::size_t i = m_open.size(); i-- > 0;) {
+            const OpenElement &e = m_open[i];
+            if (e.ns != HtmlNamespace::Html || e.name == "template")
+                return;
+            if (e.name == tag.name) {
+                if (i + 1 != m_open.size())
+                    m_uncertain = true; // implied ends, or formatting elements put right
+                PopTo(i);
+                return;
+            }
         }
     }
 
@@ -229,7 +461,7 @@ private:
         if (next == '!') {
             if (m_in.Peek(2) == '-' && m_in.Peek(3) == '-')
                 return ReadComment(offset);
-            if (m_foreign > 0 && Matches(2, "[cdata[")) {
+            if (TopIsForeign() && Matches(2, "[cdata[")) {
                 m_in.Advance(9);
                 SkipPastSequence("]]>");
                 return true;
@@ -263,6 +495,7 @@ private:
             return ReadTag(offset, position, false);
         }
         m_in.Advance(1); // a "<" of the text
+        m_text = true;
         return true;
     }
 
@@ -292,6 +525,7 @@ private:
         HtmlComment comment;
         comment.offset = offset;
         comment.inPre = m_pre > 0;
+        comment.place = Place(m_templates > 0);
         m_in.Advance(4);
         // "<!-->" and "<!--->" are whole (empty) comments.
         if (m_in.Peek() == '>' || (m_in.Peek() == '-' && m_in.Peek(1) == '>')) {
@@ -372,6 +606,7 @@ private:
                     m_in.Advance();
                 const int quote = m_in.Peek();
                 std::string raw;
+                const bool keep = m_values || (tag.name == "annotation-xml" && attribute.name == "encoding");
                 if (quote == '"' || quote == '\'') {
                     m_in.Advance();
                     if (m_values)
@@ -383,7 +618,7 @@ private:
                             return true; // a tag cut off by the end is no tag
                         const qsizetype close = ahead.indexOf(char(quote));
                         const qsizetype run = close < 0 ? ahead.size() : close;
-                        if (m_values)
+                        if (keep)
                             raw.append(ahead.data(), std::size_t(run));
                         m_in.Advance(run);
                         if (close >= 0)
@@ -397,7 +632,7 @@ private:
                         m_in.Advance();
                     }
                 }
-                if (m_values)
+                if (keep)
                     attribute.value = ResolveReferences(raw);
             } else {
                 attribute.valuePosition = m_in.Here();
@@ -406,11 +641,86 @@ private:
                 tag.attributes.push_back(std::move(attribute));
         }
         tag.length = m_in.Offset() - offset;
+        bool html = true;
+        if (tag.end) {
+            EndStep(tag);
+            tag.place = Place(m_templates > 0);
+        } else {
+            tag.place = Place(m_templates > 0);
+            html = StartStep(tag);
+            tag.place.uncertain = m_uncertain;
+        }
         if (!m_visitor.Tag(tag))
             return false;
-        return AfterTag(tag);
+        if (!html && !tag.end && !tag.selfClosing && tag.ns == HtmlNamespace::Svg && tag.name == "style"
+            && m_visitor.WantsStyleText())
+            return SvgStyleText(tag);
+        return !html || AfterTag(tag);
     }
 
+    // An svg style element's text: no raw text, but the character data up
+    // to its first tag (its end tag, as a rule), with character references,
+    // CDATA sections and no comments. The tag is then read as usual.
+    bool SvgStyleText(const HtmlTag &tag)
+    {
+        const CssPosition at = m_in.Here();
+        std::string text, run;
+        for (;;) {
+            const QByteArrayView ahead = m_in.Ahead();
+            if (ahead.isEmpty())
+                break;
+            const qsizetype lt = ahead.indexOf('<');
+            run.append(ahead.data(), std::size_t(lt < 0 ? ahead.size() : lt));
+            m_in.Advance(lt < 0 ? ahead.size() : lt);
+            if (lt < 0)
+                continue;
+            // The markup around CDATA and comments becomes blanks (lines
+            // kept), so that places in the text stay those of the page.
+            if (Matches(1, "![cdata[")) {
+                text += ResolveReferences(run);
+                run.clear();
+                text += "         ";
+                m_in.Advance(9);
+                for (;;) {
+                    const int c = m_in.Peek();
+                    if (c == -1 || (c == ']' && m_in.Peek(1) == ']' && m_in.Peek(2) == '>'))
+                        break;
+                    text += char(c);
+                    m_in.Advance();
+                }
+                if (m_in.Peek() != -1) {
+                    m_in.Advance(3);
+                    text += "   ";
+                }
+                continue;
+            }
+            if (Matches(1, "!--")) {
+                text += ResolveReferences(run);
+                run.clear();
+                text += "    ";
+                m_in.Advance(4);
+                for (;;) {
+                    const int c = m_in.Peek();
+                    if (c == -1)
+                        break;
+                    m_in.Advance();
+                    text += c == '\n' ? '\n' : ' ';
+                    if (c == '-' && m_in.Peek() == '-' && m_in.Peek(1) == '>') {
+                        m_in.Advance(2);
+                        text += "  ";
+                        break;
+                    }
+                }
+                continue;
+            }
+            break;
+        }
+        text += ResolveReferences(run);
+        CssInput input(QByteArrayView(text.data(), qsizetype(text.size())), at);
+        return m_visitor.StyleText(tag, input);
+    }
+
+    // After a tag that the HTML rules took: the tokenizer's state.
     bool AfterTag(const HtmlTag &tag)
     {
         if (tag.name.size() > 9)
@@ -419,14 +729,7 @@ private:
             m_pre = tag.end ? std::max(0, m_pre - 1) : m_pre + 1;
             return true;
         }
-        if (tag.name == "svg" || tag.name == "math") {
-            if (tag.end)
-                m_foreign = std::max(0, m_foreign - 1);
-            else if (!tag.selfClosing)
-                ++m_foreign;
-            return true;
-        }
-        if (tag.end || m_foreign > 0)
+        if (tag.end)
             return true;
         switch (KindAfter(tag.name)) {
         case TextKind::Markup: return true;
@@ -528,7 +831,13 @@ private:
     HtmlVisitor &m_visitor;
     const bool m_values;
     int m_pre = 0;
-    int m_foreign = 0;
+    // The elements a browser would have open that decide what is markup:
+    // foreign ones, templates, and HTML ones inside foreign content.
+    std::vector<OpenElement> m_open;
+    int m_foreignOpen = 0;
+    int m_templates = 0;
+    bool m_uncertain = false;
+    bool m_text = false; // text other than blanks since the last tag or comment
 };
 
 bool EqualsFolded(std::string_view text, std::string_view lowerAscii)
@@ -538,20 +847,36 @@ bool EqualsFolded(std::string_view text, std::string_view lowerAscii)
                          [](char a, char b) { return Lower(static_cast<unsigned char>(a)) == b; });
 }
 
+// The insertion modes of the tree builder up to the end of the head.
+enum class HeadPhase { BeforeHead, InHead, Past };
+
+bool BelongsInHead(const std::string &name)
+{
+    return OneOf(name, {"base", "basefont", "bgsound", "link", "meta", "title", "noframes", "style", "script",
+                        "template", "noscript"});
+}
+
 class MarkupFinder : public HtmlVisitor {
 public:
     PageMarkup found;
 
     bool WantsAttributeValues() const override { return false; }
     bool WantsStyleText() const override { return false; }
+    bool WantsTextSeen() const override { return m_phase != HeadPhase::Past; }
 
     bool Tag(const HtmlTag &tag) override
     {
+        if (tag.place.inert)
+            return true;
+        Follow(tag.place);
+        FollowTag(tag);
         if (tag.inPre || tag.name != "head" || !tag.attributes.empty() || tag.selfClosing)
             return true;
         // The command's tags are written exactly "<HEAD>" and "</HEAD>".
-        if (!tag.end && found.head < 0 && tag.length == 6)
+        if (!tag.end && found.head < 0 && tag.length == 6) {
             found.head = tag.offset;
+            found.headPlaced = m_phase == HeadPhase::InHead && !tag.place.inForeign && !tag.place.uncertain;
+        }
         if (tag.end && found.headEnd < 0 && tag.length == 7)
             found.headEnd = tag.offset;
         return !Done();
@@ -559,7 +884,10 @@ public:
 
     bool Comment(const HtmlComment &comment) override
     {
-        if (comment.inPre || !comment.whole)
+        if (comment.place.inert)
+            return true;
+        Follow(comment.place);
+        if (comment.inPre || !comment.whole || comment.place.inForeign || comment.place.uncertain)
             return true;
         // "<!--start insert tavrel-->": the comment's text between the markers' dashes.
         static const std::string_view start = Inner(StartMarker);
@@ -585,7 +913,44 @@ private:
     static std::string_view Inner(std::string_view marker) { return marker.substr(4, marker.size() - 7); }
     bool Done() const { return found.head >= 0 && found.headEnd >= 0 && found.pairEnd >= 0; }
 
+    // Text before a tag or a comment: before the page's first one it is
+    // taken for a server page's code (which the browser never gets);
+    // after it, text opens the body.
+    void Follow(const HtmlPlace &place)
+    {
+        if (place.afterText && m_seenMarkup)
+            m_phase = HeadPhase::Past;
+        m_seenMarkup = true;
+    }
+
+    void FollowTag(const HtmlTag &tag)
+    {
+        if (m_phase == HeadPhase::Past)
+            return;
+        if (tag.place.inForeign || tag.ns != HtmlNamespace::Html) {
+            m_phase = HeadPhase::Past;
+            return;
+        }
+        const std::string &name = tag.name;
+        if (tag.end) {
+            // Other end tags are dropped before the head and in it. After a
+            // template in the head, parsers disagree on whether the head is
+            // open again: the place is not certain.
+            if (OneOf(name, {"head", "body", "html", "br", "template"}))
+                m_phase = HeadPhase::Past;
+            return;
+        }
+        if (name == "html")
+            return;
+        if (name == "head" || BelongsInHead(name))
+            m_phase = HeadPhase::InHead; // a second head tag in the head is dropped
+        else
+            m_phase = HeadPhase::Past;
+    }
+
     qint64 m_lastStart = -1;
+    HeadPhase m_phase = HeadPhase::BeforeHead;
+    bool m_seenMarkup = false;
 };
 
 } // namespace

@@ -17,6 +17,29 @@ struct HtmlAttribute {
     CssPosition valuePosition; // the first byte of the value
 };
 
+// The namespace an element is made in as the tree is built.
+enum class HtmlNamespace : unsigned char { Html, Svg, MathMl };
+
+// Where a tag or a comment stands in the tree a browser builds. The reader
+// follows the standard's rules for foreign content (svg, math), its
+// integration points and template contents; the rest of the HTML tree is
+// not built.
+struct HtmlPlace {
+    // Inside a template's contents: inert, never part of the page.
+    bool inert = false;
+    // Inside an svg or math element, at any depth (an HTML integration
+    // point's HTML content included).
+    bool inForeign = false;
+    // Read after markup whose tree the reader cannot tell for sure (an end
+    // tag in foreign content naming an HTML element that the reader does
+    // not keep, a table inside an integration point...): the place is a
+    // best guess.
+    bool uncertain = false;
+    // Text other than blanks stood between the previous tag or comment and
+    // this one (known only to a visitor that WantsTextSeen).
+    bool afterText = false;
+};
+
 struct HtmlTag {
     std::string name; // small letters
     bool end = false;
@@ -27,6 +50,10 @@ struct HtmlTag {
     CssPosition position;
     // Inside a pre or listing element, whose text the reader sees.
     bool inPre = false;
+    HtmlPlace place;
+    // Of the element a start tag makes (or an end tag closes): HTML for a
+    // tag processed by the HTML rules, else the foreign element's.
+    HtmlNamespace ns = HtmlNamespace::Html;
 
     const HtmlAttribute *Attribute(std::string_view attributeName) const;
 };
@@ -39,6 +66,7 @@ struct HtmlComment {
     qint64 offset = 0; // of "<!--"
     qint64 length = 0; // through "-->"
     bool inPre = false;
+    HtmlPlace place;
 };
 
 class HtmlVisitor {
@@ -47,6 +75,9 @@ public:
     // False: tags come with their attributes' names but empty values (a
     // reader that looks only at the markup is spared keeping them).
     virtual bool WantsAttributeValues() const { return true; }
+    // Whether HtmlPlace::afterText is wanted (it costs a look at every byte
+    // of text); asked before each tag.
+    virtual bool WantsTextSeen() const { return false; }
     // Each returns false to stop reading.
     virtual bool Tag(const HtmlTag &) { return true; }
     virtual bool Comment(const HtmlComment &) { return true; }
@@ -63,9 +94,15 @@ void ReadHtml(CssInput &input, HtmlVisitor &visitor);
 // Where the insert command may work in a page: the first "<HEAD>" and
 // "</HEAD>" written exactly so (letter case aside) and our markers, each
 // only where it is markup outside pre, never inside a comment, a script,
-// a style, a title, a text area or other raw text. -1 for none.
+// a style, a title, a text area or other raw text, nor in a template's
+// contents; markers count only outside svg and math. -1 for none.
 struct PageMarkup {
     qsizetype head = -1;
+    // Whether a block put in place of `head` lands in the head element that
+    // a browser builds: the tag opens the head, or comes while the head is
+    // open (after a title or a meta that opened it). Text before the page's
+    // first tag is taken for a server page's code and passed over.
+    bool headPlaced = false;
     qsizetype headEnd = -1;
     qsizetype start = -1; // the first start marker
     qsizetype end = -1; // the first end marker

@@ -50,6 +50,14 @@ const LintRuleText RuleTexts[] = {
      "A thumb against its track under 3:1 where both are plain colours (a scrollbar-color pair, or a flat "
      "::-webkit-scrollbar-thumb on its track), in the wording of tavrel-css --check.",
      "A darker thumb or a lighter track, or an edge (a border or inset shadow) that stands apart from the track."},
+    {"sheet-not-read", "A linked or imported sheet was not checked.",
+     "A linked or imported sheet that is missing or cannot be read (a warning: what it holds was not checked), or "
+     "one elsewhere than on this computer, such as an https:// address (a note).",
+     "Correct the address, or check the remote sheet on its own."},
+    {"too-deep", "Rules nested more than 256 deep were not read.",
+     "Blocks, or brackets and functions within one selector or value, nested more than 256 deep: the rest of that "
+     "rule is not read, so what it holds is not checked.",
+     "No real sheet nests so far; look for a generated or damaged file."},
 };
 
 constexpr char16_t EscapedByteFirst = 0xDC80, EscapedByteLast = 0xDCFF; // as base/FileNames carries them

@@ -6,6 +6,7 @@ list(APPEND TAVREL_CORE_SOURCES
   web/CssTokens.cpp
   web/CssRules.cpp
   web/HtmlReader.cpp
+  web/PageTree.cpp
   web/CssLint.cpp
   web/LintReport.cpp
 )

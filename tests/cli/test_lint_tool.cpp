@@ -16,10 +16,11 @@ struct Result {
     QByteArray err;
 };
 
-Result RunTool(const QStringList &arguments, const QString &folder)
+Result RunTool(const QStringList &arguments, const QString &folder,
+               const QString &program = QStringLiteral(TAVREL_CSS_TOOL))
 {
     QProcess process;
-    process.setProgram(QStringLiteral(TAVREL_CSS_TOOL));
+    process.setProgram(program);
     process.setArguments(arguments);
     process.setWorkingDirectory(folder);
     process.setStandardInputFile(QProcess::nullDevice());
@@ -69,7 +70,14 @@ TEST_F(LintTool, ExitStatusSaysWhetherAnErrorWasFound)
         {"warning_strict", {"--strict", "warn.css"}, 1, 1},
         {"error", {"error.css"}, 1, 1},
         {"all_three", {"clean.css", "warn.css", "error.css"}, 1, 2},
+        // A page whose linked sheet is missing: a warning; a remote one: a
+        // note, which not even --strict fails on.
+        {"missing_sheet", {"missing.html"}, 0, 1},
+        {"missing_sheet_strict", {"--strict", "missing.html"}, 1, 1},
+        {"remote_sheet_strict", {"--strict", "remote.html"}, 0, 1},
     };
+    Write("missing.html", "<link rel=stylesheet href=gone.css>");
+    Write("remote.html", "<link rel=stylesheet href=https://cdn.example/a.css>");
     for (const StatusCase &c : cases) {
         const Result r = Lint(c.arguments);
         EXPECT_EQ(r.status, c.status) << c.name;
@@ -166,3 +174,32 @@ TEST_F(LintTool, ModernInsertionRefusesAPageThatWouldSwitchTheDrawingOff)
 }
 
 } // namespace
+
+// Under a bound on the address space: a selector nested four million deep
+// is one finding in little memory, and a page whose style attribute alone
+// is more than the memory given is a message and status 2, never an
+// abort. (The sanitizers' shadow memory does not fit under such a bound.)
+TEST_F(LintTool, DeepSelectorsAndExhaustedMemoryEndInAStatus)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address space is the sanitizer's";
+#else
+    Write("deep.css", "a" + QByteArray("a:is(").repeated(4000000) + QByteArray(")").repeated(4000000)
+                          + "{color:red}\nhtml{scrollbar-color:#000 #fff}\n");
+    Write("wide.html", "<p style=\"" + QByteArray("color:red;").repeated(8000000) + "\">x</p>\n");
+    const auto limited = [&](const char *limit, const char *file) {
+        return RunTool({QStringLiteral("-c"),
+                        QStringLiteral("ulimit -v %1 && exec \"$0\" --lint %2").arg(QLatin1String(limit), QLatin1String(file)),
+                        QStringLiteral(TAVREL_CSS_TOOL)},
+                       m_dir.path(), QStringLiteral("/bin/sh"));
+    };
+    Result result = limited("2000000", "deep.css");
+    EXPECT_EQ(result.status, 0) << result.err.constData();
+    EXPECT_EQ(result.out, "deep.css:1:1284: warning: blocks or functions nested more than 256 deep: the rest of this "
+                          "rule is not checked [too-deep]\n");
+    // The tool itself runs in under 60 MB of address space.
+    result = limited("100000", "wide.html");
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.err, "tavrel-css: out of memory\n");
+#endif
+}

@@ -27,6 +27,9 @@ public:
         std::string line = (tag.end ? "/" : "") + tag.name;
         for (const HtmlAttribute &a : tag.attributes)
             line += ' ' + a.name + '=' + a.value;
+        // Where the tree has it, too: the same in any pieces.
+        line += ' ' + std::to_string(int(tag.ns)) + (tag.place.inert ? "T" : "") + (tag.place.inForeign ? "F" : "")
+                + (tag.place.uncertain ? "?" : "");
         events.push_back(line + '@' + std::to_string(tag.offset));
         return true;
     }
@@ -34,7 +37,8 @@ public:
     {
         Check(comment.offset, comment.length);
         FUZZ_CHECK(m_page.sliced(comment.offset).startsWith("<!--"), fuzz::Shown(m_page.toByteArray()));
-        events.push_back("!" + comment.start + '@' + std::to_string(comment.offset));
+        events.push_back("!" + comment.start + (comment.place.inert ? "T" : "") + (comment.place.inForeign ? "F" : "")
+                         + '@' + std::to_string(comment.offset));
         return true;
     }
     bool StyleText(const HtmlTag &, CssInput &input) override

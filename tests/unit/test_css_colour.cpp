@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 
 namespace {
@@ -181,6 +182,53 @@ TEST(CssColour, EveryByteOfAHexColourCounts)
         const CssColourResult result = ParseCssColour(QLatin1Char('#') + Hex(rgb).toLower());
         ASSERT_TRUE(result.ok);
         EXPECT_EQ(result.colour.rgb, rgb);
+    }
+}
+
+// The CIE lightness (0 to 100) of a colour of the drawing.
+double CieLightness(Rgb rgb)
+{
+    const auto linear = [](int c) {
+        const double v = c / 255.0;
+        return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    const double y = 0.2126 * linear(RedOfRgb(rgb)) + 0.7152 * linear(GreenOfRgb(rgb)) + 0.0722 * linear(BlueOfRgb(rgb));
+    return y > 216.0 / 24389 ? 116 * std::cbrt(y) - 16 : y * 24389.0 / 27;
+}
+
+// Components far past any light stay finite: the colour is the one at the
+// chroma that lch() and oklch() call 100 % (or the space's white a thousand
+// times over), which keeps the lightness and hue that were written, where
+// they once gave white, black or another hue.
+TEST(CssColour, HugeComponentsMapAsTheirBoundDoes)
+{
+    const struct {
+        const char16_t *huge;
+        const char16_t *bound; // the same colour
+        double lightness; // CIE, of a lab() or lch() colour; < 0 where it does not apply
+    } cases[] = {
+        {u"lab(50 1e6 -1e6)", u"lab(50 106.066 -106.066)", 50},
+        {u"lab(50 1e308 1e308)", u"lab(50 106.066 106.066)", 50}, // hypot() overflows
+        {u"lch(50 1e300 30)", u"lch(50 150 30)", 50},
+        {u"lch(70 1e300 140)", u"lch(70 150 140)", 70},
+        {u"oklch(0.5 1e9 0)", u"oklch(0.5 0.4 0)", -1},
+        {u"oklch(0.5 1e20 0)", u"oklch(0.5 0.4 0)", -1},
+        {u"oklab(0.6 1e300 -1e300)", u"oklab(0.6 0.28284 -0.28284)", -1},
+        {u"oklab(1e300 1e300 1e300)", u"white", -1},
+        {u"color(a98-rgb 1e200 1e200 1e200)", u"color(a98-rgb 2 2 2)", -1},
+        {u"color(xyz 1e300 -1e300 0)", u"color(xyz 1000 -1000 0)", -1},
+        {u"color(srgb-linear 0 1e300 1e299)", u"color(srgb-linear 0 1000 100)", -1},
+    };
+    for (const auto &c : cases) {
+        const QString huge = QString::fromUtf16(c.huge);
+        const CssColourResult result = ParseCssColour(huge);
+        const CssColourResult bound = ParseCssColour(QString::fromUtf16(c.bound));
+        ASSERT_TRUE(result.ok && bound.ok) << huge.toStdString();
+        EXPECT_TRUE(Near(result.colour.rgb, bound.colour.rgb))
+            << huge.toStdString() << " gives " << Hex(result.colour.rgb).toStdString() << ", not "
+            << Hex(bound.colour.rgb).toStdString();
+        if (c.lightness >= 0)
+            EXPECT_NEAR(CieLightness(result.colour.rgb), c.lightness, 5) << huge.toStdString();
     }
 }
 

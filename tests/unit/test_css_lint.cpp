@@ -6,6 +6,7 @@
 #include "web/HtmlReader.h"
 #include "base/ModernStyle.h"
 #include "output/Stylesheet.h"
+#include "tests/LintSiteCases.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -415,8 +416,40 @@ TEST(CssLint, DeepNestingIsReadToTheEnd)
     const QByteArray deep = "@supports " + QByteArray(200000, '(') + "x:y" + QByteArray(200000, ')') + "\n"
                             + QByteArray(200000, '{') + "html{scrollbar-color:red blue}" + QByteArray(200000, '}')
                             + "\nbody{scrollbar-color:#000 #fff}";
-    // The reset nested past any real depth is stepped over; the body rule after it is read.
-    EXPECT_EQ(Found(deep), Lines{"3:6 body-not-root"});
+    // The reset nested past any real depth is stepped over, and said to be;
+    // the body rule after it is read.
+    EXPECT_EQ(Found(deep), (Lines{"1:267 too-deep", "3:6 body-not-root"}));
+}
+
+// Past 256 levels of blocks, or of brackets and functions in a selector or a
+// value, the rest of the rule is stepped over with one finding at the level
+// that is too deep; up to it everything is read.
+TEST(CssLint, NestingPastTheBoundIsAFindingAndTheRestOfTheRuleIsSkipped)
+{
+    const auto times = [](const char *text, int n) { return QByteArray(text).repeated(n); };
+    const QByteArray after = "\n@media (forced-colors: none){.a::-webkit-scrollbar{width:8px}}\nhtml{scrollbar-color:#000 #fff}";
+    const struct {
+        const char *name;
+        QByteArray css;
+        Lines found;
+    } cases[] = {
+        {"selector_at_the_bound", "a" + times(":is(a", 256) + times(")", 256) + "{scrollbar-width:none}", {}},
+        {"selector_past_the_bound", "a" + times(":is(a", 257) + times(")", 257) + "{scrollbar-width:none}",
+         {"1:1283 too-deep"}},
+        {"brackets_in_a_selector", "a" + times(":is([x", 300) + times("])", 300) + "{x:y}", {"1:771 too-deep"}},
+        {"nested_rules", times("a{", 257) + "scrollbar-width:none" + times("}", 257), {"1:513 too-deep"}},
+        {"a_value", ".b::-webkit-scrollbar{background:" + times("f(", 300) + times(")", 300) + "}",
+         {"1:546 too-deep"}},
+        // Read as a declaration first, then as the nested rule it is.
+        {"nested_rule_read_again", ".b{a:is(" + times("c(", 300) + times(")", 300) + "){scrollbar-width:none}}",
+         {"1:519 too-deep"}},
+    };
+    for (const auto &c : cases) {
+        Lines expected = c.found;
+        // What follows is read as usual.
+        expected.push_back("3:6 switches-off-drawing");
+        EXPECT_EQ(Found(c.css + after), expected) << c.name;
+    }
 }
 
 TEST(CssLint, BadFilesAreProblemsNotFindings)
@@ -433,6 +466,54 @@ TEST(CssLint, JsonArray)
                     "reaches the page's own scroll bar; put it on :root (html)\",\"rule\":\"body-not-root\","
                     "\"severity\":\"warning\"}]\n");
     EXPECT_EQ(LintFindingsJson({}), "[]\n");
+}
+
+} // namespace
+
+namespace {
+
+class Sites : public testing::TestWithParam<SiteCase> {};
+
+TEST_P(Sites, FindWhatTheBrowserReads)
+{
+    const SiteCase &c = GetParam();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const auto write = [&](const QString &name, const QByteArray &bytes) {
+        QDir(dir.path()).mkpath(QFileInfo(name).path());
+        QFile file(dir.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    };
+    write(QStringLiteral("tavrel.css"), OurSheet);
+    write(QStringLiteral("page.html"), c.page);
+    for (const auto &[name, bytes] : c.files)
+        write(QString::fromLatin1(name), bytes);
+    const LintResult result = LintFile(dir.filePath(QStringLiteral("page.html")));
+    ASSERT_EQ(result.problem, LintProblem::None);
+    Lines found;
+    for (const LintFinding &f : result.findings)
+        found.push_back(QDir(dir.path()).relativeFilePath(f.file).toStdString() + ":" + std::to_string(f.line) + ":"
+                        + std::to_string(f.column) + " " + f.rule
+                        + (f.severity == LintSeverity::Error ? "" : std::string(" ") + LintSeverityName(f.severity)));
+    EXPECT_EQ(found, c.found);
+}
+
+INSTANTIATE_TEST_SUITE_P(CssLint, Sites, testing::ValuesIn(SiteCases),
+                         [](const testing::TestParamInfo<SiteCase> &info) { return std::string(info.param.name); });
+
+TEST(CssLint, TheRootNamesEveryBarAndARemoteSheetIsANote)
+{
+    const QList<LintFinding> found =
+        LintPage("<style>.carousel::-webkit-scrollbar{display:none}:root{scrollbar-color:#000 #fff}</style>"
+                 "<link rel=stylesheet href=https://cdn.example/a.css><div class=carousel>",
+                 QStringLiteral("/nonexistent/p.html"));
+    ASSERT_EQ(found.size(), 2);
+    EXPECT_TRUE(found[0].message.contains(QLatin1String("drawing of every element (inherited from the root)")))
+        << found[0].message.toStdString();
+    EXPECT_EQ(found[1].severity, LintSeverity::Note);
+    EXPECT_EQ(LintFindingLine(found[1]), QStringLiteral("/nonexistent/p.html:1:90: note: https://cdn.example/a.css is "
+                                                        "not on this computer and was not checked [sheet-not-read]"));
 }
 
 } // namespace
