@@ -45,7 +45,7 @@ static_assert(ColoursParts.size() == 7, "the help text and the --colours message
 
 // The help, "%1" standing for the lines of the modern style window's colours.
 const char HelpPattern[] = "Usage: tavrel-css [--modern] [--format FORMAT] [--check] [-o FILE | --insert PAGE [--force]] COLOURS\n"
-                        "       tavrel-css --lint [--strict] [--json] FILE...\n"
+                        "       tavrel-css --lint [--strict] [--output-format text|json|sarif|github] FILE...\n"
                         "       tavrel-css --list-schemes [--list FILE]\n"
                         "       tavrel-css --help | --version\n"
                         "Prints the stylesheet file that Tavrel's export writes for the colours.\n"
@@ -75,6 +75,9 @@ const char HelpPattern[] = "Usage: tavrel-css [--modern] [--format FORMAT] [--ch
                         "                       switch the drawing off in Chrome and Safari\n"
                         "  --lint FILE...       check stylesheets and pages for what undoes the bars\n"
                         "                       (--strict: warnings fail too; --json: one JSON array)\n"
+                        "  --output-format FORM with --lint: text (FILE:LINE:COL: lines, the default),\n"
+                        "                       json (as --json), sarif (SARIF 2.1.0) or github (CI\n"
+                        "                       annotation lines)\n"
                         "  --list-schemes       print the names of the list file's schemes\n"
                         "  --help               print this help\n"
                         "  --version            print the version\n"

@@ -22,6 +22,8 @@ packages=(
   dpkg-dev lintian file
   # benchmarks run by hand: whole-process timings of tavrel-css
   hyperfine
+  # tests: the repository's pre-commit hook, tried as pre-commit tries one
+  pre-commit
 )
 
 # tests: Node.js for the outside readers of the colour formats, unless one is there

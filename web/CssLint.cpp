@@ -1,8 +1,10 @@
 #include "web/CssLint.h"
 
 #include "base/ContrastRatio.h"
+#include "base/FileNames.h"
 #include "web/CssRules.h"
 #include "web/HtmlReader.h"
+#include "web/LintReport.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,6 +20,10 @@
 #include <memory>
 #include <optional>
 #include <set>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -1186,6 +1192,25 @@ bool RelIsStylesheet(const HtmlTag &tag)
     return r.find(" stylesheet ") != std::string::npos && r.find(" alternate ") == std::string::npos;
 }
 
+// Opens a file by its name's own bytes (a name need not be UTF-8), without
+// waiting on a named pipe; only a regular file is read.
+LintProblem OpenByName(QFile &file, const QString &path)
+{
+    const int fd = ::open(FileNameBytes(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        return LintProblem::Unreadable;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return LintProblem::NotRegular;
+    }
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return LintProblem::Unreadable;
+    }
+    return LintProblem::None;
+}
+
 // A page and what it uses, checked as one.
 class Site : public HtmlVisitor {
 public:
@@ -1295,14 +1320,10 @@ public:
 private:
     static LintProblem Open(QFile &file, const QString &path)
     {
-        const QFileInfo info(path);
-        if (info.exists() && !info.isFile())
-            return LintProblem::NotRegular;
-        if (!file.open(QIODevice::ReadOnly))
-            return LintProblem::Unreadable;
-        if (file.size() > MaxLintFileBytes)
+        const LintProblem problem = OpenByName(file, path);
+        if (problem == LintProblem::None && file.size() > MaxLintFileBytes)
             return LintProblem::TooLarge;
-        return LintProblem::None;
+        return problem;
     }
 
     int NewFile(const QString &path)
@@ -1359,8 +1380,8 @@ bool LooksLikePage(const QString &path)
     if (suffix == QLatin1String("css"))
         return false;
     // Another name: a page if it starts as markup.
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    QFile file;
+    if (OpenByName(file, path) != LintProblem::None)
         return false;
     const QByteArray start = file.read(512).trimmed();
     return start.startsWith('<') || start.startsWith("\xEF\xBB\xBF<");
@@ -1495,12 +1516,12 @@ QList<LintFinding> DrawingSwitchOffFindings(QByteArrayView page, const QString &
 
 QString LintFindingLine(const LintFinding &f)
 {
-    return QStringLiteral("%1:%2:%3: %4: %5 [%6]")
-        .arg(f.file)
-        .arg(f.line)
-        .arg(f.column)
-        .arg(f.severity == LintSeverity::Error ? QStringLiteral("error") : QStringLiteral("warning"), f.message,
-             QLatin1String(f.rule));
+    // Joined, not QString::arg: a file name may hold "%1" itself. The names
+    // and selectors come from the site, so a terminal gets no control
+    // character from them.
+    return LintShownText(f.file) + u':' + QString::number(f.line) + u':' + QString::number(f.column)
+           + (f.severity == LintSeverity::Error ? QStringLiteral(": error: ") : QStringLiteral(": warning: "))
+           + LintShownText(f.message) + QStringLiteral(" [") + QLatin1String(f.rule) + u']';
 }
 
 QByteArray LintFindingsJson(const QList<LintFinding> &findings)

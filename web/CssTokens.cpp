@@ -5,6 +5,8 @@
 #include <QIODevice>
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <cstring>
 
 // --- Input -----------------------------------------------------------------
@@ -73,11 +75,39 @@ bool CssInput::Fill(qsizetype need)
 
 namespace {
 
+constexpr std::uint64_t EachByte = 0x0101010101010101ull;
+constexpr std::uint64_t HighBits = 0x8080808080808080ull;
+
+std::uint64_t Word(const unsigned char *p)
+{
+    std::uint64_t word;
+    std::memcpy(&word, p, sizeof word);
+    return word;
+}
+
+// Whether one of the eight bytes is `c`.
+bool HasByte(std::uint64_t word, unsigned char c)
+{
+    const std::uint64_t v = word ^ (EachByte * c);
+    return ((v - EachByte) & ~v & HighBits) != 0;
+}
+
+// The bytes among eight that start a character in UTF-8: all but the
+// continuation bytes (10xxxxxx).
+int CharacterStarts8(std::uint64_t word)
+{
+    const std::uint64_t continuation = word & ~(word << 1) & HighBits;
+    return 8 - int(((continuation >> 7) * EachByte) >> 56);
+}
+
 // Bytes that start a character in UTF-8: all but the continuation bytes.
 qint64 CharacterStarts(const unsigned char *p, qsizetype n)
 {
     qint64 count = 0;
-    for (qsizetype i = 0; i < n; ++i)
+    qsizetype i = 0;
+    for (; i + 8 <= n; i += 8)
+        count += CharacterStarts8(Word(p + i));
+    for (; i < n; ++i)
         count += (p[i] & 0xC0) != 0x80;
     return count;
 }
@@ -92,7 +122,8 @@ void CssInput::Count(qsizetype upTo)
         return;
     const unsigned char *from = p + m_counted;
     // Long runs without a CR (comments, strings, skimmed values) are
-    // counted at once, by the line; a few bytes byte by byte.
+    // counted at once, by the line; shorter ones eight bytes at a time
+    // where none of them ends a line, byte by byte where one does.
     if (n > 64 && !std::memchr(from, '\r', std::size_t(n))) {
         const unsigned char *end = from + n;
         const unsigned char *after = nullptr; // the last line's start
@@ -114,8 +145,17 @@ void CssInput::Count(qsizetype upTo)
         m_counted = upTo;
         return;
     }
-    for (qsizetype i = m_counted; i < upTo; ++i) {
-        const unsigned char b = p[i];
+    for (qsizetype i = m_counted; i < upTo;) {
+        if (upTo - i >= 8) {
+            const std::uint64_t word = Word(p + i);
+            if (!HasByte(word, '\n') && !HasByte(word, '\r')) {
+                m_afterCr = false;
+                m_position.column += CharacterStarts8(word);
+                i += 8;
+                continue;
+            }
+        }
+        const unsigned char b = p[i++];
         if (b > '\r') {
             m_afterCr = false;
             m_position.column += (b & 0xC0) != 0x80;
@@ -158,31 +198,40 @@ bool IsWhitespace(int c)
     return c == ' ' || c == '\t' || IsNewline(c);
 }
 
-bool IsDigit(int c)
+constexpr bool IsDigit(int c)
 {
     return c >= '0' && c <= '9';
 }
 
-bool IsHex(int c)
+constexpr bool IsHex(int c)
 {
     return IsDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
 }
 
-int HexValue(int c)
+constexpr int HexValue(int c)
 {
     return IsDigit(c) ? c - '0' : (c | 0x20) - 'a' + 10;
 }
 
-bool IsIdentStart(int c)
+constexpr bool IsIdentStart(int c)
 {
     // NUL reads as U+FFFD, which is not ASCII.
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c >= 0x80 || c == 0;
 }
 
-bool IsIdentChar(int c)
+constexpr bool IsIdentChar(int c)
 {
     return IsIdentStart(c) || IsDigit(c) || c == '-';
 }
+
+// The bytes a name runs over at once: letters, digits, '_', '-' and every
+// byte of a character outside ASCII (NUL, which reads as U+FFFD, is not).
+constexpr std::array<bool, 256> PlainNameBytes = [] {
+    std::array<bool, 256> table{};
+    for (int c = 1; c < 256; ++c)
+        table[std::size_t(c)] = IsIdentChar(c);
+    return table;
+}();
 
 constexpr char32_t Replacement = 0xFFFD;
 
@@ -314,12 +363,8 @@ void CssTokenizer::ConsumeName(std::string &out)
         // A run of plain name bytes at once.
         const QByteArrayView ahead = m_in.Ahead();
         qsizetype run = 0;
-        while (run < ahead.size()) {
-            const int b = static_cast<unsigned char>(ahead[run]);
-            if (b == 0 || !IsIdentChar(b))
-                break;
+        while (run < ahead.size() && PlainNameBytes[static_cast<unsigned char>(ahead[run])])
             ++run;
-        }
         out.append(ahead.data(), std::size_t(run));
         m_in.Advance(run);
         const int c = m_in.Peek();

@@ -7,4 +7,5 @@ list(APPEND TAVREL_CORE_SOURCES
   web/CssRules.cpp
   web/HtmlReader.cpp
   web/CssLint.cpp
+  web/LintReport.cpp
 )

@@ -107,6 +107,10 @@ const SyntaxCase SyntaxCases[] = {
     {"rule_that_starts_with_a_closing_mark", "x{}\n)a{b:c}", {"rule x @1:1", "end", "rule )a @2:1", "decl b=c", "end"}},
     {"crlf_and_cr_lines", "\r\n\ra{b:c}", {"rule a @3:1", "decl b=c", "end"}},
     {"columns_count_characters", "/*\xE4\xB8\xAD*/a{b:c}", {"rule a @1:6", "decl b=c", "end"}},
+    // Short runs are counted eight bytes at a time where no line ends in them.
+    {"characters_counted_by_the_word", "a{}\r\n/*\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xE4\xB8\xAD*/b{c:d}",
+     {"rule a @1:1", "end", "rule b @2:11", "decl c=d", "end"}},
+    {"crlf_across_a_word", "a{}/*1234*/\r\n/*56*/\rb{c:d}", {"rule a @1:1", "end", "rule b @3:1", "decl c=d", "end"}},
 };
 
 class Syntax : public testing::TestWithParam<SyntaxCase> {};
