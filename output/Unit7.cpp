@@ -3,16 +3,20 @@
 #include "base/Guard.h"
 
 #include "editor/Unit1.h"
+#include "platform/ColorDialog.h"
 #include "platform/Platform.h"
 #include "widgets/Application.h"
 #include "widgets/ComboBox.h"
 #include "widgets/Edit.h"
+#include "widgets/ProgramPicture.h"
 
 #include <QCheckBox>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
+#include <QToolButton>
 
 #include <utility>
 
@@ -54,6 +58,36 @@ consteval bool EveryShownPartHasARow()
 static_assert(EveryShownPartHasARow(),
               "each part of ModernStyleParts needs exactly one row in ColourRows, the rows numbered in order");
 
+// The dark twin's own colours, after the choice of where it applies: each a
+// state part of the window, kept in ModernStyle::darkColours. Their rows
+// count from the first row after that choice.
+constexpr ColourRow DarkColourRows[] = {
+    {ColourPart::Hover, u"深色悬停颜色：", 0},
+    {ColourPart::Pressed, u"深色按下颜色：", 1},
+};
+
+consteval bool EveryDarkRowIsAState()
+{
+    for (std::size_t i = 0; i < std::size(DarkColourRows); ++i) {
+        const ColourPartInfo &info = InfoOf(DarkColourRows[i].part);
+        if (DarkColourRows[i].row != int(i) || info.window != PartWindow::ModernStyle || !info.statePseudoClass)
+            return false;
+    }
+    return true;
+}
+static_assert(EveryDarkRowIsAState(), "the twin's rows are state parts of the window, numbered in order");
+
+// The choices of ComboBox3, in its order.
+struct DarkWhenChoice {
+    DarkWhen when;
+    const char16_t *text;
+};
+constexpr DarkWhenChoice DarkWhenChoices[] = {
+    {DarkWhen::Os, u"系统为深色时"},
+    {DarkWhen::ColorScheme, u"网页配色为深色时"},
+    {DarkWhen::Selector, u"网页元素匹配选择器时"},
+};
+
 // Places in the client area, one row a control, in the window's Tab order.
 constexpr int FirstRowY = 54;
 constexpr int RowStep = 30;
@@ -69,6 +103,20 @@ constexpr QRect FieldAt(int row)
 {
     return {100, RowY(row), 70, 21};
 }
+// The colour dialog's button right of a field, as in the main window.
+constexpr QRect ButtonBeside(const QRect &field)
+{
+    return {field.right() + 3, field.top(), 23, 22};
+}
+// The twin's rows have longer captions: a wider column.
+constexpr QRect WideCaptionAt(int row)
+{
+    return {24, RowY(row) + 4, 100, 13};
+}
+constexpr QRect WideFieldAt(int row)
+{
+    return {128, RowY(row), 70, 21};
+}
 // The rows after the colours'.
 constexpr int WidthRow = int(std::size(ColourRows));
 constexpr int ScopeRow = WidthRow + 1;
@@ -80,9 +128,17 @@ const QRect scopeBounds(100, RowY(ScopeRow), 206, 21);
 const QRect darkLabelBounds = CaptionAt(DarkRow);
 const QRect darkBounds(100, RowY(DarkRow), 150, 21);
 const QRect gutterBounds(24, RowY(DarkRow) + 32, 200, 17);
-const QRect okBounds(70, RowY(DarkRow) + 66, 75, 25);
-const QRect cancelBounds(185, RowY(DarkRow) + 66, 75, 25);
-const FormDesign design{WindowCaption, QPoint(300, 180), QSize(330, RowY(DarkRow) + 106), 0};
+// After the gutter: where the twin applies, then its colours.
+constexpr int DarkWhenRow = DarkRow + 2;
+constexpr int FirstDarkColourRow = DarkWhenRow + 1;
+constexpr int LastRow = FirstDarkColourRow + int(std::size(DarkColourRows)) - 1;
+const QRect darkWhenLabelBounds = WideCaptionAt(DarkWhenRow);
+const QRect darkWhenBounds(128, RowY(DarkWhenRow), 150, 21);
+const QRect darkSelectorBounds(284, RowY(DarkWhenRow), 150, 21);
+constexpr int FormWidth = 458;
+const QRect okBounds(FormWidth / 2 - 95, RowY(LastRow) + 36, 75, 25);
+const QRect cancelBounds(FormWidth / 2 + 20, RowY(LastRow) + 36, 75, 25);
+const FormDesign design{WindowCaption, QPoint(300, 180), QSize(FormWidth, RowY(LastRow) + 76), 0};
 const QString NoTwin = QStringLiteral("（无）");
 
 // The list's entries, in BarWidths order.
@@ -95,8 +151,9 @@ QString ColourText(const std::optional<Rgb> &colour)
     return QStringLiteral("%1").arg(*colour & 0xFFFFFF, 6, 16, QLatin1Char('0')).toUpper();
 }
 
-// The message for a refused scope, naming the character and where it is.
-QString ScopeMessage(const ScopeProblem &p)
+// The message for a refused selector list of the field `field` (作用范围 ...),
+// naming the character and where it is.
+QString ScopeMessage(const ScopeProblem &p, const QString &field)
 {
     const QString at = QString::number(p.at + 1);
     QString text = p.text;
@@ -104,19 +161,81 @@ QString ScopeMessage(const ScopeProblem &p)
         text = QStringLiteral("U+%1").arg(text[0].unicode(), 4, 16, QLatin1Char('0')).toUpper();
     switch (p.kind) {
     case ScopeProblem::Character:
-        return QStringLiteral("作用范围第%1个字符“%2”不能用在选择器列表中。").arg(at, text);
-    case ScopeProblem::Comment: return QStringLiteral("作用范围第%1个字符起的“/*”会开始一段注释。").arg(at);
-    case ScopeProblem::OpenQuote: return QStringLiteral("作用范围第%1个字符的引号“%2”没有闭合。").arg(at, text);
-    case ScopeProblem::Unbalanced: return QStringLiteral("作用范围第%1个字符的“%2”没有配对。").arg(at, text);
+        return QStringLiteral("%1第%2个字符“%3”不能用在选择器列表中。").arg(field, at, text);
+    case ScopeProblem::Comment: return QStringLiteral("%1第%2个字符起的“/*”会开始一段注释。").arg(field, at);
+    case ScopeProblem::OpenQuote: return QStringLiteral("%1第%2个字符的引号“%3”没有闭合。").arg(field, at, text);
+    case ScopeProblem::Unbalanced: return QStringLiteral("%1第%2个字符的“%3”没有配对。").arg(field, at, text);
     case ScopeProblem::EmptySelector:
-        return QStringLiteral("作用范围第%1个字符处的选择器是空的（多了一个逗号）。").arg(at);
+        return QStringLiteral("%1第%2个字符处的选择器是空的（多了一个逗号）。").arg(field, at);
     case ScopeProblem::Combinator:
-        return QStringLiteral("作用范围第%1个字符的组合符“%2”一侧没有选择器。").arg(at, text);
+        return QStringLiteral("%1第%2个字符的组合符“%3”一侧没有选择器。").arg(field, at, text);
     case ScopeProblem::PseudoElement:
-        return QStringLiteral("作用范围第%1个字符的“::”是伪元素，伪元素没有自己的滚动条。").arg(at);
+        return QStringLiteral("%1第%2个字符的“::”是伪元素，伪元素没有自己的滚动条。").arg(field, at);
     }
     return QString();
 }
+
+// The selector list of a field, trimmed; the message and the focus on the
+// field when CheckScope refuses it, the place counted in the field's own
+// text, blanks before it included.
+std::optional<QString> CheckedSelectors(TEdit *edit, const QString &name, QString *problem)
+{
+    const QString typed = edit->Text();
+    const QString list = typed.trimmed();
+    if (const std::optional<ScopeProblem> refused = CheckScope(list)) {
+        ScopeProblem shown = *refused;
+        qsizetype lead = 0;
+        while (lead < typed.size() && typed[lead].isSpace())
+            ++lead;
+        shown.at += lead;
+        *problem = ScopeMessage(shown, name);
+        edit->setFocus(Qt::OtherFocusReason);
+        return std::nullopt;
+    }
+    return list;
+}
+
+bool IsColourText(const QString &text)
+{
+    bool hex = text.size() == CompleteLength;
+    for (QChar c : text)
+        hex = hex && HexDigitValue(c.unicode(), false) >= 0;
+    return hex;
+}
+
+// The colour of a field under its caption, or the message and the focus
+// when it is neither empty nor six hex digits.
+bool ReadColour(TEdit *field, const QLabel *caption, std::optional<Rgb> *colour, QString *problem)
+{
+    const QString text = field->Text();
+    if (text.isEmpty()) {
+        colour->reset();
+        return true;
+    }
+    if (!IsColourText(text)) {
+        *problem = QStringLiteral("%1“%2”不是颜色，请输入六位十六进制数字RRGGBB，或者留空。")
+                       .arg(caption->text().chopped(1), text);
+        field->setFocus(Qt::OtherFocusReason);
+        return false;
+    }
+    *colour = Rgb(text.toUInt(nullptr, 16));
+    return true;
+}
+
+QToolButton *NewFlatButton(QWidget *parent, const QRect &bounds)
+{
+    // As the main window's colour buttons: flat, out of the Tab order.
+    auto *button = new QToolButton(parent);
+    button->setGeometry(bounds);
+    button->setAutoRaise(true);
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setIcon(QIcon(ProgramPicture(QStringLiteral("buttons/colour"))));
+    button->setIconSize(QSize(16, 16));
+    return button;
+}
+
+const QString ScopeName = QStringLiteral("作用范围");
+const QString DarkSelectorName = QStringLiteral("深色方案的选择器");
 
 } // namespace
 
@@ -129,21 +248,12 @@ TForm7::TForm7(QWidget *owner)
         l->setGeometry(bounds);
         return l;
     };
-    auto colourField = [this](const QRect &bounds) {
-        auto *field = new TEdit(this);
-        field->setGeometry(bounds);
-        // As the main window's colour fields: their keys, upper case, six.
-        field->CharCase = TEdit::TCharCase::UpperCase;
-        field->MaxLength = CompleteLength;
-        field->OnKeyPress = [](TEdit *, QChar &key) { ColourFieldKeyFilter(key); };
-        field->AutoSelect = true;
-        return field;
-    };
+    ColorDialog1 = new TColorDialog(this);
 
     for (const ColourRow &row : ColourRows) {
         m_captions[row.part] = new QLabel(QString::fromUtf16(row.caption), this);
         m_captions[row.part]->setGeometry(CaptionAt(row.row));
-        m_fields[row.part] = colourField(FieldAt(row.row));
+        m_fields[row.part] = NewColourField(FieldAt(row.row), ButtonBeside(FieldAt(row.row)), &m_dialogButtons[row.part]);
         m_fields[row.part]->setObjectName(QLatin1String(InfoOf(row.part).field));
         m_captions[row.part]->setBuddy(m_fields[row.part]);
     }
@@ -156,12 +266,34 @@ TForm7::TForm7(QWidget *owner)
     Edit3 = new TEdit(this);
     Edit3->setGeometry(scopeBounds);
     Edit3->AutoSelect = true;
+    Edit3->EditingKeys = true;
     Label5 = label("深色方案：", darkLabelBounds);
     ComboBox2 = new TComboBox(this);
     ComboBox2->setGeometry(darkBounds);
     ComboBox2->addItem(NoTwin);
     CheckBox1 = new QCheckBox(QStringLiteral("预留滚动条位置"), this);
     CheckBox1->setGeometry(gutterBounds);
+    Label6 = label("深色方案生效于：", darkWhenLabelBounds);
+    ComboBox3 = new TComboBox(this);
+    ComboBox3->setObjectName(QStringLiteral("ComboBox3"));
+    ComboBox3->setGeometry(darkWhenBounds);
+    for (const DarkWhenChoice &choice : DarkWhenChoices)
+        ComboBox3->addItem(QString::fromUtf16(choice.text));
+    Edit5 = new TEdit(this);
+    Edit5->setObjectName(QStringLiteral("Edit5"));
+    Edit5->setGeometry(darkSelectorBounds);
+    Edit5->AutoSelect = true;
+    Edit5->EditingKeys = true;
+    Edit5->setAccessibleName(DarkSelectorName);
+    for (const ColourRow &row : DarkColourRows) {
+        const int at = FirstDarkColourRow + row.row;
+        m_darkCaptions[row.part] = new QLabel(QString::fromUtf16(row.caption), this);
+        m_darkCaptions[row.part]->setGeometry(WideCaptionAt(at));
+        m_darkFields[row.part] =
+            NewColourField(WideFieldAt(at), ButtonBeside(WideFieldAt(at)), &m_darkDialogButtons[row.part]);
+        m_darkFields[row.part]->setObjectName(QLatin1String(DarkStatePrefix) + QLatin1String(InfoOf(row.part).field));
+        m_darkCaptions[row.part]->setBuddy(m_darkFields[row.part]);
+    }
     Button1 = new QPushButton(QStringLiteral("确定"), this);
     Button1->setGeometry(okBounds);
     Button1->setDefault(true);
@@ -171,15 +303,69 @@ TForm7::TForm7(QWidget *owner)
     Label3->setBuddy(ComboBox1);
     Label4->setBuddy(Edit3);
     Label5->setBuddy(ComboBox2);
+    Label6->setBuddy(ComboBox3);
     QList<QWidget *> order;
     for (const ColourRow &row : ColourRows)
         order << m_fields[row.part];
-    order << ComboBox1 << Edit3 << ComboBox2 << CheckBox1 << Button1 << Button2;
+    order << ComboBox1 << Edit3 << ComboBox2 << CheckBox1 << ComboBox3 << Edit5;
+    for (const ColourRow &row : DarkColourRows)
+        order << m_darkFields[row.part];
+    order << Button1 << Button2;
     for (qsizetype i = 0; i + 1 < order.size(); ++i)
         setTabOrder(order[i], order[i + 1]);
 
     connect(Button1, &QPushButton::clicked, this, Guarded(this, &TForm7::Button1Click));
     connect(Button2, &QPushButton::clicked, this, Guarded(this, &TForm7::Button2Click));
+    connect(ComboBox2, &QComboBox::currentIndexChanged, this, Guarded(this, &TForm7::EnableDarkControls));
+    connect(ComboBox3, &QComboBox::currentIndexChanged, this, Guarded(this, &TForm7::EnableDarkControls));
+    EnableDarkControls();
+}
+
+TForm7::~TForm7()
+{
+    delete ColorDialog1;
+}
+
+TEdit *TForm7::NewColourField(const QRect &bounds, const QRect &buttonBounds, QToolButton **button)
+{
+    auto *field = new TEdit(this);
+    field->setGeometry(bounds);
+    // As the main window's colour fields: their keys, upper case, six; and
+    // the usual editing keys besides.
+    field->CharCase = TEdit::TCharCase::UpperCase;
+    field->MaxLength = CompleteLength;
+    field->OnKeyPress = [](TEdit *, QChar &key) { ColourFieldKeyFilter(key); };
+    field->AutoSelect = true;
+    field->EditingKeys = true;
+    // The field's background shows its colour, the window colour while it
+    // holds none.
+    field->OnChange = [field] {
+        const QString text = field->Text();
+        field->SetColor(IsColourText(text) ? HexToColour(text) : GetSysColor(COLOR_WINDOW));
+    };
+    *button = NewFlatButton(this, buttonBounds);
+    connect(*button, &QToolButton::clicked, this, Guarded([this, field] { ChooseColour(field); }));
+    return field;
+}
+
+void TForm7::ChooseColour(TEdit *field)
+{
+    ColorDialog1->Color = field->Color();
+    if (!ColorDialog1->Execute())
+        return;
+    field->SetText(ColourToHex(ColorDialog1->Color));
+    field->setFocus(Qt::OtherFocusReason);
+}
+
+void TForm7::EnableDarkControls()
+{
+    const bool twin = ComboBox2->currentIndex() > 0;
+    Edit5->setEnabled(DarkWhenChoices[std::size_t(std::max(0, ComboBox3->currentIndex()))].when == DarkWhen::Selector);
+    for (const ColourRow &row : DarkColourRows) {
+        m_darkFields[row.part]->setEnabled(twin);
+        m_darkCaptions[row.part]->setEnabled(twin);
+        m_darkDialogButtons[row.part]->setEnabled(twin);
+    }
 }
 
 void TForm7::SetSchemeNames(const QStringList &names)
@@ -201,44 +387,57 @@ void TForm7::SetStyle(const ModernStyle &style)
     ComboBox1->setCurrentIndex(width == std::end(BarWidths) ? 0 : int(width - std::begin(BarWidths)));
     Edit3->SetText(style.scope);
     CheckBox1->setChecked(style.gutter);
+    for (std::size_t i = 0; i < std::size(DarkWhenChoices); ++i) {
+        if (DarkWhenChoices[i].when == style.darkWhen)
+            ComboBox3->setCurrentIndex(int(i));
+    }
+    Edit5->SetText(style.darkSelector);
+    for (const ColourRow &row : DarkColourRows)
+        DarkField(row.part)->SetText(ColourText(style.darkColours[row.part]));
+    EnableDarkControls();
 }
 
 std::optional<ModernStyle> TForm7::ControlsStyle(QString *problem)
 {
     ModernStyle style;
     for (ColourPart part : ModernStyleParts) {
-        TEdit *field = Field(part);
-        const QString text = field->Text();
-        if (text.isEmpty())
-            continue;
-        bool hex = text.size() == CompleteLength;
-        for (QChar c : text)
-            hex = hex && HexDigitValue(c.unicode(), false) >= 0;
-        if (!hex) {
-            *problem = QStringLiteral("%1“%2”不是颜色，请输入六位十六进制数字RRGGBB，或者留空。")
-                           .arg(Caption(part)->text().chopped(1), text);
-            field->setFocus(Qt::OtherFocusReason);
+        if (!ReadColour(Field(part), Caption(part), &style.colours[part], problem))
             return std::nullopt;
-        }
-        style.colours[part] = Rgb(text.toUInt(nullptr, 16));
     }
     style.width = BarWidths[std::size_t(std::max(0, ComboBox1->currentIndex()))];
-    const QString typed = Edit3->Text();
-    const QString scope = typed.trimmed();
-    if (const std::optional<ScopeProblem> refused = CheckScope(scope)) {
-        // The place counts in the field's own text, blanks before it included.
-        ScopeProblem shown = *refused;
-        qsizetype lead = 0;
-        while (lead < typed.size() && typed[lead].isSpace())
-            ++lead;
-        shown.at += lead;
-        *problem = ScopeMessage(shown);
-        Edit3->setFocus(Qt::OtherFocusReason);
+    const std::optional<QString> scope = CheckedSelectors(Edit3, ScopeName, problem);
+    if (!scope)
         return std::nullopt;
-    }
-    style.scope = scope;
+    style.scope = *scope;
     style.darkName = ComboBox2->currentIndex() > 0 ? ComboBox2->currentText() : QString();
     style.gutter = CheckBox1->isChecked();
+    // The new choices after the others, in the window's order.
+    style.darkWhen = DarkWhenChoices[std::size_t(std::max(0, ComboBox3->currentIndex()))].when;
+    if (style.darkWhen == DarkWhen::Selector) {
+        const std::optional<QString> selector = CheckedSelectors(Edit5, DarkSelectorName, problem);
+        if (!selector)
+            return std::nullopt;
+        if (selector->isEmpty()) {
+            *problem = QStringLiteral("%1是空的：请输入网页元素的选择器（如 .dark 或 [data-theme=dark]）。")
+                           .arg(DarkSelectorName);
+            Edit5->setFocus(Qt::OtherFocusReason);
+            return std::nullopt;
+        }
+        style.darkSelector = *selector;
+    } else if (!CheckScope(Edit5->Text().trimmed())) {
+        // Kept for the next time the selector is chosen, where it would be taken.
+        style.darkSelector = Edit5->Text().trimmed();
+    }
+    for (const ColourRow &row : DarkColourRows) {
+        TEdit *field = DarkField(row.part);
+        if (field->isEnabled()) {
+            if (!ReadColour(field, DarkCaption(row.part), &style.darkColours[row.part], problem))
+                return std::nullopt;
+        } else if (IsColourText(field->Text())) {
+            // No twin: a colour there waits for one; a half-typed one goes.
+            style.darkColours[row.part] = Rgb(field->Text().toUInt(nullptr, 16));
+        }
+    }
     return style;
 }
 
