@@ -3,7 +3,6 @@
 #include "base/Guard.h"
 
 #include "editor/Unit1.h"
-#include "platform/ColorDialog.h"
 #include "platform/Platform.h"
 #include "widgets/Application.h"
 #include "widgets/ComboBox.h"

@@ -205,4 +205,41 @@ TEST_F(ModernStyleTest, TheWindowsValuesReachTheFileTheToolAndThePreviewAndTheSe
         << settings;
 }
 
+// The twin's condition and colours, chosen with real keys after the other
+// controls, are in the settings file after the program closes.
+TEST_F(ModernStyleTest, TheTwinsConditionAndColoursChosenWithKeysAreSaved)
+{
+    copy().writeFile("tavrel.INI", "[Output]\r\nModern=1\r\n");
+    copy().writeFile("type.lis", "\r\nnight\r\n505050\r\nE0E0E0\r\n000000\r\n303030\r\n404040\r\n202020\r\n101010");
+    Program &program = startToMainWindow();
+    m_main = mainWindow();
+    pointAt(m_main, kBareSurface);
+
+    const WindowId style = openStyleWindow();
+    for (int i = 0; i < 5; ++i)
+        input().key("Tab"); // past the colours, the width and the scope
+    input().key("End"); // the twin: the list's last scheme
+    input().key("Tab"); // the gutter
+    input().key("Tab");
+    input().key("End"); // 网页元素匹配选择器时, which enables the selector
+    input().key("Tab");
+    input().typeText(".dark, [data-theme=dark]");
+    input().key("Tab");
+    input().typeText("6a6a6a");
+    input().key("Tab");
+    input().typeText("8a8a8a");
+    saveScreenshot("modern-style-window-twin");
+    input().key("Return");
+    windows().waitUntilNotViewable(style);
+    pointAt(m_main, kBareSurface);
+
+    clickIn(m_main, kMainClose);
+    ASSERT_EQ(program.waitForExit(15s), 0) << program.output();
+    const std::string settings = copy().readFile("tavrel.INI");
+    EXPECT_NE(settings.find("[Modern]\r\nDark=night\r\nDarkWhen=selector\r\nDarkSelector=.dark, [data-theme=dark]\r\n"
+                            "DarkHover=6A6A6A\r\nDarkPressed=8A8A8A\r\n"),
+              std::string::npos)
+        << settings;
+}
+
 } // namespace
