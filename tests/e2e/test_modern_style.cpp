@@ -226,6 +226,9 @@ TEST_F(ModernStyleTest, TheTwinsConditionAndColoursChosenWithKeysAreSaved)
     input().typeText(".dark, [data-theme=dark]");
     input().key("Tab");
     input().typeText("6a6a6a");
+    // The field is full: only Ctrl+A's selection lets the next colour in.
+    input().key("ctrl+a");
+    input().typeText("6b6b6b");
     input().key("Tab");
     input().typeText("8a8a8a");
     saveScreenshot("modern-style-window-twin");
@@ -271,7 +274,7 @@ TEST_F(ModernStyleTest, TheTwinsConditionAndColoursChosenWithKeysAreSaved)
     ASSERT_EQ(program.waitForExit(15s), 0) << program.output();
     const std::string settings = copy().readFile("tavrel.INI");
     EXPECT_NE(settings.find("[Modern]\r\nScope=pre\r\nDark=night\r\nDarkWhen=selector\r\nDarkSelector=.dark, [data-theme=dark]\r\n"
-                            "DarkHover=6A6A6A\r\nDarkPressed=8A8A8A\r\n"),
+                            "DarkHover=6B6B6B\r\nDarkPressed=8A8A8A\r\n"),
               std::string::npos)
         << settings;
 }

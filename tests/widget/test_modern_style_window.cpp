@@ -538,7 +538,6 @@ TEST_F(ModernStyleWindow, EachColourFieldHasItsDialogASwatchAndTheEditingKeys)
         QGuiApplication::clipboard()->setText(QStringLiteral("ff8000 and more"));
         QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
         EXPECT_EQ(field->Text(), QStringLiteral("FF8000")) << "pasted, cased and cut to six";
-        QTest::keyClick(modern.Edit5, Qt::Key_A, Qt::ControlModifier);
         modern.ComboBox3->setCurrentIndex(2);
         modern.Edit5->SetText(QStringLiteral(".dark"));
         modern.Edit5->setFocus();
