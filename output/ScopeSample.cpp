@@ -13,18 +13,18 @@ bool IsNameCharacter(QChar c)
 bool IsBoxless(const QString &tag)
 {
     static const QStringList boxless{
-        QStringLiteral("html"),  QStringLiteral("body"),   QStringLiteral("head"),   QStringLiteral("title"),
-        QStringLiteral("style"), QStringLiteral("script"), QStringLiteral("meta"),   QStringLiteral("link"),
-        QStringLiteral("base"),  QStringLiteral("img"),    QStringLiteral("input"),  QStringLiteral("br"),
-        QStringLiteral("hr"),    QStringLiteral("wbr"),    QStringLiteral("area"),   QStringLiteral("col"),
-        QStringLiteral("embed"), QStringLiteral("source"), QStringLiteral("track"),  QStringLiteral("param"),
-        QStringLiteral("iframe"), QStringLiteral("object"), QStringLiteral("select"), QStringLiteral("option"),
-        QStringLiteral("optgroup"), QStringLiteral("svg"), QStringLiteral("canvas"), QStringLiteral("video"),
-        QStringLiteral("audio"), QStringLiteral("picture"), QStringLiteral("template"), QStringLiteral("slot"),
-        QStringLiteral("tr"),    QStringLiteral("td"),     QStringLiteral("th"),     QStringLiteral("tbody"),
-        QStringLiteral("thead"), QStringLiteral("tfoot"),  QStringLiteral("colgroup"), QStringLiteral("caption"),
-        QStringLiteral("noscript"), QStringLiteral("frameset"), QStringLiteral("frame"), QStringLiteral("textarea"),
-        QStringLiteral("button"), QStringLiteral("a"), QStringLiteral("table")};
+        QStringLiteral("html"),     QStringLiteral("body"),     QStringLiteral("head"),     QStringLiteral("title"),
+        QStringLiteral("style"),    QStringLiteral("script"),   QStringLiteral("meta"),     QStringLiteral("link"),
+        QStringLiteral("base"),     QStringLiteral("img"),      QStringLiteral("input"),    QStringLiteral("br"),
+        QStringLiteral("hr"),       QStringLiteral("wbr"),      QStringLiteral("area"),     QStringLiteral("col"),
+        QStringLiteral("embed"),    QStringLiteral("source"),   QStringLiteral("track"),    QStringLiteral("param"),
+        QStringLiteral("iframe"),   QStringLiteral("object"),   QStringLiteral("select"),   QStringLiteral("option"),
+        QStringLiteral("optgroup"), QStringLiteral("svg"),      QStringLiteral("canvas"),   QStringLiteral("video"),
+        QStringLiteral("audio"),    QStringLiteral("picture"),  QStringLiteral("template"), QStringLiteral("slot"),
+        QStringLiteral("tr"),       QStringLiteral("td"),       QStringLiteral("th"),       QStringLiteral("tbody"),
+        QStringLiteral("thead"),    QStringLiteral("tfoot"),    QStringLiteral("colgroup"), QStringLiteral("caption"),
+        QStringLiteral("noscript"), QStringLiteral("frameset"), QStringLiteral("frame"),    QStringLiteral("textarea"),
+        QStringLiteral("button"),   QStringLiteral("a"),        QStringLiteral("table")};
     return boxless.contains(tag);
 }
 
@@ -154,12 +154,14 @@ std::optional<ScopeSample> SampleForScope(const SlotTexts &texts, const ModernSt
             const QString tag = match->tag.isEmpty() ? QStringLiteral("div") : match->tag;
             sample.matched = selector;
             sample.element = QStringLiteral("<%1%2 style='%3'>%4</%1>").arg(tag, Attributes(*match), boxCss, content);
-            sample.note = QStringLiteral("示例框匹配作用范围中的“%1”，显示选定的滚动条；本页自己的滚动条不在作用范围内。")
-                              .arg(selector.toHtmlEscaped());
+            sample.note =
+                QStringLiteral("示例框匹配作用范围中的“%1”，显示选定的滚动条；本页自己的滚动条不在作用范围内。")
+                    .arg(selector.toHtmlEscaped());
             return sample;
         }
     }
-    sample.element = QStringLiteral("<div id='%1' style='%2'>%3</div>").arg(QLatin1String(SampleBoxId), boxCss, content);
+    sample.element =
+        QStringLiteral("<div id='%1' style='%2'>%3</div>").arg(QLatin1String(SampleBoxId), boxCss, content);
     sample.note = QStringLiteral("作用范围“%1”要求的元素本页做不出，选定的滚动条画在示例框上代替显示。")
                       .arg(style.scope.toHtmlEscaped());
     ModernStyle own = style;
@@ -274,8 +276,9 @@ QStringList ScopedPreviewLines(const SlotTexts &texts, StylesheetForm form, cons
     const qsizetype end = open < 0 ? -1 : body.indexOf(u'>', open);
     if (end < 0)
         return lines;
-    body.insert(end + 1, QStringLiteral("<div style='font-size:12px;margin:4px 16px 0'>%1</div>%2")
-                             .arg(sample->note, sample->element));
+    body.insert(
+        end + 1,
+        QStringLiteral("<div style='font-size:12px;margin:4px 16px 0'>%1</div>%2").arg(sample->note, sample->element));
     for (qsizetype i = 0; i < sample->styleLines.size(); ++i)
         lines.insert(lines.size() - 1, sample->styleLines[i]);
     return lines;

@@ -159,8 +159,7 @@ QString ScopeMessage(const ScopeProblem &p, const QString &field)
     if (p.kind == ScopeProblem::Character && text.size() == 1 && (text[0].unicode() < 0x20 || text[0].unicode() == 0x7F))
         text = QStringLiteral("U+%1").arg(text[0].unicode(), 4, 16, QLatin1Char('0')).toUpper();
     switch (p.kind) {
-    case ScopeProblem::Character:
-        return QStringLiteral("%1第%2个字符“%3”不能用在选择器列表中。").arg(field, at, text);
+    case ScopeProblem::Character: return QStringLiteral("%1第%2个字符“%3”不能用在选择器列表中。").arg(field, at, text);
     case ScopeProblem::Comment: return QStringLiteral("%1第%2个字符起的“/*”会开始一段注释。").arg(field, at);
     case ScopeProblem::OpenQuote: return QStringLiteral("%1第%2个字符的引号“%3”没有闭合。").arg(field, at, text);
     case ScopeProblem::Unbalanced: return QStringLiteral("%1第%2个字符的“%3”没有配对。").arg(field, at, text);
@@ -252,7 +251,8 @@ TForm7::TForm7(QWidget *owner)
     for (const ColourRow &row : ColourRows) {
         m_captions[row.part] = new QLabel(QString::fromUtf16(row.caption), this);
         m_captions[row.part]->setGeometry(CaptionAt(row.row));
-        m_fields[row.part] = NewColourField(FieldAt(row.row), ButtonBeside(FieldAt(row.row)), &m_dialogButtons[row.part]);
+        m_fields[row.part] =
+            NewColourField(FieldAt(row.row), ButtonBeside(FieldAt(row.row)), &m_dialogButtons[row.part]);
         m_fields[row.part]->setObjectName(QLatin1String(InfoOf(row.part).field));
         m_captions[row.part]->setBuddy(m_fields[row.part]);
     }

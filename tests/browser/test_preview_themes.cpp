@@ -109,7 +109,8 @@ TEST_F(PreviewThemes, EachThemeButtonClickedShowsItsThemesBar)
         headless::DevToolsSession chromium;
         ASSERT_TRUE(chromium.Open(writePage(style), Viewport)) << chromium.log();
         for (const auto &[button, fields, theme] : {std::tuple{1, Dark, "dark"}, std::tuple{0, Light, "light"}}) {
-            ASSERT_TRUE(chromium.Evaluate(QStringLiteral("document.getElementById('tavrel-theme-%1').click()").arg(button)))
+            ASSERT_TRUE(
+                chromium.Evaluate(QStringLiteral("document.getElementById('tavrel-theme-%1').click()").arg(button)))
                 << chromium.log();
             const QImage shot = chromium.Capture();
             ASSERT_FALSE(shot.isNull()) << chromium.log();
@@ -130,15 +131,16 @@ TEST_F(PreviewThemes, UnderTheDesktopsSettingTheDarkButtonSaysWhyItCannotSwitch)
     SKIP_WITHOUT_BROWSER(Browser::Chromium);
     ModernStyle style;
     style.dark = Dark;
-    for (const auto &[switches, fields] : {std::pair{QStringList{}, Light},
-                                            std::pair{QStringList{QStringLiteral("--force-dark-mode")}, Dark}}) {
+    for (const auto &[switches, fields] :
+         {std::pair{QStringList{}, Light}, std::pair{QStringList{QStringLiteral("--force-dark-mode")}, Dark}}) {
         headless::DevToolsSession chromium;
         ASSERT_TRUE(chromium.Open(writePage(style), Viewport, switches)) << chromium.log();
-        const std::optional<QJsonValue> said = chromium.Evaluate(
-            QStringLiteral("document.getElementById('tavrel-theme-1').click();"
-                           "document.getElementById('tavrel-theme-said').textContent"));
+        const std::optional<QJsonValue> said =
+            chromium.Evaluate(QStringLiteral("document.getElementById('tavrel-theme-1').click();"
+                                             "document.getElementById('tavrel-theme-said').textContent"));
         ASSERT_TRUE(said) << chromium.log();
-        EXPECT_EQ(said->toString(), QStringLiteral("深色方案在系统为深色时生效：请把系统（或浏览器）切换到深色模式再看。"));
+        EXPECT_EQ(said->toString(),
+                  QStringLiteral("深色方案在系统为深色时生效：请把系统（或浏览器）切换到深色模式再看。"));
         const QImage shot = chromium.Capture();
         ASSERT_FALSE(shot.isNull()) << chromium.log();
         keep(shot, switches.isEmpty() ? QStringLiteral("desktop-light") : QStringLiteral("desktop-dark"));

@@ -273,9 +273,11 @@ TEST_F(ModernStyleTest, TheTwinsConditionAndColoursChosenWithKeysAreSaved)
     clickIn(m_main, kMainClose);
     ASSERT_EQ(program.waitForExit(15s), 0) << program.output();
     const std::string settings = copy().readFile("tavrel.INI");
-    EXPECT_NE(settings.find("[Modern]\r\nScope=pre\r\nDark=night\r\nDarkWhen=selector\r\nDarkSelector=.dark, [data-theme=dark]\r\n"
-                            "DarkHover=6B6B6B\r\nDarkPressed=8A8A8A\r\n"),
-              std::string::npos)
+    EXPECT_NE(
+        settings.find(
+            "[Modern]\r\nScope=pre\r\nDark=night\r\nDarkWhen=selector\r\nDarkSelector=.dark, [data-theme=dark]\r\n"
+            "DarkHover=6B6B6B\r\nDarkPressed=8A8A8A\r\n"),
+        std::string::npos)
         << settings;
 }
 

@@ -50,7 +50,8 @@ TEST(ScopeSample, TheBoxMatchesTheFirstSelectorItCanOrDrawsTheBarOnItsOwn)
     EXPECT_FALSE(SampleForScope(Scheme(), style, QString(), QString())) << "no scope, no box";
 
     style.scope = QStringLiteral("main > pre, .nav[data-open='1']");
-    const std::optional<ScopeSample> matched = SampleForScope(Scheme(), style, QStringLiteral("width:9px"), QStringLiteral("x"));
+    const std::optional<ScopeSample> matched =
+        SampleForScope(Scheme(), style, QStringLiteral("width:9px"), QStringLiteral("x"));
     ASSERT_TRUE(matched);
     EXPECT_EQ(matched->matched, QStringLiteral(".nav[data-open='1']"));
     EXPECT_EQ(matched->element,
@@ -69,8 +70,8 @@ TEST(ScopeSample, TheBoxMatchesTheFirstSelectorItCanOrDrawsTheBarOnItsOwn)
     ModernStyle ours = style;
     ours.scope = QStringLiteral("#tavrel-sample");
     ours.gutter = false;
-    EXPECT_EQ(own->styleLines,
-              QStringList{QStringLiteral("<STYLE>")} + ModernRuleLines(Scheme(), ours) + QStringList{QStringLiteral("</STYLE>")});
+    EXPECT_EQ(own->styleLines, QStringList{QStringLiteral("<STYLE>")} + ModernRuleLines(Scheme(), ours)
+                                   + QStringList{QStringLiteral("</STYLE>")});
 }
 
 TEST(ScopeSample, WithoutAScopeOrThemesThePagesAreAsTheyWere)
@@ -80,14 +81,18 @@ TEST(ScopeSample, WithoutAScopeOrThemesThePagesAreAsTheyWere)
     for (StylesheetForm form : {StylesheetForm::Classic, StylesheetForm::Modern})
         EXPECT_EQ(ScopedPreviewLines(Scheme(), form, style), PreviewLines(Scheme(), form, style));
     EXPECT_TRUE(ThemeSwitches(style).isEmpty());
-    EXPECT_FALSE(JoinLines(BrowserPreviewLines(Scheme(), StylesheetForm::Modern, style)).contains(QLatin1String("<script")));
+    EXPECT_FALSE(
+        JoinLines(BrowserPreviewLines(Scheme(), StylesheetForm::Modern, style)).contains(QLatin1String("<script")));
     // The classic form has no scope to show.
     style.scope = QStringLiteral("pre");
-    EXPECT_EQ(ScopedPreviewLines(Scheme(), StylesheetForm::Classic, style), PreviewLines(Scheme(), StylesheetForm::Classic));
+    EXPECT_EQ(ScopedPreviewLines(Scheme(), StylesheetForm::Classic, style),
+              PreviewLines(Scheme(), StylesheetForm::Classic));
     const QStringList scoped = ScopedPreviewLines(Scheme(), StylesheetForm::Modern, style);
     EXPECT_TRUE(scoped.last().contains(QLatin1String("<pre style='display:block;overflow:scroll;")));
-    EXPECT_TRUE(scoped.last().endsWith(PreviewLines(Scheme(), StylesheetForm::Modern, style).last().mid(
-        PreviewLines(Scheme(), StylesheetForm::Modern, style).last().indexOf(QLatin1String("<br>")))));
+    EXPECT_TRUE(scoped.last().endsWith(
+        PreviewLines(Scheme(), StylesheetForm::Modern, style)
+            .last()
+            .mid(PreviewLines(Scheme(), StylesheetForm::Modern, style).last().indexOf(QLatin1String("<br>")))));
 }
 
 TEST(ScopeSample, EachThemeButtonPutsHtmlIntoItsThemeOrSaysWhyItCannot)

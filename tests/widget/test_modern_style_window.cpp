@@ -18,14 +18,14 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QClipboard>
-#include <QToolButton>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 namespace {
@@ -110,8 +110,16 @@ TEST_F(ModernStyleWindow, ControlsInTabOrderFocusFirstReturnTakesEscapeCancels)
         EXPECT_EQ(modern.Caption(ColourPart::Corner)->text(), QStringLiteral("角落颜色："));
         // The twin's choices follow the gutter; its selector and colours are
         // disabled (and skipped) until chosen.
-        const QList<QWidget *> order{modern.Field(ColourPart::Pressed), modern.Field(ColourPart::Corner), modern.ComboBox1, modern.Edit3, modern.ComboBox2, modern.CheckBox1,
-                                     modern.ComboBox3, modern.Button1, modern.Button2, modern.Field(ColourPart::Hover)};
+        const QList<QWidget *> order{modern.Field(ColourPart::Pressed),
+                                     modern.Field(ColourPart::Corner),
+                                     modern.ComboBox1,
+                                     modern.Edit3,
+                                     modern.ComboBox2,
+                                     modern.CheckBox1,
+                                     modern.ComboBox3,
+                                     modern.Button1,
+                                     modern.Button2,
+                                     modern.Field(ColourPart::Hover)};
         for (QWidget *next : order) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             EXPECT_EQ(QApplication::focusWidget(), next) << next->metaObject()->className();
@@ -350,7 +358,8 @@ TEST_F(ModernStyleWindow, EachColourFieldSetsItsOwnPart)
 // gutter, each enabled only where it counts.
 TEST_F(ModernStyleWindow, TheTwinsConditionAndColoursAreEnabledWhereTheyCount)
 {
-    TempProgramFolder::Write(folder.ListPath(), "\r\nnight\r\n505050\r\ne0e0e0\r\n000000\r\n303030\r\n404040\r\n202020\r\n101010");
+    TempProgramFolder::Write(folder.ListPath(),
+                             "\r\nnight\r\n505050\r\ne0e0e0\r\n000000\r\n303030\r\n404040\r\n202020\r\n101010");
     window.FormCreate();
     Open([&] {
         EXPECT_EQ(modern.Label6->text(), QStringLiteral("深色方案生效于："));
@@ -394,7 +403,8 @@ TEST_F(ModernStyleWindow, TheTwinsConditionAndColoursAreEnabledWhereTheyCount)
 
 TEST_F(ModernStyleWindow, TheTwinsInvalidValuesAreNamedAndTheWindowStaysOpen)
 {
-    TempProgramFolder::Write(folder.ListPath(), "\r\nnight\r\n505050\r\ne0e0e0\r\n000000\r\n303030\r\n404040\r\n202020\r\n101010");
+    TempProgramFolder::Write(folder.ListPath(),
+                             "\r\nnight\r\n505050\r\ne0e0e0\r\n000000\r\n303030\r\n404040\r\n202020\r\n101010");
     window.FormCreate();
     const struct {
         int when;
@@ -439,7 +449,8 @@ TEST_F(ModernStyleWindow, TheTwinsInvalidValuesAreNamedAndTheWindowStaysOpen)
 
 TEST_F(ModernStyleWindow, TheTwinsChoicesAreSavedInTheModernSectionAndShownAgain)
 {
-    TempProgramFolder::Write(folder.ListPath(), "\r\nnight\r\n505050\r\ne0e0e0\r\n000000\r\n303030\r\n404040\r\n202020\r\n101010");
+    TempProgramFolder::Write(folder.ListPath(),
+                             "\r\nnight\r\n505050\r\ne0e0e0\r\n000000\r\n303030\r\n404040\r\n202020\r\n101010");
     window.FormCreate();
     Open([&] {
         modern.ComboBox2->setCurrentIndex(1);
@@ -484,7 +495,8 @@ TEST_F(ModernStyleWindow, TheTwinsChoicesAreSavedInTheModernSectionAndShownAgain
 // background showing its colour, and the usual editing keys.
 TEST_F(ModernStyleWindow, EachColourFieldHasItsDialogASwatchAndTheEditingKeys)
 {
-    TempProgramFolder::Write(folder.ListPath(), "\r\nnight\r\n505050\r\ne0e0e0\r\n000000\r\n303030\r\n404040\r\n202020\r\n101010");
+    TempProgramFolder::Write(folder.ListPath(),
+                             "\r\nnight\r\n505050\r\ne0e0e0\r\n000000\r\n303030\r\n404040\r\n202020\r\n101010");
     window.FormCreate();
     struct Row {
         TEdit *field;
