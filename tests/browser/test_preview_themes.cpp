@@ -124,6 +124,53 @@ TEST_F(PreviewThemes, EachThemeButtonClickedShowsItsThemesBar)
     }
 }
 
+// What each button puts on <html>, and that the next one takes it off
+// again, read from the document after real clicks.
+TEST_F(PreviewThemes, EachButtonPutsHtmlIntoItsThemeAndTakesTheOthersOff)
+{
+    SKIP_WITHOUT_BROWSER(Browser::Chromium);
+    ModernStyle style;
+    style.dark = Dark;
+    style.darkWhen = DarkWhen::Selector;
+    style.darkSelector = QStringLiteral(".dark");
+    SiteTheme forest;
+    forest.selector = QStringLiteral("[data-theme=forest]");
+    forest.texts = Light;
+    style.themes = {forest};
+    headless::DevToolsSession chromium;
+    ASSERT_TRUE(chromium.Open(writePage(style), Viewport)) << chromium.log();
+    const QString state = QStringLiteral(
+        "var r=document.documentElement;"
+        "r.className+'|'+(r.getAttribute('data-theme')||'')+'|'+document.getElementById('tavrel-theme-said').textContent");
+    const struct {
+        int button;
+        const char *state;
+    } clicks[] = {
+        {1, "dark||现在显示：深色"},
+        {2, "|forest|现在显示：[data-theme=forest]"},
+        {1, "dark||现在显示：深色"},
+        {0, "||现在显示：浅色"},
+    };
+    for (const auto &c : clicks) {
+        const std::optional<QJsonValue> now =
+            chromium.Evaluate(QStringLiteral("document.getElementById('tavrel-theme-%1').click();").arg(c.button) + state);
+        ASSERT_TRUE(now) << chromium.log();
+        EXPECT_EQ(now->toString(), QString::fromUtf8(c.state)) << "after button " << c.button;
+    }
+    style.darkWhen = DarkWhen::ColorScheme;
+    style.themes.clear();
+    headless::DevToolsSession scheme;
+    ASSERT_TRUE(scheme.Open(writePage(style), Viewport)) << scheme.log();
+    for (const auto &[button, expected] : {std::pair{1, "dark"}, std::pair{0, "light"}}) {
+        const std::optional<QJsonValue> now = scheme.Evaluate(
+            QStringLiteral("document.getElementById('tavrel-theme-%1').click();"
+                           "getComputedStyle(document.documentElement).colorScheme")
+                .arg(button));
+        ASSERT_TRUE(now) << scheme.log();
+        EXPECT_EQ(now->toString(), QLatin1String(expected));
+    }
+}
+
 // The desktop's setting: the page cannot change it, so 深色 says so and the
 // bar stays as the desktop has it, light and dark.
 TEST_F(PreviewThemes, UnderTheDesktopsSettingTheDarkButtonSaysWhyItCannotSwitch)
