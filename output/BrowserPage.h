@@ -17,6 +17,10 @@
 
 // Where the scrolling box lies on the page, in CSS pixels, its bars included.
 inline constexpr QRect BrowserPreviewBox{24, 120, 360, 200};
+// With a scope, the box the scope matches (or our own, the chosen bar drawn
+// on it) beside it, a note line below it; with a twin or named themes, a
+// row of buttons above the boxes puts <html> into each theme.
+inline constexpr QRect BrowserScopeBox{408, 120, 360, 200};
 
 // The whole page, meant to be written as GB2312/GBK like the preview page.
 QStringList BrowserPreviewLines(const SlotTexts &texts, StylesheetForm form, const ModernStyle &style = {});

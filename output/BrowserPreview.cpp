@@ -6,6 +6,7 @@
 #include "editor/Unit1.h"
 #include "output/BrowserPage.h"
 #include "output/PreviewPage.h"
+#include "output/ScopeSample.h"
 #include "output/Stylesheet.h"
 #include "platform/Platform.h"
 
@@ -19,7 +20,7 @@ void TForm1::N19Click()
     // browser's page beside it; a failed write ends the command with its
     // error before any browser is asked.
     const auto emptyBuffer = qScopeGuard([this] { RichEdit1.clear(); });
-    RichEdit1 = PreviewLines(FieldTexts(), OutputForm(), OutputStyle());
+    RichEdit1 = ScopedPreviewLines(FieldTexts(), OutputForm(), OutputStyle());
     const QString preview = PreviewPagePath(m_previewPath);
     SaveOrThrow(preview, ToGbk(JoinLines(RichEdit1)), CannotCreateFile, SaveFault);
     const QString page = BrowserPreviewPagePath(preview);

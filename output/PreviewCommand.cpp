@@ -3,6 +3,7 @@
 #include "base/SaveOrThrow.h"
 #include "editor/Unit1.h"
 #include "output/PreviewPage.h"
+#include "output/ScopeSample.h"
 #include "output/Stylesheet.h"
 #include "output/Unit2.h"
 
@@ -13,7 +14,7 @@ void TForm1::ToolButton3Click()
     // A failed write ends the command before the window shows; the buffer
     // is left empty either way.
     const auto emptyBuffer = qScopeGuard([this] { RichEdit1.clear(); });
-    RichEdit1 = PreviewLines(FieldTexts(), OutputForm(), OutputStyle());
+    RichEdit1 = ScopedPreviewLines(FieldTexts(), OutputForm(), OutputStyle());
     // The page declares gb2312; the whole former content goes.
     SaveOrThrow(PreviewPagePath(m_previewPath), ToGbk(JoinLines(RichEdit1)), CannotCreateFile, SaveFault);
     RichEdit1.clear();

@@ -19,6 +19,7 @@ list(APPEND TAVREL_CORE_SOURCES
   output/PageText.cpp
   output/PreviewPage.cpp
   output/BrowserPage.cpp
+  output/ScopeSample.cpp
 )
 list(APPEND TAVREL_UI_SOURCES
 )

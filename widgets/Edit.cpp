@@ -43,6 +43,16 @@ QChar SentCharacter(const QKeyEvent &event)
     return text.size() == 1 ? text.at(0) : QChar();
 }
 
+bool IsEditingKey(QKeyEvent &event)
+{
+    for (QKeySequence::StandardKey key : {QKeySequence::SelectAll, QKeySequence::Copy, QKeySequence::Cut,
+                                          QKeySequence::Paste, QKeySequence::Undo, QKeySequence::Redo}) {
+        if (event.matches(key))
+            return true;
+    }
+    return false;
+}
+
 bool IsLineBreak(QChar c)
 {
     return c == u'\n' || c == u'\r';
@@ -191,7 +201,9 @@ void TEdit::keyPressEvent(QKeyEvent *event)
                 return;
             }
             const QChar sent = SentCharacter(*event);
-            if (sent.isNull()) {
+            if (EditingKeys && IsEditingKey(*event)) {
+                QLineEdit::keyPressEvent(event);
+            } else if (sent.isNull()) {
                 if (event->text().size() > 1) {
                     event->accept();
                     return;

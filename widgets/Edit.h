@@ -43,6 +43,10 @@ public:
     // The key filter: set key to 0 to drop the character before the field sees it.
     // key is the character the key sends, control codes included (Ctrl+V sends 22).
     std::function<void(TEdit *, QChar &key)> OnKeyPress;
+    // The usual editing keys (Ctrl+A selects all; copy, cut, paste, undo
+    // and redo) go to the field's own handling instead of the key filter;
+    // pasted text is cased and cut as any text that is not typed.
+    bool EditingKeys = false;
 
     // The text after a user edit turned `before` into `after` other than by a
     // typed character: only the first line of what was put in counts, and of it

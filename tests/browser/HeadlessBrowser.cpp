@@ -362,6 +362,20 @@ bool DevToolsSession::MouseReleased(QPoint at)
     return Mouse("mouseReleased", at);
 }
 
+std::optional<QJsonValue> DevToolsSession::Evaluate(const QString &expression)
+{
+    const auto answer = Call(QStringLiteral("Runtime.evaluate"),
+                             {{QStringLiteral("expression"), expression}, {QStringLiteral("returnByValue"), true}});
+    if (!answer)
+        return std::nullopt;
+    if (answer->contains(QStringLiteral("exceptionDetails"))) {
+        m_log += "\nRuntime.evaluate: "
+                 + QJsonDocument(answer->value(QStringLiteral("exceptionDetails")).toObject()).toJson().toStdString();
+        return std::nullopt;
+    }
+    return answer->value(QStringLiteral("result")).toObject().value(QStringLiteral("value"));
+}
+
 QImage DevToolsSession::Capture()
 {
     if (!Call(QStringLiteral("Runtime.evaluate"),

@@ -6,6 +6,7 @@
 
 #include <QImage>
 #include <QJsonObject>
+#include <QJsonValue>
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -63,6 +64,10 @@ public:
     bool MouseMoved(QPoint at);
     bool MousePressed(QPoint at);
     bool MouseReleased(QPoint at);
+
+    // A script run in the page (Runtime.evaluate): its value, or nothing
+    // after an error or an exception it threw (logged).
+    std::optional<QJsonValue> Evaluate(const QString &expression);
 
     // The viewport with its bars, after the next two frames were drawn (so
     // that a state change has reached the picture); null on failure.

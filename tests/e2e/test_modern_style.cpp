@@ -206,4 +206,81 @@ TEST_F(ModernStyleTest, TheWindowsValuesReachTheFileTheToolAndThePreviewAndTheSe
         << settings;
 }
 
+// The twin's condition and colours, chosen with real keys after the other
+// controls, are in the settings file after the program closes.
+TEST_F(ModernStyleTest, TheTwinsConditionAndColoursChosenWithKeysAreSaved)
+{
+    copy().writeFile("tavrel.INI", "[Output]\r\nModern=1\r\n");
+    copy().writeFile("type.lis", "\r\nnight\r\n505050\r\nE0E0E0\r\n000000\r\n303030\r\n404040\r\n202020\r\n101010");
+    Program &program = startToMainWindow();
+    m_main = mainWindow();
+    pointAt(m_main, kBareSurface);
+
+    const WindowId style = openStyleWindow();
+    for (int i = 0; i < 5; ++i)
+        input().key("Tab"); // past the colours, the width and the scope
+    input().key("End"); // the twin: the list's last scheme
+    input().key("Tab"); // the page colour
+    input().key("Tab"); // the gutter
+    input().key("Tab");
+    input().key("End"); // 网页元素匹配选择器时, which enables the selector
+    input().key("Tab");
+    input().typeText(".dark, [data-theme=dark]");
+    input().key("Tab");
+    input().typeText("6a6a6a");
+    // The field is full: only Ctrl+A's selection lets the next colour in.
+    input().key("ctrl+a");
+    input().typeText("6b6b6b");
+    input().key("Tab");
+    input().typeText("8a8a8a");
+    saveScreenshot("modern-style-window-twin");
+    input().key("Return");
+    windows().waitUntilNotViewable(style);
+    pointAt(m_main, kBareSurface);
+
+    // A scope: the program's preview shows a box the scope matches, drawn
+    // in the scheme's face, beside the page's own bar, which is not.
+    for (int slot = 1; slot <= 7; ++slot)
+        typeInto(FieldPoint(slot), kColours[std::size_t(slot - 1)]);
+    const WindowId again = openStyleWindow();
+    for (int i = 0; i < 4; ++i)
+        input().key("Tab");
+    input().typeText("pre");
+    input().key("Return");
+    windows().waitUntilNotViewable(again);
+    pointAt(m_main, kBareSurface);
+    clickIn(m_main, kPreviewButton);
+    const WindowId preview = windows().waitForTitled(kPreviewTitle, Visibility::Viewable, 10s);
+    const auto count = [&](const QRect &area, std::uint32_t colour) {
+        const QImage shot = screen().grab(area);
+        int pixels = 0;
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = 0; x < shot.width(); ++x)
+                pixels += (shot.pixel(x, y) & 0xFFFFFF) == colour;
+        return pixels;
+    };
+    const auto faces = [&](const QRect &area) { return count(area, 0x3366CC); };
+    // The page is there once its red note is: nothing of the main window
+    // under the preview is red there.
+    EXPECT_TRUE(waitUntil([&] { return count(kBrowser, 0xFF0000) >= 50; }, 30s)) << "the preview page's note";
+    const QRect page(kBrowser.topLeft(), QSize(kBrowser.width() - 16, kBrowser.height()));
+    EXPECT_TRUE(waitUntil([&] { return faces(page) >= 40; }, 30s)) << "the sample box's thumb: " << faces(page);
+    saveScreenshot("modern-style-preview-scope");
+    EXPECT_EQ(faces(QRect(kBrowser.right() - 15, kBrowser.top(), 16, kBrowser.height())), 0)
+        << "the page's own bar is outside the scope";
+    clickIn(preview, kPreviewClose);
+    windows().waitUntilNotViewable(preview);
+    pointAt(m_main, kBareSurface);
+
+    clickIn(m_main, kMainClose);
+    ASSERT_EQ(program.waitForExit(15s), 0) << program.output();
+    const std::string settings = copy().readFile("tavrel.INI");
+    EXPECT_NE(
+        settings.find(
+            "[Modern]\r\nScope=pre\r\nDark=night\r\nDarkWhen=selector\r\nDarkSelector=.dark, [data-theme=dark]\r\n"
+            "DarkHover=6B6B6B\r\nDarkPressed=8A8A8A\r\n"),
+        std::string::npos)
+        << settings;
+}
+
 } // namespace

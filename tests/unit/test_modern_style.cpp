@@ -367,6 +367,49 @@ TEST(ModernSettings, EachColourPartReadsAndWritesItsOwnKeyAlone)
         EXPECT_EQ(ReadModernStyle(QByteArray("[Modern]\r\nHover=") + value + "\r\n"), ModernStyle{}) << value;
 }
 
+// Where the twin applies and its own states: read back as written, each key
+// written only once it differs or is there, and a value the window would
+// refuse read as the default.
+TEST(ModernSettings, TheTwinsConditionSelectorAndStatesReadAndWriteTheirKeys)
+{
+    ModernStyle style;
+    style.darkWhen = DarkWhen::Selector;
+    style.darkSelector = QStringLiteral("[data-bs-theme=dark]");
+    style.darkColours[ColourPart::Pressed] = 0x8A8A8A;
+    const QByteArray written = WriteModernStyle({}, style);
+    EXPECT_EQ(written, "[Modern]\r\nDarkWhen=selector\r\nDarkSelector=[data-bs-theme=dark]\r\nDarkPressed=8A8A8A\r\n");
+    EXPECT_EQ(ReadModernStyle(written), style);
+    // Back to the defaults: the keys there follow, no new one comes.
+    EXPECT_EQ(WriteModernStyle(written, ModernStyle{}), "[Modern]\r\nDarkWhen=os\r\nDarkSelector=\r\nDarkPressed=\r\n");
+    EXPECT_EQ(WriteModernStyle({}, ModernStyle{}), QByteArray());
+
+    const struct {
+        const char *file;
+        DarkWhen when;
+        const char *selector;
+    } reads[] = {
+        {"DarkWhen=color-scheme", DarkWhen::ColorScheme, ""},
+        {"DarkWhen=os\r\nDarkSelector=.dark", DarkWhen::Os, ".dark"},
+        {"DarkWhen=selector\r\nDarkSelector= .dark ", DarkWhen::Selector, ".dark"},
+        // A selector condition without a selector the window takes: the default.
+        {"DarkWhen=selector", DarkWhen::Os, ""},
+        {"DarkWhen=selector\r\nDarkSelector=.a{", DarkWhen::Os, ""},
+        {"DarkWhen=Selector\r\nDarkSelector=.dark", DarkWhen::Os, ".dark"},
+        {"DarkWhen=dark", DarkWhen::Os, ""},
+    };
+    for (const auto &r : reads) {
+        const ModernStyle read = ReadModernStyle(QByteArray("[Modern]\r\n") + r.file + "\r\n");
+        EXPECT_EQ(read.darkWhen, r.when) << r.file;
+        EXPECT_EQ(read.darkSelector, QString::fromLatin1(r.selector)) << r.file;
+    }
+    // The twin's states at their own keys, apart from the main scheme's.
+    const ModernStyle states = ReadModernStyle("[Modern]\r\nHover=111111\r\nDarkHover=6a6a6a\r\nDarkPressed=12\r\n");
+    EXPECT_EQ(states.colours[ColourPart::Hover], std::optional<Rgb>(0x111111));
+    EXPECT_EQ(states.darkColours[ColourPart::Hover], std::optional<Rgb>(0x6A6A6A));
+    EXPECT_EQ(states.darkColours[ColourPart::Pressed], std::nullopt) << "not six digits";
+    EXPECT_EQ(states.colours[ColourPart::Pressed], std::nullopt);
+}
+
 // --- The resolved drawing -------------------------------------------------------
 
 TEST(ResolvedDrawing, ClassicPartsResolvedAndTheWindowsPartsAsChosen)

@@ -3,6 +3,7 @@
 // its values go (every modern output, never the classic one), and the
 // settings file, which keeps them only once they were taken.
 #include "tests/DrawnColours.h"
+#include "ColourEditorFixture.h"
 #include "ModalAnswers.h"
 #include "TempProgramFolder.h"
 
@@ -18,11 +19,13 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 namespace {
@@ -106,9 +109,12 @@ TEST_F(ModernStyleWindow, ControlsInTabOrderFocusFirstReturnTakesEscapeCancels)
         EXPECT_EQ(modern.ComboBox1->itemText(2), QStringLiteral("8（细）"));
         EXPECT_EQ(modern.Caption(ColourPart::Corner)->text(), QStringLiteral("角落颜色："));
         EXPECT_EQ(modern.Caption(ColourPart::Page)->text(), QStringLiteral("网页背景颜色："));
+        // The twin's choices follow the gutter; its selector and colours are
+        // disabled (and skipped) until chosen.
         const QList<QWidget *> order{modern.Field(ColourPart::Pressed), modern.Field(ColourPart::Corner),
                                      modern.ComboBox1, modern.Edit3, modern.ComboBox2, modern.Field(ColourPart::Page),
-                                     modern.CheckBox1, modern.Button1, modern.Button2, modern.Field(ColourPart::Hover)};
+                                     modern.CheckBox1, modern.ComboBox3, modern.Button1, modern.Button2,
+                                     modern.Field(ColourPart::Hover)};
         for (QWidget *next : order) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             EXPECT_EQ(QApplication::focusWidget(), next) << next->metaObject()->className();
@@ -348,15 +354,220 @@ TEST_F(ModernStyleWindow, EachColourFieldSetsItsOwnPart)
 TEST_F(ModernStyleWindow, TheNoteTellsTheTargetSizeOfTheChosenWidth)
 {
     Open([&] {
-        EXPECT_EQ(modern.Label6->text(),
+        EXPECT_EQ(modern.Label7->text(),
                   QStringLiteral("目标尺寸（WCAG 2.5.8）：16像素宽的箭头按钮和滑块小于24个CSS像素，又紧挨着轨道。"));
         modern.ComboBox1->setCurrentIndex(2);
-        EXPECT_EQ(modern.Label6->text(),
+        EXPECT_EQ(modern.Label7->text(),
                   QStringLiteral("目标尺寸（WCAG 2.5.8）：8像素宽的滑块小于24个CSS像素，又紧挨着轨道。"));
         modern.Button1->click();
     });
     window.N18->trigger();
     EXPECT_FALSE(CodeText().contains(QLatin1String("2.5.8")));
+}
+
+// Where the twin applies and its own state colours: the choices after the
+// gutter, each enabled only where it counts.
+TEST_F(ModernStyleWindow, TheTwinsConditionAndColoursAreEnabledWhereTheyCount)
+{
+    TempProgramFolder::Write(folder.ListPath(),
+                             "\r\nnight\r\n505050\r\ne0e0e0\r\n000000\r\n303030\r\n404040\r\n202020\r\n101010");
+    window.FormCreate();
+    Open([&] {
+        EXPECT_EQ(modern.Label6->text(), QStringLiteral("深色方案生效于："));
+        EXPECT_EQ(modern.Label6->buddy(), modern.ComboBox3);
+        ASSERT_EQ(modern.ComboBox3->count(), 3);
+        EXPECT_EQ(modern.ComboBox3->itemText(0), QStringLiteral("系统为深色时"));
+        EXPECT_EQ(modern.ComboBox3->itemText(1), QStringLiteral("网页配色为深色时"));
+        EXPECT_EQ(modern.ComboBox3->itemText(2), QStringLiteral("网页元素匹配选择器时"));
+        EXPECT_EQ(modern.ComboBox3->currentIndex(), 0);
+        EXPECT_EQ(modern.DarkCaption(ColourPart::Hover)->text(), QStringLiteral("深色悬停颜色："));
+        EXPECT_EQ(modern.DarkCaption(ColourPart::Pressed)->text(), QStringLiteral("深色按下颜色："));
+        EXPECT_FALSE(modern.DarkField(ColourPart::Corner)) << "the corner is no state";
+        // Beside the choice, on its row, and right of the earlier controls.
+        EXPECT_EQ(modern.Edit5->y(), modern.ComboBox3->y());
+        EXPECT_GT(modern.Edit5->x(), modern.ComboBox3->geometry().right());
+        EXPECT_GT(modern.ComboBox3->y(), modern.CheckBox1->y());
+
+        const auto enabled = [&] {
+            return std::tuple{modern.Edit5->isEnabled(), modern.DarkField(ColourPart::Hover)->isEnabled(),
+                              modern.DarkField(ColourPart::Pressed)->isEnabled(),
+                              modern.DarkDialogButton(ColourPart::Pressed)->isEnabled()};
+        };
+        EXPECT_EQ(enabled(), std::tuple(false, false, false, false));
+        modern.ComboBox3->setCurrentIndex(2);
+        EXPECT_EQ(enabled(), std::tuple(true, false, false, false)) << "the selector only for the third";
+        modern.ComboBox2->setCurrentIndex(1);
+        EXPECT_EQ(enabled(), std::tuple(true, true, true, true)) << "the colours once a twin is chosen";
+        modern.ComboBox3->setCurrentIndex(1);
+        EXPECT_EQ(enabled(), std::tuple(false, true, true, true));
+
+        modern.ComboBox3->setCurrentIndex(2);
+        const QList<QWidget *> order{modern.ComboBox3, modern.Edit5, modern.DarkField(ColourPart::Hover),
+                                     modern.DarkField(ColourPart::Pressed), modern.Button1};
+        modern.CheckBox1->setFocus();
+        for (QWidget *next : order) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            EXPECT_EQ(QApplication::focusWidget(), next) << next->metaObject()->className();
+        }
+    });
+}
+
+TEST_F(ModernStyleWindow, TheTwinsInvalidValuesAreNamedAndTheWindowStaysOpen)
+{
+    TempProgramFolder::Write(folder.ListPath(),
+                             "\r\nnight\r\n505050\r\ne0e0e0\r\n000000\r\n303030\r\n404040\r\n202020\r\n101010");
+    window.FormCreate();
+    const struct {
+        int when;
+        const char *selector, *hover, *pressed;
+        const char *message;
+    } cases[] = {
+        {2, "  .dark{", "", "", "深色方案的选择器第8个字符“{”不能用在选择器列表中。"},
+        {2, "[data-theme=dark", "", "", "深色方案的选择器第1个字符的“[”没有配对。"},
+        {2, "", "", "", "深色方案的选择器是空的：请输入网页元素的选择器（如 .dark 或 [data-theme=dark]）。"},
+        {0, "", "12", "", "深色悬停颜色“12”不是颜色，请输入六位十六进制数字RRGGBB，或者留空。"},
+        {1, ".a{", "", "ABCDE:", "深色按下颜色“ABCDE:”不是颜色，请输入六位十六进制数字RRGGBB，或者留空。"},
+    };
+    for (const auto &c : cases) {
+        ModalAnswers answers;
+        QString said;
+        QWidget *focused = nullptr;
+        answers.Then([&](QWidget *) {
+            QApplication::setActiveWindow(&modern);
+            modern.ComboBox2->setCurrentIndex(1);
+            modern.ComboBox3->setCurrentIndex(c.when);
+            modern.Edit5->SetText(QString::fromUtf8(c.selector));
+            Type(modern.DarkField(ColourPart::Hover), QLatin1String(c.hover));
+            Type(modern.DarkField(ColourPart::Pressed), QLatin1String(c.pressed));
+            modern.Button1->click();
+            EXPECT_TRUE(modern.isVisible()) << c.message;
+            focused = modern.focusWidget();
+            modern.Button2Click();
+        });
+        answers.Then([&](QWidget *box) {
+            said = qobject_cast<QMessageBox *>(box) ? qobject_cast<QMessageBox *>(box)->text() : QString();
+            box->close();
+        });
+        window.N20Click();
+        EXPECT_EQ(said, QString::fromUtf8(c.message));
+        EXPECT_EQ(focused, c.hover[0]     ? modern.DarkField(ColourPart::Hover)
+                           : c.pressed[0] ? modern.DarkField(ColourPart::Pressed)
+                                          : static_cast<QWidget *>(modern.Edit5))
+            << c.message;
+        EXPECT_EQ(window.ModernOptions(), ModernStyle{}) << c.message;
+    }
+}
+
+TEST_F(ModernStyleWindow, TheTwinsChoicesAreSavedInTheModernSectionAndShownAgain)
+{
+    TempProgramFolder::Write(folder.ListPath(),
+                             "\r\nnight\r\n505050\r\ne0e0e0\r\n000000\r\n303030\r\n404040\r\n202020\r\n101010");
+    window.FormCreate();
+    Open([&] {
+        modern.ComboBox2->setCurrentIndex(1);
+        modern.ComboBox3->setCurrentIndex(2);
+        Type(modern.Edit5, QStringLiteral(" .dark, [data-theme=dark]"));
+        Type(modern.DarkField(ColourPart::Hover), QStringLiteral("6a6a6a"));
+        Type(modern.DarkField(ColourPart::Pressed), QStringLiteral("8A8A8A"));
+        modern.Button1->click();
+    });
+    ModernStyle expected;
+    expected.darkName = QStringLiteral("night");
+    expected.darkWhen = DarkWhen::Selector;
+    expected.darkSelector = QStringLiteral(".dark, [data-theme=dark]");
+    expected.darkColours[ColourPart::Hover] = 0x6A6A6A;
+    expected.darkColours[ColourPart::Pressed] = 0x8A8A8A;
+    EXPECT_EQ(window.ModernOptions(), expected);
+    window.FormClose();
+    EXPECT_TRUE(TempProgramFolder::Read(folder.SettingsPath())
+                    .contains("[Modern]\r\nDark=night\r\nDarkWhen=selector\r\nDarkSelector=.dark, [data-theme=dark]\r\n"
+                              "DarkHover=6A6A6A\r\nDarkPressed=8A8A8A\r\n"))
+        << TempProgramFolder::Read(folder.SettingsPath()).toStdString();
+
+    // The next run shows them; the page's colour scheme instead keeps the
+    // selector for later and takes no other key.
+    TForm1 next;
+    next.FormCreate();
+    ModalAnswers answers;
+    answers.Then([&](QWidget *) {
+        EXPECT_EQ(modern.ComboBox3->currentIndex(), 2);
+        EXPECT_EQ(modern.Edit5->Text(), QStringLiteral(".dark, [data-theme=dark]"));
+        EXPECT_EQ(modern.DarkField(ColourPart::Hover)->Text(), QStringLiteral("6A6A6A"));
+        EXPECT_TRUE(modern.DarkField(ColourPart::Hover)->isEnabled());
+        modern.ComboBox3->setCurrentIndex(1);
+        modern.Button1->click();
+    });
+    next.N20Click();
+    expected.darkWhen = DarkWhen::ColorScheme;
+    EXPECT_EQ(next.ModernOptions(), expected);
+}
+
+// The colour fields as the main window's: a dialog button each, the field's
+// background showing its colour, and the usual editing keys.
+TEST_F(ModernStyleWindow, EachColourFieldHasItsDialogASwatchAndTheEditingKeys)
+{
+    TempProgramFolder::Write(folder.ListPath(),
+                             "\r\nnight\r\n505050\r\ne0e0e0\r\n000000\r\n303030\r\n404040\r\n202020\r\n101010");
+    window.FormCreate();
+    struct Row {
+        TEdit *field;
+        QToolButton *button;
+    };
+    std::vector<Row> rows;
+    for (ColourPart part : ModernStyleParts)
+        rows.push_back({modern.Field(part), modern.DialogButton(part)});
+    for (ColourPart part : {ColourPart::Hover, ColourPart::Pressed})
+        rows.push_back({modern.DarkField(part), modern.DarkDialogButton(part)});
+    for (const Row &row : rows) {
+        ASSERT_TRUE(row.button);
+        EXPECT_EQ(row.button->focusPolicy(), Qt::NoFocus) << "out of the Tab order";
+        EXPECT_EQ(row.button->y(), row.field->y());
+        ModalAnswers answers;
+        int opened = 0;
+        answers.Then([&](QWidget *) {
+            QApplication::setActiveWindow(&modern);
+            modern.ComboBox2->setCurrentIndex(1);
+            row.field->SetText(QStringLiteral("102030"));
+            EXPECT_EQ(row.field->Color(), RGBColour(0x10, 0x20, 0x30)) << "the swatch";
+            row.button->click();
+            EXPECT_EQ(opened, 1);
+            EXPECT_EQ(row.field->Text(), QStringLiteral("0ABCDE"));
+            EXPECT_EQ(row.field->Color(), RGBColour(0x0A, 0xBC, 0xDE));
+            row.field->SetText(QStringLiteral("0ABC"));
+            EXPECT_EQ(row.field->Color(), colourtest::WindowColour()) << "no colour, no swatch";
+            modern.Button2Click();
+        });
+        answers.Then([&](QWidget *shown) {
+            auto *dialog = qobject_cast<QColorDialog *>(shown);
+            ASSERT_TRUE(dialog);
+            ++opened;
+            EXPECT_EQ(dialog->currentColor(), QColor(0x10, 0x20, 0x30)) << "the field's colour offered";
+            dialog->setCurrentColor(QColor(0x0A, 0xBC, 0xDE));
+            dialog->accept();
+        });
+        window.N20Click();
+    }
+
+    Open([&] {
+        TEdit *field = modern.DarkField(ColourPart::Hover);
+        modern.ComboBox2->setCurrentIndex(1);
+        field->setFocus();
+        field->SetText(QStringLiteral("ABCDEF"));
+        field->deselect();
+        QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+        EXPECT_EQ(field->selectedText(), QStringLiteral("ABCDEF")) << "Ctrl+A selects all";
+        QTest::keyClick(field, Qt::Key_C, Qt::ControlModifier);
+        EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("ABCDEF"));
+        QGuiApplication::clipboard()->setText(QStringLiteral("ff8000 and more"));
+        QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(field->Text(), QStringLiteral("FF8000")) << "pasted, cased and cut to six";
+        modern.ComboBox3->setCurrentIndex(2);
+        modern.Edit5->SetText(QStringLiteral(".dark"));
+        modern.Edit5->setFocus();
+        modern.Edit5->deselect();
+        QTest::keyClick(modern.Edit5, Qt::Key_A, Qt::ControlModifier);
+        EXPECT_EQ(modern.Edit5->selectedText(), QStringLiteral(".dark"));
+    });
 }
 
 } // namespace
