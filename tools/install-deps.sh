@@ -16,6 +16,8 @@ packages=(
   # tests: the private session bus of the desktop-portal picking tests
   dbus
   clang libclang-rt-14-dev python3
+  # tests: the guard check reads clang's syntax tree through clang-query
+  clang-tools
   # tests: the browsers that the exported stylesheet is proven in, headless
   chromium firefox-esr
   # the Debian package and its check: shlibdeps, lintian, the ELF probe CPack uses
