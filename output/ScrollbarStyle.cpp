@@ -3,6 +3,9 @@
 #include "output/PageEncoding.h"
 
 #include <QFile>
+// The rules are joined with % (QStringBuilder): each text is allocated once,
+// not once a piece, as the rules are made at every change of a colour.
+#include <QStringBuilder>
 
 namespace {
 
@@ -39,8 +42,8 @@ QString SvgImage(int width, int height, const QString &body)
     // Built by concatenation: the escapes "%3C" and "%3E" would read as
     // QString::arg() markers.
     return QLatin1String("url(\"data:image/svg+xml,%3Csvg xmlns='http://www.w3.org/2000/svg' width='")
-           + QString::number(width) + QLatin1String("' height='") + QString::number(height)
-           + QLatin1String("' shape-rendering='crispEdges'%3E") + body + QLatin1String("%3C/svg%3E\")");
+           % QString::number(width) % QLatin1String("' height='") % QString::number(height)
+           % QLatin1String("' shape-rendering='crispEdges'%3E") % body % QLatin1String("%3C/svg%3E\")");
 }
 
 struct Row {
@@ -73,8 +76,8 @@ template <std::size_t N> QString ArrowPath(const Row (&rows)[N])
 QString ArrowImage(int size, const QString &path, Rgb colour)
 {
     return SvgImage(size, size,
-                    QLatin1String("%3Cpath fill='") + SvgHex(colour) + QLatin1String("' d='") + path
-                        + QLatin1String("'/%3E"));
+                    QLatin1String("%3Cpath fill='") % SvgHex(colour) % QLatin1String("' d='") % path
+                        % QLatin1String("'/%3E"));
 }
 
 // The track without a colour of its own: highlight and face in a 2 x 2
@@ -93,15 +96,15 @@ QString CheckerImage(Rgb highlight, Rgb face)
 // inner top-left in highlight.
 QString Bevel(const ClassicScrollbarColours &c)
 {
-    return QLatin1String("inset -1px -1px ") + Hex(c.darkShadow) + QLatin1String(",inset 1px 1px ") + Hex(c.light3d)
-           + QLatin1String(",inset -2px -2px ") + Hex(c.shadow) + QLatin1String(",inset 2px 2px ") + Hex(c.highlight);
+    return QLatin1String("inset -1px -1px ") % Hex(c.darkShadow) % QLatin1String(",inset 1px 1px ") % Hex(c.light3d)
+           % QLatin1String(",inset -2px -2px ") % Hex(c.shadow) % QLatin1String(",inset 2px 2px ") % Hex(c.highlight);
 }
 
 // A thin thumb has room for one line a side: the lightest and the darkest of
 // the four, so that it still reads as raised.
 QString ThinBevel(const ClassicScrollbarColours &c)
 {
-    return QLatin1String("inset -1px -1px ") + Hex(c.darkShadow) + QLatin1String(",inset 1px 1px ") + Hex(c.highlight);
+    return QLatin1String("inset -1px -1px ") % Hex(c.darkShadow) % QLatin1String(",inset 1px 1px ") % Hex(c.highlight);
 }
 
 // Below this thickness the bar has no arrow buttons.
@@ -119,8 +122,8 @@ QStringList ScrollbarStyleRuleLines(const QStringList &selectors, const ClassicS
 {
     const QString face = Hex(c.face);
     const QString track = c.track ? Hex(*c.track) : CheckerImage(c.highlight, c.face) + QLatin1String(" repeat");
-    const QLatin1String button("::-webkit-scrollbar-button:single-button");
-    const QLatin1String thumb("::-webkit-scrollbar-thumb");
+    const QString button = QStringLiteral("::-webkit-scrollbar-button:single-button");
+    const QString thumb = QStringLiteral("::-webkit-scrollbar-thumb");
     qsizetype selectorsSize = 0;
     for (const QString &selector : selectors)
         selectorsSize += selector.size() + 1;
@@ -134,13 +137,17 @@ QStringList ScrollbarStyleRuleLines(const QStringList &selectors, const ClassicS
             for (const QString &selector : selectors) {
                 if (!text.isEmpty())
                     text += u',';
-                text += selector + pseudo;
+                text += selector;
+                text += pseudo;
             }
         }
-        return text + u'{' + declarations + u'}';
+        text += u'{';
+        text += declarations;
+        text += u'}';
+        return text;
     };
     const int size = drawing.thickness;
-    const QString px = QString::number(size) + QLatin1String("px");
+    const QString px = QString::number(size) % QLatin1String("px");
     const bool buttons = size >= ThinnestWithButtons;
     static const QString upPath = ArrowPath(UpArrow), downPath = ArrowPath(DownArrow), leftPath = ArrowPath(LeftArrow),
                          rightPath = ArrowPath(RightArrow);
@@ -148,46 +155,46 @@ QStringList ScrollbarStyleRuleLines(const QStringList &selectors, const ClassicS
                          leftPath12 = ArrowPath(LeftArrow12), rightPath12 = ArrowPath(RightArrow12);
     const bool classic = size == BarThickness;
     auto arrow = [&](const char *direction, const QString &path) {
-        return rule({button + QLatin1String(direction)},
-                    QLatin1String("background-image:") + ArrowImage(size, path, c.arrow));
+        return rule({button % QLatin1String(direction)},
+                    QLatin1String("background-image:") % ArrowImage(size, path, c.arrow));
     };
 
     QStringList lines{
         rule({QStringLiteral("::-webkit-scrollbar")},
-             QLatin1String("width:") + px + QLatin1String(";height:") + px + QLatin1String(";background-color:") + face),
-        rule({QStringLiteral("::-webkit-scrollbar-track")}, QLatin1String("background:") + track),
+             QLatin1String("width:") % px % QLatin1String(";height:") % px % QLatin1String(";background-color:") % face),
+        rule({QStringLiteral("::-webkit-scrollbar-track")}, QLatin1String("background:") % track),
         rule({QStringLiteral("::-webkit-scrollbar-track-piece")}, QStringLiteral("background:transparent")),
         // The classic bar darkens the piece of track held down; the dark
         // shadow stands in for its inverted pattern.
         rule({QStringLiteral("::-webkit-scrollbar-track-piece:active")},
-             QLatin1String("background:") + Hex(c.darkShadow)),
+             QLatin1String("background:") % Hex(c.darkShadow)),
     };
     if (buttons) {
         // Thumb and buttons are the same raised box.
-        lines << rule({thumb, button}, QLatin1String("background-color:") + face + QLatin1String(";box-shadow:") + Bevel(c))
+        lines << rule({thumb, button}, QLatin1String("background-color:") % face % QLatin1String(";box-shadow:") % Bevel(c))
               << rule({thumb}, QStringLiteral("min-width:8px;min-height:8px"))
-              << rule({button}, QLatin1String("display:block;width:") + px + QLatin1String(";height:") + px
-                                    + QLatin1String(";background-repeat:no-repeat"))
+              << rule({button}, QLatin1String("display:block;width:") % px % QLatin1String(";height:") % px
+                                    % QLatin1String(";background-repeat:no-repeat"))
               << arrow(":vertical:decrement", classic ? upPath : upPath12)
               << arrow(":vertical:increment", classic ? downPath : downPath12)
               << arrow(":horizontal:decrement", classic ? leftPath : leftPath12)
               << arrow(":horizontal:increment", classic ? rightPath : rightPath12)
               // A pressed button goes flat: a one-pixel frame in the shadow colour
               // and the arrow one pixel to the right and down.
-              << rule({button + QLatin1String(":active")}, QLatin1String("box-shadow:inset 0 0 0 1px ") + Hex(c.shadow)
-                                                               + QLatin1String(";background-position:1px 1px"))
+              << rule({button % QLatin1String(":active")}, QLatin1String("box-shadow:inset 0 0 0 1px ") % Hex(c.shadow)
+                                                               % QLatin1String(";background-position:1px 1px"))
               << rule({QStringLiteral("::-webkit-scrollbar-button:double-button")}, QStringLiteral("display:none"));
     } else {
-        lines << rule({thumb}, QLatin1String("background-color:") + face + QLatin1String(";box-shadow:") + ThinBevel(c))
+        lines << rule({thumb}, QLatin1String("background-color:") % face % QLatin1String(";box-shadow:") % ThinBevel(c))
               << rule({thumb}, QStringLiteral("min-width:8px;min-height:8px"));
     }
-    lines << rule({QStringLiteral("::-webkit-scrollbar-corner")}, QLatin1String("background:") + face);
+    lines << rule({QStringLiteral("::-webkit-scrollbar-corner")}, QLatin1String("background:") % face);
     // The states come last, so that they win over the faces above; pressed
     // after hover, as a pressed part is under the pointer as well.
     auto state = [&](const char *pseudoClass, Rgb colour) {
-        const QString declaration = QLatin1String("background-color:") + Hex(colour);
+        const QString declaration = QLatin1String("background-color:") % Hex(colour);
         const QLatin1String name(pseudoClass);
-        return buttons ? rule({thumb + name, button + name}, declaration) : rule({thumb + name}, declaration);
+        return buttons ? rule({thumb % name, button % name}, declaration) : rule({thumb % name}, declaration);
     };
     if (drawing.hover)
         lines << state(":hover", *drawing.hover);
