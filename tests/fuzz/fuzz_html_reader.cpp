@@ -78,7 +78,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }
     for (qsizetype chunk : {1, 3}) {
         QBuffer buffer(&page);
-        buffer.open(QIODevice::ReadOnly);
+        buffer.open(QIODevice::ReadOnly | QIODevice::Unbuffered); // each read reaches the buffer itself
         CssInput input(&buffer, chunk);
         Recorder pieces(page);
         ReadHtml(input, pieces);
