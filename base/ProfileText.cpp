@@ -126,7 +126,12 @@ Parsed Parse(const QByteArray &bytes, const Line &line)
 
 bool SameName(const QByteArray &bytes, qsizetype start, qsizetype end, const QString &name)
 {
-    return FromGbk(bytes.mid(start, end - start)).compare(name, Qt::CaseInsensitive) == 0;
+    // A name in ASCII reads the same in GBK: it is compared where it lies,
+    // without a copy (every key of every line is compared at each read).
+    const QByteArrayView raw(bytes.constData() + start, end - start);
+    if (std::all_of(raw.begin(), raw.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+        return QLatin1StringView(raw).compare(name, Qt::CaseInsensitive) == 0;
+    return FromGbk(raw.toByteArray()).compare(name, Qt::CaseInsensitive) == 0;
 }
 
 // Where section/key stands in the file.
