@@ -223,7 +223,10 @@ QString PageScrollbarStyle(const QByteArray &page, const QUrl &address, const St
             if (sheet.text.contains(pseudo, Qt::CaseInsensitive))
                 return QString();
         } else if (readLinked) {
-            const std::optional<QByteArray> linked = readLinked(address.resolved(QUrl(sheet.href)));
+            // An address that does not resolve is not asked for, as in the cascade.
+            const QUrl linkedAddress = address.resolved(QUrl(sheet.href));
+            const std::optional<QByteArray> linked =
+                linkedAddress.isValid() ? readLinked(linkedAddress) : std::nullopt;
             if (linked && linked->contains(pseudo.data()))
                 return QString();
         }
