@@ -127,7 +127,9 @@ QStringList ScrollbarStyleRuleLines(const QStringList &selectors, const ClassicS
     qsizetype selectorsSize = 0;
     for (const QString &selector : selectors)
         selectorsSize += selector.size() + 1;
-    auto rule = [&selectors, selectorsSize](std::initializer_list<QString> pseudos, const QString &declarations) {
+    // The declarations come as a QString or as the % expression that makes
+    // one, written straight into the rule.
+    auto rule = [&selectors, selectorsSize](std::initializer_list<QString> pseudos, const auto &declarations) {
         QString text;
         qsizetype size = declarations.size() + 2;
         for (const QString &pseudo : pseudos)
