@@ -41,9 +41,9 @@ public:
     {
         const CssPosition p = input.Here();
         std::string text;
-        while (!input.Ahead().isEmpty()) {
-            text += input.Ahead().toByteArray().toStdString();
-            input.Advance(input.Ahead().size());
+        for (QByteArrayView ahead = input.Ahead(); !ahead.isEmpty(); ahead = input.Ahead()) {
+            text.append(ahead.data(), std::size_t(ahead.size()));
+            input.Advance(ahead.size());
         }
         events.push_back("style " + text + '@' + std::to_string(p.line) + ':' + std::to_string(p.column));
         return true;
