@@ -34,9 +34,15 @@ public:
             return false;
         line->start = m_pos;
         const char *data = m_bytes.constData();
-        qsizetype i = m_pos;
-        while (i < size && data[i] != '\n' && data[i] != '\r')
-            ++i;
+        // The next LF is looked for once and kept, so that a file of lone CRs
+        // stays linear; a CR is looked for only up to it. (memchr: every read
+        // of a key scans the file up to it.)
+        if (m_lf < m_pos) {
+            const void *lf = std::memchr(data + m_pos, '\n', size_t(size - m_pos));
+            m_lf = lf ? static_cast<const char *>(lf) - data : size;
+        }
+        const void *cr = std::memchr(data + m_pos, '\r', size_t(m_lf - m_pos));
+        qsizetype i = cr ? static_cast<const char *>(cr) - data : m_lf;
         line->end = i;
         if (i < size)
             i += (data[i] == '\r' && i + 1 < size && data[i + 1] == '\n') ? 2 : 1;
@@ -47,6 +53,7 @@ public:
 private:
     const QByteArray &m_bytes;
     qsizetype m_pos = 0;
+    qsizetype m_lf = -1; // the next LF at or after m_pos, or the size
 };
 
 // Blank bytes lie below 0x40, where no GBK trail byte does, so trimming the
@@ -126,7 +133,12 @@ Parsed Parse(const QByteArray &bytes, const Line &line)
 
 bool SameName(const QByteArray &bytes, qsizetype start, qsizetype end, const QString &name)
 {
-    return FromGbk(bytes.mid(start, end - start)).compare(name, Qt::CaseInsensitive) == 0;
+    // A name in ASCII reads the same in GBK: it is compared where it lies,
+    // without a copy (every key of every line is compared at each read).
+    const QByteArrayView raw(bytes.constData() + start, end - start);
+    if (std::all_of(raw.begin(), raw.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+        return QLatin1StringView(raw).compare(name, Qt::CaseInsensitive) == 0;
+    return FromGbk(raw.toByteArray()).compare(name, Qt::CaseInsensitive) == 0;
 }
 
 // Where section/key stands in the file.

@@ -411,7 +411,11 @@ QString PageScrollbarStyle(const QByteArray &page, const QUrl &address, const St
             if (sheet.text.contains(pseudo, Qt::CaseInsensitive))
                 return QString();
         } else if (readLinked) {
-            const std::optional<QByteArray> linked = readLinked(address.resolved(QUrl(sheet.href)));
+            // An address that does not resolve names no sheet to read, as the cascade below finds too.
+            const QUrl linkedAddress = address.resolved(QUrl(sheet.href));
+            if (!linkedAddress.isValid())
+                continue;
+            const std::optional<QByteArray> linked = readLinked(linkedAddress);
             if (linked && linked->contains(pseudo.data()))
                 return QString();
         }

@@ -21,6 +21,8 @@ packages=(
   clang libclang-rt-14-dev python3
   # tests: the standard's tree building, the second judge of where a page's head is
   python3-html5lib
+  # tests: the guard check reads clang's syntax tree through clang-query
+  clang-tools
   # tests: the browsers that the exported stylesheet is proven in, headless
   chromium firefox-esr
   # the Debian package and its check: shlibdeps, lintian, the ELF probe CPack uses

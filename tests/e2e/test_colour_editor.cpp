@@ -2,13 +2,13 @@
 // typing into the fields, what the key filter drops, the error box, the
 // marks of the drawn scroll bar, the colour dialog and the base colour.
 #include "E2eTest.h"
+#include "ProgramTurn.h"
 
 #include <QImage>
 #include <QRegion>
 
 #include <algorithm>
 #include <optional>
-#include <thread>
 #include <vector>
 
 using namespace e2e;
@@ -94,10 +94,11 @@ protected:
     }
 
     // Lets the program take in what was sent and paint, so a "nothing
-    // happened" check is not merely early.
+    // happened" check is not merely early: the pointer's answer over the bare
+    // surface and the swatch comes only after everything sent before it.
     void settle()
     {
-        std::this_thread::sleep_for(300ms);
+        EXPECT_TRUE(mainWindowTakesThePointer(input(), screen())) << windows().describe();
         screen().waitUntilSteady(kMainWindowRect);
     }
 
@@ -200,9 +201,15 @@ TEST_F(ColourEditorTest, PointingAtTheArrowMarksItsCaptionAndMovesTheFocusToFiel
     EXPECT_TRUE(waitForPixel({72, 137}, 0xffFF0000));
     EXPECT_EQ(pixel(FieldBackground(5)), 0xffFFFFFFu);
 
-    // The white frame keeps the mark; the bare window surface clears it.
+    // The white frame keeps the mark; the bare window surface clears it. The
+    // pointer stays on the frame: the keys, still going to field 2, prove
+    // that the move was handled once the arrow takes their colour.
     input().moveTo(OnMainWindow({15, 200}));
-    settle();
+    input().key("End");
+    input().key("shift+Home");
+    input().typeText("00ff00");
+    EXPECT_TRUE(waitForPixel({72, 137}, 0xff00FF00));
+    screen().waitUntilSteady(kMainWindowRect);
     EXPECT_GT(captionInk(2).first, 20);
     input().moveTo(OnMainWindow(kBareSurface));
     EXPECT_TRUE(waitUntil([&] { return captionInk(2).first == 0; }, 3s));

@@ -1,6 +1,7 @@
 // The screen colour picker, the about box, help, the website and exit,
 // driven with real pointer events on the real program.
 #include "E2eTest.h"
+#include "ProgramTurn.h"
 
 #include <filesystem>
 #include <fstream>
@@ -35,6 +36,10 @@ constexpr QPoint kOnThePicture{250, 110};
 constexpr const char *kHelpTitle = "Tavrel 1.5 帮助";
 constexpr QRgb kWhite = 0xffFFFFFF;
 constexpr QRgb kStartFace = 0xffD3D0C8;
+
+// Three ticks of the picker's 100 ms timer: after proof that the program has
+// handled the input, the time in which a picking that went on would sample.
+constexpr std::chrono::milliseconds kTicks = 300ms;
 
 void Pause(std::chrono::milliseconds time)
 {
@@ -179,9 +184,12 @@ TEST_F(PickerAboutHelpTest, LeftDragFollowsOverOtherWindowsAndItsReleaseThereEnd
     EXPECT_TRUE(waitForPixel(kSwatch, kWhite));
     Pause(300ms); // the release is handled before the pointer moves on
 
-    // Released over the stranger: the picking is over, the column stays white.
+    // Released over the stranger: the picking is over, the column stays white
+    // however the pointer moves, once the program has handled the release and
+    // its timer has had the time for ticks that must take nothing.
     input().moveTo(OnMainWindow(kGroupBoxSurface));
-    Pause(400ms);
+    ASSERT_TRUE(mainWindowTakesThePointer(input(), screen())) << windows().describe();
+    Pause(kTicks);
     EXPECT_EQ(pixel(kDarkShadowColumn), kWhite);
 
     const std::string settings = exitAndReadSettings();
@@ -203,9 +211,13 @@ TEST_F(PickerAboutHelpTest, RightReleaseAwayKeepsPickingUntilAReleaseOverTheSwat
     input().moveTo(OnMainWindow(kSwatch));
     Pause(300ms);
     input().click(Button::Right);
-    Pause(300ms);
     input().moveTo(OnMainWindow(kGroupBoxSurface));
-    Pause(400ms);
+    // The arrow over the bare surface and the cross over the swatch come only
+    // once the program has handled all of that (a menu that came up would
+    // hold the pointer); then its timer has the time for ticks that must take
+    // nothing.
+    ASSERT_TRUE(mainWindowTakesThePointer(input(), screen())) << windows().describe();
+    Pause(kTicks);
     EXPECT_EQ(pixel(kHighlightBand), kWhite) << "no sample after the release over the swatch";
     EXPECT_EQ(viewableWindows(), before) << "a window (a context menu?) came up\n" << windows().describe();
 }
@@ -218,10 +230,10 @@ TEST_F(PickerAboutHelpTest, AboutBoxFromTheHelpMenuBlocksTheOtherWindowsAndClose
     Pause(300ms);
     saveScreenshot("about-box");
 
-    // The main window takes no input meanwhile: its help button does nothing.
+    // The main window takes no input meanwhile: its help button does nothing
+    // (checked once the box has closed: the program's windows change in the
+    // order it handles the clicks, so a help window would be up by then).
     input().click(OnMainWindow(kHelpButton));
-    Pause(700ms);
-    EXPECT_FALSE(windows().findTitled(kHelpTitle, Visibility::Viewable)) << "help opened under the modal about box";
 
     // The address opens the website and leaves the box open.
     input().click(kSplashRect.topLeft() + kHotSpot);
@@ -231,6 +243,7 @@ TEST_F(PickerAboutHelpTest, AboutBoxFromTheHelpMenuBlocksTheOtherWindowsAndClose
 
     input().click(kSplashRect.topLeft() + kOnThePicture);
     windows().waitUntilNotViewable(about);
+    EXPECT_FALSE(windows().findTitled(kHelpTitle, Visibility::Viewable)) << "help opened under the modal about box";
     // The main window has the keyboard again, without a click.
     const WindowId main = mainWindow();
     EXPECT_TRUE(waitUntil([&] { return windows().focused() == main; }, 3s))

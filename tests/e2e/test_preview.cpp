@@ -8,7 +8,6 @@
 #include <array>
 #include <cstring>
 #include <fstream>
-#include <thread>
 
 using namespace e2e;
 using namespace e2e::tavrel;
@@ -227,7 +226,13 @@ TEST_F(PreviewTest, TheWebsiteLinkOpensInTheUsersBrowserNotInThePreview)
     };
     // The website address the build gives the page's link.
     EXPECT_TRUE(waitUntil([&] { return read() == "http://www.tavrel.example/\n"; }, 5s)) << read();
-    std::this_thread::sleep_for(500ms);
+    // The page answers a key sent after the link's: End scrolls it, and the
+    // thumb on the screen goes down. The program shows the page's frames, so
+    // then it has had its turn with the link, and so has the page.
+    const QRect barColumn(kUpButton.x() + 8, kUpButton.y() + 16, 1, kDownButton.y() - kUpButton.y() - 16);
+    const QImage top = screen().grab(barColumn);
+    input().key("End");
+    EXPECT_TRUE(waitUntil([&] { return screen().grab(barColumn) != top; }, 10s)) << "the page did not scroll";
     EXPECT_EQ(pixel(kUpButton + QPoint(3, 3)), 0x3366CCu) << "the preview left its page";
     EXPECT_EQ(windows().titled(kPreviewTitle, Visibility::Viewable).size(), 1u) << "a second window opened";
     closePreview(window);

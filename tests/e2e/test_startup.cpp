@@ -3,7 +3,6 @@
 #include "E2eTest.h"
 
 #include <iostream>
-#include <thread>
 
 using namespace e2e;
 using namespace e2e::tavrel;
@@ -121,16 +120,22 @@ TEST_F(StartupTest, SplashStaysThreeSecondsThenTheMainWindowShows)
     EXPECT_FALSE(windows().isViewable(applicationWindows.front()));
     EXPECT_EQ(windows().pid(applicationWindows.front()), program.pid());
 
-    // Painted before the wait, in which nothing repaints: after a second
-    // the root's pattern must be gone from most of the splash.
-    std::this_thread::sleep_for(1s);
-    const QImage splashImage = screen().grab(kSplashRect);
+    // Painted before the wait, in which the program handles nothing (a
+    // splash left unpainted then stays so to its end): within two of its
+    // three seconds the root's pattern must be gone from most of the splash.
     int changed = 0;
-    for (int y = 0; y < splashImage.height(); ++y) {
-        for (int x = 0; x < splashImage.width(); ++x)
-            changed += splashImage.pixel(x, y) != rootBefore.pixel(x, y);
-    }
-    EXPECT_GT(changed, splashImage.width() * splashImage.height() / 2) << "the splash is not painted";
+    const bool painted = waitUntil(
+        [&] {
+            const QImage splashImage = screen().grab(kSplashRect);
+            changed = 0;
+            for (int y = 0; y < splashImage.height(); ++y) {
+                for (int x = 0; x < splashImage.width(); ++x)
+                    changed += splashImage.pixel(x, y) != rootBefore.pixel(x, y);
+            }
+            return changed > kSplashRect.width() * kSplashRect.height() / 2;
+        },
+        duration_cast<milliseconds>(splashSeen + 2s - steady_clock::now()));
+    EXPECT_TRUE(painted) << "the splash is not painted: " << changed << " pixels changed";
     EXPECT_FALSE(windows().findTitled(kMainWindowTitle, Visibility::Viewable));
 
     const WindowId main = windows().waitForTitled(kMainWindowTitle, Visibility::Viewable, kMainWindowTimeout);

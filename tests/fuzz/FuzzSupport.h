@@ -14,6 +14,17 @@
 #include <cstdlib>
 #include <string>
 
+// Under the address sanitizer every allocation records the stack it was
+// made from, which took more of a run than the code under test in the
+// targets that build texts. Detection is the same without it, and a report
+// still shows where the fault lies; for the allocation's and the free's
+// stacks, run the saved input again with ASAN_OPTIONS=malloc_context_size=30.
+// (Each target includes this header once.)
+extern "C" const char *__asan_default_options()
+{
+    return "malloc_context_size=0";
+}
+
 namespace fuzz {
 
 // Printable form of bytes, shortened, for a failure message.

@@ -10,7 +10,27 @@
 
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QRegularExpression>
+
+namespace {
+
+// Whether the line holds "#" and six upper-case hex digits (a colour
+// written out), looked for by hand: a pattern match allocates at every line.
+bool HasHexColour(const QString &line)
+{
+    auto hex = [](QChar c) { return (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'F'); };
+    for (qsizetype i = 0; i + 6 < line.size(); ++i) {
+        if (line[i] != u'#')
+            continue;
+        qsizetype n = 0;
+        while (n < 6 && hex(line[i + 1 + n]))
+            ++n;
+        if (n == 6)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
@@ -22,25 +42,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (!second.head.isEmpty())
         in.style.dark = fuzz::FieldTexts(second.head);
     in.name = QString::fromUtf8(second.rest.left(64));
-    const std::string shown = fuzz::ShownBytes(QByteArrayView(data, qsizetype(size)));
+    // Written out only for a failure's message.
+    auto shown = [&] { return fuzz::ShownBytes(QByteArrayView(data, qsizetype(size))); };
 
     const QJsonDocument tokens = QJsonDocument::fromJson(ColourFormatText(ColourFormat::Dtcg, in));
-    FUZZ_CHECK(tokens.isObject() && tokens.object().size() == (in.style.dark ? 2 : 1), shown);
+    FUZZ_CHECK(tokens.isObject() && tokens.object().size() == (in.style.dark ? 2 : 1), shown());
 
     const QByteArray gpl = ColourFormatText(ColourFormat::Gpl, in);
     const std::optional<Palette> palette = ReadGimpPalette(gpl);
-    FUZZ_CHECK(palette.has_value(), shown);
-    FUZZ_CHECK(gpl.count('\n') == 2 + palette->rows.size(), shown);
-    FUZZ_CHECK(!gpl.contains('\r'), shown);
+    FUZZ_CHECK(palette.has_value(), shown());
+    FUZZ_CHECK(gpl.count('\n') == 2 + palette->rows.size(), shown());
+    FUZZ_CHECK(!gpl.contains('\r'), shown());
 
-    static const QRegularExpression hash(QStringLiteral("#[0-9A-F]{6}"));
     const QStringList vars = CssVariableLines(in);
     for (qsizetype i = 0; i < vars.size(); ++i) {
         const QString &line = vars[i];
         const bool declarations = line.contains(QLatin1String("{--tavrel-"));
         if (!declarations && !line.startsWith(QLatin1String("/*")))
-            FUZZ_CHECK(!hash.match(line).hasMatch(), shown + " line " + line.toStdString());
+            FUZZ_CHECK(!HasHexColour(line), shown() + " line " + line.toStdString());
     }
-    FUZZ_CHECK(!TailwindLines(in).isEmpty(), shown);
+    FUZZ_CHECK(!TailwindLines(in).isEmpty(), shown());
     return 0;
 }

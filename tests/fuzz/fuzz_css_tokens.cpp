@@ -108,7 +108,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     FUZZ_CHECK(!whole.backwards, fuzz::Shown(css));
     for (qsizetype chunk : {1, 5}) {
         QBuffer buffer(&css);
-        buffer.open(QIODevice::ReadOnly);
+        buffer.open(QIODevice::ReadOnly | QIODevice::Unbuffered); // each read reaches the buffer itself
         CssInput input(&buffer, chunk);
         Recorder pieces;
         ParseCssStylesheet(input, pieces);
@@ -116,7 +116,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }
     for (qsizetype chunk : {0, 1, 5}) {
         QBuffer buffer(&css);
-        buffer.open(QIODevice::ReadOnly);
+        buffer.open(QIODevice::ReadOnly | QIODevice::Unbuffered); // each read reaches the buffer itself
         std::optional<CssInput> input;
         if (chunk == 0)
             input.emplace(css);

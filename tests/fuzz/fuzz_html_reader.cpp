@@ -45,9 +45,9 @@ public:
     {
         const CssPosition p = input.Here();
         std::string text;
-        while (!input.Ahead().isEmpty()) {
-            text += input.Ahead().toByteArray().toStdString();
-            input.Advance(input.Ahead().size());
+        for (QByteArrayView ahead = input.Ahead(); !ahead.isEmpty(); ahead = input.Ahead()) {
+            text.append(ahead.data(), std::size_t(ahead.size()));
+            input.Advance(ahead.size());
         }
         events.push_back("style " + text + '@' + std::to_string(p.line) + ':' + std::to_string(p.column));
         return true;
@@ -82,7 +82,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }
     for (qsizetype chunk : {1, 3}) {
         QBuffer buffer(&page);
-        buffer.open(QIODevice::ReadOnly);
+        buffer.open(QIODevice::ReadOnly | QIODevice::Unbuffered); // each read reaches the buffer itself
         CssInput input(&buffer, chunk);
         Recorder pieces(page);
         ReadHtml(input, pieces);

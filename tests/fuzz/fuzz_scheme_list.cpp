@@ -121,9 +121,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         added = records.first();
     CheckAppend(list, records, added);
     if (!records.isEmpty()) {
+        // The first, the last and one chosen by the input; each once, where
+        // they fall on the same record.
+        const qsizetype last = records.size() - 1, chosen = qsizetype(size % size_t(records.size()));
         CheckRemove(list, records, 0);
-        CheckRemove(list, records, records.size() - 1);
-        CheckRemove(list, records, qsizetype(size % size_t(records.size())));
+        if (last != 0)
+            CheckRemove(list, records, last);
+        if (chosen != 0 && chosen != last)
+            CheckRemove(list, records, chosen);
     }
     return 0;
 }

@@ -58,14 +58,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const SlotTexts texts = fuzz::FieldTexts(QByteArray(reinterpret_cast<const char *>(data), qsizetype(size)));
     const QString comment = WebsiteCommentLine();
+    // Each text is made once and checked in every way below.
+    const QStringList classicCode = CodeViewLines(texts);
+    const QStringList exported = ExportLines(texts);
+    const QStringList preview = PreviewLines(texts);
+    const QStringList classicInsert = InsertionLines(texts, true);
 
-    CheckFramed("code view", CodeViewLines(texts),
+    CheckFramed("code view", classicCode,
                 {comment, QStringLiteral("<STYLE type=text/css>"), QStringLiteral("<!--"), QStringLiteral("BODY {")},
                 Properties(texts, false, true, ";"),
                 {QStringLiteral("}"), QStringLiteral("-->"), QStringLiteral("</STYLE>")});
-    CheckFramed("export", ExportLines(texts), {QStringLiteral("BODY {")}, Properties(texts, false, false, ""),
+    CheckFramed("export", exported, {QStringLiteral("BODY {")}, Properties(texts, false, false, ""),
                 {QStringLiteral("}"), comment});
-    const QStringList preview = PreviewLines(texts);
     FUZZ_CHECK(preview.size() >= 5, Describe(preview));
     CheckFramed("preview", preview.first(preview.size() - 1),
                 {QStringLiteral("<html><head><meta http-equiv='Content-Type' content='text/html; charset=gb2312'>"),
@@ -78,21 +82,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         QStringList before{QLatin1String(StartMarker), QStringLiteral("<STYLE>"), QStringLiteral("BODY {")};
         if (head)
             before.prepend(QStringLiteral("<head>"));
-        CheckFramed("insertion", InsertionLines(texts, head), before, Properties(texts, false, false, "", Into::Page),
+        CheckFramed("insertion", head ? classicInsert : InsertionLines(texts, false), before,
+                    Properties(texts, false, false, "", Into::Page),
                     {QStringLiteral("}"), QStringLiteral("</STYLE>"), comment, QLatin1String(EndMarker)});
     }
 
     // The modern form: the classic text unchanged in front, and a modern part
     // that no unusable field text changes at all (the same as with those
     // fields empty), printable ASCII with balanced brackets and no "<".
-    FUZZ_CHECK(CodeViewLines(texts, StylesheetForm::Classic) == CodeViewLines(texts), "classic code view");
-    FUZZ_CHECK(ExportLines(texts, StylesheetForm::Classic) == ExportLines(texts), "classic export");
-    FUZZ_CHECK(PreviewLines(texts, StylesheetForm::Classic) == PreviewLines(texts), "classic preview");
+    FUZZ_CHECK(CodeViewLines(texts, StylesheetForm::Classic) == classicCode, "classic code view");
+    FUZZ_CHECK(ExportLines(texts, StylesheetForm::Classic) == exported, "classic export");
+    FUZZ_CHECK(PreviewLines(texts, StylesheetForm::Classic) == preview, "classic preview");
     const QStringList modern = ModernRuleLines(texts);
     SlotTexts usable;
     for (int slot = 1; slot <= SlotCount; ++slot)
         usable[slot] = SlotColour(texts[slot]) ? texts[slot] : QString();
-    FUZZ_CHECK(modern == ModernRuleLines(usable), Describe(modern));
+    // (With every text usable or empty there is nothing to leave out.)
+    FUZZ_CHECK(usable == texts || modern == ModernRuleLines(usable), Describe(modern));
     // Brackets balance over the whole part (the forced-colours block spans
     // lines), parentheses and quotes on each line.
     int braces = 0;
@@ -107,20 +113,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         FUZZ_CHECK(parens == 0 && line.count(u'"') % 2 == 0 && line.count(u'\'') % 2 == 0, fuzz::Shown(line));
     }
     FUZZ_CHECK(braces == 0, Describe(modern));
-    const QStringList classicCode = CodeViewLines(texts);
     FUZZ_CHECK(CodeViewLines(texts, StylesheetForm::Modern)
                    == classicCode + QStringList{QStringLiteral("<STYLE type=text/css>")} + modern
                           + QStringList{QStringLiteral("</STYLE>")},
                "modern code view");
-    const QStringList classicInsert = InsertionLines(texts, true);
     FUZZ_CHECK(InsertionLines(texts, true, StylesheetForm::Modern)
                    == classicInsert.mid(0, classicInsert.size() - 2) + QStringList{QStringLiteral("<STYLE>")} + modern
                           + QStringList{QStringLiteral("</STYLE>")} + classicInsert.mid(classicInsert.size() - 2),
                "modern insertion");
 
     // Joined: every line followed by CR LF, the last one too.
-    const QStringList lines = CodeViewLines(texts);
-    const QString joined = JoinLines(lines);
-    FUZZ_CHECK(joined == lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"), fuzz::Shown(joined));
+    const QString joined = JoinLines(classicCode);
+    FUZZ_CHECK(joined == classicCode.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"), fuzz::Shown(joined));
     return 0;
 }

@@ -217,6 +217,23 @@ TEST(ModernPreview, APageWithTheModernPartIsLeftToDrawItsOwnBars)
             .isEmpty());
 }
 
+// A link whose address does not resolve ("//)" names no host) is not asked
+// for: the reader is handed only addresses it can open or refuse.
+TEST(ModernPreview, ALinkThatDoesNotResolveIsNotRead)
+{
+    const QByteArray page = "<html><head><link rel=stylesheet href='//)//}'>"
+                            "<link rel=stylesheet href='s.css'></head></html>";
+    QList<QUrl> asked;
+    const auto reader = [&](const QUrl &address) {
+        asked << address;
+        return std::optional<QByteArray>();
+    };
+    PageScrollbarStyle(page, QUrl(QStringLiteral("file:///site/p.html")), reader);
+    ASSERT_FALSE(asked.isEmpty());
+    for (const QUrl &address : asked)
+        EXPECT_TRUE(address.isValid()) << address.toString().toStdString();
+}
+
 // --- Contrast ----------------------------------------------------------------------
 
 TEST(Contrast, ReferencePairsAndRoundingDown)

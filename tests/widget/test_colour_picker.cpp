@@ -167,13 +167,17 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(ColourPicker, HoldingStillOnTheSwatchTakesItsOwnFillOnce)
 {
+    // The ticks are the test's own: the timer's are put out of reach, so
+    // that a slow machine adds none and the count is exact.
+    window.Timer1->setInterval(std::chrono::hours(1));
     const QPoint centre = window.Shape1->mapToGlobal(QPoint(8, 8));
     pointer = centre;
     Paint(centre, window.Shape1->BrushColor());
     Press(Qt::LeftButton);
     EXPECT_TRUE(Picking());
-    QTRY_COMPARE_WITH_TIMEOUT(window.Edit1->Text(), QStringLiteral("FFFFFF"), 1000);
-    QTest::qWait(350);
+    for (int tick = 0; tick < 4; ++tick)
+        window.Timer1Timer();
+    EXPECT_EQ(window.Edit1->Text(), QStringLiteral("FFFFFF"));
     EXPECT_EQ(reads, 1);
     ReleaseOverSwatch(Qt::LeftButton);
     EXPECT_FALSE(Picking());
@@ -181,11 +185,13 @@ TEST_F(ColourPicker, HoldingStillOnTheSwatchTakesItsOwnFillOnce)
 
 TEST_F(ColourPicker, QuickClickTakesNoSample)
 {
+    window.Timer1->setInterval(std::chrono::hours(1));
     pointer = QPoint(20, 20);
     Paint(pointer, Black);
     Press(Qt::LeftButton);
     ReleaseOverSwatch(Qt::LeftButton);
-    QTest::qWait(250);
+    // Stopped: no tick can come after the release.
+    EXPECT_FALSE(Picking());
     EXPECT_EQ(reads, 0);
     EXPECT_TRUE(window.Edit1->Text().isEmpty());
 }
