@@ -362,6 +362,19 @@ bool DevToolsSession::MouseReleased(QPoint at)
     return Mouse("mouseReleased", at);
 }
 
+bool DevToolsSession::Evaluate(const QString &expression)
+{
+    const auto result = Call(QStringLiteral("Runtime.evaluate"), {{QStringLiteral("expression"), expression}});
+    if (!result)
+        return false;
+    if (result->contains(QStringLiteral("exceptionDetails"))) {
+        m_log += "\n" + expression.toStdString() + ": "
+                 + QJsonDocument(result->value(QStringLiteral("exceptionDetails")).toObject()).toJson().toStdString();
+        return false;
+    }
+    return true;
+}
+
 QImage DevToolsSession::Capture()
 {
     if (!Call(QStringLiteral("Runtime.evaluate"),

@@ -64,6 +64,10 @@ public:
     bool MousePressed(QPoint at);
     bool MouseReleased(QPoint at);
 
+    // Runs a script in the page (a class set on <html> ...); false when it
+    // throws or the call fails, the reason in log().
+    bool Evaluate(const QString &expression);
+
     // The viewport with its bars, after the next two frames were drawn (so
     // that a state change has reached the picture); null on failure.
     QImage Capture();
