@@ -364,7 +364,8 @@ bool DevToolsSession::MouseReleased(QPoint at)
 
 bool DevToolsSession::Evaluate(const QString &expression)
 {
-    const auto result = Call(QStringLiteral("Runtime.evaluate"), {{QStringLiteral("expression"), expression}});
+    const auto result = Call(QStringLiteral("Runtime.evaluate"),
+                             {{QStringLiteral("expression"), expression}, {QStringLiteral("awaitPromise"), true}});
     if (!result)
         return false;
     if (result->contains(QStringLiteral("exceptionDetails"))) {

@@ -64,8 +64,9 @@ public:
     bool MousePressed(QPoint at);
     bool MouseReleased(QPoint at);
 
-    // Runs a script in the page (a class set on <html> ...); false when it
-    // throws or the call fails, the reason in log().
+    // Runs a script in the page (a class set on <html> ...), waiting for
+    // the promise it gives, if any; false when it throws or the call fails,
+    // the reason in log().
     bool Evaluate(const QString &expression);
 
     // The viewport with its bars, after the next two frames were drawn (so

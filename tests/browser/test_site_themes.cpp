@@ -19,6 +19,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <tuple>
 
 namespace {
 
@@ -226,19 +227,34 @@ QString TogglePage(const QString &sheet)
                            + QStringLiteral("</div>"));
 }
 
+// A script that links the page to `sheet` instead, done once it has loaded.
+QString Relink(const QString &sheet)
+{
+    return QStringLiteral("new Promise((done, failed) => { const link = document.querySelector('link');"
+                          " link.onload = done; link.onerror = failed; link.href = '%1'; })")
+        .arg(sheet);
+}
+
 TEST_F(SiteThemes, ChromiumDrawsTheTwinExactlyWhereEachConditionHoldsAsThePageSwitches)
 {
     SKIP_WITHOUT_BROWSER(Browser::Chromium);
     const QRect box = headless::ScrollBox;
     for (const Condition &condition : Conditions) {
         const QString name = QStringLiteral("toggle-%1").arg(int(&condition - Conditions));
-        const QString page =
-            write(name, Css(Main, TwinWhen(condition.when, QLatin1String(condition.selector))), TogglePage(sheet(name)));
-        for (bool desktopDark : {false, true}) {
-            headless::DevToolsSession chromium;
-            ASSERT_TRUE(chromium.Open(page, Viewport,
-                                      desktopDark ? QStringList{QStringLiteral("--force-dark-mode")} : QStringList{}))
-                << chromium.log();
+        write(name, Css(Main, TwinWhen(condition.when, QLatin1String(condition.selector))), TogglePage(sheet(name)));
+    }
+    // Loaded with a stylesheet of none of them, so that each link changes.
+    const QString page = write(QStringLiteral("toggle"), "/* none yet */", TogglePage(sheet(QStringLiteral("toggle"))));
+    for (bool desktopDark : {false, true}) {
+        // One browser for every condition: the page links each one's
+        // stylesheet in turn.
+        headless::DevToolsSession chromium;
+        ASSERT_TRUE(
+            chromium.Open(page, Viewport, desktopDark ? QStringList{QStringLiteral("--force-dark-mode")} : QStringList{}))
+            << chromium.log();
+        for (const Condition &condition : Conditions) {
+            const QString name = QStringLiteral("toggle-%1").arg(int(&condition - Conditions));
+            ASSERT_TRUE(chromium.Evaluate(Relink(sheet(name)))) << chromium.log();
             // Each switch alone, set and then undone; the page as loaded
             // last again, so that an undo that failed shows.
             std::vector<const Toggle *> toggles;
@@ -251,8 +267,8 @@ TEST_F(SiteThemes, ChromiumDrawsTheTwinExactlyWhereEachConditionHoldsAsThePageSw
                 ASSERT_FALSE(shot.isNull()) << chromium.log();
                 const bool holds = Holds(condition, toggle->what, desktopDark);
                 const bool pageTwin = condition.when == DarkWhen::Os ? desktopDark : holds && toggle->onRoot;
-                const std::string where = std::string(condition.name) + (desktopDark ? ", dark desktop, " : ", light desktop, ")
-                                          + toggle->name;
+                const std::string where = std::string(condition.name)
+                                          + (desktopDark ? ", dark desktop, " : ", light desktop, ") + toggle->name;
                 EXPECT_EQ(PageBarFaults(shot, Bar(pageTwin ? Twin : Main)), "")
                     << where << ": the page's bar in the " << (pageTwin ? "twin" : "main scheme");
                 EXPECT_EQ(BoxBarFaults(shot, box, Bar(holds ? Twin : Main)), "")
@@ -322,6 +338,26 @@ TEST_F(SiteThemes, TheTwinsOwnHoverAndPressedColoursUnderARealPointer)
     release(onThumb);
 }
 
+// Under the page's colour scheme the checkered track's pattern picks its
+// stops by light-dark() too: a checkered main scheme with a plain twin, and
+// the other way round, each on a page and in a box that says dark itself.
+TEST_F(SiteThemes, ACheckeredTrackFollowsTheColourSchemeEitherWay)
+{
+    SKIP_WITHOUT_BROWSER(Browser::Chromium);
+    const QString body = Box(headless::ScrollBox, {}, QStringLiteral("color-scheme:dark;"));
+    for (const auto &[name, light, dark] : {std::tuple{"checkered-main", Checkered, Twin}, std::tuple{"checkered-twin", Main, Checkered}}) {
+        ModernStyle style = TwinWhen(DarkWhen::ColorScheme);
+        style.dark = dark;
+        const QString page = write(QLatin1String(name), Css(light, style), Page(sheet(QLatin1String(name)), body));
+        std::string log;
+        const QImage shot = headless::Screenshot(Browser::Chromium, page, Viewport, &log);
+        ASSERT_FALSE(shot.isNull()) << log;
+        Keep(shot, QLatin1String(name));
+        EXPECT_EQ(PageBarFaults(shot, Bar(light)), "") << name << ": the light page";
+        EXPECT_EQ(BoxBarFaults(shot, headless::ScrollBox, Bar(dark)), "") << name << ": the dark box";
+    }
+}
+
 // --- Named themes --------------------------------------------------------------
 
 // Four boxes of 120 pixels, side by side in two rows.
@@ -349,18 +385,37 @@ QString ThemedPage(const QString &sheet)
 
 TEST_F(SiteThemes, NamedThemesNestEachBarInItsNearestTheme)
 {
-    SKIP_WITHOUT_BROWSER(Browser::Chromium);
     const QString page = write(QStringLiteral("named"), Css(Main, ThreeThemes(TwinWhen(DarkWhen::Selector, QStringLiteral(".dark")))),
                                ThemedPage(sheet(QStringLiteral("named"))));
-    std::string log;
-    const QImage shot = headless::Screenshot(Browser::Chromium, page, Viewport, &log);
-    ASSERT_FALSE(shot.isNull()) << log;
-    Keep(shot, QStringLiteral("named"));
-    EXPECT_EQ(PageBarFaults(shot, Bar(Twin)), "") << "the page switched dark";
-    EXPECT_EQ(BoxBarFaults(shot, Boxes[0], Bar(Paper)), "") << "the box themed light";
-    EXPECT_EQ(BoxBarFaults(shot, Boxes[1], Bar(Forest)), "") << "the box in the forest wrapper";
-    EXPECT_EQ(BoxBarFaults(shot, Boxes[2], Bar(Ocean)), "") << "the ocean box in the forest wrapper";
-    EXPECT_EQ(BoxBarFaults(shot, Boxes[3], Bar(Twin)), "") << "the box without a theme";
+    // The boxes' schemes, in the order of Boxes.
+    const std::pair<SlotTexts, const char *> boxes[] = {{Paper, "the box themed light"},
+                                                        {Forest, "the box in the forest wrapper"},
+                                                        {Ocean, "the ocean box in the forest wrapper"},
+                                                        {Twin, "the box without a theme"}};
+    if (!headless::Missing(Browser::Chromium)) {
+        std::string log;
+        const QImage shot = headless::Screenshot(Browser::Chromium, page, Viewport, &log);
+        ASSERT_FALSE(shot.isNull()) << log;
+        Keep(shot, QStringLiteral("named"));
+        EXPECT_EQ(PageBarFaults(shot, Bar(Twin)), "") << "the page switched dark";
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(BoxBarFaults(shot, Boxes[i], Bar(boxes[i].first)), "") << boxes[i].second;
+    }
+    // Firefox: each box's two colours.
+    if (!headless::Missing(Browser::Firefox)) {
+        std::string log;
+        const QImage shot = headless::Screenshot(Browser::Firefox, page, Viewport, &log);
+        ASSERT_FALSE(shot.isNull()) << log;
+        Keep(shot, QStringLiteral("named-firefox"));
+        for (int i = 0; i < 4; ++i) {
+            const ClassicScrollbarColours c = ResolveSlotColours(boxes[i].first);
+            const QRect &box = Boxes[i];
+            const headless::TwoColourCount count = headless::CountTwoColours(
+                shot, QRect(box.right() - 15, box.top(), 16, box.height() - 16), c.At(ColourPart::Face), FlatTrackColour(c));
+            EXPECT_GE(count.thumb, 30) << boxes[i].second;
+            EXPECT_GE(count.track, 300) << boxes[i].second;
+        }
+    }
 }
 
 // --- Firefox: the two colours ---------------------------------------------------
