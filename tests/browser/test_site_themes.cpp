@@ -568,12 +568,15 @@ std::optional<std::string> CompileTailwind(const QString &folder)
     return process.readAll().toStdString() + " (exit " + std::to_string(process.exitCode()) + ")";
 }
 
-TEST(TailwindDarkVariant, TheTwinFollowsTheProjectsOwnDark)
+TEST(TailwindDarkVariant, TheTwinFollowsTheProjectsOwnDarkAndAThemedBoxKeepsItsTheme)
 {
     ASSERT_TRUE(QFileInfo::exists(NpmFolder() + QStringLiteral("/node_modules/.package-lock.json")))
         << "the npm packages of tests/npm are missing: run tools/install-deps.sh";
     SKIP_WITHOUT_BROWSER(Browser::Chromium);
-    const QByteArray fragment = ColourFormatText(ColourFormat::Tailwind, {Main, WithTwin(Twin)});
+    ModernStyle style = WithTwin(Twin);
+    style.themes = {SiteTheme{QStringLiteral("[data-theme=forest]"), Forest, {}, QStringLiteral("forest")}};
+    const QByteArray fragment = ColourFormatText(ColourFormat::Tailwind, {Main, style});
+    const QRect themedBox(200, 20, 150, 150);
     struct Project {
         const char *name;
         const char *variant; // the project's own definition of dark
@@ -591,9 +594,13 @@ TEST(TailwindDarkVariant, TheTwinFollowsTheProjectsOwnDark)
         ASSERT_TRUE(WriteFile(folder.filePath(QStringLiteral("input.css")),
                               QByteArray("@import \"tailwindcss\";\n") + project.variant
                                   + "@import \"./tavrel.css\";\n@source \"./page.html\";\n"));
-        // The page's bar and a box's carry the class; the dark page is the
-        // same page with the class "dark" on <html>.
-        QString html = Page(QStringLiteral("output.css"), Box(headless::ScrollBox, QStringLiteral("class='scrollbar-tavrel'")),
+        // The page's bar and two boxes' carry the class, one box inside a
+        // themed wrapper; the dark page is the same page with the class
+        // "dark" on <html>.
+        QString html = Page(QStringLiteral("output.css"),
+                            Box(headless::ScrollBox, QStringLiteral("class='scrollbar-tavrel'"))
+                                + QStringLiteral("<div data-theme='forest'>")
+                                + Box(themedBox, QStringLiteral("class='scrollbar-tavrel'")) + QStringLiteral("</div>"),
                             QStringLiteral("class='scrollbar-tavrel'"));
         const QString light = folder.filePath(QStringLiteral("page.html"));
         ASSERT_TRUE(WriteFile(light, html.toUtf8()));
@@ -618,6 +625,7 @@ TEST(TailwindDarkVariant, TheTwinFollowsTheProjectsOwnDark)
                                           + (darkClass ? ", html.dark" : "") + ": the " + (twin ? "twin" : "main scheme");
                 EXPECT_EQ(PageBarFaults(shot, Bar(twin ? Twin : Main)), "") << where << ", the page's bar";
                 EXPECT_EQ(BoxBarFaults(shot, headless::ScrollBox, Bar(twin ? Twin : Main)), "") << where << ", the box's bar";
+                EXPECT_EQ(BoxBarFaults(shot, themedBox, Bar(Forest)), "") << where << ", the themed box's bar";
             }
         }
     }
