@@ -364,12 +364,13 @@ bool DevToolsSession::MouseReleased(QPoint at)
 
 std::optional<QJsonValue> DevToolsSession::Evaluate(const QString &expression)
 {
-    const auto answer = Call(QStringLiteral("Runtime.evaluate"),
-                             {{QStringLiteral("expression"), expression}, {QStringLiteral("returnByValue"), true}});
+    const auto answer = Call(QStringLiteral("Runtime.evaluate"), {{QStringLiteral("expression"), expression},
+                                                                  {QStringLiteral("returnByValue"), true},
+                                                                  {QStringLiteral("awaitPromise"), true}});
     if (!answer)
         return std::nullopt;
     if (answer->contains(QStringLiteral("exceptionDetails"))) {
-        m_log += "\nRuntime.evaluate: "
+        m_log += "\n" + expression.toStdString() + ": "
                  + QJsonDocument(answer->value(QStringLiteral("exceptionDetails")).toObject()).toJson().toStdString();
         return std::nullopt;
     }

@@ -65,8 +65,9 @@ public:
     bool MousePressed(QPoint at);
     bool MouseReleased(QPoint at);
 
-    // A script run in the page (Runtime.evaluate): its value, or nothing
-    // after an error or an exception it threw (logged).
+    // A script run in the page (Runtime.evaluate; a class set on <html> ...),
+    // waiting for the promise it gives, if any: its value, or nothing after
+    // an error or an exception it threw (the reason in log()).
     std::optional<QJsonValue> Evaluate(const QString &expression);
 
     // The viewport with its bars, after the next two frames were drawn (so
