@@ -51,6 +51,13 @@ QString DescendantsOf(const QString &selectors)
     return inside.join(u',');
 }
 
+// "--tavrel-theme-face" for "--tavrel-face": a named theme's colour as its
+// elements hold it for those inside.
+QString NearestThemeName(const QString &property)
+{
+    return QLatin1String("--tavrel-theme-") + property.mid(LocalPrefix.size());
+}
+
 // The theme colours of a named theme: "tavrel-theme-1" ...
 QString ThemeGroup(qsizetype index)
 {
@@ -77,6 +84,19 @@ QStringList TailwindLines(const FormatColours &in)
         AppendThemeVariables(lines, PropertyValues(drawing.themes[i].drawing, variables), ThemeGroup(i));
     lines << QStringLiteral("}");
 
+    // Each named theme's colours on its own elements, under names of their
+    // own that the elements inside inherit.
+    for (qsizetype i = 0; i < drawing.themes.size(); ++i) {
+        lines << drawing.themes[i].selector + QStringLiteral(" {");
+        for (const PropertyValue &v : PropertyValues(drawing.themes[i].drawing, variables)) {
+            const QString value = v.name == QLatin1String(TrackPatternProperty)
+                                      ? v.value
+                                      : QStringLiteral("var(--color-%1-%2)").arg(ThemeGroup(i), v.name.mid(LocalPrefix.size()));
+            lines << QStringLiteral("  %1: %2;").arg(NearestThemeName(v.name), value);
+        }
+        lines << QStringLiteral("}");
+    }
+
     const ModernStyle style = OnTheElement(in.style);
     lines << QStringLiteral("@utility %1 {").arg(UtilityName);
     AppendLocalVariables(lines, main, QStringLiteral("tavrel"), "  ");
@@ -89,10 +109,16 @@ QStringList TailwindLines(const FormatColours &in)
         AppendLocalVariables(lines, dark, QStringLiteral("tavrel-dark"), "    ");
         lines << QStringLiteral("  }");
     }
-    for (qsizetype i = 0; i < drawing.themes.size(); ++i) {
-        const QString &selector = drawing.themes[i].selector;
-        lines << QStringLiteral("  &:where(%1,%2) {").arg(selector, DescendantsOf(selector));
-        AppendLocalVariables(lines, PropertyValues(drawing.themes[i].drawing, variables), ThemeGroup(i), "    ");
+    // Inside a named theme, after the twin: its element takes the colours
+    // that its nearest themed ancestor (or itself) holds, so that themes
+    // nest as in the plain stylesheet, whichever was given first.
+    if (!drawing.themes.isEmpty()) {
+        QStringList reach;
+        for (const ModernDrawing::Theme &theme : drawing.themes)
+            reach << theme.selector << DescendantsOf(theme.selector);
+        lines << QStringLiteral("  &:where(%1) {").arg(reach.join(u','));
+        for (const PropertyValue &v : main)
+            lines << QStringLiteral("    %1: var(%2);").arg(v.name, NearestThemeName(v.name));
         lines << QStringLiteral("  }");
     }
     for (const QString &rule : ModernDrawingLines(drawing, style))

@@ -574,9 +574,13 @@ TEST(TailwindDarkVariant, TheTwinFollowsTheProjectsOwnDarkAndAThemedBoxKeepsItsT
         << "the npm packages of tests/npm are missing: run tools/install-deps.sh";
     SKIP_WITHOUT_BROWSER(Browser::Chromium);
     ModernStyle style = WithTwin(Twin);
-    style.themes = {SiteTheme{QStringLiteral("[data-theme=forest]"), Forest, {}, QStringLiteral("forest")}};
+    // Forest given first: a forest box inside an ocean wrapper is forest all
+    // the same, the nearest theme deciding.
+    style.themes = {SiteTheme{QStringLiteral("[data-theme=forest]"), Forest, {}, QStringLiteral("forest")},
+                    SiteTheme{QStringLiteral("[data-theme=ocean]"), Ocean, {}, QStringLiteral("ocean")}};
     const QByteArray fragment = ColourFormatText(ColourFormat::Tailwind, {Main, style});
     const QRect themedBox(200, 20, 150, 150);
+    const QRect nestedBox(20, 200, 150, 90);
     struct Project {
         const char *name;
         const char *variant; // the project's own definition of dark
@@ -600,7 +604,10 @@ TEST(TailwindDarkVariant, TheTwinFollowsTheProjectsOwnDarkAndAThemedBoxKeepsItsT
         QString html = Page(QStringLiteral("output.css"),
                             Box(headless::ScrollBox, QStringLiteral("class='scrollbar-tavrel'"))
                                 + QStringLiteral("<div data-theme='forest'>")
-                                + Box(themedBox, QStringLiteral("class='scrollbar-tavrel'")) + QStringLiteral("</div>"),
+                                + Box(themedBox, QStringLiteral("class='scrollbar-tavrel'")) + QStringLiteral("</div>")
+                                + QStringLiteral("<div data-theme='ocean'><div data-theme='forest'>")
+                                + Box(nestedBox, QStringLiteral("class='scrollbar-tavrel'"))
+                                + QStringLiteral("</div></div>"),
                             QStringLiteral("class='scrollbar-tavrel'"));
         const QString light = folder.filePath(QStringLiteral("page.html"));
         ASSERT_TRUE(WriteFile(light, html.toUtf8()));
@@ -626,6 +633,7 @@ TEST(TailwindDarkVariant, TheTwinFollowsTheProjectsOwnDarkAndAThemedBoxKeepsItsT
                 EXPECT_EQ(PageBarFaults(shot, Bar(twin ? Twin : Main)), "") << where << ", the page's bar";
                 EXPECT_EQ(BoxBarFaults(shot, headless::ScrollBox, Bar(twin ? Twin : Main)), "") << where << ", the box's bar";
                 EXPECT_EQ(BoxBarFaults(shot, themedBox, Bar(Forest)), "") << where << ", the themed box's bar";
+                EXPECT_EQ(BoxBarFaults(shot, nestedBox, Bar(Forest)), "") << where << ", the forest box in the ocean wrapper";
             }
         }
     }

@@ -264,15 +264,20 @@ TEST(Tailwind, ADarkTwinPointsTheElementsColoursAtItsOwnThemeVariables)
     EXPECT_TRUE(lines.last().startsWith(QLatin1String("/* Dark scheme, ")));
 }
 
-TEST(Tailwind, ANamedThemeIsAPropertyBlockOnTheElementWhereItsSelectorReaches)
+TEST(Tailwind, ANamedThemesElementsHoldItsColoursAndTheNearestDecides)
 {
     ModernStyle style;
     style.themes = {SiteTheme{QStringLiteral("[data-theme=forest], .woods"), Night, {}, QStringLiteral("night")}};
     const QStringList lines = TailwindLines({Grey, style});
     EXPECT_TRUE(lines.contains("  --color-tavrel-theme-1-face: #222222;"));
+    // The theme's elements hold its colours for those inside; the element
+    // takes those of its nearest themed ancestor, after the twin's.
+    const qsizetype own = lines.indexOf("[data-theme=forest],.woods {");
+    ASSERT_GT(own, 0) << lines.join(u'\n').toStdString();
+    EXPECT_EQ(lines[own + 1], "  --tavrel-theme-face: var(--color-tavrel-theme-1-face);");
     const qsizetype block = lines.indexOf("  &:where([data-theme=forest],.woods,[data-theme=forest] *,.woods *) {");
-    ASSERT_GT(block, 0) << lines.join(u'\n').toStdString();
-    EXPECT_EQ(lines[block + 1], "    --tavrel-face: var(--color-tavrel-theme-1-face);");
+    ASSERT_GT(block, lines.indexOf("@utility scrollbar-tavrel {")) << lines.join(u'\n').toStdString();
+    EXPECT_EQ(lines[block + 1], "    --tavrel-face: var(--tavrel-theme-face);");
 }
 
 // --- gpl -------------------------------------------------------------------
