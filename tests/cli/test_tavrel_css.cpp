@@ -1088,6 +1088,25 @@ TEST_F(TavrelCss, TheCssFormatsLintCleanWithEveryChoiceAndATwin)
     }
 }
 
+// The twin on a selector and named themes, one selector with quotes: every
+// CSS form still lints clean.
+TEST_F(TavrelCss, TheCssFormatsLintCleanWithNamedThemes)
+{
+    Write(path("type.lis"), List);
+    Write(path("forest.tvf"), Forest);
+    for (const char *format : {"css", "vars", "tailwind"}) {
+        const QString file = path(QStringLiteral("%1.css").arg(QLatin1String(format)));
+        const Result made = RunTool({"--modern", "--format", format, "--base", "3366CC", "--scope", ".box, pre",
+                                     "--dark-colours", ",,,#222,,,", "--dark-when", "[data-bs-theme=dark]",
+                                     "--dark-hover", "red", "--theme", path("forest.tvf") + "=[data-theme=\"forest\"]",
+                                     "--theme", "grey=.light", "--list", path("type.lis"), "--theme-pressed",
+                                     ".light=blue", "-o", file});
+        ASSERT_EQ(made.status, 0) << made.err.constData();
+        const Result lint = RunTool({"--lint", "--strict", file});
+        EXPECT_EQ(lint.status, 0) << format << ": " << lint.out.constData() << lint.err.constData();
+    }
+}
+
 TEST_F(TavrelCss, AColourOutsideSrgbIsMappedInWithOneWarningLine)
 {
     const Result result = RunTool({"--colours", ",,,color(display-p3 1 0 0),,,oklch(0.8 0.1 200)"});
