@@ -1006,6 +1006,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "given to --theme"},
         ErrorCase{"theme_file_missing", {"--modern", "--base", "3366CC", "--theme", "@/none.tvf=.n", "-o", "@/out.css"},
                   "Cannot open file @/none.tvf"},
+        ErrorCase{"output_is_a_theme_file", {"--modern", "--base", "3366CC", "--theme", "@/bom.tvf=.n", "-o", "@/bom.tvf"},
+                  "-o @/bom.tvf is the file the colours are read from; nothing written"},
         ErrorCase{"theme_file_bad", {"--modern", "--base", "3366CC", "--theme", "@/bad.tvf=.n"},
                   "--theme: @/bad.tvf: slot 2 (arrow): \"00ZZ00\" is not a colour"},
         ErrorCase{"theme_state_for_no_theme",
