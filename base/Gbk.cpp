@@ -126,14 +126,18 @@ QByteArray ToGbk(const QString &text, bool *ok)
         size_t outLeft = size_t(result.size());
         const QChar *chars = text.constData();
         for (qsizetype i = 0; i < text.size();) {
-            if (chars[i].unicode() < 0x80) {
-                Grow(result, 1, &out, &outLeft, 1);
-                *out++ = char(chars[i].unicode());
-                --outLeft;
-                ++i;
+            qsizetype end = i;
+            while (end < text.size() && chars[end].unicode() < 0x80)
+                ++end;
+            if (end > i) {
+                Grow(result, 1, &out, &outLeft, size_t(end - i));
+                for (qsizetype k = i; k < end; ++k)
+                    *out++ = char(chars[k].unicode());
+                outLeft -= size_t(end - i);
+                i = end;
                 continue;
             }
-            qsizetype end = i + 1;
+            end = i + 1;
             while (end < text.size() && chars[end].unicode() >= 0x80)
                 ++end;
             converter.reset();
