@@ -118,28 +118,49 @@ QByteArray ToGbk(const QString &text, bool *ok)
             result.append(c.unicode() < 0x80 ? char(c.unicode()) : '?');
         }
     } else {
-        converter.reset();
-        // From code points, one iconv step: from UTF-16 glibc goes through a
-        // second step, which re-converts its whole buffer at every character
-        // GBK lacks. A lone surrogate arrives as U+FFFD, which GBK lacks too.
-        const QList<uint> points = text.toUcs4();
-        result.resize(points.size() * 2); // a character gives at most two bytes
-        char *in = reinterpret_cast<char *>(const_cast<uint *>(points.constData()));
-        size_t inLeft = size_t(points.size()) * sizeof(uint);
+        // ASCII is the same in GBK: only the runs of other characters go
+        // through iconv, so that a long stylesheet with a Chinese note does
+        // not pass whole through the converter.
+        result.resize(text.size() * 2); // a character gives at most two bytes
         char *out = result.data();
         size_t outLeft = size_t(result.size());
-        while (!converter.run(&in, &inLeft, &out, &outLeft)) {
-            if (errno == E2BIG) {
-                Grow(result, 1, &out, &outLeft, outLeft + 16);
+        const QChar *chars = text.constData();
+        for (qsizetype i = 0; i < text.size();) {
+            qsizetype end = i;
+            while (end < text.size() && chars[end].unicode() < 0x80)
+                ++end;
+            if (end > i) {
+                Grow(result, 1, &out, &outLeft, size_t(end - i));
+                for (qsizetype k = i; k < end; ++k)
+                    *out++ = char(chars[k].unicode());
+                outLeft -= size_t(end - i);
+                i = end;
                 continue;
             }
-            allEncoded = false;
-            Grow(result, 1, &out, &outLeft, 1);
-            *out++ = '?';
-            --outLeft;
-            in += sizeof(uint);
-            inLeft -= sizeof(uint);
+            end = i + 1;
+            while (end < text.size() && chars[end].unicode() >= 0x80)
+                ++end;
             converter.reset();
+            // From code points, one iconv step: from UTF-16 glibc goes through a
+            // second step, which re-converts its whole buffer at every character
+            // GBK lacks. A lone surrogate arrives as U+FFFD, which GBK lacks too.
+            const QList<uint> points = QStringView(chars + i, end - i).toUcs4();
+            i = end;
+            char *in = reinterpret_cast<char *>(const_cast<uint *>(points.constData()));
+            size_t inLeft = size_t(points.size()) * sizeof(uint);
+            while (!converter.run(&in, &inLeft, &out, &outLeft)) {
+                if (errno == E2BIG) {
+                    Grow(result, 1, &out, &outLeft, outLeft + 16);
+                    continue;
+                }
+                allEncoded = false;
+                Grow(result, 1, &out, &outLeft, 1);
+                *out++ = '?';
+                --outLeft;
+                in += sizeof(uint);
+                inLeft -= sizeof(uint);
+                converter.reset();
+            }
         }
         result.resize(out - result.data());
     }

@@ -69,6 +69,7 @@ const char HelpPattern[] = "Usage: tavrel-css [--modern] [--format FORMAT] [--ch
                         "  --dark-scheme NAME   with --modern: the list scheme NAME as the dark twin\n"
                         "  --dark FILE.tvf      with --modern: a scheme file as the dark twin\n"
                         "  --dark-colours C1,...,C7  with --modern: seven colours as the dark twin\n"
+                        "%2"
                         "  --check              print the contrast of the pairs that meet in the drawing\n"
                         "  -o FILE              write FILE, replacing it, instead of standard output (-)\n"
                         "  --insert PAGE        put the block into the web page PAGE, as Tavrel's insert\n"
@@ -97,7 +98,34 @@ QByteArray HelpText()
         colourLines += (QLatin1String("  --") + QLatin1String(InfoOf(part).name) + QLatin1String(" COLOUR"))
                            .leftJustified(23)
                        + QLatin1String("with --modern: ") + QLatin1String(InfoOf(part).optionHelp) + u'\n';
-    return QString::fromLatin1(HelpPattern).arg(colourLines).toUtf8();
+    // Where the twin applies, its own states, and the named themes.
+    auto line = [](const QString &option, const QString &text) {
+        return (option.size() < 23 ? option.leftJustified(23) : option + QLatin1String("\n") + QString(23, u' '))
+               + text + u'\n';
+    };
+    QString themeLines = QStringLiteral("  --dark-when WHEN     with a twin: where it applies; os (the desktop is dark,\n"
+                                        "                       the default), color-scheme (the page's colour scheme\n"
+                                        "                       is dark) or a selector list (those elements and all\n"
+                                        "                       inside them)\n");
+    for (ColourPart part : ModernStyleParts) {
+        if (IsStatePart(part))
+            themeLines += line(QLatin1String("  --dark-") + QLatin1String(InfoOf(part).name) + QLatin1String(" COLOUR"),
+                               QLatin1String("with a twin: its ") + QLatin1String(InfoOf(part).optionHelp));
+    }
+    themeLines += QStringLiteral("  --theme SOURCE=SELECTOR  with --modern: a named theme, the list scheme SOURCE\n"
+                                 "                       or the scheme file SOURCE (ending .tvf), drawn on the\n"
+                                 "                       elements SELECTOR matches and all inside them;\n"
+                                 "                       repeatable, up to %1 (split at the first \"=\"); its\n"
+                                 "                       states are the main ones but for --theme-STATE, given\n"
+                                 "                       the same SELECTOR text (split at the last \"=\")\n")
+                      .arg(MaxSiteThemes);
+    for (ColourPart part : ModernStyleParts) {
+        if (IsStatePart(part))
+            themeLines += line(QLatin1String("  --theme-") + QLatin1String(InfoOf(part).name)
+                                   + QLatin1String(" SELECTOR=COLOUR"),
+                               QLatin1String("the theme's ") + QLatin1String(InfoOf(part).optionHelp));
+    }
+    return QString::fromLatin1(HelpPattern).arg(colourLines, themeLines).toUtf8();
 }
 
 // An error in what the tool was asked: one line on standard error, status 2.
@@ -119,6 +147,23 @@ QString OptionName(ColourPart part)
     return QLatin1String("--") + QLatin1String(InfoOf(part).name);
 }
 
+// A state's options for the twin and for a named theme: "--dark-hover",
+// "--theme-hover".
+QString DarkOptionName(ColourPart part)
+{
+    return QLatin1String("--dark-") + QLatin1String(InfoOf(part).name);
+}
+QString ThemeOptionName(ColourPart part)
+{
+    return QLatin1String("--theme-") + QLatin1String(InfoOf(part).name);
+}
+
+// A named theme's source that is a scheme file rather than a list scheme's name.
+bool IsSchemeFileSource(const QString &source)
+{
+    return source.endsWith(QLatin1String(".tvf"), Qt::CaseInsensitive);
+}
+
 struct Options {
     bool modern = false;
     bool check = false;
@@ -131,6 +176,10 @@ struct Options {
     std::optional<QString> darkScheme; // --dark-scheme
     std::optional<QString> darkFile; // --dark
     std::optional<QString> darkColours; // --dark-colours
+    std::optional<QString> darkWhen; // --dark-when
+    PartSet<std::optional<QString>> darkStates; // --dark-hover ...
+    QStringList themes; // --theme SOURCE=SELECTOR, in the order given
+    PartSet<QStringList> themeStates; // --theme-hover SELECTOR=COLOUR ...
     std::optional<QString> output; // -o
     std::optional<QString> insert; // --insert
     std::optional<QString> scheme; // --scheme
@@ -173,18 +222,34 @@ std::optional<QString> *ValueSlot(Options &options, const QString &name)
         slot = &options.darkFile;
     else if (name == QLatin1String("--dark-colours"))
         slot = &options.darkColours;
+    else if (name == QLatin1String("--dark-when"))
+        slot = &options.darkWhen;
     for (ColourPart part : ModernStyleParts) {
         if (name == OptionName(part))
             slot = &options.stateColours[part];
+        if (IsStatePart(part) && name == DarkOptionName(part))
+            slot = &options.darkStates[part];
     }
     return slot;
+}
+
+// Where the values of a repeatable option go; null for another option.
+QStringList *RepeatedSlot(Options &options, const QString &name)
+{
+    if (name == QLatin1String("--theme"))
+        return &options.themes;
+    for (ColourPart part : ModernStyleParts) {
+        if (IsStatePart(part) && name == ThemeOptionName(part))
+            return &options.themeStates[part];
+    }
+    return nullptr;
 }
 
 // The options whose value may follow as the next argument.
 bool TakesValue(const QString &argument)
 {
     Options scratch;
-    return ValueSlot(scratch, argument) != nullptr;
+    return ValueSlot(scratch, argument) != nullptr || RepeatedSlot(scratch, argument) != nullptr;
 }
 
 // --help and --version win over everything else, as in other tools; an
@@ -263,16 +328,20 @@ Options Parse(const QStringList &arguments)
         }
 
         std::optional<QString> *slot = ValueSlot(options, name);
-        if (!slot)
+        QStringList *repeated = slot ? nullptr : RepeatedSlot(options, name);
+        if (!slot && !repeated)
             throw ToolError(QStringLiteral("unknown option %1 (see tavrel-css --help)").arg(Quoted(argument)));
-        if (*slot)
+        if (slot && *slot)
             throw ToolError(QStringLiteral("%1 given twice").arg(name));
         if (!value) {
             if (i + 1 >= arguments.size())
                 throw ToolError(QStringLiteral("%1 needs a value (see tavrel-css --help)").arg(name));
             value = arguments[++i];
         }
-        *slot = *value;
+        if (slot)
+            *slot = *value;
+        else
+            *repeated << *value;
     }
 
     for (const std::optional<QString> *path : {&options.output, &options.insert, &options.list, &options.schemeFile}) {
@@ -291,7 +360,10 @@ Options Parse(const QStringList &arguments)
             QStringLiteral("no colours: give a scheme file, --scheme, --colours or --base (see tavrel-css --help)"));
     if (sources > 1)
         throw ToolError(QStringLiteral("one source of colours only: a scheme file, --scheme, --colours or --base"));
-    if (options.list && !options.scheme && !options.darkScheme)
+    const bool themeFromList = std::any_of(options.themes.begin(), options.themes.end(), [](const QString &theme) {
+        return !IsSchemeFileSource(theme.left(theme.indexOf(u'=')));
+    });
+    if (options.list && !options.scheme && !options.darkScheme && !themeFromList)
         throw ToolError(QStringLiteral("--list goes with --scheme, --dark-scheme or --list-schemes"));
     if (int(options.darkScheme.has_value()) + int(options.darkFile.has_value()) + int(options.darkColours.has_value())
         > 1)
@@ -329,7 +401,28 @@ Options Parse(const QStringList &arguments)
             if (given)
                 throw ToolError(QStringLiteral("%1 needs --modern").arg(QLatin1String(name)));
         }
+        if (options.darkWhen)
+            throw ToolError(QStringLiteral("--dark-when needs --modern"));
+        if (!options.themes.isEmpty())
+            throw ToolError(QStringLiteral("--theme needs --modern"));
     }
+    // The twin's choices need a twin; a theme's states need the theme,
+    // which Style checks by its selector.
+    if (!options.darkScheme && !options.darkFile && !options.darkColours) {
+        std::optional<QString> given;
+        if (options.darkWhen)
+            given = QStringLiteral("--dark-when");
+        for (ColourPart part : ModernStyleParts) {
+            if (!given && IsStatePart(part) && options.darkStates[part])
+                given = DarkOptionName(part);
+        }
+        if (given)
+            throw ToolError(QStringLiteral("%1 needs a dark twin: --dark-scheme, --dark or --dark-colours").arg(*given));
+    }
+    if (options.themes.size() > MaxSiteThemes)
+        throw ToolError(QStringLiteral("--theme given %1 times: at most %2 named themes")
+                            .arg(options.themes.size())
+                            .arg(MaxSiteThemes));
     return options;
 }
 
@@ -510,13 +603,102 @@ void RefuseWritingAnInput(const Options &options)
         if (file)
             inputs.push_back(*file);
     }
-    if (options.scheme || options.darkScheme)
+    bool themeFromList = false;
+    for (const QString &theme : options.themes) {
+        const QString source = theme.left(theme.indexOf(u'='));
+        if (IsSchemeFileSource(source))
+            inputs.push_back(source);
+        else
+            themeFromList = true;
+    }
+    if (options.scheme || options.darkScheme || themeFromList)
         inputs.push_back(ListPath(options));
     const std::optional<QString> &written = options.output ? options.output : options.insert;
     for (const QString &input : inputs) {
         if (written && IsSameFile(input, *written))
             throw ToolError(QStringLiteral("%1 %2 is the file the colours are read from; nothing written")
                                 .arg(options.output ? QStringLiteral("-o") : QStringLiteral("--insert"), *written));
+    }
+}
+
+// What a --theme value's own text says where a name or a file name that
+// holds "=" may have been meant: the value is split at its first "=".
+QString EqualsNote(const Options &options, const QString &value)
+{
+    const QString note = QStringLiteral("; a scheme name or file name that holds \"=\" cannot be given to --theme");
+    if (value.indexOf(QLatin1String(".tvf="), 0, Qt::CaseInsensitive) > value.indexOf(u'='))
+        return note;
+    const std::optional<QList<SchemeRecord>> records = ReadSchemeListFile(ListPath(options));
+    for (const SchemeRecord &record : records.value_or(QList<SchemeRecord>())) {
+        if (record.name.contains(u'=') && value.startsWith(record.name + u'='))
+            return note;
+    }
+    return QString();
+}
+
+// The named themes and their own states: each source read as --dark-scheme
+// and --dark read theirs, each selector checked as --scope is.
+void AddThemes(const Options &options, ModernStyle &style)
+{
+    QStringList given; // the selectors as given, for the state options
+    QStringList normal; // and as the rules write them, to find one given twice
+    const QString twin = style.darkWhen == DarkWhen::Selector ? ScopeSelectors(style.darkSelector).join(u',') : QString();
+    for (const QString &value : options.themes) {
+        const qsizetype equals = value.indexOf(u'=');
+        if (equals <= 0)
+            throw ToolError(QStringLiteral("--theme %1: give SOURCE=SELECTOR, a list scheme's name or a .tvf file, "
+                                           "then \"=\" and a selector list")
+                                .arg(Quoted(value)));
+        const QString source = value.left(equals);
+        const QString selector = value.mid(equals + 1);
+        if (selector.trimmed().isEmpty())
+            throw ToolError(QStringLiteral("--theme %1: no selector after \"=\"").arg(Quoted(value)));
+        if (const std::optional<ScopeProblem> problem = CheckScope(selector))
+            throw ToolError(QStringLiteral("--theme %1: the selector %2: ")
+                                .arg(Quoted(value), Quoted(selector))
+                            + ScopeProblemText(*problem) + EqualsNote(options, value));
+        const QString written = ScopeSelectors(selector).join(u',');
+        if (normal.contains(written))
+            throw ToolError(QStringLiteral("--theme: the selector %1 is given twice").arg(Quoted(selector)));
+        if (written == twin)
+            throw ToolError(QStringLiteral("--theme: the selector %1 is the dark twin's (--dark-when)").arg(Quoted(selector)));
+        given << selector;
+        normal << written;
+
+        Options from;
+        from.list = options.list;
+        if (IsSchemeFileSource(source))
+            from.schemeFile = source;
+        else
+            from.scheme = source;
+        SiteTheme theme;
+        theme.selector = selector.trimmed();
+        theme.source = source;
+        try {
+            theme.texts = Colours(from);
+        } catch (const ToolError &error) {
+            throw ToolError(QStringLiteral("--theme: ") + FileNameFromBytes(error.what()) + EqualsNote(options, value));
+        }
+        style.themes << theme;
+    }
+    for (ColourPart part : ModernStyleParts) {
+        if (!IsStatePart(part))
+            continue;
+        const QString option = ThemeOptionName(part);
+        for (const QString &value : options.themeStates[part]) {
+            const qsizetype equals = value.lastIndexOf(u'=');
+            if (equals < 0)
+                throw ToolError(QStringLiteral("%1 %2: give SELECTOR=COLOUR, SELECTOR as given to --theme")
+                                    .arg(option, Quoted(value)));
+            const QString selector = value.left(equals);
+            const qsizetype at = given.indexOf(selector);
+            if (at < 0)
+                throw ToolError(QStringLiteral("%1: no --theme names the selector %2").arg(option, Quoted(selector)));
+            std::optional<Rgb> &colour = style.themes[at].colours[part];
+            if (colour)
+                throw ToolError(QStringLiteral("%1 given twice for the selector %2").arg(option, Quoted(selector)));
+            colour = SlotColour(ArgumentColour(value.mid(equals + 1), false, option + u' ' + Quoted(selector)));
+        }
     }
 }
 
@@ -551,6 +733,29 @@ ModernStyle Style(const Options &options)
         style.dark = Colours(twin, QStringLiteral("--dark-colours"));
         style.darkName = options.darkScheme.value_or(QString());
     }
+    if (options.darkWhen) {
+        // The keywords win over a type selector of that name.
+        const QString &when = *options.darkWhen;
+        if (when == QLatin1String(DarkWhenName(DarkWhen::Os))) {
+            style.darkWhen = DarkWhen::Os;
+        } else if (when == QLatin1String(DarkWhenName(DarkWhen::ColorScheme))) {
+            style.darkWhen = DarkWhen::ColorScheme;
+        } else {
+            if (when.trimmed().isEmpty())
+                throw ToolError(QStringLiteral("--dark-when: give os, color-scheme or a selector list"));
+            if (const std::optional<ScopeProblem> problem = CheckScope(when))
+                throw ToolError(QStringLiteral("--dark-when: ") + ScopeProblemText(*problem));
+            style.darkWhen = DarkWhen::Selector;
+            style.darkSelector = when.trimmed();
+        }
+    }
+    for (ColourPart part : ModernStyleParts) {
+        if (!IsStatePart(part))
+            continue;
+        if (const std::optional<QString> &text = options.darkStates[part])
+            style.darkColours[part] = SlotColour(ArgumentColour(*text, false, DarkOptionName(part)));
+    }
+    AddThemes(options, style);
     return style;
 }
 

@@ -2,8 +2,9 @@
 // Group's format (the 2025.10 release): one colour token a part (and a state
 // that the modern style sets), as an sRGB
 // colour object with its hex form, in a group "tavrel" and for a dark twin a
-// second group "tavrel-dark". JSON holds no comments, so the contrast
-// comment stays out.
+// second group "tavrel-dark"; each named theme a group "tavrel-theme-N" in
+// the order given, its selector the group's description. JSON holds no
+// comments, so the contrast comment stays out.
 #include "output/ColourFormats.h"
 
 #include "output/Contrast.h"
@@ -17,12 +18,19 @@ QString Component(int channel)
     return QString::number(channel / 255.0, 'g', 6);
 }
 
-void AppendGroup(QStringList &lines, const char *name, const char *description, const QList<FormatColour> &colours,
-                 bool last)
+// A JSON string's inside: a selector may hold quotes and backslashes (an
+// accepted one holds no control character).
+QString JsonText(QString text)
 {
-    lines << QStringLiteral("  \"%1\": {").arg(QLatin1String(name));
+    return text.replace(u'\\', QLatin1String("\\\\")).replace(u'"', QLatin1String("\\\""));
+}
+
+void AppendGroup(QStringList &lines, const QString &name, const QString &description,
+                 const QList<FormatColour> &colours, bool last)
+{
+    lines << QStringLiteral("  \"%1\": {").arg(name);
     lines << QStringLiteral("    \"$type\": \"color\",");
-    lines << QStringLiteral("    \"$description\": \"%1\",").arg(QLatin1String(description));
+    lines << QStringLiteral("    \"$description\": \"%1\",").arg(JsonText(description));
     for (qsizetype i = 0; i < colours.size(); ++i) {
         const Rgb rgb = colours[i].colour;
         lines << QStringLiteral("    \"%1\": {").arg(QLatin1String(colours[i].name));
@@ -41,11 +49,15 @@ QStringList DesignTokenLines(const FormatColours &in)
 {
     const ModernDrawing drawing = ResolveModernDrawing(in.colours, in.style);
     QStringList lines{QStringLiteral("{")};
-    AppendGroup(lines, "tavrel", "The scroll bar's colours", FormatColourList(drawing.main, &ColourPartInfo::token),
-                !drawing.dark);
+    AppendGroup(lines, QStringLiteral("tavrel"), QStringLiteral("The scroll bar's colours"),
+                FormatColourList(drawing.main, &ColourPartInfo::token), !drawing.dark && drawing.themes.isEmpty());
     if (drawing.dark)
-        AppendGroup(lines, "tavrel-dark", "The scroll bar's colours where the reader's setting is dark",
-                    FormatColourList(*drawing.dark, &ColourPartInfo::token), true);
+        AppendGroup(lines, QStringLiteral("tavrel-dark"),
+                    QStringLiteral("The scroll bar's colours where the reader's setting is dark"),
+                    FormatColourList(*drawing.dark, &ColourPartInfo::token), drawing.themes.isEmpty());
+    for (qsizetype i = 0; i < drawing.themes.size(); ++i)
+        AppendGroup(lines, QStringLiteral("tavrel-theme-%1").arg(i + 1), drawing.themes[i].selector,
+                    FormatColourList(drawing.themes[i].drawing, &ColourPartInfo::token), i + 1 == drawing.themes.size());
     lines << QStringLiteral("}");
     return lines;
 }

@@ -1,20 +1,21 @@
 // The "gpl" format: a GIMP palette of the parts that are set, one row a
 // colour ("R G B", each right-aligned in three places as GIMP writes them,
-// a tab, the name), the modern style's states, and the dark twin's after them.
+// a tab, the name), the modern style's states, and the dark twin's after them
+// (" (dark)"), then each named theme's, marked with its selector.
 #include "output/ColourFormats.h"
 
 #include "output/Contrast.h"
 
 namespace {
 
-void AppendRows(QStringList &lines, const SlotTexts &texts, const ModernStyle &style, const char *suffix)
+void AppendRows(QStringList &lines, const SlotTexts &texts, const ModernStyle &style, const QString &suffix)
 {
     auto row = [&](Rgb rgb, const char *label) {
         lines << QStringLiteral("%1 %2 %3\t%4%5")
                      .arg(RedOfRgb(rgb), 3)
                      .arg(GreenOfRgb(rgb), 3)
                      .arg(BlueOfRgb(rgb), 3)
-                     .arg(QLatin1String(label), QLatin1String(suffix));
+                     .arg(QLatin1String(label), suffix);
     };
     // The main window's parts as their fields give them, the modern style
     // window's as chosen.
@@ -35,9 +36,25 @@ QStringList GimpPaletteLines(const FormatColours &in)
     QString name = in.name.isEmpty() ? QStringLiteral("Tavrel") : in.name;
     name.replace(u'\r', u' ').replace(u'\n', u' ');
     QStringList lines{QStringLiteral("GIMP Palette"), QStringLiteral("Name: ") + name};
-    AppendRows(lines, in.colours, in.style, "");
+    AppendRows(lines, in.colours, in.style, QString());
+    // A second scheme's rows: its own states only; the others are the main
+    // scheme's, given above.
+    auto ownStates = [](const PartColours &colours) {
+        ModernStyle states;
+        for (ColourPart part : ModernStyleParts) {
+            if (IsStatePart(part))
+                states.colours[part] = colours[part];
+        }
+        return states;
+    };
     if (in.style.dark)
-        AppendRows(lines, *in.style.dark, ModernStyle{}, " (dark)"); // the states are the same in both
+        AppendRows(lines, *in.style.dark, ownStates(in.style.darkColours), QStringLiteral(" (dark)"));
+    for (const SiteTheme &theme : in.style.themes) {
+        // A name ends at its line (an accepted selector holds no line break).
+        QString selector = ScopeSelectors(theme.selector).join(u',');
+        selector.replace(u'\r', u' ').replace(u'\n', u' ');
+        AppendRows(lines, theme.texts, ownStates(theme.colours), QLatin1String(" (") + selector + u')');
+    }
     return lines;
 }
 

@@ -237,7 +237,17 @@ QString TrackPattern(const QString &a, const QString &b)
 
 QString PartProperty(ColourPart part)
 {
-    return QLatin1String("--tavrel-") + QLatin1String(InfoOf(part).variable);
+    // Made once: the rules name these properties many times over.
+    static const PartSet<QString> names = [] {
+        PartSet<QString> made;
+        for (const ColourPartInfo &info : ColourParts) {
+            if (info.variable)
+                made[info.part] = QLatin1String("--tavrel-") + QLatin1String(info.variable);
+        }
+        return made;
+    }();
+    const QString &name = names[part];
+    return name.isNull() ? QLatin1String("--tavrel-") + QLatin1String(InfoOf(part).variable) : name;
 }
 
 VariableDrawing VariablesOf(const QList<const BarDrawing *> &schemes)

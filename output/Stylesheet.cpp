@@ -408,6 +408,8 @@ QList<ContrastPair> ModernContrastPairs(const ModernDrawing &drawing)
     QList<ContrastPair> pairs = pairsOf(drawing.main, QString());
     if (drawing.dark)
         pairs += pairsOf(*drawing.dark, QStringLiteral("dark-"));
+    for (const ModernDrawing::Theme &theme : drawing.themes)
+        pairs += pairsOf(theme.drawing, QLatin1String("theme ") + theme.selector + u' ');
     return pairs;
 }
 

@@ -90,7 +90,9 @@ bool ThumbContrastTooLow(const SlotTexts &texts);
 // set, named by the colour table:
 //   thumb-hover    the hovered thumb's face against the track
 //   thumb-pressed  the pressed thumb's face against the track
-// and, with a dark twin, the same for the twin, each name after "dark-".
+// and, with a dark twin, the same for the twin, each name after "dark-";
+// then each named theme's, after "theme ", its selector and a blank
+// ("theme [data-theme=forest] thumb-hover").
 QList<ContrastPair> ModernContrastPairs(const SlotTexts &texts, const ModernStyle &style);
 QList<ContrastPair> ModernContrastPairs(const ModernDrawing &drawing);
 

@@ -3,6 +3,7 @@
 //   the four stylesheet variants                anchor: joining a list of as many lines
 //   insertion into a 1 MB and a 100 MB page     anchor: one copy of the page in memory
 //   the other formats (vars, dtcg, tailwind, gpl) with a dark twin, and CSS colour texts read
+//   every variant and format with a twin and three named themes, every state set
 // The insertion runs on two pages: one with an earlier block at the top (the
 // search stops once every pattern is found) and one in which nothing is
 // found, so that the whole page is searched.
@@ -350,6 +351,83 @@ BENCHMARK_CAPTURE(FormatBench, gpl, ColourFormat::Gpl, false)->Unit(benchmark::k
 // With every choice of the modern form as well.
 BENCHMARK_CAPTURE(FormatBench, vars_every_choice, ColourFormat::Vars, true)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(FormatBench, tailwind_every_choice, ColourFormat::Tailwind, true)->Unit(benchmark::kMicrosecond);
+
+// A site with a twin and three named themes, every state set in each: the
+// main scheme's, the twin's own and each theme's own, under each condition
+// of the twin.
+ModernStyle ThemedStyle(DarkWhen when)
+{
+    ModernStyle style = Style(0x3366CC, 0x112233, 12, QStringLiteral(".sidebar, pre, div[data-x='a,b'] > textarea"), true);
+    style.colours[ColourPart::Corner] = 0x445566;
+    style.colours[ColourPart::Page] = 0xFFFFFF;
+    SlotTexts dark = Colours();
+    for (int k = 1; k <= 7; ++k)
+        dark[k] = QStringLiteral("%1%1%1").arg(k * 0x11, 2, 16, QLatin1Char('0'));
+    style.dark = dark;
+    style.darkWhen = when;
+    style.darkSelector = when == DarkWhen::Selector ? QStringLiteral(".dark, [data-bs-theme=dark]") : QString();
+    style.darkColours[ColourPart::Hover] = 0x505050;
+    style.darkColours[ColourPart::Pressed] = 0x606060;
+    const char *selectors[] = {"[data-theme=forest]", "[data-theme=sea]", ".light-panel"};
+    for (int i = 0; i < 3; ++i) {
+        SiteTheme theme{QLatin1String(selectors[i]), Colours(), {}, {}};
+        theme.texts[ColourPart::Face] = QStringLiteral("%1%1%1").arg(0x40 + i * 0x20, 2, 16, QLatin1Char('0'));
+        theme.colours[ColourPart::Hover] = Rgb(0x102030 * (i + 1));
+        theme.colours[ColourPart::Pressed] = Rgb(0x201000 * (i + 1));
+        style.themes << theme;
+    }
+    return style;
+}
+
+void ThemedVariant(benchmark::State &state, int variant, DarkWhen when)
+{
+    const ModernStyle style = ThemedStyle(when);
+    ModernVariant(state, [&](const SlotTexts &t) {
+        switch (variant) {
+        case 0: return JoinLines(CodeViewLines(t, StylesheetForm::Modern, style)).toLatin1();
+        case 1: return ToGbk(JoinLines(ExportLines(t, StylesheetForm::Modern, style)));
+        case 2: return ToGbk(JoinLines(PreviewLines(t, StylesheetForm::Modern, style)));
+        default: return JoinLines(InsertionLines(t, true, StylesheetForm::Modern, style)).toLatin1();
+        }
+    });
+}
+BENCHMARK_CAPTURE(ThemedVariant, code_view, 0, DarkWhen::Os)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(ThemedVariant, export_os, 1, DarkWhen::Os)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(ThemedVariant, export_color_scheme, 1, DarkWhen::ColorScheme)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(ThemedVariant, export_selector, 1, DarkWhen::Selector)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(ThemedVariant, preview, 2, DarkWhen::Os)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(ThemedVariant, insertion, 3, DarkWhen::Os)->Unit(benchmark::kMicrosecond);
+
+void ThemedFormat(benchmark::State &state, ColourFormat format)
+{
+    const FormatColours colours{Colours(), ThemedStyle(DarkWhen::Os), QStringLiteral("grey")};
+    qsizetype bytes = 0;
+    for (auto _ : state) {
+        const QByteArray text = ColourFormatText(format, colours);
+        bytes = text.size();
+        benchmark::DoNotOptimize(text);
+    }
+    state.counters["bytes"] = double(bytes);
+}
+BENCHMARK_CAPTURE(ThemedFormat, vars, ColourFormat::Vars)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(ThemedFormat, dtcg, ColourFormat::Dtcg)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(ThemedFormat, tailwind, ColourFormat::Tailwind)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(ThemedFormat, gpl, ColourFormat::Gpl)->Unit(benchmark::kMicrosecond);
+
+// The check's pairs of every scheme and state.
+void ThemedCheckPairs(benchmark::State &state)
+{
+    const ModernStyle style = ThemedStyle(DarkWhen::Os);
+    const SlotTexts texts = Colours();
+    qsizetype pairs = 0;
+    for (auto _ : state) {
+        const QList<ContrastPair> found = ModernContrastPairs(texts, style);
+        pairs = found.size();
+        benchmark::DoNotOptimize(found);
+    }
+    state.counters["pairs"] = double(pairs);
+}
+BENCHMARK(ThemedCheckPairs)->Unit(benchmark::kMicrosecond);
 
 // One CSS colour text to its six digits; the last two lie outside sRGB
 // and go through the gamut mapping.

@@ -411,6 +411,8 @@ TEST_F(TavrelCss, HelpGivesEveryOptionALineAndVersionTheVersion)
          {"--modern", "--check", "-o FILE", "--insert PAGE", "SCHEME.tvf", "--scheme NAME", "--list FILE",
           "--hover COLOUR", "--pressed COLOUR", "--corner COLOUR", "--width 16|12|8", "--scope SELECTORS", "--gutter", "--format FORMAT",
           "--dark-scheme NAME", "--dark FILE.tvf", "--dark-colours C1,...,C7",
+          "--dark-when WHEN", "--dark-hover COLOUR", "--dark-pressed COLOUR", "--theme SOURCE=SELECTOR",
+          "--theme-hover SELECTOR=COLOUR", "--theme-pressed SELECTOR=COLOUR",
           "--colours C1,...,C7", "--base COLOUR", "--list-schemes", "--help", "--version"})
         EXPECT_TRUE(help.out.contains(QByteArray("\n  ") + option)) << option;
     EXPECT_EQ(help.err, "");
@@ -542,6 +544,116 @@ TEST_F(TavrelCss, TheDarkTwinComesFromAListSchemeAFileOrSevenColours)
                                    "dark-thumb: 1.44:1 (#303030 against #101010), under 3:1\n"
                                    "target-size: the 16-pixel arrow buttons and thumb are under the 24 CSS pixels of WCAG 2.5.8, next to the track (information, not a failure)\n"))
         << check.out.constData();
+}
+
+// --- Where the twin applies, its own states, named themes ---------------------
+
+const QString Twin = QStringLiteral("505050,E0E0E0,000000,303030,404040,202020,101010");
+const QByteArray Forest = "ffffff\r\n000000\r\n000000\r\n2E7D32\r\n2E7D32\r\n1B5E20\r\nC8E6C9\r\n";
+
+// A twin with its own states on a selector and two named themes, one from
+// the list and one from a file, each with a state of its own: the core's
+// text for the same style, in every format.
+TEST_F(TavrelCss, NamedThemesAndTheTwinsOwnStatesGiveTheCoresText)
+{
+    Write(path("type.lis"), List);
+    Write(path("forest.tvf"), Forest);
+    ModernStyle style;
+    style.colours[ColourPart::Hover] = 0x000080;
+    style.dark = Slots(Twin);
+    style.darkWhen = DarkWhen::Selector;
+    style.darkSelector = QStringLiteral("[data-bs-theme=dark]");
+    style.darkColours[ColourPart::Hover] = 0x606060;
+    style.darkColours[ColourPart::Pressed] = 0x707070;
+    style.themes = {SiteTheme{QStringLiteral("[data-theme=forest]"),
+                              Slots(QStringLiteral("FFFFFF,000000,000000,2E7D32,2E7D32,1B5E20,C8E6C9")), {}, {}},
+                    SiteTheme{QStringLiteral(".light, pre"), Slots(ClassicGreyColours), {}, {}}};
+    style.themes[0].colours[ColourPart::Pressed] = 0x1B5E20;
+    style.themes[1].colours[ColourPart::Hover] = 0x0000FF;
+    const QStringList options = {"--colours", ClassicGreyColours, "--hover", "000080", "--dark-colours", Twin,
+                                 "--dark-when", " [data-bs-theme=dark] ", "--dark-hover", "#606060",
+                                 "--dark-pressed", "707070", "--theme", path("forest.tvf") + "=[data-theme=forest]",
+                                 "--theme=grey= .light, pre", "--list", path("type.lis"),
+                                 "--theme-pressed", "[data-theme=forest]=#1B5E20", "--theme-hover", " .light, pre=blue"};
+    const SlotTexts texts = Slots(ClassicGreyColours);
+    const Result result = RunTool(QStringList{"--modern"} + options);
+    EXPECT_EQ(result.status, 0) << result.err.constData();
+    EXPECT_EQ(result.out, ToGbk(JoinLines(ExportLines(texts, StylesheetForm::Modern, style))));
+    EXPECT_TRUE(result.out.contains("\r\n[data-bs-theme=dark]{--tavrel-face:#303030;")) << result.out.constData();
+    EXPECT_TRUE(result.out.contains("\r\n[data-theme=forest]{--tavrel-face:#2E7D32;"));
+    EXPECT_TRUE(result.out.contains("\r\n.light,pre{--tavrel-face:#D4D0C8;"));
+    for (ColourFormat format : ColourFormats) {
+        if (format == ColourFormat::Css)
+            continue;
+        const QString name = QString::fromLatin1(ColourFormatName(format));
+        EXPECT_EQ(RunTool(options + QStringList{"--format", name}).out, ColourFormatText(format, {texts, style}))
+            << name.toStdString();
+    }
+}
+
+// The two keywords, and any other text a selector list, trimmed.
+TEST_F(TavrelCss, DarkWhenTakesItsKeywordsOrASelectorList)
+{
+    const struct {
+        const char *given;
+        DarkWhen when;
+        const char *selector;
+    } cases[] = {
+        {"os", DarkWhen::Os, ""},
+        {"color-scheme", DarkWhen::ColorScheme, ""},
+        {" html.dark, [data-theme=dark] ", DarkWhen::Selector, "html.dark, [data-theme=dark]"},
+        {"selector", DarkWhen::Selector, "selector"}, // the settings' word is a type selector here
+    };
+    for (const auto &c : cases) {
+        ModernStyle style;
+        style.dark = Slots(Twin);
+        style.darkWhen = c.when;
+        style.darkSelector = QString::fromLatin1(c.selector);
+        const Result result = RunTool({"--modern", "--base", "3366CC", "--dark-colours", Twin, "--dark-when", c.given});
+        EXPECT_EQ(result.status, 0) << result.err.constData();
+        EXPECT_EQ(result.out, ToGbk(JoinLines(ExportLines(Slots({}, "3366CC"), StylesheetForm::Modern, style))))
+            << c.given;
+    }
+    EXPECT_EQ(RunTool({"--modern", "--base", "3366CC", "--dark-colours", Twin, "--dark-when", "os"}).out,
+              RunTool({"--modern", "--base", "3366CC", "--dark-colours", Twin}).out);
+}
+
+// Every scheme and state in the check and in the comments, named so that a
+// reader knows which; a theme's failing pair fails the run on its own.
+TEST_F(TavrelCss, TheCheckNamesEveryThemeAndState)
+{
+    Write(path("type.lis"), List);
+    Write(path("forest.tvf"), Forest);
+    const QStringList options = {path("forest.tvf"), "--dark-colours", Twin, "--dark-hover", "606060", "--theme",
+                                 "grey=.light,pre", "--list", path("type.lis"), "--theme-pressed",
+                                 ".light,pre=#1B5E20"};
+    const Result check = RunTool(QStringList{"--modern", "--check"} + options);
+    EXPECT_EQ(check.status, 1);
+    EXPECT_TRUE(check.out.startsWith("thumb-edge: 15.61:1 (#000000 against #C8E6C9)\n"
+                                     "thumb-edge-top-left: 3.81:1 (#2E7D32 against #C8E6C9)\n"
+                                     "arrow: 4.09:1 (#000000 against #2E7D32)\n"
+                                     "thumb: 3.81:1 (#2E7D32 against #C8E6C9)\n"
+                                     "dark-thumb-edge: "))
+        << check.out.constData();
+    EXPECT_TRUE(check.out.endsWith("dark-thumb-hover: 3.02:1 (#606060 against #101010)\n"
+                                   "theme .light,pre thumb-edge: 11.54:1 (#000000 against #C0C0C0)\n"
+                                   "theme .light,pre thumb-edge-top-left: 1.18:1 (#D4D0C8 against #C0C0C0)\n"
+                                   "theme .light,pre arrow: 13.65:1 (#000000 against #D4D0C8)\n"
+                                   "theme .light,pre thumb: 1.18:1 (#D4D0C8 against #C0C0C0), under 3:1\n"
+                                   "theme .light,pre thumb-pressed: 4.32:1 (#1B5E20 against #C0C0C0)\n"
+                                   "target-size: the 16-pixel arrow buttons and thumb are under the 24 CSS pixels of WCAG 2.5.8, next to the track (information, not a failure)\n"))
+        << check.out.constData();
+    // The main scheme passes: the theme alone fails the run.
+    EXPECT_EQ(RunTool({"--modern", "--check", path("forest.tvf")}).status, 0);
+    EXPECT_EQ(RunTool({"--modern", "--check", path("forest.tvf"), "--theme", "grey=.g", "--list", path("type.lis")})
+                  .status,
+              1);
+
+    const Result css = RunTool(QStringList{"--modern"} + options);
+    EXPECT_EQ(css.status, 0) << css.err.constData();
+    EXPECT_TRUE(css.out.contains("/* Dark scheme, hovered thumb against track: 3.02:1 */")) << css.out.constData();
+    EXPECT_TRUE(css.out.contains("/* Theme .light,pre, thumb against track, two-colour form: 1.18:1"));
+    EXPECT_TRUE(css.out.contains("/* Theme .light,pre, pressed thumb against track: 4.32:1 */"));
 }
 
 // The check covers what the chosen bar draws: no arrow pair without
@@ -842,6 +954,77 @@ INSTANTIATE_TEST_SUITE_P(
                   "Cannot open file @/none.tvf"}),
     [](const auto &info) { return std::string(info.param.label); });
 
+// More named themes than a site keeps track of.
+QStringList TooManyThemes()
+{
+    QStringList arguments{"--modern", "--base", "3366CC", "--list", "@/type.lis", "-o", "@/out.css"};
+    for (int i = 0; i <= MaxSiteThemes; ++i)
+        arguments << "--theme" << QStringLiteral("grey=.t%1").arg(i);
+    return arguments;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Themes, Errors,
+    testing::Values(
+        ErrorCase{"dark_when_without_modern", {"--base", "3366CC", "--dark-when", "os"}, "--dark-when needs --modern"},
+        ErrorCase{"dark_when_without_twin", {"--modern", "--base", "3366CC", "--dark-when", ".dark"},
+                  "--dark-when needs a dark twin: --dark-scheme, --dark or --dark-colours"},
+        ErrorCase{"dark_pressed_without_twin", {"--modern", "--base", "3366CC", "--dark-pressed", "red"},
+                  "--dark-pressed needs a dark twin: --dark-scheme, --dark or --dark-colours"},
+        ErrorCase{"dark_when_invalid",
+                  {"--modern", "--base", "3366CC", "--dark-colours", ",,,#222,,,", "--dark-when", ".dark {x}", "-o",
+                   "@/out.css"},
+                  "--dark-when: \"{\" at 7 cannot stand in a selector list"},
+        ErrorCase{"dark_when_empty", {"--modern", "--base", "3366CC", "--dark-colours", ",,,#222,,,", "--dark-when", " "},
+                  "--dark-when: give os, color-scheme or a selector list"},
+        ErrorCase{"bad_dark_hover", {"--modern", "--base", "3366CC", "--dark-colours", ",,,#222,,,", "--dark-hover", "x"},
+                  "--dark-hover: \"x\" is not a colour; give six hexadecimal digits RRGGBB or a CSS colour"},
+        ErrorCase{"theme_without_modern", {"--base", "3366CC", "--theme", "grey=.x"}, "--theme needs --modern"},
+        ErrorCase{"theme_without_equals", {"--modern", "--base", "3366CC", "--theme", "grey"},
+                  "--theme \"grey\": give SOURCE=SELECTOR, a list scheme's name or a .tvf file, then \"=\" and a "
+                  "selector list"},
+        ErrorCase{"theme_without_selector", {"--modern", "--base", "3366CC", "--theme", "grey= "},
+                  "--theme \"grey= \": no selector after \"=\""},
+        ErrorCase{"theme_selector_invalid",
+                  {"--modern", "--base", "3366CC", "--theme", "grey=.a::after", "-o", "@/out.css"},
+                  "--theme \"grey=.a::after\": the selector \".a::after\": \"::\" at 3: a pseudo-element has no "
+                  "scroll bars of its own"},
+        ErrorCase{"theme_selector_twice",
+                  {"--modern", "--base", "3366CC", "--list", "@/type.lis", "--theme", "grey=.a,pre", "--theme",
+                   "grey= .a, pre", "-o", "@/out.css"},
+                  "--theme: the selector \" .a, pre\" is given twice"},
+        ErrorCase{"theme_on_the_twins_selector",
+                  {"--modern", "--base", "3366CC", "--list", "@/type.lis", "--dark-colours", ",,,#222,,,",
+                   "--dark-when", ".dark", "--theme", "grey=.dark"},
+                  "--theme: the selector \".dark\" is the dark twin's (--dark-when)"},
+        ErrorCase{"theme_scheme_unknown", {"--modern", "--base", "3366CC", "--list", "@/type.lis", "--theme", "night=.n"},
+                  "--theme: no scheme \"night\" in @/type.lis"},
+        // The value splits at its first "=": a file name with one cannot be given.
+        ErrorCase{"theme_file_name_with_equals",
+                  {"--modern", "--base", "3366CC", "--list", "@/type.lis", "--theme", "@/a=b.tvf=.n"},
+                  "--theme: no scheme \"@/a\" in @/type.lis; a scheme name or file name that holds \"=\" cannot be "
+                  "given to --theme"},
+        ErrorCase{"theme_file_missing", {"--modern", "--base", "3366CC", "--theme", "@/none.tvf=.n", "-o", "@/out.css"},
+                  "Cannot open file @/none.tvf"},
+        ErrorCase{"output_is_a_theme_file", {"--modern", "--base", "3366CC", "--theme", "@/bom.tvf=.n", "-o", "@/bom.tvf"},
+                  "-o @/bom.tvf is the file the colours are read from; nothing written"},
+        ErrorCase{"theme_file_bad", {"--modern", "--base", "3366CC", "--theme", "@/bad.tvf=.n"},
+                  "--theme: @/bad.tvf: slot 2 (arrow): \"00ZZ00\" is not a colour"},
+        ErrorCase{"theme_state_for_no_theme",
+                  {"--modern", "--base", "3366CC", "--list", "@/type.lis", "--theme", "grey=.a", "--theme-hover",
+                   " .a=red"},
+                  "--theme-hover: no --theme names the selector \" .a\""},
+        ErrorCase{"theme_state_twice",
+                  {"--modern", "--base", "3366CC", "--list", "@/type.lis", "--theme", "grey=[data-theme=g]",
+                   "--theme-pressed", "[data-theme=g]=red", "--theme-pressed", "[data-theme=g]=blue"},
+                  "--theme-pressed given twice for the selector \"[data-theme=g]\""},
+        ErrorCase{"theme_state_bad_colour",
+                  {"--modern", "--base", "3366CC", "--list", "@/type.lis", "--theme", "grey=.a", "--theme-hover",
+                   ".a=x12"},
+                  "--theme-hover \".a\": \"x12\" is not a colour; give six hexadecimal digits RRGGBB or a CSS colour"},
+        ErrorCase{"too_many_themes", TooManyThemes(), "--theme given 65 times: at most 64 named themes"}),
+    [](const auto &info) { return std::string(info.param.label); });
+
 // --- Other formats -----------------------------------------------------------
 
 TEST_F(TavrelCss, EachFormatIsTheCoresTextWithoutModernAndCssIsTheExport)
@@ -901,6 +1084,25 @@ TEST_F(TavrelCss, TheCssFormatsLintCleanWithEveryChoiceAndATwin)
         const Result made = RunTool({"--format", format, "--colours", "white,black,black,#d4d0c8,#d4d0c8,gray,",
                                      "--hover", "red", "--pressed", "oklch(0.5 0.2 30)", "--width", "8", "--scope",
                                      ".box, pre", "--gutter", "--dark-colours", ",,,#222,,,#111", "-o", file});
+        ASSERT_EQ(made.status, 0) << made.err.constData();
+        const Result lint = RunTool({"--lint", "--strict", file});
+        EXPECT_EQ(lint.status, 0) << format << ": " << lint.out.constData() << lint.err.constData();
+    }
+}
+
+// The twin on a selector and named themes, one selector with quotes: every
+// CSS form still lints clean.
+TEST_F(TavrelCss, TheCssFormatsLintCleanWithNamedThemes)
+{
+    Write(path("type.lis"), List);
+    Write(path("forest.tvf"), Forest);
+    for (const char *format : {"css", "vars", "tailwind"}) {
+        const QString file = path(QStringLiteral("%1.css").arg(QLatin1String(format)));
+        const Result made = RunTool({"--modern", "--format", format, "--base", "3366CC", "--scope", ".box, pre",
+                                     "--dark-colours", ",,,#222,,,", "--dark-when", "[data-bs-theme=dark]",
+                                     "--dark-hover", "red", "--theme", path("forest.tvf") + "=[data-theme=\"forest\"]",
+                                     "--theme", "grey=.light", "--list", path("type.lis"), "--theme-pressed",
+                                     ".light=blue", "-o", file});
         ASSERT_EQ(made.status, 0) << made.err.constData();
         const Result lint = RunTool({"--lint", "--strict", file});
         EXPECT_EQ(lint.status, 0) << format << ": " << lint.out.constData() << lint.err.constData();

@@ -1,4 +1,5 @@
-// The other formats from any field texts (main and twin) and any scheme
+// The other formats from any field texts (main and twin), any selector a
+// named theme may take (the main texts as its colours) and any scheme
 // name: the design tokens are JSON with one token a colour, the palette is
 // read back by our reader row for row, and in the CSS formats every colour
 // is a variable except in the declarations and the SVG addresses, whose
@@ -41,12 +42,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     in.colours = fuzz::FieldTexts(parts.head);
     if (!second.head.isEmpty())
         in.style.dark = fuzz::FieldTexts(second.head);
-    in.name = QString::fromUtf8(second.rest.left(64));
+    const fuzz::Parts third = fuzz::SplitFirstLine(reinterpret_cast<const uint8_t *>(second.rest.constData()),
+                                                   size_t(second.rest.size()));
+    const QString selector = QString::fromUtf8(third.head.left(64));
+    if (!selector.trimmed().isEmpty() && !CheckScope(selector))
+        in.style.themes << SiteTheme{selector, in.colours, {}, {}};
+    in.name = QString::fromUtf8(third.rest.left(64));
     // Written out only for a failure's message.
     auto shown = [&] { return fuzz::ShownBytes(QByteArrayView(data, qsizetype(size))); };
 
     const QJsonDocument tokens = QJsonDocument::fromJson(ColourFormatText(ColourFormat::Dtcg, in));
-    FUZZ_CHECK(tokens.isObject() && tokens.object().size() == (in.style.dark ? 2 : 1), shown());
+    FUZZ_CHECK(tokens.isObject() && tokens.object().size() == (in.style.dark ? 2 : 1) + in.style.themes.size(), shown());
 
     const QByteArray gpl = ColourFormatText(ColourFormat::Gpl, in);
     const std::optional<Palette> palette = ReadGimpPalette(gpl);

@@ -220,6 +220,37 @@ TEST(DesignTokens, ADarkTwinIsASecondGroup)
     ExpectGroup(tokens.value("tavrel-dark").toObject(), ResolveSlotColours(Night));
 }
 
+// Named themes follow the twin, one group each in the order given, the
+// selector (quotes and all) the group's description; a theme's state is its
+// own or else the main one.
+TEST(DesignTokens, NamedThemesAreGroupsInTheirOrderDescribedByTheirSelectors)
+{
+    ModernStyle style = WithTwin(Night);
+    style.colours[ColourPart::Hover] = 0x123456;
+    style.themes = {SiteTheme{QStringLiteral("[data-theme=\"forest\"] .a\\:b"), Distinct, {}, {}},
+                    SiteTheme{QStringLiteral(".light, pre"), Grey, {}, {}}};
+    style.themes[1].colours[ColourPart::Hover] = 0x654321;
+    const QByteArray text = ColourFormatText(ColourFormat::Dtcg, {Grey, style});
+    const QJsonObject tokens = Tokens({Grey, style});
+    EXPECT_EQ(tokens.keys(), (QStringList{"tavrel", "tavrel-dark", "tavrel-theme-1", "tavrel-theme-2"}));
+    EXPECT_LT(text.indexOf("\"tavrel-dark\""), text.indexOf("\"tavrel-theme-1\""));
+    EXPECT_LT(text.indexOf("\"tavrel-theme-1\""), text.indexOf("\"tavrel-theme-2\""));
+    const QJsonObject first = tokens.value("tavrel-theme-1").toObject();
+    const QJsonObject second = tokens.value("tavrel-theme-2").toObject();
+    EXPECT_EQ(first.value("$description").toString(), "[data-theme=\"forest\"] .a\\:b");
+    EXPECT_EQ(second.value("$description").toString(), ".light,pre");
+    ExpectGroup(first, ResolveSlotColours(Distinct));
+    ExpectGroup(second, ResolveSlotColours(Grey));
+    auto hover = [](const QJsonObject &group) {
+        return group.value("hover").toObject().value("$value").toObject().value("hex").toString();
+    };
+    EXPECT_EQ(hover(first), "#123456");
+    EXPECT_EQ(hover(second), "#654321");
+    // Without a twin the themes follow the main group.
+    style.dark.reset();
+    EXPECT_EQ(Tokens({Grey, style}).keys(), (QStringList{"tavrel", "tavrel-theme-1", "tavrel-theme-2"}));
+}
+
 TEST(DesignTokens, TheBaseColourAloneGivesItsDerivedSet)
 {
     const SlotTexts base = Parts({{ColourPart::Base, "3366CC"}});
@@ -312,6 +343,24 @@ TEST(GimpPalette, BaseColourAndDarkTwinRows)
               "GIMP Palette\nName: Tavrel\n 51 102 204\tbase\n 16  32  48\tbase (dark)\n");
     // A name stays on its line.
     EXPECT_TRUE(ColourFormatText(ColourFormat::Gpl, {base, {}, QStringLiteral("a\nb")}).contains("Name: a b\n"));
+}
+
+// Each second scheme's rows carry its mark and only the states of its own:
+// the others are the main scheme's rows.
+TEST(GimpPalette, TwinAndThemeRowsAreMarkedAndCarryTheirOwnStates)
+{
+    ModernStyle style = WithTwin(Parts({{ColourPart::Base, "102030"}}));
+    style.colours[ColourPart::Hover] = 0x0000FF;
+    style.darkColours[ColourPart::Pressed] = 0x800000;
+    style.themes = {SiteTheme{QStringLiteral(" .a, pre "), Parts({{ColourPart::Base, "00FF00"}}), {}, {}},
+                    SiteTheme{QStringLiteral("[data-theme=x]"), Parts({{ColourPart::Base, "FFFFFF"}}), {}, {}}};
+    style.themes[0].colours[ColourPart::Hover] = 0x112233;
+    EXPECT_EQ(ColourFormatText(ColourFormat::Gpl, {Parts({{ColourPart::Base, "3366CC"}}), style}),
+              "GIMP Palette\nName: Tavrel\n"
+              " 51 102 204\tbase\n  0   0 255\thover\n"
+              " 16  32  48\tbase (dark)\n128   0   0\tpressed (dark)\n"
+              "  0 255   0\tbase (.a,pre)\n 17  34  51\thover (.a,pre)\n"
+              "255 255 255\tbase ([data-theme=x])\n");
 }
 
 TEST(GimpPalette, ReadsBackWhatItWrites)

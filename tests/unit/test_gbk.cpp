@@ -35,6 +35,8 @@ INSTANTIATE_TEST_SUITE_P(
                     EncodeCase{"MixedWithPinyinAndEuro", QStringLiteral("a蓝é€"), "a\xC0\xB6\xA8\xA6\x80", true},
                     EncodeCase{"NulCharacter", QString(QChar(0)) + QLatin1Char('x'), Bytes("\0x", 2), true},
                     EncodeCase{"HangulIsNotInGbk", QStringLiteral("a한b"), "a?b", false},
+                    // Runs of other characters between ASCII, one of them with a gap.
+                    EncodeCase{"RunsBetweenAscii", QStringLiteral("蓝a한色b方"), "\xC0\xB6" "a?\xC9\xAB" "b\xB7\xBD", false},
                     EncodeCase{"SurrogatePairIsOneQuestionMark", QStringLiteral("蓝😀"), "\xC0\xB6?", false},
                     EncodeCase{"LoneHighSurrogateAtEnd", QStringLiteral("a") + QChar(0xD83D), "a?", false},
                     EncodeCase{"LoneLowSurrogateInside", QStringLiteral("a") + QChar(0xDE00) + QStringLiteral("蓝"),
