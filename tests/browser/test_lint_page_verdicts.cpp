@@ -91,6 +91,73 @@ TEST_P(PageVerdicts, TheBarIsDrawnExactlyWhereTheLintFindsNoError)
                                 }();
 }
 
+// Pages that link a framework's own sheet before the program's: the lint on
+// the page, and Chromium's bar, for an element the drawing targets and, for
+// Primer, its thin sticky pane carrying the drawn class too.
+TEST(FrameworkPageVerdicts, TheBarIsDrawnExactlyWhereTheLintFindsNoError)
+{
+    SKIP_WITHOUT_BROWSER(headless::Browser::Chromium);
+    const QString modules =
+        QFileInfo(QStringLiteral(__FILE__)).dir().absoluteFilePath(QStringLiteral("../npm/node_modules"));
+    ASSERT_TRUE(QFileInfo::exists(modules + QStringLiteral("/.package-lock.json")))
+        << "the npm packages of tests/npm are missing: run tools/install-deps.sh";
+    const struct {
+        const char *sheet;
+        const char *element; // the drawn element's opening tag
+        bool drawn; // what Chromium does; the lint must agree
+    } cases[] = {
+        {"daisyui/daisyui.css", "<div class=\"box\">", false},
+        {"@primer/css/dist/primer.css", "<div class=\"box\">", true},
+        // Primer's sticky pane is thin inside a .PageLayout alone.
+        {"@primer/css/dist/primer.css", "<div class=\"PageLayout-pane--sticky box\">", true},
+        {"@primer/css/dist/primer.css", "<div class=\"PageLayout\"><div class=\"PageLayout-pane--sticky box\">", false},
+        {"bootstrap/dist/css/bootstrap.css", "<div class=\"box\">", true},
+        {"bulma/css/bulma.css", "<div class=\"box\">", true},
+        {"@picocss/pico/css/pico.css", "<div class=\"box\">", true},
+    };
+    for (const auto &c : cases) {
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        ASSERT_TRUE(QFile::copy(modules + u'/' + QLatin1String(c.sheet), dir.filePath(QStringLiteral("framework.css"))))
+            << c.sheet;
+        QFile ours(dir.filePath(QStringLiteral("tavrel.css")));
+        ASSERT_TRUE(ours.open(QIODevice::WriteOnly));
+        ours.write(ProgramSheet());
+        ours.close();
+        const QByteArray page = QByteArray("<!DOCTYPE html><html><head><link rel=stylesheet href=framework.css>"
+                                           "<link rel=stylesheet href=tavrel.css></head><body>\n")
+                                + c.element + "</div>";
+        const QString path = dir.filePath(QStringLiteral("page.html"));
+        const auto write = [&](const QByteArray &bytes) {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write(bytes);
+        };
+        write(page);
+        const LintResult result = LintFile(path);
+        ASSERT_EQ(result.problem, LintProblem::None) << c.sheet;
+        const bool error = std::any_of(result.findings.begin(), result.findings.end(),
+                                       [](const LintFinding &f) { return f.severity == LintSeverity::Error; });
+
+        write(page + Measure(".box"));
+        std::string log;
+        const QString dom = headless::DumpDom(path, &log);
+        ASSERT_FALSE(dom.isEmpty()) << log;
+        const QRegularExpressionMatch bars =
+            QRegularExpression(QStringLiteral("data-bars=\"(-?\\d+) (-?\\d+)\"")).match(dom);
+        ASSERT_TRUE(bars.hasMatch()) << c.sheet;
+        const bool drawn = bars.captured(1).toInt() == 16;
+        EXPECT_EQ(drawn, c.drawn) << c.sheet << " " << c.element << ": the bar is " << bars.captured(1).toStdString()
+                                  << " pixels wide";
+        EXPECT_EQ(error, !drawn) << c.sheet << " " << c.element << ": the lint says:\n" << [&] {
+            std::string lines;
+            for (const LintFinding &f : result.findings)
+                lines += LintFindingLine(f).toStdString() + "\n";
+            return lines;
+        }();
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Lint, PageVerdicts, testing::ValuesIn(SiteCases),
                          [](const testing::TestParamInfo<SiteCase> &info) { return std::string(info.param.name); });
 
