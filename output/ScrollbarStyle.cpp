@@ -89,6 +89,39 @@ QString ThinBevel(const ClassicScrollbarColours &c)
 }
 
 
+// One rule a line: every selector before each pseudo-element, then the
+// declarations. The selectors' length is counted once for all the rules.
+class RuleWriter {
+public:
+    explicit RuleWriter(const QStringList &selectors)
+        : m_selectors(selectors)
+    {
+        for (const QString &selector : selectors)
+            m_selectorsSize += selector.size() + 1;
+    }
+
+    QString operator()(std::initializer_list<QString> pseudos, const QString &declarations) const
+    {
+        QString text;
+        qsizetype size = declarations.size() + 2;
+        for (const QString &pseudo : pseudos)
+            size += m_selectorsSize + pseudo.size() * m_selectors.size();
+        text.reserve(size);
+        for (const QString &pseudo : pseudos) {
+            for (const QString &selector : m_selectors) {
+                if (!text.isEmpty())
+                    text += u',';
+                text += selector + pseudo;
+            }
+        }
+        return text + u'{' + declarations + u'}';
+    }
+
+private:
+    const QStringList &m_selectors;
+    qsizetype m_selectorsSize = 0;
+};
+
 } // namespace
 
 std::optional<Rgb> BarDrawing::Drawn(ColourPart part) const
@@ -124,24 +157,7 @@ QStringList ScrollbarStyleRuleLines(const QStringList &selectors, const BarDrawi
                                                      + QLatin1String(" repeat");
     const QLatin1String button("::-webkit-scrollbar-button:single-button");
     const QLatin1String thumb("::-webkit-scrollbar-thumb");
-    qsizetype selectorsSize = 0;
-    for (const QString &selector : selectors)
-        selectorsSize += selector.size() + 1;
-    auto rule = [&selectors, selectorsSize](std::initializer_list<QString> pseudos, const QString &declarations) {
-        QString text;
-        qsizetype size = declarations.size() + 2;
-        for (const QString &pseudo : pseudos)
-            size += selectorsSize + pseudo.size() * selectors.size();
-        text.reserve(size);
-        for (const QString &pseudo : pseudos) {
-            for (const QString &selector : selectors) {
-                if (!text.isEmpty())
-                    text += u',';
-                text += selector + pseudo;
-            }
-        }
-        return text + u'{' + declarations + u'}';
-    };
+    const RuleWriter rule(selectors);
     const int size = drawing.thickness;
     const QString px = QString::number(size) + QLatin1String("px");
     const bool buttons = size >= ThinnestWithButtons;
@@ -305,24 +321,7 @@ QList<PropertyValue> PropertyValues(const BarDrawing &scheme, const VariableDraw
 
 QStringList VariableRuleLines(const QStringList &selectors, const VariableDrawing &drawing)
 {
-    qsizetype selectorsSize = 0;
-    for (const QString &selector : selectors)
-        selectorsSize += selector.size() + 1;
-    auto rule = [&selectors, selectorsSize](std::initializer_list<QString> pseudos, const QString &declarations) {
-        QString text;
-        qsizetype size = declarations.size() + 2;
-        for (const QString &pseudo : pseudos)
-            size += selectorsSize + pseudo.size() * selectors.size();
-        text.reserve(size);
-        for (const QString &pseudo : pseudos) {
-            for (const QString &selector : selectors) {
-                if (!text.isEmpty())
-                    text += u',';
-                text += selector + pseudo;
-            }
-        }
-        return text + u'{' + declarations + u'}';
-    };
+    const RuleWriter rule(selectors);
     const QString face = Var(ColourPart::Face);
     const QString track = drawing.checker ? QLatin1String("var(") + QLatin1String(TrackPatternProperty)
                                                 + QLatin1String(") 0 0/2px 2px,") + Var(ColourPart::Track)
