@@ -1,5 +1,7 @@
 #include "ScrollbarPage.h"
 
+#include <QFile>
+
 namespace headless {
 
 QString ScrollbarPage(const QString &stylesheetHref)
@@ -15,6 +17,30 @@ QString ScrollbarPage(const QString &stylesheetHref)
         .arg(ScrollBox.top())
         .arg(ScrollBox.width())
         .arg(ScrollBox.height());
+}
+
+int Differences(const QImage &a, const QImage &b, QRect area)
+{
+    if (a.size() != b.size())
+        return -1;
+    int differ = 0;
+    area &= a.rect();
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            differ += PixelAt(a, x, y) != PixelAt(b, x, y);
+    return differ;
+}
+
+bool WriteFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+QByteArray ReadFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 QString HexText(std::uint32_t colour)

@@ -44,4 +44,19 @@ TwoColourCount CountTwoColours(const QImage &shot, QRect column, std::uint32_t t
 
 QString HexText(std::uint32_t colour);
 
+// A screenshot's pixel as 0xRRGGBB.
+inline std::uint32_t PixelAt(const QImage &shot, int x, int y)
+{
+    return shot.pixel(x, y) & 0xFFFFFF;
+}
+
+// How many pixels of `a` and `b` inside `area` differ; -1 when the pictures
+// differ in size.
+int Differences(const QImage &a, const QImage &b, QRect area);
+
+// A test's files: written whole (false when that fails), or read whole
+// (empty when they cannot be).
+bool WriteFile(const QString &path, const QByteArray &bytes);
+QByteArray ReadFile(const QString &path);
+
 } // namespace headless

@@ -22,19 +22,10 @@
 
 namespace {
 
+using headless::WriteFile;
+using headless::ReadFile;
+
 using headless::Browser;
-
-bool WriteFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-QByteArray ReadFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 void Keep(const QImage &shot, const QString &name)
 {

@@ -18,6 +18,10 @@
 
 namespace {
 
+using headless::WriteFile;
+using headless::Differences;
+using headless::PixelAt;
+
 using headless::Browser;
 
 constexpr QSize Viewport{400, 300};
@@ -30,34 +34,11 @@ const SlotTexts Dark = LinesOf(SchemeFileParts, {"505050", "E0E0E0", "000000", "
 constexpr Rgb Hover = 0x44AA44;
 constexpr Rgb Pressed = 0xAA4444;
 
-bool WriteFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-Rgb At(const QImage &shot, int x, int y)
-{
-    return shot.pixel(x, y) & 0xFFFFFF;
-}
-
 std::string Hex(Rgb colour)
 {
     return headless::HexText(colour).toStdString();
 }
 
-// Pixels of `a` and `b` inside `area` that differ.
-int Differences(const QImage &a, const QImage &b, QRect area)
-{
-    if (a.size() != b.size())
-        return -1;
-    int differ = 0;
-    area &= a.rect();
-    for (int y = area.top(); y <= area.bottom(); ++y)
-        for (int x = area.left(); x <= area.right(); ++x)
-            differ += At(a, x, y) != At(b, x, y);
-    return differ;
-}
 
 class ModernChoices : public testing::Test {
 protected:
@@ -122,17 +103,17 @@ TEST_F(ModernChoices, ThumbAndButtonsTakeTheStateFacesUnderARealPointerInChromiu
 
     // The thumb's face changes, its bevel stays; the button is not touched.
     auto expectThumb = [&](const QImage &shot, Rgb face, const char *state) {
-        EXPECT_EQ(Hex(At(shot, bar + 5, 20)), Hex(face)) << state << ": thumb face";
-        EXPECT_EQ(Hex(At(shot, bar + 15, 20)), Hex(c.At(ColourPart::DarkShadow))) << state << ": thumb's outer right";
-        EXPECT_EQ(Hex(At(shot, bar + 14, 20)), Hex(c.At(ColourPart::Shadow))) << state << ": thumb's inner right";
-        EXPECT_EQ(Hex(At(shot, bar, 16)), Hex(c.At(ColourPart::Light3d))) << state << ": thumb's outer top-left";
-        EXPECT_EQ(Hex(At(shot, bar + 1, 17)), Hex(c.At(ColourPart::Highlight))) << state << ": thumb's inner top-left";
+        EXPECT_EQ(Hex(PixelAt(shot, bar + 5, 20)), Hex(face)) << state << ": thumb face";
+        EXPECT_EQ(Hex(PixelAt(shot, bar + 15, 20)), Hex(c.At(ColourPart::DarkShadow))) << state << ": thumb's outer right";
+        EXPECT_EQ(Hex(PixelAt(shot, bar + 14, 20)), Hex(c.At(ColourPart::Shadow))) << state << ": thumb's inner right";
+        EXPECT_EQ(Hex(PixelAt(shot, bar, 16)), Hex(c.At(ColourPart::Light3d))) << state << ": thumb's outer top-left";
+        EXPECT_EQ(Hex(PixelAt(shot, bar + 1, 17)), Hex(c.At(ColourPart::Highlight))) << state << ": thumb's inner top-left";
     };
     ASSERT_TRUE(chromium.MouseMoved(onThumb)) << chromium.log();
     const QImage hovered = chromium.Capture();
     keep(hovered, QStringLiteral("state-thumb-hover"));
     expectThumb(hovered, Hover, "hovered");
-    EXPECT_EQ(Hex(At(hovered, bar + 3, 3)), Hex(c.At(ColourPart::Face))) << "the button is not under the pointer";
+    EXPECT_EQ(Hex(PixelAt(hovered, bar + 3, 3)), Hex(c.At(ColourPart::Face))) << "the button is not under the pointer";
 
     ASSERT_TRUE(chromium.MousePressed(onThumb)) << chromium.log();
     const QImage held = chromium.Capture();
@@ -144,18 +125,18 @@ TEST_F(ModernChoices, ThumbAndButtonsTakeTheStateFacesUnderARealPointerInChromiu
     ASSERT_TRUE(chromium.MouseMoved(onButton));
     const QImage buttonHovered = chromium.Capture();
     keep(buttonHovered, QStringLiteral("state-button-hover"));
-    EXPECT_EQ(Hex(At(buttonHovered, bar + 3, 3)), Hex(Hover)) << "button face";
-    EXPECT_EQ(Hex(At(buttonHovered, bar + 7, 7)), Hex(c.At(ColourPart::Arrow))) << "arrow";
-    EXPECT_EQ(Hex(At(buttonHovered, bar + 15, 15)), Hex(c.At(ColourPart::DarkShadow))) << "button's outer bottom-right";
-    EXPECT_EQ(Hex(At(buttonHovered, bar + 5, 20)), Hex(c.At(ColourPart::Face))) << "the thumb left alone";
+    EXPECT_EQ(Hex(PixelAt(buttonHovered, bar + 3, 3)), Hex(Hover)) << "button face";
+    EXPECT_EQ(Hex(PixelAt(buttonHovered, bar + 7, 7)), Hex(c.At(ColourPart::Arrow))) << "arrow";
+    EXPECT_EQ(Hex(PixelAt(buttonHovered, bar + 15, 15)), Hex(c.At(ColourPart::DarkShadow))) << "button's outer bottom-right";
+    EXPECT_EQ(Hex(PixelAt(buttonHovered, bar + 5, 20)), Hex(c.At(ColourPart::Face))) << "the thumb left alone";
 
     // Pressed: today's flat pressed drawing in the pressed face.
     ASSERT_TRUE(chromium.MousePressed(onButton));
     const QImage buttonHeld = chromium.Capture();
     keep(buttonHeld, QStringLiteral("state-button-pressed"));
-    EXPECT_EQ(Hex(At(buttonHeld, bar + 3, 3)), Hex(Pressed)) << "button face";
-    EXPECT_EQ(Hex(At(buttonHeld, bar, 0)), Hex(c.At(ColourPart::Shadow))) << "the flat frame";
-    EXPECT_EQ(Hex(At(buttonHeld, bar + 8, 6)), Hex(c.At(ColourPart::Arrow))) << "the arrow's tip, one pixel right and down";
+    EXPECT_EQ(Hex(PixelAt(buttonHeld, bar + 3, 3)), Hex(Pressed)) << "button face";
+    EXPECT_EQ(Hex(PixelAt(buttonHeld, bar, 0)), Hex(c.At(ColourPart::Shadow))) << "the flat frame";
+    EXPECT_EQ(Hex(PixelAt(buttonHeld, bar + 8, 6)), Hex(c.At(ColourPart::Arrow))) << "the arrow's tip, one pixel right and down";
     ASSERT_TRUE(chromium.MouseReleased(onButton));
 
     // The pointer gone, the bar is the one at rest again.
@@ -218,8 +199,8 @@ TEST_F(ModernChoices, ThinnerBarsAreThatThickInChromiumAtOneAndTwoTimesScale)
             // `width` device-independent pixels wide, the page beside it.
             const int y = shot.height() / 2, thick = width * scale;
             for (int x = shot.width() - thick; x < shot.width(); ++x)
-                EXPECT_EQ(Hex(At(shot, x, y)), Hex(*c[ColourPart::Track])) << width << " at " << scale << "x, column " << x;
-            EXPECT_EQ(Hex(At(shot, shot.width() - thick - 1, y)), "FFFFFF") << width << " at " << scale << "x";
+                EXPECT_EQ(Hex(PixelAt(shot, x, y)), Hex(*c[ColourPart::Track])) << width << " at " << scale << "x, column " << x;
+            EXPECT_EQ(Hex(PixelAt(shot, shot.width() - thick - 1, y)), "FFFFFF") << width << " at " << scale << "x";
         }
         // At 1x: where the parts lie.
         std::string log;
@@ -228,19 +209,19 @@ TEST_F(ModernChoices, ThinnerBarsAreThatThickInChromiumAtOneAndTwoTimesScale)
         if (width == 12) {
             // A 12 x 12 button with the classic bevel and a smaller arrow,
             // the thumb below it.
-            EXPECT_EQ(Hex(At(shot, bar, 0)), Hex(c.At(ColourPart::Light3d)));
-            EXPECT_EQ(Hex(At(shot, bar + 11, 11)), Hex(c.At(ColourPart::DarkShadow)));
-            EXPECT_EQ(Hex(At(shot, bar + 5, 4)), Hex(c.At(ColourPart::Arrow))) << "the arrow's tip";
-            EXPECT_EQ(Hex(At(shot, bar + 4, 4)), Hex(c.At(ColourPart::Face)));
-            EXPECT_EQ(Hex(At(shot, bar + 3, 6)), Hex(c.At(ColourPart::Arrow))) << "the arrow's base";
-            EXPECT_EQ(Hex(At(shot, bar, 12)), Hex(c.At(ColourPart::Light3d))) << "the thumb's top-left";
-            EXPECT_EQ(Hex(At(shot, bar + 11, 14)), Hex(c.At(ColourPart::DarkShadow))) << "the thumb's right";
+            EXPECT_EQ(Hex(PixelAt(shot, bar, 0)), Hex(c.At(ColourPart::Light3d)));
+            EXPECT_EQ(Hex(PixelAt(shot, bar + 11, 11)), Hex(c.At(ColourPart::DarkShadow)));
+            EXPECT_EQ(Hex(PixelAt(shot, bar + 5, 4)), Hex(c.At(ColourPart::Arrow))) << "the arrow's tip";
+            EXPECT_EQ(Hex(PixelAt(shot, bar + 4, 4)), Hex(c.At(ColourPart::Face)));
+            EXPECT_EQ(Hex(PixelAt(shot, bar + 3, 6)), Hex(c.At(ColourPart::Arrow))) << "the arrow's base";
+            EXPECT_EQ(Hex(PixelAt(shot, bar, 12)), Hex(c.At(ColourPart::Light3d))) << "the thumb's top-left";
+            EXPECT_EQ(Hex(PixelAt(shot, bar + 11, 14)), Hex(c.At(ColourPart::DarkShadow))) << "the thumb's right";
         } else {
             // No buttons: the thumb from the top, one line of bevel a side.
-            EXPECT_EQ(Hex(At(shot, bar, 3)), Hex(c.At(ColourPart::Highlight)));
-            EXPECT_EQ(Hex(At(shot, bar + 7, 3)), Hex(c.At(ColourPart::DarkShadow)));
-            EXPECT_EQ(Hex(At(shot, bar + 3, 3)), Hex(c.At(ColourPart::Face)));
-            EXPECT_EQ(Hex(At(shot, bar + 3, 0)), Hex(c.At(ColourPart::Highlight))) << "the thumb starts at the top";
+            EXPECT_EQ(Hex(PixelAt(shot, bar, 3)), Hex(c.At(ColourPart::Highlight)));
+            EXPECT_EQ(Hex(PixelAt(shot, bar + 7, 3)), Hex(c.At(ColourPart::DarkShadow)));
+            EXPECT_EQ(Hex(PixelAt(shot, bar + 3, 3)), Hex(c.At(ColourPart::Face)));
+            EXPECT_EQ(Hex(PixelAt(shot, bar + 3, 0)), Hex(c.At(ColourPart::Highlight))) << "the thumb starts at the top";
         }
     }
 }
@@ -264,7 +245,7 @@ TEST_F(ModernChoices, FirefoxDrawsThinBarsForTwelveAndEight)
         int columns = 0;
         const int y = box.bottom() - 30;
         for (int x = box.right() - 30; x <= box.right(); ++x)
-            columns += At(shot, x, y) == FlatTrackColour(c);
+            columns += PixelAt(shot, x, y) == FlatTrackColour(c);
         return columns;
     };
     const int classic = thickness(16);
@@ -346,7 +327,7 @@ TEST_F(ModernChoices, TheCornerIsTheFaceUntilItsOwnColourIsChosen)
         keep(shot, QLatin1String(name));
         // The corner square is the box's last 16 x 16 pixels.
         for (const QPoint at : {QPoint(155, 155), QPoint(162, 162), QPoint(169, 169)})
-            EXPECT_EQ(Hex(At(shot, at.x(), at.y())), Hex(expected)) << name << " at " << at.x() << "," << at.y();
+            EXPECT_EQ(Hex(PixelAt(shot, at.x(), at.y())), Hex(expected)) << name << " at " << at.x() << "," << at.y();
     }
 }
 
@@ -429,7 +410,7 @@ TEST_F(ModernChoices, ForcedColoursGiveTheBrowsersOwnBarPixelForPixel)
         std::string log;
         const QImage shot = headless::Screenshot(Browser::Chromium,
                                                  scrollingPage(QStringLiteral("dark"), Css(Dark, {})), Viewport, &log);
-        EXPECT_EQ(Hex(At(shot, Viewport.width() - 16 + 5, 20)), "303030");
+        EXPECT_EQ(Hex(PixelAt(shot, Viewport.width() - 16 + 5, 20)), "303030");
     }
 }
 

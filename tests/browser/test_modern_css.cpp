@@ -25,6 +25,8 @@ void PrintTo(const QString &text, std::ostream *out)
 
 namespace {
 
+using headless::WriteFile;
+
 using headless::Browser;
 
 using P = ColourPart;
@@ -56,12 +58,6 @@ const Scheme Schemes[] = {
 void PrintTo(const Scheme &scheme, std::ostream *out)
 {
     *out << scheme.name;
-}
-
-bool WriteFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
 // What a rule line says: its selector and the properties it sets.

@@ -23,6 +23,11 @@
 
 namespace {
 
+using headless::WriteFile;
+using headless::ReadFile;
+using headless::Differences;
+using headless::PixelAt;
+
 using headless::Browser;
 
 constexpr QSize Viewport{400, 300};
@@ -40,23 +45,6 @@ const SlotTexts Checkered = LinesOf(SchemeFileParts, {"C0C0C0", "FFFFFF", "80808
 constexpr Rgb MainHover = 0x44AA44, MainPressed = 0xAA4444;
 constexpr Rgb TwinHover = 0x6A5ACD, TwinPressed = 0x8B4513;
 
-bool WriteFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-QByteArray ReadFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-Rgb At(const QImage &shot, int x, int y)
-{
-    return shot.pixel(x, y) & 0xFFFFFF;
-}
-
 std::string Hex(Rgb colour)
 {
     return headless::HexText(colour).toStdString();
@@ -69,17 +57,6 @@ void Keep(const QImage &shot, const QString &name)
     shot.save(QStringLiteral("%1/themes-%2.png").arg(dir, name));
 }
 
-int Differences(const QImage &a, const QImage &b, QRect area)
-{
-    if (a.size() != b.size())
-        return -1;
-    int differ = 0;
-    area &= a.rect();
-    for (int y = area.top(); y <= area.bottom(); ++y)
-        for (int x = area.left(); x <= area.right(); ++x)
-            differ += At(a, x, y) != At(b, x, y);
-    return differ;
-}
 
 headless::BarColours Bar(const SlotTexts &texts)
 {
@@ -306,7 +283,7 @@ TEST_F(SiteThemes, TheTwinsOwnHoverAndPressedColoursUnderARealPointer)
         EXPECT_TRUE(act(at)) << chromium.log();
         const QImage shot = chromium.Capture();
         EXPECT_FALSE(shot.isNull()) << chromium.log();
-        return shot.isNull() ? std::pair<Rgb, Rgb>{} : std::pair{At(shot, bar + 5, 20), At(shot, bar + 3, 3)};
+        return shot.isNull() ? std::pair<Rgb, Rgb>{} : std::pair{PixelAt(shot, bar + 5, 20), PixelAt(shot, bar + 3, 3)};
     };
     auto move = [&](QPoint at) { return chromium.MouseMoved(at); };
     auto press = [&](QPoint at) { return chromium.MousePressed(at); };
@@ -324,9 +301,9 @@ TEST_F(SiteThemes, TheTwinsOwnHoverAndPressedColoursUnderARealPointer)
     release(onThumb);
     EXPECT_EQ(Hex(faces(move, onButton).second), Hex(TwinHover)) << "hovered button";
     const QImage held = (press(onButton), chromium.Capture());
-    EXPECT_EQ(Hex(At(held, bar + 3, 3)), Hex(TwinPressed)) << "pressed button";
-    EXPECT_EQ(Hex(At(held, bar, 0)), Hex(twin.shadow)) << "the pressed button's flat frame";
-    EXPECT_EQ(Hex(At(held, bar + 8, 6)), Hex(twin.arrow)) << "the arrow's tip, one pixel right and down";
+    EXPECT_EQ(Hex(PixelAt(held, bar + 3, 3)), Hex(TwinPressed)) << "pressed button";
+    EXPECT_EQ(Hex(PixelAt(held, bar, 0)), Hex(twin.shadow)) << "the pressed button's flat frame";
+    EXPECT_EQ(Hex(PixelAt(held, bar + 8, 6)), Hex(twin.arrow)) << "the arrow's tip, one pixel right and down";
     release(onButton);
     move(away);
     EXPECT_EQ(Differences(rest, chromium.Capture(), QRect(bar, 0, 16, Viewport.height())), 0) << "the pointer gone";
@@ -676,10 +653,10 @@ TEST_F(SiteThemes, WithoutThemesTheBarIsTheClassicDrawingAtOneAndTwoTimes)
                 int unsquare = 0;
                 for (int y = 0; y < Viewport.height(); ++y) {
                     for (int x = 0; x < Viewport.width(); ++x) {
-                        const Rgb p = At(shot, 2 * x, 2 * y);
+                        const Rgb p = PixelAt(shot, 2 * x, 2 * y);
                         halved.setPixel(x, y, 0xFF000000 | p);
-                        unsquare += At(shot, 2 * x + 1, 2 * y) != p || At(shot, 2 * x, 2 * y + 1) != p
-                                    || At(shot, 2 * x + 1, 2 * y + 1) != p;
+                        unsquare += PixelAt(shot, 2 * x + 1, 2 * y) != p || PixelAt(shot, 2 * x, 2 * y + 1) != p
+                                    || PixelAt(shot, 2 * x + 1, 2 * y + 1) != p;
                     }
                 }
                 EXPECT_EQ(unsquare, 0) << c.name;
