@@ -3,6 +3,7 @@
 // the user types, and the menu bar driven by real keys.
 #include "ChildProcess.h"
 #include "E2eTest.h"
+#include "PrivateBus.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -69,25 +70,9 @@ protected:
     void SetUp() override
     {
         E2eTest::SetUp();
-        const auto config = scratch() / "bus.conf";
-        std::ofstream(config) << "<busconfig><type>session</type><listen>unix:dir=" << scratch().string()
-                              << "</listen><auth>EXTERNAL</auth><policy context=\"default\">"
-                                 "<allow send_destination=\"*\" eavesdrop=\"true\"/><allow eavesdrop=\"true\"/>"
-                                 "<allow own=\"*\"/></policy></busconfig>\n";
-        const auto busOutput = scratch() / "bus.out";
-        m_bus = std::make_unique<ChildProcess>(ProcessSpec{
-            {"dbus-daemon", "--config-file=" + config.string(), "--print-address=1", "--nofork"}, {}, {}, {}, busOutput});
-        ASSERT_TRUE(waitUntil(
-            [&] {
-                const std::string text = ReadAll(busOutput);
-                const auto end = text.find('\n');
-                if (end == std::string::npos)
-                    return false;
-                m_address = text.substr(0, end);
-                return true;
-            },
-            10s))
-            << "dbus-daemon gave no address: " << ReadAll(busOutput);
+        PrivateBus bus = StartPrivateBus(scratch());
+        m_bus = std::move(bus.daemon);
+        m_address = bus.address;
 
         const auto runtime = scratch() / "runtime";
         std::filesystem::create_directories(runtime);

@@ -3,6 +3,7 @@
 // on a private session bus for the colour.
 #include "ChildProcess.h"
 #include "E2eTest.h"
+#include "PrivateBus.h"
 
 #include <filesystem>
 #include <fstream>
@@ -44,25 +45,9 @@ protected:
     void SetUp() override
     {
         E2eTest::SetUp();
-        const auto config = scratch() / "bus.conf";
-        std::ofstream(config) << "<busconfig><type>session</type><listen>unix:dir=" << scratch().string()
-                              << "</listen><auth>EXTERNAL</auth><policy context=\"default\">"
-                                 "<allow send_destination=\"*\" eavesdrop=\"true\"/><allow eavesdrop=\"true\"/>"
-                                 "<allow own=\"*\"/></policy></busconfig>\n";
-        const auto output = scratch() / "bus.out";
-        m_bus = std::make_unique<ChildProcess>(ProcessSpec{
-            {"dbus-daemon", "--config-file=" + config.string(), "--print-address=1", "--nofork"}, {}, {}, {}, output});
-        ASSERT_TRUE(waitUntil(
-            [&] {
-                const std::string text = ReadAll(output);
-                const auto end = text.find('\n');
-                if (end == std::string::npos)
-                    return false;
-                m_address = text.substr(0, end);
-                return true;
-            },
-            10s))
-            << "dbus-daemon gave no address: " << ReadAll(output);
+        PrivateBus bus = StartPrivateBus(scratch());
+        m_bus = std::move(bus.daemon);
+        m_address = bus.address;
     }
     void TearDown() override
     {
