@@ -1,9 +1,9 @@
 // The program as a screen reader meets it: its accessibility tree read over
 // AT-SPI from a bus and registry of the test's own, the events it sends while
 // the user types, and the menu bar driven by real keys.
+#include "AccessibilityBus.h"
 #include "ChildProcess.h"
 #include "E2eTest.h"
-#include "PrivateBus.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -18,6 +18,7 @@
 
 using namespace e2e;
 using namespace e2e::tavrel;
+using namespace e2e::atspi;
 
 namespace {
 
@@ -35,28 +36,6 @@ std::string Utf8(const QString &text)
     return text.toStdString();
 }
 
-void Walk(const QJsonObject &node, const std::function<void(const QJsonObject &)> &visit)
-{
-    visit(node);
-    for (const QJsonValue child : node[QStringLiteral("children")].toArray())
-        Walk(child.toObject(), visit);
-}
-
-bool Has(const QJsonObject &node, const char *list, const char *entry)
-{
-    return node[QLatin1String(list)].toArray().contains(QJsonValue(QLatin1String(entry)));
-}
-
-QString Name(const QJsonObject &node)
-{
-    return node[QStringLiteral("name")].toString();
-}
-
-QString Role(const QJsonObject &node)
-{
-    return node[QStringLiteral("role")].toString();
-}
-
 // A caption as a field is named by it: without its colon and blanks.
 QString Bare(QString caption)
 {
@@ -65,65 +44,28 @@ QString Bare(QString caption)
 
 class AccessibilityTest : public E2eTest {
 protected:
-    // A session bus of this test's own that starts nothing by itself, with
-    // the accessibility bus and its registry started on it by hand.
     void SetUp() override
     {
         E2eTest::SetUp();
-        PrivateBus bus = StartPrivateBus(scratch());
-        m_bus = std::move(bus.daemon);
-        m_address = bus.address;
-
-        const auto runtime = scratch() / "runtime";
-        std::filesystem::create_directories(runtime);
-        std::filesystem::permissions(runtime, std::filesystem::perms::owner_all);
-        // No display: the bus's address is found on the session bus alone,
-        // never on a root-window property another run left behind.
-        m_environment = {{"DBUS_SESSION_BUS_ADDRESS", m_address},
-                         {"XDG_RUNTIME_DIR", runtime.string()},
-                         {"DISPLAY", std::nullopt},
-                         {"AT_SPI_BUS_ADDRESS", std::nullopt}};
-        const auto services = scratch() / "atspi.out";
-        m_launcher = std::make_unique<ChildProcess>(ProcessSpec{
-            {"/usr/libexec/at-spi-bus-launcher", "--launch-immediately"}, m_environment, {}, {}, services});
-        m_registry = std::make_unique<ChildProcess>(
-            ProcessSpec{{"/usr/libexec/at-spi2-registryd"}, m_environment, {}, {}, services});
-        ChildProcess ready(ProcessSpec{{E2E_ATSPI_PROBE, "ready"}, m_environment, {}, {}, services});
-        ASSERT_EQ(ready.wait(30s), 0) << "the accessibility registry did not answer: " << ReadAll(services);
+        m_bus = std::make_unique<AccessibilityBus>(scratch() / "accessibility");
     }
     void TearDown() override
     {
         E2eTest::TearDown();
         m_events.reset();
-        m_registry.reset();
-        m_launcher.reset();
         m_bus.reset();
     }
 
     Program &startReadable()
     {
         StartOptions options;
-        options.environment["DBUS_SESSION_BUS_ADDRESS"] = m_address;
-        options.environment["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1";
-        options.environment["AT_SPI_BUS_ADDRESS"] = std::nullopt;
+        options.environment = m_bus->programEnvironment();
         m_program = &startToMainWindow(options);
         return *m_program;
     }
 
     // The program's whole tree, as the probe read it.
-    QJsonObject readTree()
-    {
-        const auto file = scratch() / "tree.json";
-        std::filesystem::remove(file);
-        const auto output = scratch() / "probe.out";
-        ChildProcess probe(ProcessSpec{
-            {E2E_ATSPI_PROBE, "tree", std::to_string(m_program->pid()), file.string()}, m_environment, {}, {}, output});
-        EXPECT_EQ(probe.wait(60s), 0) << ReadAll(output);
-        QJsonParseError error;
-        const QJsonDocument document = QJsonDocument::fromJson(QByteArray::fromStdString(ReadAll(file)), &error);
-        EXPECT_EQ(error.error, QJsonParseError::NoError) << ReadAll(output);
-        return document.object();
-    }
+    QJsonObject readTree() { return m_bus->tree(m_program->pid()); }
 
     QJsonObject mainFrame()
     {
@@ -141,9 +83,9 @@ protected:
     void listen(const std::vector<std::string> &kinds)
     {
         m_eventOutput = scratch() / "events.out";
-        std::vector<std::string> argv{E2E_ATSPI_PROBE, "events", std::to_string(m_program->pid())};
+        std::vector<std::string> argv{AccessibilityBus::probe(), "events", std::to_string(m_program->pid())};
         argv.insert(argv.end(), kinds.begin(), kinds.end());
-        m_events = std::make_unique<ChildProcess>(ProcessSpec{argv, m_environment, {}, {}, m_eventOutput});
+        m_events = std::make_unique<ChildProcess>(ProcessSpec{argv, m_bus->environment(), {}, {}, m_eventOutput});
         ASSERT_TRUE(waitUntil([&] { return ReadAll(m_eventOutput).find("\"ready\"") != std::string::npos; }, 30s))
             << ReadAll(m_eventOutput);
     }
@@ -211,11 +153,7 @@ protected:
         return waitForFocus(std::size_t(second) + 1, QStringLiteral("亮边颜色"), QStringLiteral("text"));
     }
 
-    std::string m_address;
-    std::map<std::string, std::optional<std::string>> m_environment;
-    std::unique_ptr<ChildProcess> m_bus;
-    std::unique_ptr<ChildProcess> m_launcher;
-    std::unique_ptr<ChildProcess> m_registry;
+    std::unique_ptr<AccessibilityBus> m_bus;
     std::unique_ptr<ChildProcess> m_events;
     std::filesystem::path m_eventOutput;
     Program *m_program = nullptr;

@@ -1,16 +1,21 @@
 // The modern style window from outside: opened from the View menu with real
-// keys, filled in and taken with Return; the exported file is what
+// keys, its controls found by the names a screen reader hears and filled in
+// with the real pointer and keys, and taken with Return; the exported file is what
 // tavrel-css writes for the same options, the program's own preview window
 // answers the real X pointer with the hover and pressed faces, and the
 // values are in the settings file after the program closes.
+#include "AccessibilityBus.h"
 #include "ChildProcess.h"
 #include "E2eTest.h"
 #include "HeadlessBrowser.h"
 #include "ScrollbarPage.h"
 
 #include <QFile>
+#include <QJsonArray>
 
 #include <fstream>
+#include <map>
+#include <set>
 #include <sstream>
 
 using namespace e2e;
@@ -44,6 +49,26 @@ std::string Read(const fs::path &path)
 
 class ModernStyleTest : public E2eTest {
 protected:
+    void SetUp() override
+    {
+        E2eTest::SetUp();
+        m_bus = std::make_unique<AccessibilityBus>(scratch() / "accessibility");
+    }
+    void TearDown() override
+    {
+        E2eTest::TearDown();
+        m_bus.reset();
+    }
+    // The program, readable on the accessibility bus: Qt's bridge carries no
+    // object names, so the style window's controls are found by their names.
+    Program &start()
+    {
+        StartOptions options;
+        options.environment = m_bus->programEnvironment();
+        m_program = &startToMainWindow(options);
+        m_main = mainWindow();
+        return *m_program;
+    }
     QPoint at(QPoint windowPoint) { return windows().geometry(m_main).topLeft() + windowPoint; }
     void typeInto(QPoint field, const std::string &text)
     {
@@ -70,7 +95,82 @@ protected:
         const WindowId window = windows().waitForTitled(kStyleTitle, Visibility::Viewable, 10s);
         screen().waitUntilSteady(windows().geometry(window));
         windows().focus(window);
+        readControls();
         return window;
+    }
+    // Where each named control of the style window is on the screen.
+    void readControls()
+    {
+        m_controls.clear();
+        const QJsonObject tree = m_bus->tree(m_program->pid());
+        const std::optional<QJsonObject> frame = atspi::Find(tree, [](const QJsonObject &node) {
+            return atspi::Role(node) == QStringLiteral("frame") && atspi::Name(node) == QString::fromUtf8(kStyleTitle)
+                   && atspi::Has(node, "states", "showing");
+        });
+        ASSERT_TRUE(frame.has_value()) << "no showing window " << kStyleTitle << " on the accessibility bus";
+        // A control by its own name, and by the caption that labels it, as
+        // a screen reader says it beside a combo box's current item.
+        std::map<QString, QString> captions;
+        atspi::Walk(*frame, [&](const QJsonObject &node) {
+            for (const QJsonValue link : node[QStringLiteral("relations")].toArray()) {
+                if (link[QStringLiteral("type")].toString() == QStringLiteral("label for"))
+                    captions[link[QStringLiteral("target")].toString()] = atspi::Name(node);
+            }
+        });
+        atspi::Walk(*frame, [&](const QJsonObject &node) {
+            const QRect place = atspi::Extents(node);
+            if (place.isEmpty() || atspi::Role(node) == QStringLiteral("label"))
+                return;
+            if (!atspi::Name(node).isEmpty())
+                m_controls.try_emplace(atspi::Name(node), place);
+            const auto caption = captions.find(node[QStringLiteral("id")].toString());
+            if (caption != captions.end())
+                m_controls.try_emplace(caption->second, place);
+        });
+    }
+    QPoint control(const char *name)
+    {
+        const auto found = m_controls.find(QString::fromUtf8(name));
+        if (found == m_controls.end()) {
+            std::string known;
+            for (const auto &[heard, place] : m_controls)
+                known += " \"" + heard.toStdString() + "\"";
+            ADD_FAILURE() << "no control named " << name << " in the style window; it has" << known;
+            return {};
+        }
+        return found->second.center();
+    }
+    void click(const char *name) { input().click(control(name)); }
+    void typeIn(const char *name, const std::string &text)
+    {
+        click(name);
+        input().key("End");
+        input().key("shift+Home");
+        input().typeText(text);
+    }
+    // Opens the combo box's list with the pointer and takes its last item
+    // with the keyboard.
+    void chooseLast(const char *name)
+    {
+        const QPoint at = control(name);
+        std::set<WindowId> before;
+        for (const WindowInfo &info : windows().all())
+            before.insert(info.id);
+        input().click(at);
+        std::optional<WindowId> list;
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                for (const WindowInfo &info : windows().all())
+                    if (info.viewable && !before.contains(info.id) && info.geometry.contains(at))
+                        list = info.id;
+                return list.has_value();
+            },
+            10s))
+            << "no list dropped from " << name << "\n"
+            << windows().describe();
+        input().key("End");
+        input().key("Return");
+        windows().waitUntilNotViewable(*list);
     }
     fs::path exportCss(const std::string &name)
     {
@@ -98,7 +198,10 @@ protected:
     }
     std::uint32_t pixel(QPoint point) { return screen().grab(QRect(point, QSize(1, 1))).pixel(0, 0) & 0xFFFFFF; }
 
+    std::unique_ptr<AccessibilityBus> m_bus;
+    Program *m_program = nullptr;
     WindowId m_main = 0;
+    std::map<QString, QRect> m_controls;
 };
 
 TEST_F(ModernStyleTest, TheWindowsValuesReachTheFileTheToolAndThePreviewAndTheSettings)
@@ -106,8 +209,7 @@ TEST_F(ModernStyleTest, TheWindowsValuesReachTheFileTheToolAndThePreviewAndTheSe
     copy().writeFile("tavrel.INI", "[Output]\r\nModern=1\r\n");
     // The dark twin's scheme, the list's last.
     copy().writeFile("type.lis", "\r\nnight\r\n505050\r\nE0E0E0\r\n000000\r\n303030\r\n404040\r\n202020\r\n101010");
-    Program &program = startToMainWindow();
-    m_main = mainWindow();
+    Program &program = start();
     pointAt(m_main, kBareSurface);
     for (int slot = 1; slot <= 7; ++slot)
         typeInto(FieldPoint(slot), kColours[std::size_t(slot - 1)]);
@@ -118,11 +220,7 @@ TEST_F(ModernStyleTest, TheWindowsValuesReachTheFileTheToolAndThePreviewAndTheSe
     input().typeText("44aa44");
     input().key("Tab");
     input().typeText("aa4444");
-    input().key("Tab"); // the corner
-    input().key("Tab");
-    input().key("Tab");
-    input().key("Tab");
-    input().key("End"); // the twin: the list's last scheme
+    chooseLast("深色方案："); // the twin: the list's last scheme
     input().key("Return");
     windows().waitUntilNotViewable(style);
     pointAt(m_main, kBareSurface);
@@ -173,16 +271,9 @@ TEST_F(ModernStyleTest, TheWindowsValuesReachTheFileTheToolAndThePreviewAndTheSe
 
     // Every value: the thin bar (the list's last entry), a scope, the gutter.
     style = openStyleWindow();
-    input().key("Tab");
-    input().key("Tab"); // the corner
-    input().key("Tab");
-    input().key("End");
-    input().key("Tab");
-    input().typeText(".box, pre");
-    input().key("Tab");
-    input().key("Tab"); // the page colour
-    input().key("Tab");
-    input().key("space");
+    chooseLast("宽度：");
+    typeIn("作用范围：", ".box, pre");
+    click("预留滚动条位置");
     input().key("Return");
     windows().waitUntilNotViewable(style);
     pointAt(m_main, kBareSurface);
@@ -206,33 +297,24 @@ TEST_F(ModernStyleTest, TheWindowsValuesReachTheFileTheToolAndThePreviewAndTheSe
         << settings;
 }
 
-// The twin's condition and colours, chosen with real keys after the other
-// controls, are in the settings file after the program closes.
+// The twin's condition and colours, chosen with the real pointer and keys,
+// are in the settings file after the program closes.
 TEST_F(ModernStyleTest, TheTwinsConditionAndColoursChosenWithKeysAreSaved)
 {
     copy().writeFile("tavrel.INI", "[Output]\r\nModern=1\r\n");
     copy().writeFile("type.lis", "\r\nnight\r\n505050\r\nE0E0E0\r\n000000\r\n303030\r\n404040\r\n202020\r\n101010");
-    Program &program = startToMainWindow();
-    m_main = mainWindow();
+    Program &program = start();
     pointAt(m_main, kBareSurface);
 
     const WindowId style = openStyleWindow();
-    for (int i = 0; i < 5; ++i)
-        input().key("Tab"); // past the colours, the width and the scope
-    input().key("End"); // the twin: the list's last scheme
-    input().key("Tab"); // the page colour
-    input().key("Tab"); // the gutter
-    input().key("Tab");
-    input().key("End"); // 网页元素匹配选择器时, which enables the selector
-    input().key("Tab");
-    input().typeText(".dark, [data-theme=dark]");
-    input().key("Tab");
-    input().typeText("6a6a6a");
+    chooseLast("深色方案："); // the twin: the list's last scheme
+    chooseLast("深色方案生效于："); // 网页元素匹配选择器时, which enables the selector
+    typeIn("深色方案的选择器", ".dark, [data-theme=dark]");
+    typeIn("深色悬停颜色：", "6a6a6a");
     // The field is full: only Ctrl+A's selection lets the next colour in.
     input().key("ctrl+a");
     input().typeText("6b6b6b");
-    input().key("Tab");
-    input().typeText("8a8a8a");
+    typeIn("深色按下颜色：", "8a8a8a");
     saveScreenshot("modern-style-window-twin");
     input().key("Return");
     windows().waitUntilNotViewable(style);
@@ -243,9 +325,7 @@ TEST_F(ModernStyleTest, TheTwinsConditionAndColoursChosenWithKeysAreSaved)
     for (int slot = 1; slot <= 7; ++slot)
         typeInto(FieldPoint(slot), kColours[std::size_t(slot - 1)]);
     const WindowId again = openStyleWindow();
-    for (int i = 0; i < 4; ++i)
-        input().key("Tab");
-    input().typeText("pre");
+    typeIn("作用范围：", "pre");
     input().key("Return");
     windows().waitUntilNotViewable(again);
     pointAt(m_main, kBareSurface);
