@@ -7,7 +7,9 @@
 // functions exceptions travel freely.
 //
 // tools/check-guards fails on a connection, queued call or event override
-// that does not go through here.
+// that does not go through here, and on a function handed to a C hook
+// (Qt's message handler and post routines, Xlib's error handlers) that is
+// neither noexcept nor guarded.
 
 #include <exception>
 #include <functional>

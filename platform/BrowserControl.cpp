@@ -28,7 +28,7 @@ public:
     ~QuietEngineStartWarnings() { qInstallMessageHandler(s_previous); }
 
 private:
-    static void Filter(QtMsgType type, const QMessageLogContext &context, const QString &message)
+    static void Filter(QtMsgType type, const QMessageLogContext &context, const QString &message) noexcept
     {
         if (message.startsWith(QLatin1String("Qt WebEngine seems to be initialized from a plugin"))
             || message.startsWith(QLatin1String("No suitable graphics backend found")))

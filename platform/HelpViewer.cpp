@@ -106,7 +106,7 @@ private:
 
 QPointer<THelpWindow> helpWindow;
 
-void DeleteHelpWindow()
+void DeleteHelpWindow() noexcept
 {
     delete helpWindow.data();
 }

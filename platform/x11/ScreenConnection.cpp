@@ -36,7 +36,7 @@ private:
 
 Window pointerRoot = 0;
 
-int IgnoreErrors(Display *, XErrorEvent *)
+int IgnoreErrors(Display *, XErrorEvent *) noexcept
 {
     return 0;
 }

@@ -72,7 +72,7 @@ bool Search(Display *display, Window window, int depth, Atom netWmName, Atom utf
     return found;
 }
 
-int IgnoreErrors(Display *, XErrorEvent *)
+int IgnoreErrors(Display *, XErrorEvent *) noexcept
 {
     return 0;
 }
