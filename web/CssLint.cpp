@@ -915,6 +915,16 @@ public:
             "too-deep");
     }
 
+    void TooLong(CssPosition position) override
+    {
+        Add(position, LintSeverity::Warning,
+            QStringLiteral("selectors, conditions or a declaration longer than %1 tokens or %2 MiB: the rest of this "
+                           "rule is not checked")
+                .arg(CssMaxComponentTokens)
+                .arg(CssMaxComponentBytes >> 20),
+            "too-long");
+    }
+
     // The page's elements: the rules are then judged on them.
     void UseTree(const PageTree *tree) { m_tree = tree; }
 
@@ -1583,6 +1593,7 @@ public:
     void Declaration(const CssDeclaration &d) override { m_checker.Declaration(d); }
     bool WantsDeclaration(const std::string &name) override { return m_checker.WantsDeclaration(name); }
     void TooDeep(CssPosition position) override { m_checker.TooDeep(position); }
+    void TooLong(CssPosition position) override { m_checker.TooLong(position); }
 
 private:
     Checker &m_checker;

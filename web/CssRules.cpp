@@ -125,7 +125,7 @@ private:
         if (m_tooDeep)
             into = nullptr;
         if (Closer(m_cur.type) == Type::End) {
-            if (into)
+            if (into && Keeps(*into))
                 into->push_back(std::move(m_cur));
             Step();
             return;
@@ -142,6 +142,8 @@ private:
             } else if (!open.empty() && m_cur.type == open.back()) {
                 open.pop_back();
             }
+            if (into && !Keeps(*into))
+                into = nullptr;
             if (into)
                 into->push_back(std::move(m_cur));
             Step();
@@ -153,6 +155,30 @@ private:
     {
         m_tooDeep = true;
         m_visitor.TooDeep(position);
+    }
+
+    // A rule or declaration starts at the current token: its length is
+    // counted from here.
+    void StartComponent(CssPosition position)
+    {
+        m_tooDeep = false;
+        m_componentStart = m_tokens.Start();
+        m_componentPosition = position;
+    }
+    bool PastByteBound() const { return m_tokens.Start() - m_componentStart > CssMaxComponentBytes; }
+    // Whether the current token may join the `kept` ones of the rule or
+    // declaration being read; if not, it is too long and its rest dropped.
+    bool Keeps(const std::vector<CssToken> &kept)
+    {
+        if (kept.size() < std::size_t(CssMaxComponentTokens) && !PastByteBound())
+            return true;
+        TooLong();
+        return false;
+    }
+    void TooLong()
+    {
+        m_tooDeep = true;
+        m_visitor.TooLong(m_componentPosition);
     }
 
     // After "{": steps over the block's contents and its "}".
@@ -175,10 +201,13 @@ private:
     {
         const std::string name = Lower(m_cur.text);
         const CssPosition position = m_tokens.Place();
+        StartComponent(position);
         Step();
+        // The blanks before the prelude, which is kept trimmed.
+        while (m_cur.type == Type::Whitespace)
+            Step();
         Buffer buffer(*this);
         std::vector<CssToken> &prelude = buffer.tokens;
-        m_tooDeep = false;
         for (;;) {
             switch (m_cur.type) {
             case Type::Semicolon:
@@ -226,7 +255,7 @@ private:
         const CssPosition position = m_tokens.Place();
         Buffer buffer(*this);
         std::vector<CssToken> &prelude = buffer.tokens;
-        m_tooDeep = false;
+        StartComponent(position);
         for (;;) {
             switch (m_cur.type) {
             case Type::End: m_tooDeep = false; return; // a rule without a block is dropped
@@ -311,7 +340,7 @@ private:
         const CssPosition position = m_tokens.Place();
         Buffer buffer(*this);
         std::vector<CssToken> &items = buffer.tokens;
-        m_tooDeep = false;
+        StartComponent(position);
         if (m_cur.type == Type::Ident && SkimmedUnwanted(items, position))
             return;
         for (;;) {
@@ -334,6 +363,10 @@ private:
                     break;
                 }
                 m_tokens.SetPlacing(false);
+                // Measured to the block as the skim measures it, which
+                // sees no tokens in between (a comment may end it).
+                if (!m_tooDeep && PastByteBound())
+                    TooLong();
                 Step();
                 StyleBlock(items, position);
                 return;
@@ -348,7 +381,9 @@ private:
     // selector, reads them again in full and the rule after them.
     bool SkimmedUnwanted(std::vector<CssToken> &items, CssPosition position)
     {
-        m_tokens.Hold();
+        // Past the bound a rule is too long to be read again, and the
+        // bytes are let go.
+        m_tokens.Hold(CssMaxComponentBytes + 64);
         Component(&items);
         while (m_cur.type == Type::Whitespace)
             Component(&items);
@@ -382,6 +417,15 @@ private:
                     Step();
                     return true;
                 }
+                if (type == Type::OpenCurly && !custom && (PastByteBound() || m_tokens.HeldLost())) {
+                    m_tokens.SetSkimming(false);
+                    m_tokens.Release();
+                    items.clear();
+                    TooLong();
+                    Step();
+                    StyleBlock(items, position);
+                    return true;
+                }
                 if (type == Type::OpenCurly && !custom) {
                     // "a:hover {": a nested rule after all.
                     const QByteArrayView held = m_tokens.Held();
@@ -401,6 +445,8 @@ private:
                         } else if (token.type == Type::CloseParen || token.type == Type::CloseSquare || token.type == Type::CloseCurly) {
                             depth = depth > 0 ? depth - 1 : 0;
                         }
+                        if (!m_tooDeep && items.size() >= std::size_t(CssMaxComponentTokens))
+                            TooLong();
                         if (!m_tooDeep)
                             items.push_back(std::move(token));
                     }
@@ -472,8 +518,10 @@ private:
     CssRuleVisitor &m_visitor;
     CssToken m_cur;
     int m_depth = 0;
-    // The prelude or declaration being read nests too deep.
+    // The prelude or declaration being read nests too deep or is too long.
     bool m_tooDeep = false;
+    qint64 m_componentStart = 0;
+    CssPosition m_componentPosition;
     std::vector<std::vector<CssToken>> m_pool;
     CssDeclaration m_declaration;
     std::vector<Type> m_open; // skimming's open blocks

@@ -48,6 +48,10 @@ bool CssInput::Fill(qsizetype need)
     // What lies before the next byte is no longer needed, unless it is
     // kept: count its lines, then drop it.
     qsizetype drop = m_at;
+    if (m_keepFrom >= 0 && m_keepLimit >= 0 && Offset() + need - m_keepFrom > m_keepLimit) {
+        m_keepFrom = -1;
+        m_keepLost = true;
+    }
     if (m_keepFrom >= 0)
         drop = std::clamp<qsizetype>(qsizetype(m_keepFrom - m_dropped), 0, m_at);
     Count(drop);

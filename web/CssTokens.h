@@ -52,6 +52,14 @@ public:
     // for a reader that may have to read them again.
     void KeepFrom(qint64 offset) { m_keepFrom = offset; }
     void Release() { m_keepFrom = -1; }
+    // At most `bytes` are kept (-1: no bound); past them the kept bytes are
+    // dropped after all, and KeptLost says so until the next bound is set.
+    void LimitKept(qint64 bytes)
+    {
+        m_keepLimit = bytes;
+        m_keepLost = false;
+    }
+    bool KeptLost() const { return m_keepLost; }
     // The kept bytes up to `offset`; valid until the next read.
     QByteArrayView Kept(qint64 offset) const
     {
@@ -73,6 +81,8 @@ private:
     qsizetype m_end = 0;
     qint64 m_dropped = 0; // bytes before m_data[0]
     qint64 m_keepFrom = -1; // not dropped while set
+    qint64 m_keepLimit = -1;
+    bool m_keepLost = false;
     bool m_failed = false;
     bool m_ended = false;
 
@@ -139,13 +149,20 @@ public:
     // Where the last token read starts.
     qint64 Start() const { return m_start; }
     // Keeps the bytes from the last token's start in memory until Release,
-    // so that what was skimmed can be read again in full.
-    void Hold() { m_holding = true; }
+    // so that what was skimmed can be read again in full; past `limit`
+    // bytes (-1: no bound) they are let go, and HeldLost says so.
+    void Hold(qint64 limit = -1)
+    {
+        m_holding = true;
+        m_in.LimitKept(limit);
+    }
     void Release()
     {
         m_holding = false;
+        m_in.LimitKept(-1);
         m_in.Release();
     }
+    bool HeldLost() const { return m_in.KeptLost(); }
     QByteArrayView Held() const { return m_in.Kept(m_start); }
     // Skimming: tokens keep their types and ends but not their places, and
     // strings and addresses not their text (for values nobody reads).

@@ -452,6 +452,50 @@ TEST(CssLint, NestingPastTheBoundIsAFindingAndTheRestOfTheRuleIsSkipped)
     }
 }
 
+// A selector list, conditions or a declaration past the bound of tokens or
+// bytes is one finding at its start, and the rest of its rule is stepped
+// over, read from memory or from a file in pieces alike; below the bound
+// everything is read.
+TEST(CssLint, RulesPastTheLengthBoundAreAFindingAndSkipped)
+{
+    const auto times = [](const char *text, int n) { return QByteArray(text).repeated(n); };
+    const QByteArray mib(1 << 20, 'x');
+    const QByteArray after = "\n@media (forced-colors: none){.a::-webkit-scrollbar{width:8px}}\nhtml{scrollbar-color:#000 #fff}";
+    const struct {
+        const char *name;
+        QByteArray css;
+        Lines found;
+    } cases[] = {
+        {"a_selector_under_the_bound", "html:not(" + times(".a,", 19999) + ".a){scrollbar-color:#000 #fff}",
+         {"1:60011 switches-off-drawing"}},
+        {"selector_list", times("a,", 40000) + "html{scrollbar-width:none}", {"1:1 too-long"}},
+        {"inside_is", ":is(" + times("a,", 40000) + "html){scrollbar-width:none}", {"1:1 too-long"}},
+        {"conditions", "@media " + times("a,", 40000) + "a{html{scrollbar-width:none}}", {"1:1 too-long"}},
+        {"a_value", ".b::-webkit-scrollbar{background:" + times(" a", 40000) + "}", {"1:23 too-long"}},
+        {"bytes_of_a_value", "html{scrollbar-color:\"" + mib + "\" red}", {"1:6 too-long"}},
+        // Skimmed as a declaration first, then found to be a nested rule.
+        {"nested_rule_read_again", ".b{a:hover" + times(" a", 40000) + "{scrollbar-width:none}}", {"1:4 too-long"}},
+        {"nested_rule_behind_a_comment", ".b{a:hover /*" + mib + "*/{scrollbar-width:none}}", {"1:4 too-long"}},
+        // An unwanted declaration is passed over whatever its length.
+        {"declaration_passed_over", "x{background:" + times(" a", 40000) + ";" + mib + "}", {}},
+    };
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("s.css"));
+    for (const auto &c : cases) {
+        Lines expected = c.found;
+        expected.push_back("3:6 switches-off-drawing");
+        EXPECT_EQ(Found(c.css + after), expected) << c.name;
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(c.css + after);
+        file.close();
+        Lines fromFile;
+        for (const LintFinding &f : LintFile(path).findings)
+            fromFile.push_back(std::to_string(f.line) + ":" + std::to_string(f.column) + " " + f.rule);
+        EXPECT_EQ(fromFile, expected) << c.name << " from a file";
+    }
+}
+
 TEST(CssLint, BadFilesAreProblemsNotFindings)
 {
     QTemporaryDir dir;
