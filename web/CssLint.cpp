@@ -335,6 +335,24 @@ bool ChromiumDropsSelector(const std::string &list)
     return false;
 }
 
+// Whether a prelude may name a -moz- or -ms- thing: in its text such a name
+// lies within one token, never across two.
+bool MayNameVendor(const std::vector<CssToken> &prelude)
+{
+    const auto names = [](const std::string &text) {
+        if (text.size() < 4)
+            return false;
+        for (std::size_t at = text.find('-'); at != std::string::npos; at = text.find('-', at + 1)) {
+            const std::string_view rest = std::string_view(text).substr(at);
+            if (StartsWith(rest, "-moz-") || StartsWith(rest, "-ms-"))
+                return true;
+        }
+        return false;
+    };
+    return std::any_of(prelude.begin(), prelude.end(),
+                       [&](const CssToken &t) { return names(t.text) || names(t.unit); });
+}
+
 // Whether a selector list can be read at all, as browsers read it: every
 // token one that selectors are made of, a "." or ":" followed by a name,
 // strings and numbers only inside brackets or functions. A list that
@@ -387,15 +405,18 @@ bool ReadableSelector(const std::vector<CssToken> &prelude)
                 return false;
             lastComma = true;
             break;
-        case Type::Delim:
-            if (k.text == ".") {
+        case Type::Delim: {
+            // A delimiter is one byte.
+            const char d = k.text.size() == 1 ? k.text[0] : '\0';
+            if (d == '.') {
                 expectName = true;
-            } else if (k.text == "*" || k.text == "&" || k.text == "|") {
+            } else if (d == '*' || d == '&' || d == '|') {
                 lastComma = false;
-            } else if (k.text != ">" && k.text != "+" && k.text != "~") {
+            } else if (d != '>' && d != '+' && d != '~') {
                 return false;
             }
             break;
+        }
         default: return false;
         }
     }
@@ -650,7 +671,7 @@ public:
     // A style attribute: its declarations apply to the element itself.
     void BeginElement(const HtmlTag &tag, int index)
     {
-        Frame frame = Inherited();
+        Frame &frame = PushInherited();
         frame.isRule = true;
         SelectorFacts facts;
         facts.subject = tag.name;
@@ -678,30 +699,33 @@ public:
         frame.selectorTexts = {tag.name};
         frame.selectors = {facts};
         frame.analysed = true;
-        m_frames.push_back(frame);
     }
     void EndElement() { m_frames.pop_back(); }
 
     void BeginStyleRule(const std::vector<CssToken> &prelude, CssPosition position) override
     {
-        Frame frame = Inherited();
+        // Any drawing rule at all counts, also one a guard hides.
+        const bool mayDraw = MayDraw(prelude);
+        if (mayDraw)
+            m_sawDrawing = true;
+        Frame &frame = PushInherited();
         frame.isRule = true;
         frame.position = position;
-        frame.selectorList = Serialise(prelude);
-        if (ChromiumDropsSelector(frame.selectorList))
+        // Written out only when the selectors are read (the parser keeps
+        // the prelude until the rule's end).
+        frame.prelude = &prelude;
+        if (MayNameVendor(prelude) && ChromiumDropsSelector(Serialise(prelude)))
             frame.chromium = false;
         if (!ReadableSelector(prelude)) {
             // Dropped by every browser: neither its drawing nor its properties count.
             frame.chromium = false;
             frame.print = true;
             frame.analysed = true;
-            m_frames.push_back(std::move(frame));
             return;
         }
-        m_frames.push_back(std::move(frame));
         // Most rules draw nothing; their selectors are read only if a
         // scroll-bar property turns up in them.
-        if (MayDraw(prelude)) {
+        if (mayDraw) {
             Analyse(m_frames.size() - 1);
             if (m_frames.back().drawing)
                 NoteDrawing(m_frames.back());
@@ -714,7 +738,7 @@ public:
     {
         if (m_frames[index].analysed)
             return;
-        std::vector<std::string> selectors = SplitSelectors(m_frames[index].selectorList);
+        std::vector<std::string> selectors = SplitSelectors(Serialise(*m_frames[index].prelude));
         for (std::size_t i = index; i-- > 0;) {
             if (!m_frames[i].isRule)
                 continue;
@@ -761,11 +785,14 @@ public:
 
     void BeginAtRule(const std::string &name, const std::vector<CssToken> &prelude, CssPosition position) override
     {
-        Frame frame = Inherited();
+        Frame &frame = PushInherited();
         frame.isRule = false;
         frame.position = position;
-        frame.conditions = std::make_shared<const std::string>((frame.conditions ? *frame.conditions : std::string())
-                                                               + '@' + name + ' ' + Serialise(prelude) + '|');
+        // Written out only where a declaration inside needs them.
+        frame.outerConditions = frame.conditionsFrame;
+        frame.conditionsFrame = int(m_frames.size()) - 1;
+        frame.atName = name;
+        frame.prelude = &prelude;
         if (name == "supports") {
             const SupportsFacts facts = SupportsReader(prelude).Read();
             frame.chromium = frame.chromium && facts.chromium;
@@ -779,7 +806,6 @@ public:
         } else if (name == "document" || name == "-moz-document") {
             frame.chromium = false;
         }
-        m_frames.push_back(std::move(frame));
     }
 
     void EndAtRule() override { m_frames.pop_back(); }
@@ -845,11 +871,22 @@ public:
             const SelectorFacts &selector = frame->selectors[i];
             if (selector.drawing)
                 continue;
-            std::string key = (frame->conditions ? *frame->conditions : std::string()) + '|' + name + '|';
+            const std::string &conditions = Conditions(frame->conditionsFrame);
+            std::string key;
+            key.reserve(conditions.size() + name.size() + 2
+                        + (i < frame->selectorTexts.size() ? frame->selectorTexts[i].size() : 0));
+            key += conditions;
+            key += '|';
+            key += name;
+            key += '|';
             if (i < frame->selectorTexts.size()) {
-                for (const char ch : LowerAscii(frame->selectorTexts[i]))
-                    if (ch != ' ')
-                        key += ch;
+                for (char ch : frame->selectorTexts[i]) {
+                    if (ch == ' ')
+                        continue;
+                    if (ch >= 'A' && ch <= 'Z')
+                        ch = char(ch + ('a' - 'A'));
+                    key += ch;
+                }
             }
             if (m_tree && frame->chromium) {
                 CascadeEntry entry;
@@ -941,7 +978,8 @@ public:
     }
 
 private:
-    struct Frame {
+    // What a frame holds besides its texts, cleared at once.
+    struct FrameState {
         bool isRule = false;
         bool chromium = true;
         bool print = false;
@@ -951,13 +989,16 @@ private:
         bool negatesStandardAbove = false; // this or an enclosing one
         bool asksWebkitSelectorAbove = false;
         int guardFrame = -1; // the @supports frame to report a wrong guard at
-        std::shared_ptr<const std::string> conditions; // the enclosing at-rules, shared
+        // The at-rule frame whose conditions (with those around it) apply
+        // here; for an at-rule, itself and the one around it.
+        int conditionsFrame = -1;
+        int outerConditions = -1;
+        bool conditionsWritten = false; // into Frame::conditions
+        // The prelude, which the parser keeps until the rule's end.
+        const std::vector<CssToken> *prelude = nullptr;
 
         CssPosition position;
-        std::string selectorList; // as written, for a rule
         bool analysed = false; // selectorTexts and selectors read from it
-        std::vector<std::string> selectorTexts;
-        std::vector<SelectorFacts> selectors;
         bool drawing = false;
         bool buttonWithoutKind = false;
         bool styledButton = false;
@@ -966,19 +1007,83 @@ private:
         bool drawsSomething = false;
     };
 
-    Frame Inherited() const
-    {
-        Frame frame;
-        if (m_frames.empty())
+    struct Frame : FrameState {
+        std::string atName;
+        // The enclosing at-rules as text, once asked for.
+        std::string conditions;
+        std::vector<std::string> selectorTexts;
+        std::vector<SelectorFacts> selectors;
+
+        // As new, keeping the storage of its texts.
+        void Clear()
+        {
+            static_cast<FrameState &>(*this) = FrameState();
+            atName.clear();
+            conditions.clear();
+            selectorTexts.clear();
+            selectors.clear();
+        }
+    };
+
+    // The open rules and at-rules; a frame's storage is used again.
+    class FrameStack {
+    public:
+        bool empty() const { return m_count == 0; }
+        std::size_t size() const { return m_count; }
+        Frame &back() { return m_store[m_count - 1]; }
+        const Frame &back() const { return m_store[m_count - 1]; }
+        Frame &operator[](std::size_t i) { return m_store[i]; }
+        const Frame &operator[](std::size_t i) const { return m_store[i]; }
+        void pop_back() { --m_count; }
+        Frame &push()
+        {
+            if (m_count == m_store.size())
+                m_store.emplace_back();
+            Frame &frame = m_store[m_count++];
+            frame.Clear();
             return frame;
-        const Frame &top = m_frames.back();
+        }
+
+    private:
+        std::vector<Frame> m_store;
+        std::size_t m_count = 0;
+    };
+
+    // "@media COND|@supports COND|" for the at-rules around a frame.
+    const std::string &Conditions(int frameIndex)
+    {
+        static const std::string None;
+        if (frameIndex < 0)
+            return None;
+        Frame &frame = m_frames[std::size_t(frameIndex)];
+        if (!frame.conditionsWritten) {
+            std::string text = Conditions(frame.outerConditions);
+            text += '@';
+            text += frame.atName;
+            text += ' ';
+            text += Serialise(*frame.prelude);
+            text += '|';
+            frame.conditions = std::move(text);
+            frame.conditionsWritten = true;
+        }
+        return frame.conditions;
+    }
+
+    // A new frame on top with what it inherits, in storage used before.
+    Frame &PushInherited()
+    {
+        const std::size_t below = m_frames.size();
+        Frame &frame = m_frames.push();
+        if (below == 0)
+            return frame;
+        const Frame &top = m_frames[below - 1];
         frame.chromium = top.chromium;
         frame.print = top.print;
         frame.givenUpForced = top.givenUpForced;
-        frame.conditions = top.conditions;
+        frame.conditionsFrame = top.conditionsFrame;
         frame.negatesStandardAbove = top.negatesStandardAbove || top.negatesStandard;
         frame.asksWebkitSelectorAbove = top.asksWebkitSelectorAbove || top.asksWebkitSelector;
-        frame.guardFrame = (top.negatesStandard || top.asksWebkitSelector) ? int(m_frames.size()) - 1 : top.guardFrame;
+        frame.guardFrame = (top.negatesStandard || top.asksWebkitSelector) ? int(below) - 1 : top.guardFrame;
         return frame;
     }
 
@@ -1103,7 +1208,7 @@ private:
         for (const SelectorFacts &s : frame.selectors) {
             if (!s.drawing || !s.after.empty())
                 continue;
-            DrawnColours &colours = m_colours[{frame.conditions ? *frame.conditions : std::string(), s.subject}];
+            DrawnColours &colours = m_colours[{Conditions(frame.conditionsFrame), s.subject}];
             if (!colours.place.position.line || colours.place.file != m_file)
                 colours.place = Place{m_file, frame.position};
             if (s.pseudo == "-webkit-scrollbar-thumb") {
@@ -1536,13 +1641,8 @@ private:
                 "forced-colours");
     }
 
-public:
-    // Any drawing rule at all, also one a guard hides.
-    void SawDrawing() { m_sawDrawing = true; }
-
-private:
     int m_file = 0;
-    std::vector<Frame> m_frames;
+    FrameStack m_frames;
     std::vector<StandardUse> m_standard; // those Chromium applies
     struct Restore {
         std::string key;
@@ -1566,37 +1666,6 @@ private:
     std::optional<Place> m_firstClassic;
     bool m_anyStandard = false;
     bool m_sawDrawing = false;
-};
-
-// Marks the checker when a rule draws, wherever it stands.
-class DrawingSpy : public CssRuleVisitor {
-public:
-    explicit DrawingSpy(Checker &checker)
-        : m_checker(checker)
-    {}
-    void BeginStyleRule(const std::vector<CssToken> &prelude, CssPosition position) override
-    {
-        if (MayDraw(prelude))
-            m_checker.SawDrawing();
-        m_checker.BeginStyleRule(prelude, position);
-    }
-    void EndStyleRule() override { m_checker.EndStyleRule(); }
-    void BeginAtRule(const std::string &n, const std::vector<CssToken> &p, CssPosition pos) override
-    {
-        m_checker.BeginAtRule(n, p, pos);
-    }
-    void EndAtRule() override { m_checker.EndAtRule(); }
-    void AtStatement(const std::string &n, const std::vector<CssToken> &p, CssPosition pos) override
-    {
-        m_checker.AtStatement(n, p, pos);
-    }
-    void Declaration(const CssDeclaration &d) override { m_checker.Declaration(d); }
-    bool WantsDeclaration(const std::string &name) override { return m_checker.WantsDeclaration(name); }
-    void TooDeep(CssPosition position) override { m_checker.TooDeep(position); }
-    void TooLong(CssPosition position) override { m_checker.TooLong(position); }
-
-private:
-    Checker &m_checker;
 };
 
 bool IsCssType(const HtmlTag &tag)
@@ -1641,7 +1710,6 @@ LintProblem OpenByName(QFile &file, const QString &path)
 class Site : public HtmlVisitor {
 public:
     Site()
-        : m_spy(m_checker)
     {
         m_checker.followImport = [this](const QString &address, int from, CssPosition at) {
             Follow(address, from, at);
@@ -1685,7 +1753,7 @@ public:
         const int index = NewFile(path);
         CssInput input(&file);
         m_checker.SetFile(index);
-        ParseCssStylesheet(input, m_spy);
+        ParseCssStylesheet(input, m_checker);
         return input.Failed() ? LintProblem::Unreadable : LintProblem::None;
     }
 
@@ -1694,7 +1762,7 @@ public:
         const int index = NewFile(name);
         CssInput input(css);
         m_checker.SetFile(index);
-        ParseCssStylesheet(input, m_spy);
+        ParseCssStylesheet(input, m_checker);
     }
 
     QList<LintFinding> Finish()
@@ -1729,7 +1797,7 @@ public:
         if (const HtmlAttribute *style = tag.Attribute("style")) {
             CssInput input(QByteArrayView(style->value.data(), qsizetype(style->value.size())), style->valuePosition);
             m_checker.BeginElement(tag, element);
-            ParseCssDeclarations(input, m_spy);
+            ParseCssDeclarations(input, m_checker);
             m_checker.EndElement();
         }
         if (tag.ns != HtmlNamespace::Html)
@@ -1755,7 +1823,7 @@ public:
             if (StartsWith(m, "print") || m == "speech")
                 return true;
         }
-        ParseCssStylesheet(text, m_spy);
+        ParseCssStylesheet(text, m_checker);
         return true;
     }
 
@@ -1834,13 +1902,12 @@ private:
         m_currentDepth = savedDepth;
         CssInput input(&file);
         m_checker.SetFile(index);
-        ParseCssStylesheet(input, m_spy);
+        ParseCssStylesheet(input, m_checker);
         m_checker.SetFile(saved);
     }
 
     PageTree m_tree;
     Checker m_checker;
-    DrawingSpy m_spy;
     std::optional<QUrl> m_base; // the page's base element's address
     int m_pageFile = -1;
     std::set<QString> m_seen;
