@@ -118,6 +118,23 @@ private:
 
     void Step() { m_tokens.Next(m_cur); }
 
+    // The current token joins `kept`. Short texts are copied, so that the
+    // current token keeps its own buffers for the next; a long one is
+    // handed over.
+    void Keep(std::vector<CssToken> &kept)
+    {
+        CssToken &token = kept.emplace_back();
+        token.type = m_cur.type;
+        token.hashIsId = m_cur.hashIsId;
+        token.position = m_cur.position;
+        if (m_cur.text.size() > 15)
+            token.text = std::move(m_cur.text);
+        else if (!m_cur.text.empty())
+            token.text = m_cur.text;
+        if (!m_cur.unit.empty())
+            token.unit = m_cur.unit;
+    }
+
     // The current token as one component value: a block or function with
     // everything up to its matching end. Kept in `into` when given.
     void Component(std::vector<CssToken> *into)
@@ -126,7 +143,7 @@ private:
             into = nullptr;
         if (Closer(m_cur.type) == Type::End) {
             if (into && Keeps(*into))
-                into->push_back(std::move(m_cur));
+                Keep(*into);
             Step();
             return;
         }
@@ -145,7 +162,7 @@ private:
             if (into && !Keeps(*into))
                 into = nullptr;
             if (into)
-                into->push_back(std::move(m_cur));
+                Keep(*into);
             Step();
         } while (!open.empty() && m_cur.type != Type::End);
     }

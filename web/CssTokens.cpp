@@ -22,9 +22,7 @@ CssInput::CssInput(QIODevice *device, qsizetype chunk, CssPosition start)
     : m_device(device)
     , m_chunk(chunk)
     , m_position(start)
-{
-    m_data = m_buffer.data();
-}
+{}
 
 int CssInput::PeekSlow(qsizetype k)
 {
@@ -33,10 +31,9 @@ int CssInput::PeekSlow(qsizetype k)
     return static_cast<unsigned char>(m_data[m_at + k]);
 }
 
-QByteArrayView CssInput::Ahead()
+QByteArrayView CssInput::AheadSlow()
 {
-    if (m_at >= m_end)
-        Fill(0);
+    Fill(0);
     return QByteArrayView(m_data + m_at, m_end - m_at);
 }
 
@@ -55,25 +52,30 @@ bool CssInput::Fill(qsizetype need)
     if (m_keepFrom >= 0)
         drop = std::clamp<qsizetype>(qsizetype(m_keepFrom - m_dropped), 0, m_at);
     Count(drop);
-    m_buffer.erase(0, std::size_t(drop));
+    if (drop > 0)
+        std::memmove(m_store.get(), m_store.get() + drop, std::size_t(m_end - drop));
     m_dropped += drop;
     m_end -= drop;
     m_at -= drop;
     m_counted -= drop;
     while (m_at + need >= m_end && !m_ended) {
-        const std::size_t old = m_buffer.size();
-        m_buffer.resize(old + std::size_t(m_chunk));
-        const qint64 got = m_device->read(m_buffer.data() + old, m_chunk);
+        if (m_end + m_chunk > m_capacity) {
+            const qsizetype capacity = std::max(m_capacity * 2, m_end + m_chunk);
+            std::unique_ptr<char[]> store(new char[std::size_t(capacity)]);
+            if (m_end > 0)
+                std::memcpy(store.get(), m_store.get(), std::size_t(m_end));
+            m_store = std::move(store);
+            m_capacity = capacity;
+        }
+        const qint64 got = m_device->read(m_store.get() + m_end, m_chunk);
         if (got <= 0) {
-            m_buffer.resize(old);
             m_ended = true;
             m_failed = got < 0;
         } else {
-            m_buffer.resize(old + std::size_t(got));
+            m_end += qsizetype(got);
         }
-        m_end = qsizetype(m_buffer.size());
     }
-    m_data = m_buffer.data();
+    m_data = m_store.get();
     return m_at + need < m_end;
 }
 
@@ -109,8 +111,10 @@ qint64 CharacterStarts(const unsigned char *p, qsizetype n)
 {
     qint64 count = 0;
     qsizetype i = 0;
-    for (; i + 8 <= n; i += 8)
-        count += CharacterStarts8(Word(p + i));
+    for (; i + 8 <= n; i += 8) {
+        const std::uint64_t word = Word(p + i);
+        count += (word & HighBits) == 0 ? 8 : CharacterStarts8(word); // ASCII, mostly
+    }
     for (; i < n; ++i)
         count += (p[i] & 0xC0) != 0x80;
     return count;
@@ -125,10 +129,9 @@ void CssInput::Count(qsizetype upTo)
     if (n <= 0)
         return;
     const unsigned char *from = p + m_counted;
-    // Long runs without a CR (comments, strings, skimmed values) are
-    // counted at once, by the line; shorter ones eight bytes at a time
-    // where none of them ends a line, byte by byte where one does.
-    if (n > 64 && !std::memchr(from, '\r', std::size_t(n))) {
+    // Runs without a CR (all of them in most sheets) are counted at once,
+    // by the line; the others byte by byte where a byte ends a line.
+    if (!std::memchr(from, '\r', std::size_t(n))) {
         const unsigned char *end = from + n;
         const unsigned char *after = nullptr; // the last line's start
         qint64 lfs = 0;
@@ -371,16 +374,20 @@ void CssTokenizer::ConsumeName(std::string &out)
             ++run;
         out.append(ahead.data(), std::size_t(run));
         m_in.Advance(run);
+        // Past the run: the end of the bytes in memory, a NUL, an escape,
+        // or the name's end.
         const int c = m_in.Peek();
-        if (IsIdentChar(c)) {
+        if (c == '\\') {
+            if (!ValidEscape(0))
+                return;
+            m_in.Advance();
+            ConsumeEscape(out);
+        } else if (IsIdentChar(c)) {
             if (c == 0)
                 AppendUtf8(out, Replacement);
             else
                 out += char(c);
             m_in.Advance();
-        } else if (ValidEscape(0)) {
-            m_in.Advance();
-            ConsumeEscape(out);
         } else {
             return;
         }

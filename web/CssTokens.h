@@ -7,6 +7,7 @@
 #include <QByteArrayView>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -40,7 +41,12 @@ public:
     void Advance(qsizetype n = 1) { m_at += n; }
     // The bytes from here that are already in memory (at least one unless
     // the input ended), for fast scans.
-    QByteArrayView Ahead();
+    QByteArrayView Ahead()
+    {
+        if (m_at < m_end)
+            return QByteArrayView(m_data + m_at, m_end - m_at);
+        return AheadSlow();
+    }
 
     CssPosition Here() { return At(Offset()); }
     // The place of a byte not yet dropped, at or after every place asked
@@ -70,12 +76,16 @@ public:
 
 private:
     int PeekSlow(qsizetype k);
+    QByteArrayView AheadSlow();
     bool Fill(qsizetype need);
     void Count(qsizetype upTo);
 
     QIODevice *m_device = nullptr;
     qsizetype m_chunk = 0;
-    std::string m_buffer; // a device's bytes not yet dropped
+    // A device's bytes not yet dropped, m_end of them; not cleared before
+    // a read, since each piece is read over it.
+    std::unique_ptr<char[]> m_store;
+    qsizetype m_capacity = 0;
     const char *m_data = nullptr;
     qsizetype m_at = 0; // next byte, in m_data
     qsizetype m_end = 0;

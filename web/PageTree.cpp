@@ -408,10 +408,12 @@ PageTree::~PageTree() = default;
 
 std::uint32_t PageTree::Intern(std::string_view text)
 {
-    const auto [it, made] = m_ids.try_emplace(std::string(text), std::uint32_t(m_texts.size()));
-    if (made)
-        m_texts.emplace_back(text);
-    return it->second;
+    if (const auto it = m_ids.find(text); it != m_ids.end())
+        return it->second;
+    const auto id = std::uint32_t(m_texts.size());
+    m_ids.emplace(std::string(text), id);
+    m_texts.emplace_back(text);
+    return id;
 }
 
 int PageTree::Make(const HtmlTag &tag, int parent)

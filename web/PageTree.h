@@ -11,6 +11,7 @@
 #include "web/HtmlReader.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -81,7 +82,12 @@ private:
     std::vector<std::uint32_t> m_classes;
     std::vector<Attribute> m_attributes;
     std::vector<char> m_values; // attribute values and ids, one after another
-    std::unordered_map<std::string, std::uint32_t> m_ids;
+    // Looked up by a view, without making a string of each name met.
+    struct TextHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>()(text); }
+    };
+    std::unordered_map<std::string, std::uint32_t, TextHash, std::equal_to<>> m_ids;
     std::vector<std::string> m_texts;
     std::vector<int> m_open;
     int m_html = -1, m_head = -1, m_body = -1;
