@@ -864,10 +864,15 @@ public:
         if (frame->print)
             return;
         const bool autoValue = IsAutoValue(d.value);
-        Analyse(m_frames.size() - 1);
+        // Without the page's elements an auto value only takes back an
+        // earlier value of its selector: with none yet, the selectors need
+        // not be read (unless reading them would find a drawing).
+        const bool unneeded = autoValue && !m_tree && m_standard.empty() && !UnreadSelectorsMayDraw();
+        if (!unneeded)
+            Analyse(m_frames.size() - 1);
         frame = &m_frames.back();
         ++m_order;
-        for (std::size_t i = 0; i < frame->selectors.size(); ++i) {
+        for (std::size_t i = 0; !unneeded && i < frame->selectors.size(); ++i) {
             const SelectorFacts &selector = frame->selectors[i];
             if (selector.drawing)
                 continue;
@@ -1067,6 +1072,21 @@ private:
             frame.conditionsWritten = true;
         }
         return frame.conditions;
+    }
+
+    // Whether a rule frame not yet analysed may name a ::-webkit-scrollbar
+    // pseudo-element anywhere in its text (a name lies within one token).
+    bool UnreadSelectorsMayDraw() const
+    {
+        for (std::size_t i = 0; i < m_frames.size(); ++i) {
+            const Frame &frame = m_frames[i];
+            if (!frame.isRule || frame.analysed || !frame.prelude)
+                continue;
+            for (const CssToken &t : *frame.prelude)
+                if (t.text.size() >= 16 && LowerAscii(t.text).find("webkit-scrollbar") != std::string::npos)
+                    return true;
+        }
+        return false;
     }
 
     // A new frame on top with what it inherits, in storage used before.
