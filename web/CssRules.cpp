@@ -105,6 +105,8 @@ private:
             if (!pool.empty()) {
                 tokens.swap(pool.back());
                 pool.pop_back();
+            } else {
+                tokens.reserve(32);
             }
         }
         ~Buffer()
@@ -539,7 +541,15 @@ private:
     bool m_tooDeep = false;
     qint64 m_componentStart = 0;
     CssPosition m_componentPosition;
-    std::vector<std::vector<CssToken>> m_pool;
+    // Shared by the readers of one thread (a page reads a sheet for each
+    // style attribute; a reader within a reader takes and gives back in
+    // turn, as buffers do).
+    std::vector<std::vector<CssToken>> &m_pool = Pool();
+    static std::vector<std::vector<CssToken>> &Pool()
+    {
+        thread_local std::vector<std::vector<CssToken>> pool;
+        return pool;
+    }
     CssDeclaration m_declaration;
     std::vector<Type> m_open; // skimming's open blocks
     std::string m_reread;

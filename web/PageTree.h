@@ -73,7 +73,7 @@ private:
     struct Matcher;
 
     std::uint32_t Intern(std::string_view text);
-    int Make(const HtmlTag &tag, int parent);
+    int Make(const HtmlTag &tag, int parent, std::uint32_t name);
     int Implied(const char *name, int parent);
     void Close(const std::string &name);
     int Current() const { return m_open.empty() ? -1 : m_open.back(); }
@@ -89,6 +89,7 @@ private:
     };
     std::unordered_map<std::string, std::uint32_t, TextHash, std::equal_to<>> m_ids;
     std::vector<std::string> m_texts;
+    std::vector<std::uint8_t> m_kinds; // per text, what the tree's rules know of it as a name
     std::vector<int> m_open;
     int m_html = -1, m_head = -1, m_body = -1;
 };
