@@ -129,9 +129,10 @@ void CssInput::Count(qsizetype upTo)
     if (n <= 0)
         return;
     const unsigned char *from = p + m_counted;
-    // Runs without a CR (all of them in most sheets) are counted at once,
-    // by the line; the others byte by byte where a byte ends a line.
-    if (!std::memchr(from, '\r', std::size_t(n))) {
+    // Long runs without a CR (comments, strings, skimmed values) are
+    // counted at once, by the line; shorter ones eight bytes at a time
+    // where none of them ends a line, byte by byte where one does.
+    if (n > 64 && !std::memchr(from, '\r', std::size_t(n))) {
         const unsigned char *end = from + n;
         const unsigned char *after = nullptr; // the last line's start
         qint64 lfs = 0;
@@ -152,37 +153,51 @@ void CssInput::Count(qsizetype upTo)
         m_counted = upTo;
         return;
     }
-    for (qsizetype i = m_counted; i < upTo;) {
-        if (upTo - i >= 8) {
-            const std::uint64_t word = Word(p + i);
+    // In locals: the bytes may alias the members.
+    qint64 line = m_position.line;
+    qint64 column = m_position.column;
+    bool afterCr = m_afterCr;
+    const unsigned char *end = from + n;
+    for (const unsigned char *at = from; at < end;) {
+        if (end - at >= 8) {
+            const std::uint64_t word = Word(at);
+            if ((((word - EachByte * 0x0E) | word) & HighBits) == 0) {
+                // ASCII with no byte under 0x0E, where the line ends are.
+                afterCr = false;
+                column += 8;
+                at += 8;
+                continue;
+            }
             if (!HasByte(word, '\n') && !HasByte(word, '\r')) {
-                m_afterCr = false;
-                m_position.column += CharacterStarts8(word);
-                i += 8;
+                afterCr = false;
+                column += CharacterStarts8(word);
+                at += 8;
                 continue;
             }
         }
-        const unsigned char b = p[i++];
+        const unsigned char b = *at++;
         if (b > '\r') {
-            m_afterCr = false;
-            m_position.column += (b & 0xC0) != 0x80;
+            afterCr = false;
+            column += (b & 0xC0) != 0x80;
         } else if (b == '\r') {
-            ++m_position.line;
-            m_position.column = 1;
-            m_afterCr = true;
+            ++line;
+            column = 1;
+            afterCr = true;
         } else if (b == '\n') {
-            if (!m_afterCr) {
-                ++m_position.line;
-                m_position.column = 1;
+            if (!afterCr) {
+                ++line;
+                column = 1;
             }
-            m_afterCr = false;
+            afterCr = false;
         } else {
-            m_afterCr = false;
-            if ((b & 0xC0) != 0x80)
-                ++m_position.column;
+            afterCr = false;
+            ++column;
         }
     }
-    m_counted = std::max(m_counted, upTo);
+    m_position.line = line;
+    m_position.column = column;
+    m_afterCr = afterCr;
+    m_counted = upTo;
 }
 
 CssPosition CssInput::At(qint64 offset)
