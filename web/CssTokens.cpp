@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <string_view>
 
 // --- Input -----------------------------------------------------------------
 
@@ -252,6 +253,15 @@ constexpr std::array<bool, 256> PlainNameBytes = [] {
     std::array<bool, 256> table{};
     for (int c = 1; c < 256; ++c)
         table[std::size_t(c)] = IsIdentChar(c);
+    return table;
+}();
+
+// The bytes that skimming steps over one by one, as part of whatever token
+// they are in: all but blanks, brackets, quotes, "/", "\\", ",", ":" and ";".
+constexpr std::array<bool, 256> SkimmedPlainBytes = [] {
+    std::array<bool, 256> table{};
+    for (int c = 0; c < 256; ++c)
+        table[std::size_t(c)] = std::string_view(" \t\n\r\f,:()[]\"'/;{}\\").find(char(c)) == std::string_view::npos;
     return table;
 }();
 
@@ -729,6 +739,9 @@ bool CssTokenizer::SkimPlain(std::vector<CssTokenType> &open)
     qsizetype i = 0;
     qsizetype boundary = 0; // the last place known to be between tokens
     for (;;) {
+        // Names and numbers at once.
+        while (i < n && SkimmedPlainBytes[p[i]])
+            ++i;
         if (i >= n)
             break;
         const unsigned char c = p[i];
