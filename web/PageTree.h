@@ -82,10 +82,17 @@ private:
     std::vector<std::uint32_t> m_classes;
     std::vector<Attribute> m_attributes;
     std::vector<char> m_values; // attribute values and ids, one after another
-    // Looked up by a view, without making a string of each name met.
+    // Looked up by a view, without making a string of each name met; the
+    // names are short, and hashed in line (FNV-1a).
     struct TextHash {
         using is_transparent = void;
-        std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>()(text); }
+        std::size_t operator()(std::string_view text) const
+        {
+            std::uint64_t hash = 14695981039346656037ull;
+            for (const char c : text)
+                hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+            return std::size_t(hash);
+        }
     };
     std::unordered_map<std::string, std::uint32_t, TextHash, std::equal_to<>> m_ids;
     std::vector<std::string> m_texts;
