@@ -1806,7 +1806,10 @@ public:
         return out;
     }
 
-    // HtmlVisitor
+    // HtmlVisitor. Links are placed for their findings, style attributes
+    // for the findings in them; nothing else is.
+    bool PlacesTag(const std::string &name) const override { return name == "link"; }
+    bool PlacesAttribute(const std::string &name) const override { return name == "style"; }
     bool Tag(const HtmlTag &tag) override
     {
         // A template's contents are no part of the page until a script

@@ -455,8 +455,6 @@ private:
     bool AtLessThan()
     {
         const qint64 offset = m_in.Offset();
-        // Places in lines and columns are for readers of the values.
-        const CssPosition position = m_values ? m_in.Here() : CssPosition{};
         const int next = m_in.Peek(1);
         if (next == '!') {
             if (m_in.Peek(2) == '-' && m_in.Peek(3) == '-')
@@ -477,7 +475,7 @@ private:
             const int c = m_in.Peek(2);
             if (IsAlpha(c)) {
                 m_in.Advance(2);
-                return ReadTag(offset, position, true);
+                return ReadTag(offset, true);
             }
             if (c == '>') {
                 m_in.Advance(3);
@@ -492,7 +490,7 @@ private:
         }
         if (IsAlpha(next)) {
             m_in.Advance(1);
-            return ReadTag(offset, position, false);
+            return ReadTag(offset, false);
         }
         m_in.Advance(1); // a "<" of the text
         m_text = true;
@@ -557,17 +555,23 @@ private:
     }
 
     // After "<" or "</"; at the name's first letter.
-    bool ReadTag(qint64 offset, CssPosition position, bool end)
+    bool ReadTag(qint64 offset, bool end)
     {
         HtmlTag tag;
         tag.end = end;
         tag.offset = offset;
-        tag.position = position;
         tag.inPre = m_pre > 0;
+        // The "<" stays in memory, its place not yet counted past, until
+        // the name tells whether the tag is placed. Places in lines and
+        // columns are for readers of the values.
+        m_in.KeepFrom(offset);
         for (int c = m_in.Peek(); c != -1 && !IsSpace(c) && c != '/' && c != '>'; c = m_in.Peek()) {
             tag.name += Lower(c);
             m_in.Advance();
         }
+        if (m_values && m_visitor.PlacesTag(tag.name))
+            tag.position = m_in.At(offset);
+        m_in.Release();
         // Attributes, as the tokenizer's attribute states read them.
         for (;;) {
             int c = m_in.Peek();
@@ -609,7 +613,7 @@ private:
                 const bool keep = m_values || (tag.name == "annotation-xml" && attribute.name == "encoding");
                 if (quote == '"' || quote == '\'') {
                     m_in.Advance();
-                    if (m_values)
+                    if (m_values && m_visitor.PlacesAttribute(attribute.name))
                         attribute.valuePosition = m_in.Here();
                     // To the closing quote, a piece at a time.
                     for (;;) {
@@ -626,7 +630,8 @@ private:
                     }
                     m_in.Advance();
                 } else {
-                    attribute.valuePosition = m_in.Here();
+                    if (m_visitor.PlacesAttribute(attribute.name))
+                        attribute.valuePosition = m_in.Here();
                     for (c = m_in.Peek(); c != -1 && !IsSpace(c) && c != '>'; c = m_in.Peek()) {
                         raw += char(c);
                         m_in.Advance();
@@ -634,7 +639,7 @@ private:
                 }
                 if (keep)
                     attribute.value = ResolveReferences(raw);
-            } else {
+            } else if (m_visitor.PlacesAttribute(attribute.name)) {
                 attribute.valuePosition = m_in.Here();
             }
             if (!tag.Attribute(attribute.name))
