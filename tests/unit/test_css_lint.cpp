@@ -560,4 +560,32 @@ TEST(CssLint, TheRootNamesEveryBarAndARemoteSheetIsANote)
                                                         "not on this computer and was not checked [sheet-not-read]"));
 }
 
+// A page read from a file in pieces places a link, and the findings in a
+// style attribute, where they stand, also when the tag or the value
+// straddles the end of a piece.
+TEST(CssLint, PlacesStayRightAcrossThePiecesOfAPage)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("page.html"));
+    const qsizetype piece = 64 * 1024;
+    for (const qsizetype at : {piece - 4, piece - 2, piece - 1, piece, piece + 1}) {
+        // Lines of text, then a partial line, so that the tag starts at `at`.
+        const QByteArray lines = QByteArray("<p>some text of the page</p>\n").repeated(int(at / 29));
+        const QByteArray before = lines + QByteArray(at - lines.size(), 'x');
+        const QByteArray page = before + "<link rel=stylesheet href=missing.css><div style=\"scrollbar-color:#777 #888\">";
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(page);
+        file.close();
+        const std::string line = std::to_string(before.count('\n') + 1);
+        const qsizetype column = before.size() - before.lastIndexOf('\n');
+        Lines found;
+        for (const LintFinding &f : LintFile(path).findings)
+            found.push_back(std::to_string(f.line) + ":" + std::to_string(f.column) + " " + f.rule);
+        EXPECT_EQ(found, (Lines{line + ":" + std::to_string(column) + " sheet-not-read",
+                                line + ":" + std::to_string(column + 50) + " contrast"}))
+            << "the tag at " << at;
+    }
+}
+
 } // namespace
