@@ -481,7 +481,7 @@ int PageTree::Make(const HtmlTag &tag, int parent, std::uint32_t name)
             continue;
         const std::string_view kept = std::string_view(attribute.value).substr(0, KeptValue);
         const std::uint32_t at = std::uint32_t(m_values.size());
-        m_values.insert(m_values.end(), kept.begin(), kept.end());
+        m_values.append(kept.data(), kept.size());
         if (attribute.name == "id" && !attribute.value.empty()) {
             e.id = at;
             e.idLength = std::uint32_t(kept.size());

@@ -10,9 +10,14 @@
 
 #include "web/HtmlReader.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <memory>
+#include <new>
+#include <type_traits>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -23,6 +28,55 @@
 enum class TreeMatch { No, Maybe, Yes };
 
 struct CompiledSelector;
+
+// A growing array of plain values kept by realloc, which moves a large one
+// by remapping its pages rather than copying them: the tree of a large
+// page grows by the hundred thousand elements.
+template <class T>
+class PlainArray {
+    static_assert(std::is_trivially_copyable_v<T>);
+
+public:
+    PlainArray() = default;
+    PlainArray(const PlainArray &) = delete;
+    PlainArray &operator=(const PlainArray &) = delete;
+    ~PlainArray() { std::free(m_data); }
+
+    std::size_t size() const { return m_size; }
+    T &operator[](std::size_t i) { return m_data[i]; }
+    const T &operator[](std::size_t i) const { return m_data[i]; }
+    const T *data() const { return m_data; }
+    void push_back(const T &value)
+    {
+        const T copy = value; // it may stand in the array itself
+        Reserve(m_size + 1);
+        m_data[m_size++] = copy;
+    }
+    void append(const T *values, std::size_t n)
+    {
+        Reserve(m_size + n);
+        if (n > 0)
+            std::memcpy(static_cast<void *>(m_data + m_size), values, n * sizeof(T));
+        m_size += n;
+    }
+
+private:
+    void Reserve(std::size_t n)
+    {
+        if (n <= m_capacity)
+            return;
+        const std::size_t capacity = std::max({n, m_capacity * 2, std::size_t(16)});
+        void *grown = std::realloc(static_cast<void *>(m_data), capacity * sizeof(T));
+        if (!grown)
+            throw std::bad_alloc();
+        m_data = static_cast<T *>(grown);
+        m_capacity = capacity;
+    }
+
+    T *m_data = nullptr;
+    std::size_t m_size = 0;
+    std::size_t m_capacity = 0;
+};
 
 class PageTree {
 public:
@@ -78,10 +132,10 @@ private:
     void Close(const std::string &name);
     int Current() const { return m_open.empty() ? -1 : m_open.back(); }
 
-    std::vector<Element> m_elements;
-    std::vector<std::uint32_t> m_classes;
-    std::vector<Attribute> m_attributes;
-    std::vector<char> m_values; // attribute values and ids, one after another
+    PlainArray<Element> m_elements;
+    PlainArray<std::uint32_t> m_classes;
+    PlainArray<Attribute> m_attributes;
+    PlainArray<char> m_values; // attribute values and ids, one after another
     // Looked up by a view, without making a string of each name met; the
     // names are short, and hashed in line (FNV-1a).
     struct TextHash {
