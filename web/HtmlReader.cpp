@@ -100,6 +100,27 @@ bool AtEndTag(CssInput &in, const std::string &name)
     return IsSpace(after) || after == '/' || after == '>';
 }
 
+// Where the first end tag of `name` (small letters) starts in `bytes`; -1
+// where there is none, or where telling one would take bytes past them.
+qsizetype EndTagIn(QByteArrayView bytes, const std::string &name)
+{
+    const qsizetype n = bytes.size();
+    const qsizetype length = qsizetype(name.size());
+    for (qsizetype lt = bytes.indexOf('<'); lt >= 0; lt = bytes.indexOf('<', lt + 1)) {
+        if (lt + 2 + length >= n)
+            return -1;
+        if (bytes[lt + 1] != '/')
+            continue;
+        bool same = true;
+        for (qsizetype i = 0; i < length && same; ++i)
+            same = Lower(static_cast<unsigned char>(bytes[lt + 2 + i])) == name[std::size_t(i)];
+        const char after = bytes[lt + 2 + length];
+        if (same && (IsSpace(after) || after == '/' || after == '>'))
+            return lt;
+    }
+    return -1;
+}
+
 // A raw-text element's text as a device: the page's bytes up to the
 // element's end tag, taken from the page's input as they are asked for.
 class RawTextDevice : public QIODevice {
@@ -744,6 +765,15 @@ private:
             return true;
         case TextKind::RawText:
             if (tag.name == "style" && m_visitor.WantsStyleText()) {
+                // A style element whole in the page's bytes in memory, as
+                // most are, is read where it stands.
+                const QByteArrayView ahead = m_in.Ahead();
+                if (const qsizetype end = EndTagIn(ahead, tag.name); end >= 0) {
+                    CssInput text(ahead.first(end), m_in.Here());
+                    const bool more = m_visitor.StyleText(tag, text);
+                    m_in.Advance(end);
+                    return more;
+                }
                 RawTextDevice device(m_in, tag.name);
                 CssInput text(&device, 64 * 1024, m_in.Here());
                 const bool more = m_visitor.StyleText(tag, text);
