@@ -673,6 +673,18 @@ public:
     {
         Frame &frame = PushInherited();
         frame.isRule = true;
+        // Read as a selector only if a scroll-bar property turns up.
+        frame.elementTag = &tag;
+        frame.elementIndex = index;
+    }
+    void EndElement() { m_frames.pop_back(); }
+
+    // A style attribute's frame as a rule for its one element.
+    void AnalyseElement(std::size_t frameIndex)
+    {
+        auto &frame = m_frames[frameIndex];
+        const HtmlTag &tag = *frame.elementTag;
+        const int index = frame.elementIndex;
         SelectorFacts facts;
         facts.subject = tag.name;
         facts.kind = KindOf(tag.name);
@@ -700,7 +712,6 @@ public:
         frame.selectors = {facts};
         frame.analysed = true;
     }
-    void EndElement() { m_frames.pop_back(); }
 
     void BeginStyleRule(const std::vector<CssToken> &prelude, CssPosition position) override
     {
@@ -738,6 +749,8 @@ public:
     {
         if (m_frames[index].analysed)
             return;
+        if (m_frames[index].elementTag)
+            return AnalyseElement(index);
         std::vector<std::string> selectors = SplitSelectors(Serialise(*m_frames[index].prelude));
         for (std::size_t i = index; i-- > 0;) {
             if (!m_frames[i].isRule)
@@ -1001,6 +1014,9 @@ private:
         bool conditionsWritten = false; // into Frame::conditions
         // The prelude, which the parser keeps until the rule's end.
         const std::vector<CssToken> *prelude = nullptr;
+        // A style attribute's tag and element, kept while it is read.
+        const HtmlTag *elementTag = nullptr;
+        int elementIndex = -1;
 
         CssPosition position;
         bool analysed = false; // selectorTexts and selectors read from it
