@@ -183,6 +183,24 @@ private:
         m_tooDeep = false;
         m_componentStart = m_tokens.Start();
         m_componentPosition = position;
+        m_positionHeld = false;
+    }
+    // One whose place is counted only if it is wanted: the tokenizer holds
+    // its start (a skimmed declaration's lines are counted later, in one
+    // run with what follows).
+    void StartHeldComponent()
+    {
+        m_tooDeep = false;
+        m_componentStart = m_tokens.Start();
+        m_positionHeld = true;
+    }
+    CssPosition ComponentPosition()
+    {
+        if (m_positionHeld) {
+            m_componentPosition = m_tokens.HeldPlace();
+            m_positionHeld = false;
+        }
+        return m_componentPosition;
     }
     bool PastByteBound() const { return m_tokens.Start() - m_componentStart > CssMaxComponentBytes; }
     // Whether the current token may join the `kept` ones of the rule or
@@ -197,7 +215,7 @@ private:
     void TooLong()
     {
         m_tooDeep = true;
-        m_visitor.TooLong(m_componentPosition);
+        m_visitor.TooLong(ComponentPosition());
     }
 
     // After "{": steps over the block's contents and its "}".
@@ -356,12 +374,17 @@ private:
 
     void DeclarationOrRule()
     {
-        const CssPosition position = m_tokens.Place();
         Buffer buffer(*this);
         std::vector<CssToken> &items = buffer.tokens;
-        StartComponent(position);
-        if (m_cur.type == Type::Ident && SkimmedUnwanted(items, position))
-            return;
+        CssPosition position;
+        if (m_cur.type == Type::Ident) {
+            StartHeldComponent();
+            if (SkimmedUnwanted(items, position))
+                return;
+        } else {
+            position = m_tokens.Place();
+            StartComponent(position);
+        }
         for (;;) {
             switch (m_cur.type) {
             case Type::End:
@@ -397,8 +420,9 @@ private:
     // At a declaration's name: reads the name, the blanks and ":" as usual;
     // if the visitor does not want the property, skims the value and
     // returns true, or, should the tokens turn out to be a nested rule's
-    // selector, reads them again in full and the rule after them.
-    bool SkimmedUnwanted(std::vector<CssToken> &items, CssPosition position)
+    // selector, reads them again in full and the rule after them. Gives the
+    // declaration's place where it returns false, for the caller to read on.
+    bool SkimmedUnwanted(std::vector<CssToken> &items, CssPosition &position)
     {
         // Past the bound a rule is too long to be read again, and the
         // bytes are let go.
@@ -407,6 +431,7 @@ private:
         while (m_cur.type == Type::Whitespace)
             Component(&items);
         if (m_cur.type != Type::Colon) {
+            position = ComponentPosition();
             m_tokens.Release();
             return false;
         }
@@ -416,6 +441,7 @@ private:
         if (!custom)
             LowerInPlace(m_name);
         if (m_visitor.WantsDeclaration(m_name)) {
+            position = ComponentPosition();
             m_tokens.Release();
             m_tokens.SetPlacing(true);
             return false;
@@ -437,6 +463,7 @@ private:
                     return true;
                 }
                 if (type == Type::OpenCurly && !custom && (PastByteBound() || m_tokens.HeldLost())) {
+                    position = ComponentPosition();
                     m_tokens.SetSkimming(false);
                     m_tokens.Release();
                     items.clear();
@@ -447,6 +474,7 @@ private:
                 }
                 if (type == Type::OpenCurly && !custom) {
                     // "a:hover {": a nested rule after all.
+                    position = ComponentPosition();
                     const QByteArrayView held = m_tokens.Held();
                     m_reread.assign(held.data(), std::size_t(held.size()));
                     m_tokens.SetSkimming(false);
@@ -541,6 +569,7 @@ private:
     bool m_tooDeep = false;
     qint64 m_componentStart = 0;
     CssPosition m_componentPosition;
+    bool m_positionHeld = false; // m_componentPosition is still to be counted
     // Shared by the readers of one thread (a page reads a sheet for each
     // style attribute; a reader within a reader takes and gives back in
     // turn, as buffers do).

@@ -47,6 +47,9 @@ bool CssInput::Fill(qsizetype need)
     // kept: count its lines, then drop it.
     qsizetype drop = m_at;
     if (m_keepFrom >= 0 && m_keepLimit >= 0 && Offset() + need - m_keepFrom > m_keepLimit) {
+        // Its place is known before its bytes go.
+        Count(qsizetype(m_keepFrom - m_dropped));
+        m_lostPlace = m_position;
         m_keepFrom = -1;
         m_keepLost = true;
     }

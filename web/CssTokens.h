@@ -66,6 +66,8 @@ public:
         m_keepLost = false;
     }
     bool KeptLost() const { return m_keepLost; }
+    // Where the kept bytes started, once lost.
+    CssPosition LostKeptPlace() const { return m_lostPlace; }
     // The kept bytes up to `offset`; valid until the next read.
     QByteArrayView Kept(qint64 offset) const
     {
@@ -93,6 +95,7 @@ private:
     qint64 m_keepFrom = -1; // not dropped while set
     qint64 m_keepLimit = -1;
     bool m_keepLost = false;
+    CssPosition m_lostPlace;
     bool m_failed = false;
     bool m_ended = false;
 
@@ -164,8 +167,12 @@ public:
     void Hold(qint64 limit = -1)
     {
         m_holding = true;
+        m_heldFrom = m_start;
         m_in.LimitKept(limit);
     }
+    // Where the held bytes start, also once they are let go (nothing is
+    // placed past it while holding).
+    CssPosition HeldPlace() { return m_in.KeptLost() ? m_in.LostKeptPlace() : m_in.At(m_heldFrom); }
     void Release()
     {
         m_holding = false;
@@ -202,6 +209,7 @@ private:
 
     CssInput &m_in;
     qint64 m_start = 0;
+    qint64 m_heldFrom = 0;
     bool m_holding = false;
     bool m_skimming = false;
     bool m_placing = true;

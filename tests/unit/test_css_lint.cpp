@@ -494,6 +494,14 @@ TEST(CssLint, RulesPastTheLengthBoundAreAFindingAndSkipped)
             fromFile.push_back(std::to_string(f.line) + ":" + std::to_string(f.column) + " " + f.rule);
         EXPECT_EQ(fromFile, expected) << c.name << " from a file";
     }
+    // The place of a rule whose bytes were let go while it was skimmed.
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write("\n.b{\n  a:hover /*" + mib + "*/{scrollbar-width:none}}");
+    file.close();
+    ASSERT_EQ(LintFile(path).findings.size(), 1);
+    EXPECT_EQ(LintFile(path).findings[0].line, 3);
+    EXPECT_EQ(LintFile(path).findings[0].column, 3);
 }
 
 TEST(CssLint, BadFilesAreProblemsNotFindings)
