@@ -28,6 +28,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+using namespace std::string_view_literals;
+
 namespace {
 
 using Type = CssTokenType;
@@ -130,7 +132,7 @@ std::optional<Rgb> PlainColour(const std::vector<CssToken> &value)
         std::string six;
         if (h.size() == 3 || (h.size() == 4 && (h[3] | 0x20) == 'f'))
             six = {h[0], h[0], h[1], h[1], h[2], h[2]};
-        else if (h.size() == 6 || (h.size() == 8 && LowerAscii(h.substr(6)) == "ff"))
+        else if (h.size() == 6 || (h.size() == 8 && LowerAscii(h.substr(6)) == "ff"sv))
             six = h.substr(0, 6);
         else
             return std::nullopt;
@@ -141,14 +143,14 @@ std::optional<Rgb> PlainColour(const std::vector<CssToken> &value)
     }
     if (v.size() == 1 && v[0].type == Type::Ident)
         return NamedColour(v[0].text);
-    if (v[0].type == Type::Function && (LowerAscii(v[0].text) == "rgb" || LowerAscii(v[0].text) == "rgba")
+    if (v[0].type == Type::Function && (LowerAscii(v[0].text) == "rgb"sv || LowerAscii(v[0].text) == "rgba"sv)
         && v.back().type == Type::CloseParen) {
         std::vector<double> channels;
         for (std::size_t i = 1; i + 1 < v.size(); ++i) {
             const CssToken &t = v[i];
             if (t.type == Type::Comma)
                 continue;
-            if (t.type == Type::Delim && t.text == "/")
+            if (t.type == Type::Delim && t.text == "/"sv)
                 continue;
             if (t.type == Type::Number)
                 channels.push_back(std::stod(t.text));
@@ -204,7 +206,7 @@ bool CompoundCanMatch(const std::string &compound, const SelectorFacts &element)
         return c.substr(from, i - from);
     };
     const std::string type = name();
-    if (!type.empty() && type != "*" && LowerAscii(type) != element.subject)
+    if (!type.empty() && type != "*"sv && LowerAscii(type) != element.subject)
         return false;
     while (i < c.size()) {
         const char kind = c[i++];
@@ -222,7 +224,7 @@ bool CompoundCanMatch(const std::string &compound, const SelectorFacts &element)
 Subject KindOf(const std::string &compound)
 {
     const std::string c = LowerAscii(compound);
-    if (c.empty() || c == "*")
+    if (c.empty() || c == "*"sv)
         return Subject::Universal;
     auto typeIs = [&](std::string_view type) {
         if (!StartsWith(c, type))
@@ -301,7 +303,7 @@ SelectorFacts AnalyseSelector(const std::string &selector)
             ++nameEnd;
         facts.pseudo = lower.substr(pseudoAt + 2, nameEnd - pseudoAt - 2);
         facts.after = lower.substr(nameEnd);
-        facts.buttonWithoutKind = facts.pseudo == "-webkit-scrollbar-button"
+        facts.buttonWithoutKind = facts.pseudo == "-webkit-scrollbar-button"sv
                                   && facts.after.find(":single-button") == std::string::npos
                                   && facts.after.find(":double-button") == std::string::npos;
     }
@@ -429,7 +431,7 @@ bool MayDraw(const std::vector<CssToken> &prelude)
     for (std::size_t i = 1; i < prelude.size(); ++i) {
         const CssToken &t = prelude[i];
         if ((t.type == Type::Ident || t.type == Type::Function) && prelude[i - 1].type == Type::Colon
-            && t.text.size() >= 17 && LowerAscii(t.text.substr(0, 17)) == "-webkit-scrollbar")
+            && t.text.size() >= 17 && LowerAscii(t.text.substr(0, 17)) == "-webkit-scrollbar"sv)
             return true;
     }
     return false;
@@ -520,13 +522,13 @@ private:
         if (t.type == Type::Function) {
             const std::string name = LowerAscii(t.text);
             const std::string inside = LowerAscii(Serialise(Group()));
-            if (name == "selector") {
+            if (name == "selector"sv) {
                 const bool known = inside.find("-moz-") == std::string::npos && inside.find("-ms-") == std::string::npos;
-                if (!negated && inside == "::-webkit-scrollbar")
+                if (!negated && inside == "::-webkit-scrollbar"sv)
                     m_facts->asksWebkitSelector = true;
                 return known;
             }
-            return name == "font-tech" || name == "font-format";
+            return name == "font-tech"sv || name == "font-format"sv;
         }
         if (t.type != Type::OpenParen) {
             ++m_i;
@@ -537,7 +539,7 @@ private:
         if (m_i + 2 < m_t.size() && m_t[m_i + 1].type == Type::Ident && m_t[m_i + 2].type == Type::Colon) {
             const std::string property = LowerAscii(m_t[m_i + 1].text);
             Group();
-            if (negated && (property == "scrollbar-color" || property == "scrollbar-width"))
+            if (negated && (property == "scrollbar-color"sv || property == "scrollbar-width"sv))
                 m_facts->negatesStandard = true;
             return !StartsWith(property, "-moz-") && !StartsWith(property, "-ms-");
         }
@@ -806,17 +808,17 @@ public:
         frame.conditionsFrame = int(m_frames.size()) - 1;
         frame.atName = name;
         frame.prelude = &prelude;
-        if (name == "supports") {
+        if (name == "supports"sv) {
             const SupportsFacts facts = SupportsReader(prelude).Read();
             frame.chromium = frame.chromium && facts.chromium;
             frame.negatesStandard = facts.negatesStandard;
             frame.asksWebkitSelector = facts.asksWebkitSelector;
-        } else if (name == "media") {
+        } else if (name == "media"sv) {
             const MediaFacts facts = ReadMedia(prelude);
             frame.chromium = frame.chromium && facts.chromium;
             frame.givenUpForced = frame.givenUpForced || facts.givesUpForced;
             frame.print = !facts.chromium;
-        } else if (name == "document" || name == "-moz-document") {
+        } else if (name == "document"sv || name == "-moz-document"sv) {
             frame.chromium = false;
         }
     }
@@ -825,7 +827,7 @@ public:
 
     void AtStatement(const std::string &name, const std::vector<CssToken> &prelude, CssPosition position) override
     {
-        if (name != "import" || !followImport)
+        if (name != "import"sv || !followImport)
             return;
         const std::vector<CssToken> v = WithoutBlanks(prelude);
         if (v.empty())
@@ -833,7 +835,7 @@ public:
         std::string address;
         if (v[0].type == Type::String || v[0].type == Type::Url)
             address = v[0].text;
-        else if (v[0].type == Type::Function && LowerAscii(v[0].text) == "url" && v.size() > 1
+        else if (v[0].type == Type::Function && LowerAscii(v[0].text) == "url"sv && v.size() > 1
                  && v[1].type == Type::String)
             address = v[1].text;
         if (!address.empty())
@@ -871,7 +873,7 @@ public:
                 m_firstClassic = Place{m_file, d.position};
             return;
         }
-        if (name != "scrollbar-color" && name != "scrollbar-width")
+        if (name != "scrollbar-color"sv && name != "scrollbar-width"sv)
             return;
         m_anyStandard = true;
         if (frame->print)
@@ -908,7 +910,7 @@ public:
             }
             if (m_tree && frame->chromium) {
                 CascadeEntry entry;
-                entry.width = name == "scrollbar-width";
+                entry.width = name == "scrollbar-width"sv;
                 entry.autoValue = autoValue;
                 entry.important = d.important;
                 entry.element = selector.element ? selector.elementIndex : -1;
@@ -948,7 +950,7 @@ public:
         }
         if (frame->asksWebkitSelectorAbove && !GuardReported(*frame))
             ReportGuard(*frame, false);
-        if (name == "scrollbar-color")
+        if (name == "scrollbar-color"sv)
             CheckStandardContrast(d);
     }
 
@@ -1162,7 +1164,7 @@ private:
     static bool IsDisplayNone(const CssDeclaration &d)
     {
         const std::vector<CssToken> v = WithoutBlanks(d.value);
-        return d.name == "display" && v.size() == 1 && v[0].type == Type::Ident && LowerAscii(v[0].text) == "none";
+        return d.name == "display"sv && v.size() == 1 && v[0].type == Type::Ident && LowerAscii(v[0].text) == "none"sv;
     }
 
     bool GuardReported(const Frame &frame) const
@@ -1216,7 +1218,7 @@ private:
             CssPosition at = t.position;
             if (t.type == Type::Url) {
                 address = t.text;
-            } else if (t.type == Type::Function && (LowerAscii(t.text) == "url" || LowerAscii(t.text) == "src")) {
+            } else if (t.type == Type::Function && (LowerAscii(t.text) == "url"sv || LowerAscii(t.text) == "src"sv)) {
                 std::size_t j = i + 1;
                 while (j < d.value.size() && d.value[j].type == Type::Whitespace)
                     ++j;
@@ -1236,9 +1238,9 @@ private:
 
     void NoteDrawnColours(const Frame &frame, const CssDeclaration &d)
     {
-        const bool background = d.name == "background" || d.name == "background-color";
-        const bool edge = d.name == "box-shadow" || d.name == "border" || StartsWith(d.name, "border-")
-                          || d.name == "outline";
+        const bool background = d.name == "background"sv || d.name == "background-color"sv;
+        const bool edge = d.name == "box-shadow"sv || d.name == "border"sv || StartsWith(d.name, "border-")
+                          || d.name == "outline"sv;
         if (!background && !edge)
             return;
         for (const SelectorFacts &s : frame.selectors) {
@@ -1247,7 +1249,7 @@ private:
             DrawnColours &colours = m_colours[{Conditions(frame.conditionsFrame), s.subject}];
             if (!colours.place.position.line || colours.place.file != m_file)
                 colours.place = Place{m_file, frame.position};
-            if (s.pseudo == "-webkit-scrollbar-thumb") {
+            if (s.pseudo == "-webkit-scrollbar-thumb"sv) {
                 if (edge) {
                     if (!IsNone(d.value))
                         colours.thumbPlain = false;
@@ -1257,10 +1259,10 @@ private:
                 } else {
                     colours.thumb.reset();
                 }
-            } else if (s.pseudo == "-webkit-scrollbar-track" && background) {
+            } else if (s.pseudo == "-webkit-scrollbar-track"sv && background) {
                 colours.track = PlainColour(d.value);
                 colours.trackPlain = colours.track.has_value();
-            } else if (s.pseudo == "-webkit-scrollbar" && background) {
+            } else if (s.pseudo == "-webkit-scrollbar"sv && background) {
                 colours.bar = PlainColour(d.value);
             }
         }
@@ -1269,7 +1271,7 @@ private:
     static bool IsNone(const std::vector<CssToken> &value)
     {
         const std::vector<CssToken> v = WithoutBlanks(value);
-        return v.size() == 1 && v[0].type == Type::Ident && LowerAscii(v[0].text) == "none";
+        return v.size() == 1 && v[0].type == Type::Ident && LowerAscii(v[0].text) == "none"sv;
     }
 
     static QString ContrastMessage(Rgb thumb, Rgb track)
@@ -1326,7 +1328,7 @@ private:
     // gets there; nothing when it cannot reach the drawn element.
     static std::optional<QString> Reach(const StandardUse &use, const DrawnElement &drawn)
     {
-        const bool inherited = use.property == "scrollbar-color";
+        const bool inherited = use.property == "scrollbar-color"sv;
         const QString on = QString::fromStdString(use.selector.subject.empty() ? "*" : use.selector.subject);
         const QString target = QString::fromStdString(drawn.selector.subject);
         const Subject from = use.selector.kind;
@@ -1579,7 +1581,7 @@ private:
                                           QString::fromStdString(use.selector.subject.empty() ? "*"
                                                                                                 : use.selector.subject));
             if (effect.first >= 0) {
-                const bool root = use.property == "scrollbar-color" && use.selector.kind == Subject::Root;
+                const bool root = use.property == "scrollbar-color"sv && use.selector.kind == Subject::Root;
                 QString whose = effect.viewport ? QStringLiteral("the page's own bar")
                                                 : QString::fromStdString(tree.Describe(effect.first));
                 if (root)
@@ -1824,8 +1826,8 @@ public:
 
     // HtmlVisitor. Links are placed for their findings, style attributes
     // for the findings in them; nothing else is.
-    bool PlacesTag(const std::string &name) const override { return name == "link"; }
-    bool PlacesAttribute(const std::string &name) const override { return name == "style"; }
+    bool PlacesTag(const std::string &name) const override { return name == "link"sv; }
+    bool PlacesAttribute(const std::string &name) const override { return name == "style"sv; }
     bool Tag(const HtmlTag &tag) override
     {
         // A template's contents are no part of the page until a script
@@ -1841,12 +1843,12 @@ public:
         }
         if (tag.ns != HtmlNamespace::Html)
             return true;
-        if (tag.name == "base" && !m_base) {
+        if (tag.name == "base"sv && !m_base) {
             // The first base with an address is the page's base for what follows.
             if (const HtmlAttribute *href = tag.Attribute("href"))
                 m_base = PageAddress(m_checker.files[std::size_t(m_checker.File())]).resolved(Address(href->value));
         }
-        if (tag.name == "link" && RelIsStylesheet(tag) && IsCssType(tag)) {
+        if (tag.name == "link"sv && RelIsStylesheet(tag) && IsCssType(tag)) {
             if (const HtmlAttribute *href = tag.Attribute("href"))
                 Follow(QString::fromStdString(href->value).trimmed(), m_checker.File(), tag.position);
         }
@@ -1859,7 +1861,7 @@ public:
             return true;
         if (const HtmlAttribute *media = tag.Attribute("media")) {
             const std::string m = LowerAscii(media->value);
-            if (StartsWith(m, "print") || m == "speech")
+            if (StartsWith(m, "print") || m == "speech"sv)
                 return true;
         }
         ParseCssStylesheet(text, m_checker);
@@ -2001,8 +2003,8 @@ public:
     }
     void BeginAtRule(const std::string &name, const std::vector<CssToken> &prelude, CssPosition) override
     {
-        const bool shown = name == "media" || name == "supports" || name == "layer" || name == "container"
-                           || name == "scope" || name == "starting-style";
+        const bool shown = name == "media"sv || name == "supports"sv || name == "layer"sv || name == "container"sv
+                           || name == "scope"sv || name == "starting-style"sv;
         Flush();
         m_skip.push_back(Skipping() || !shown);
         if (!Skipping())
@@ -2013,7 +2015,7 @@ public:
     void AtStatement(const std::string &, const std::vector<CssToken> &, CssPosition) override {}
     void Declaration(const CssDeclaration &d) override
     {
-        if (m_open.empty() || (d.name != "scrollbar-color" && d.name != "scrollbar-width"))
+        if (m_open.empty() || (d.name != "scrollbar-color"sv && d.name != "scrollbar-width"sv))
             return;
         const std::vector<CssToken> v = WithoutBlanks(d.value);
         static constexpr std::array<const char *, 5> Keywords{"auto", "initial", "unset", "revert", "inherit"};

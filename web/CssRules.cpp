@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <string_view>
 #include <utility>
 
 namespace {
@@ -551,7 +552,7 @@ private:
             std::size_t bang = value.size() - 1;
             while (bang > 0 && value[bang - 1].type == Type::Whitespace)
                 --bang;
-            if (bang > 0 && value[bang - 1].type == Type::Delim && value[bang - 1].text == "!") {
+            if (bang > 0 && value[bang - 1].type == Type::Delim && value[bang - 1].text == std::string_view("!")) {
                 declaration.important = true;
                 value.resize(bang - 1);
                 Trim(value);
@@ -589,10 +590,9 @@ private:
 
 bool CssAtRuleHoldsRules(const std::string &name)
 {
-    static constexpr std::array<const char *, 7> Names{"media",  "supports", "layer",         "container",
-                                                       "scope", "document", "starting-style"};
-    return std::any_of(Names.begin(), Names.end(), [&](const char *n) { return name == n; })
-           || name == "-moz-document";
+    static constexpr std::array<std::string_view, 8> Names{"media",    "supports",       "layer",        "container",
+                                                           "scope",    "document",       "starting-style", "-moz-document"};
+    return std::any_of(Names.begin(), Names.end(), [&](std::string_view n) { return name == n; });
 }
 
 void ParseCssStylesheet(CssInput &input, CssRuleVisitor &visitor)

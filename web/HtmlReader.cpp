@@ -12,6 +12,8 @@
 #include <initializer_list>
 #include <vector>
 
+using namespace std::string_view_literals;
+
 namespace {
 
 // A comment's first bytes kept: more than either marker needs.
@@ -174,25 +176,25 @@ TextKind KindAfter(const std::string &name)
     // Most tags are none of them: tell by the first letter.
     if (name.empty() || std::strchr("sxinptx", name[0]) == nullptr)
         return TextKind::Markup;
-    static constexpr std::array<const char *, 9> RawText{"style",    "xmp",   "iframe",   "noembed",  "noframes",
+    static constexpr std::array<std::string_view, 9> RawText{"style",    "xmp",   "iframe",   "noembed",  "noframes",
                                                          "noscript", "title", "textarea", "plaintext"};
-    if (name == "script")
+    if (name == "script"sv)
         return TextKind::Script;
-    if (name == "plaintext")
+    if (name == "plaintext"sv)
         return TextKind::Plaintext;
-    return std::any_of(RawText.begin(), RawText.end(), [&](const char *n) { return name == n; }) ? TextKind::RawText
+    return std::any_of(RawText.begin(), RawText.end(), [&](std::string_view n) { return name == n; }) ? TextKind::RawText
                                                                                                  : TextKind::Markup;
 }
 
-bool OneOf(const std::string &name, std::initializer_list<const char *> names)
+bool OneOf(const std::string &name, std::initializer_list<std::string_view> names)
 {
-    return std::any_of(names.begin(), names.end(), [&](const char *n) { return name == n; });
+    return std::any_of(names.begin(), names.end(), [&](std::string_view n) { return name == n; });
 }
 
 // Start tags that end foreign content: the HTML rules take them.
 bool BreaksOutOfForeign(const HtmlTag &tag)
 {
-    if (tag.name == "font")
+    if (tag.name == "font"sv)
         return tag.Attribute("color") || tag.Attribute("face") || tag.Attribute("size");
     return OneOf(tag.name, {"b",  "big", "blockquote", "body", "br",      "center", "code", "dd",    "div",  "dl",
                             "dt", "em",  "embed",      "h1",   "h2",      "h3",     "h4",   "h5",    "h6",   "head",
@@ -239,12 +241,12 @@ OpenElement ForeignElement(const HtmlTag &tag, HtmlNamespace ns)
         e.htmlPoint = OneOf(tag.name, {"foreignobject", "desc", "title"});
     } else if (ns == HtmlNamespace::MathMl) {
         e.textPoint = OneOf(tag.name, {"mi", "mo", "mn", "ms", "mtext"});
-        if (tag.name == "annotation-xml") {
+        if (tag.name == "annotation-xml"sv) {
             if (const HtmlAttribute *encoding = tag.Attribute("encoding")) {
                 std::string value;
                 for (const char c : encoding->value)
                     value += Lower(static_cast<unsigned char>(c));
-                e.htmlPoint = value == "text/html" || value == "application/xhtml+xml";
+                e.htmlPoint = value == "text/html"sv || value == "application/xhtml+xml"sv;
             }
         }
     }
@@ -311,7 +313,7 @@ private:
         }
         if (e.ns != HtmlNamespace::Html)
             ++m_foreignOpen;
-        else if (e.name == "template")
+        else if (e.name == "template"sv)
             ++m_templates;
         m_open.push_back(std::move(e));
     }
@@ -322,7 +324,7 @@ private:
             const OpenElement &e = m_open.back();
             if (e.ns != HtmlNamespace::Html)
                 --m_foreignOpen;
-            else if (e.name == "template")
+            else if (e.name == "template"sv)
                 --m_templates;
             m_open.pop_back();
         }
@@ -345,9 +347,9 @@ private:
         if (!TopIsForeign())
             return true;
         const OpenElement &top = m_open.back();
-        if (top.textPoint && tag.name != "mglyph" && tag.name != "malignmark")
+        if (top.textPoint && tag.name != "mglyph"sv && tag.name != "malignmark"sv)
             return true;
-        if (top.ns == HtmlNamespace::MathMl && top.name == "annotation-xml" && tag.name == "svg")
+        if (top.ns == HtmlNamespace::MathMl && top.name == "annotation-xml"sv && tag.name == "svg"sv)
             return true;
         return top.htmlPoint;
     }
@@ -366,8 +368,8 @@ private:
             PopForeign();
         }
         tag.ns = HtmlNamespace::Html;
-        if (tag.name == "svg" || tag.name == "math") {
-            const HtmlNamespace ns = tag.name == "svg" ? HtmlNamespace::Svg : HtmlNamespace::MathMl;
+        if (tag.name == "svg"sv || tag.name == "math"sv) {
+            const HtmlNamespace ns = tag.name == "svg"sv ? HtmlNamespace::Svg : HtmlNamespace::MathMl;
             if (m_foreignOpen > 0 && !m_open.empty() && m_open.back().ns == HtmlNamespace::Html
                 && ClosedByOthers(m_open.back().name))
                 m_uncertain = true;
@@ -376,7 +378,7 @@ private:
             tag.ns = ns;
             return true;
         }
-        if (tag.name == "template") {
+        if (tag.name == "template"sv) {
             Push(OpenElement{tag.name});
             return true;
         }
@@ -395,7 +397,7 @@ private:
     void EndStep(HtmlTag &tag)
     {
         if (TopIsForeign()) {
-            if (tag.name == "br" || tag.name == "p") {
+            if (tag.name == "br"sv || tag.name == "p"sv) {
                 PopForeign();
                 return; // the HTML rules make an element of it, which closes nothing
             }
@@ -411,7 +413,7 @@ private:
             // The HTML element below the foreign content is one the reader
             // does not keep: the end tag closes the foreign content where
             // it names an open element, which the reader cannot tell.
-            if (tag.name != "body" && tag.name != "html") {
+            if (tag.name != "body"sv && tag.name != "html"sv) {
                 m_uncertain = true;
                 PopTo(0);
             }
@@ -422,9 +424,9 @@ private:
 
     void HtmlEndStep(const HtmlTag &tag)
     {
-        if (tag.name == "template") {
+        if (tag.name == "template"sv) {
             for (std::size_t i = m_open.size(); i-- > 0;) {
-                if (m_open[i].ns == HtmlNamespace::Html && m_open[i].name == "template") {
+                if (m_open[i].ns == HtmlNamespace::Html && m_open[i].name == "template"sv) {
                     PopTo(i);
                     return;
                 }
@@ -436,7 +438,7 @@ private:
         // the body's end tags.
         for (std::size_t i = m_open.size(); i-- > 0;) {
             const OpenElement &e = m_open[i];
-            if (e.ns != HtmlNamespace::Html || e.name == "template")
+            if (e.ns != HtmlNamespace::Html || e.name == "template"sv)
                 return;
             if (e.name == tag.name) {
                 if (i + 1 != m_open.size())
@@ -631,7 +633,7 @@ private:
                     m_in.Advance();
                 const int quote = m_in.Peek();
                 std::string raw;
-                const bool keep = m_values || (tag.name == "annotation-xml" && attribute.name == "encoding");
+                const bool keep = m_values || (tag.name == "annotation-xml"sv && attribute.name == "encoding"sv);
                 if (quote == '"' || quote == '\'') {
                     m_in.Advance();
                     if (m_values && m_visitor.PlacesAttribute(attribute.name))
@@ -678,7 +680,7 @@ private:
         }
         if (!m_visitor.Tag(tag))
             return false;
-        if (!html && !tag.end && !tag.selfClosing && tag.ns == HtmlNamespace::Svg && tag.name == "style"
+        if (!html && !tag.end && !tag.selfClosing && tag.ns == HtmlNamespace::Svg && tag.name == "style"sv
             && m_visitor.WantsStyleText())
             return SvgStyleText(tag);
         return !html || AfterTag(tag);
@@ -751,7 +753,7 @@ private:
     {
         if (tag.name.size() > 9)
             return true;
-        if (tag.name == "pre" || tag.name == "listing") {
+        if (tag.name == "pre"sv || tag.name == "listing"sv) {
             m_pre = tag.end ? std::max(0, m_pre - 1) : m_pre + 1;
             return true;
         }
@@ -764,7 +766,7 @@ private:
                 m_in.Advance(m_in.Ahead().size());
             return true;
         case TextKind::RawText:
-            if (tag.name == "style" && m_visitor.WantsStyleText()) {
+            if (tag.name == "style"sv && m_visitor.WantsStyleText()) {
                 // A style element whole in the page's bytes in memory, as
                 // most are, is read where it stands.
                 const QByteArrayView ahead = m_in.Ahead();
@@ -905,7 +907,7 @@ public:
             return true;
         Follow(tag.place);
         FollowTag(tag);
-        if (tag.inPre || tag.name != "head" || !tag.attributes.empty() || tag.selfClosing)
+        if (tag.inPre || tag.name != "head"sv || !tag.attributes.empty() || tag.selfClosing)
             return true;
         // The command's tags are written exactly "<HEAD>" and "</HEAD>".
         if (!tag.end && found.head < 0 && tag.length == 6) {
@@ -975,9 +977,9 @@ private:
                 m_phase = HeadPhase::Past;
             return;
         }
-        if (name == "html")
+        if (name == "html"sv)
             return;
-        if (name == "head" || BelongsInHead(name))
+        if (name == "head"sv || BelongsInHead(name))
             m_phase = HeadPhase::InHead; // a second head tag in the head is dropped
         else
             m_phase = HeadPhase::Past;

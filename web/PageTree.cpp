@@ -5,6 +5,8 @@
 #include <initializer_list>
 #include <unordered_set>
 
+using namespace std::string_view_literals;
+
 namespace {
 
 // Attribute values longer than this are kept cut, and compare as Maybe.
@@ -14,9 +16,9 @@ constexpr std::size_t KeptValue = 256;
 // check quadratic).
 constexpr int HasBudget = 1 << 12;
 
-bool OneOf(std::string_view name, std::initializer_list<const char *> names)
+bool OneOf(std::string_view name, std::initializer_list<std::string_view> names)
 {
-    return std::any_of(names.begin(), names.end(), [&](const char *n) { return name == n; });
+    return std::any_of(names.begin(), names.end(), [&](std::string_view n) { return name == n; });
 }
 
 // A set of tag names, looked up at each tag.
@@ -201,11 +203,11 @@ private:
         for (const char c : text)
             if (!IsBlank(c))
                 t += char(c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c);
-        if (t == "odd") {
+        if (t == "odd"sv) {
             a = 2, b = 1;
             return true;
         }
-        if (t == "even") {
+        if (t == "even"sv) {
             a = 2, b = 0;
             return true;
         }
@@ -217,7 +219,7 @@ private:
                 return true;
             }
             const std::string first = t.substr(0, n);
-            a = first.empty() || first == "+" ? 1 : first == "-" ? -1 : std::stoi(first);
+            a = first.empty() || first == "+"sv ? 1 : first == "-"sv ? -1 : std::stoi(first);
             const std::string rest = t.substr(n + 1);
             b = rest.empty() ? 0 : std::stoi(rest);
             return true;
@@ -347,9 +349,9 @@ private:
             SelectorParser inner(args);
             // Forgiving lists (:is, :where) drop what they cannot read; a
             // list the reader cannot read is taken as not known.
-            if (!inner.List(s.list, n == "has", 0))
+            if (!inner.List(s.list, n == "has"sv, 0))
                 return false;
-            if (n != "where")
+            if (n != "where"sv)
                 addSpecificity(Largest(s.list));
             return true;
         }
@@ -357,7 +359,7 @@ private:
             ++b;
             std::string_view formula = args;
             const std::size_t of = Lower(args).find(" of ");
-            if (of != std::string::npos && (n == "nth-child" || n == "nth-last-child")) {
+            if (of != std::string::npos && (n == "nth-child"sv || n == "nth-last-child"sv)) {
                 formula = args.substr(0, of);
                 SelectorParser inner(args.substr(of + 4));
                 if (!inner.List(s.list, false, 0))
@@ -477,16 +479,16 @@ int PageTree::Make(const HtmlTag &tag, int parent, std::uint32_t name)
     e.classes = std::uint32_t(m_classes.size());
     e.attributes = std::uint32_t(m_attributes.size());
     for (const HtmlAttribute &attribute : tag.attributes) {
-        if (attribute.name == "style")
+        if (attribute.name == "style"sv)
             continue;
         const std::string_view kept = std::string_view(attribute.value).substr(0, KeptValue);
         const std::uint32_t at = std::uint32_t(m_values.size());
         m_values.append(kept.data(), kept.size());
-        if (attribute.name == "id" && !attribute.value.empty()) {
+        if (attribute.name == "id"sv && !attribute.value.empty()) {
             e.id = at;
             e.idLength = std::uint32_t(kept.size());
         }
-        if (attribute.name == "class") {
+        if (attribute.name == "class"sv) {
             std::size_t i = 0;
             const std::string &v = attribute.value;
             while (i < v.size()) {
@@ -815,13 +817,13 @@ struct PageTree::Matcher {
         case Simple::Pseudo: break;
         }
         const std::string &n = s.name;
-        if (n == "root" || n == "scope")
+        if (n == "root"sv || n == "scope"sv)
             return e.parent < 0 ? TreeMatch::Yes : TreeMatch::No;
         if (OneOf(n, {"is", "matches", "-webkit-any", "where"}))
             return List(s.list, element);
-        if (n == "not")
+        if (n == "not"sv)
             return Not(List(s.list, element));
-        if (n == "has")
+        if (n == "has"sv)
             return HasMatch(s, element);
         const bool fromEnd = n.find("last") != std::string::npos;
         const bool sameType = n.find("of-type") != std::string::npos;
@@ -844,9 +846,9 @@ struct PageTree::Matcher {
                 return TreeMatch::No;
             return NthHolds(s.a, s.b, p) ? TreeMatch::Yes : TreeMatch::No;
         }
-        if (n == "empty")
+        if (n == "empty"sv)
             return e.firstChild >= 0 ? TreeMatch::No : TreeMatch::Maybe; // the text is not kept
-        if (n == "defined")
+        if (n == "defined"sv)
             return TreeMatch::Yes;
         // The pointer, the focus, a form's state, the address...: any time.
         return TreeMatch::Maybe;
