@@ -28,6 +28,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+using namespace std::string_view_literals;
+
 namespace {
 
 using Type = CssTokenType;
@@ -130,7 +132,7 @@ std::optional<Rgb> PlainColour(const std::vector<CssToken> &value)
         std::string six;
         if (h.size() == 3 || (h.size() == 4 && (h[3] | 0x20) == 'f'))
             six = {h[0], h[0], h[1], h[1], h[2], h[2]};
-        else if (h.size() == 6 || (h.size() == 8 && LowerAscii(h.substr(6)) == "ff"))
+        else if (h.size() == 6 || (h.size() == 8 && LowerAscii(h.substr(6)) == "ff"sv))
             six = h.substr(0, 6);
         else
             return std::nullopt;
@@ -141,14 +143,14 @@ std::optional<Rgb> PlainColour(const std::vector<CssToken> &value)
     }
     if (v.size() == 1 && v[0].type == Type::Ident)
         return NamedColour(v[0].text);
-    if (v[0].type == Type::Function && (LowerAscii(v[0].text) == "rgb" || LowerAscii(v[0].text) == "rgba")
+    if (v[0].type == Type::Function && (LowerAscii(v[0].text) == "rgb"sv || LowerAscii(v[0].text) == "rgba"sv)
         && v.back().type == Type::CloseParen) {
         std::vector<double> channels;
         for (std::size_t i = 1; i + 1 < v.size(); ++i) {
             const CssToken &t = v[i];
             if (t.type == Type::Comma)
                 continue;
-            if (t.type == Type::Delim && t.text == "/")
+            if (t.type == Type::Delim && t.text == "/"sv)
                 continue;
             if (t.type == Type::Number)
                 channels.push_back(std::stod(t.text));
@@ -204,7 +206,7 @@ bool CompoundCanMatch(const std::string &compound, const SelectorFacts &element)
         return c.substr(from, i - from);
     };
     const std::string type = name();
-    if (!type.empty() && type != "*" && LowerAscii(type) != element.subject)
+    if (!type.empty() && type != "*"sv && LowerAscii(type) != element.subject)
         return false;
     while (i < c.size()) {
         const char kind = c[i++];
@@ -222,7 +224,7 @@ bool CompoundCanMatch(const std::string &compound, const SelectorFacts &element)
 Subject KindOf(const std::string &compound)
 {
     const std::string c = LowerAscii(compound);
-    if (c.empty() || c == "*")
+    if (c.empty() || c == "*"sv)
         return Subject::Universal;
     auto typeIs = [&](std::string_view type) {
         if (!StartsWith(c, type))
@@ -301,7 +303,7 @@ SelectorFacts AnalyseSelector(const std::string &selector)
             ++nameEnd;
         facts.pseudo = lower.substr(pseudoAt + 2, nameEnd - pseudoAt - 2);
         facts.after = lower.substr(nameEnd);
-        facts.buttonWithoutKind = facts.pseudo == "-webkit-scrollbar-button"
+        facts.buttonWithoutKind = facts.pseudo == "-webkit-scrollbar-button"sv
                                   && facts.after.find(":single-button") == std::string::npos
                                   && facts.after.find(":double-button") == std::string::npos;
     }
@@ -333,6 +335,24 @@ bool ChromiumDropsSelector(const std::string &list)
         if (foldedAt(at, ":-moz-") || foldedAt(at, ":-ms-"))
             return true;
     return false;
+}
+
+// Whether a prelude may name a -moz- or -ms- thing: in its text such a name
+// lies within one token, never across two.
+bool MayNameVendor(const std::vector<CssToken> &prelude)
+{
+    const auto names = [](const std::string &text) {
+        if (text.size() < 4)
+            return false;
+        for (std::size_t at = text.find('-'); at != std::string::npos; at = text.find('-', at + 1)) {
+            const std::string_view rest = std::string_view(text).substr(at);
+            if (StartsWith(rest, "-moz-") || StartsWith(rest, "-ms-"))
+                return true;
+        }
+        return false;
+    };
+    return std::any_of(prelude.begin(), prelude.end(),
+                       [&](const CssToken &t) { return names(t.text) || names(t.unit); });
 }
 
 // Whether a selector list can be read at all, as browsers read it: every
@@ -387,15 +407,18 @@ bool ReadableSelector(const std::vector<CssToken> &prelude)
                 return false;
             lastComma = true;
             break;
-        case Type::Delim:
-            if (k.text == ".") {
+        case Type::Delim: {
+            // A delimiter is one byte.
+            const char d = k.text.size() == 1 ? k.text[0] : '\0';
+            if (d == '.') {
                 expectName = true;
-            } else if (k.text == "*" || k.text == "&" || k.text == "|") {
+            } else if (d == '*' || d == '&' || d == '|') {
                 lastComma = false;
-            } else if (k.text != ">" && k.text != "+" && k.text != "~") {
+            } else if (d != '>' && d != '+' && d != '~') {
                 return false;
             }
             break;
+        }
         default: return false;
         }
     }
@@ -408,7 +431,7 @@ bool MayDraw(const std::vector<CssToken> &prelude)
     for (std::size_t i = 1; i < prelude.size(); ++i) {
         const CssToken &t = prelude[i];
         if ((t.type == Type::Ident || t.type == Type::Function) && prelude[i - 1].type == Type::Colon
-            && t.text.size() >= 17 && LowerAscii(t.text.substr(0, 17)) == "-webkit-scrollbar")
+            && t.text.size() >= 17 && LowerAscii(t.text.substr(0, 17)) == "-webkit-scrollbar"sv)
             return true;
     }
     return false;
@@ -499,13 +522,13 @@ private:
         if (t.type == Type::Function) {
             const std::string name = LowerAscii(t.text);
             const std::string inside = LowerAscii(Serialise(Group()));
-            if (name == "selector") {
+            if (name == "selector"sv) {
                 const bool known = inside.find("-moz-") == std::string::npos && inside.find("-ms-") == std::string::npos;
-                if (!negated && inside == "::-webkit-scrollbar")
+                if (!negated && inside == "::-webkit-scrollbar"sv)
                     m_facts->asksWebkitSelector = true;
                 return known;
             }
-            return name == "font-tech" || name == "font-format";
+            return name == "font-tech"sv || name == "font-format"sv;
         }
         if (t.type != Type::OpenParen) {
             ++m_i;
@@ -516,7 +539,7 @@ private:
         if (m_i + 2 < m_t.size() && m_t[m_i + 1].type == Type::Ident && m_t[m_i + 2].type == Type::Colon) {
             const std::string property = LowerAscii(m_t[m_i + 1].text);
             Group();
-            if (negated && (property == "scrollbar-color" || property == "scrollbar-width"))
+            if (negated && (property == "scrollbar-color"sv || property == "scrollbar-width"sv))
                 m_facts->negatesStandard = true;
             return !StartsWith(property, "-moz-") && !StartsWith(property, "-ms-");
         }
@@ -650,8 +673,20 @@ public:
     // A style attribute: its declarations apply to the element itself.
     void BeginElement(const HtmlTag &tag, int index)
     {
-        Frame frame = Inherited();
+        Frame &frame = PushInherited();
         frame.isRule = true;
+        // Read as a selector only if a scroll-bar property turns up.
+        frame.elementTag = &tag;
+        frame.elementIndex = index;
+    }
+    void EndElement() { m_frames.pop_back(); }
+
+    // A style attribute's frame as a rule for its one element.
+    void AnalyseElement(std::size_t frameIndex)
+    {
+        auto &frame = m_frames[frameIndex];
+        const HtmlTag &tag = *frame.elementTag;
+        const int index = frame.elementIndex;
         SelectorFacts facts;
         facts.subject = tag.name;
         facts.kind = KindOf(tag.name);
@@ -678,30 +713,32 @@ public:
         frame.selectorTexts = {tag.name};
         frame.selectors = {facts};
         frame.analysed = true;
-        m_frames.push_back(frame);
     }
-    void EndElement() { m_frames.pop_back(); }
 
     void BeginStyleRule(const std::vector<CssToken> &prelude, CssPosition position) override
     {
-        Frame frame = Inherited();
+        // Any drawing rule at all counts, also one a guard hides.
+        const bool mayDraw = MayDraw(prelude);
+        if (mayDraw)
+            m_sawDrawing = true;
+        Frame &frame = PushInherited();
         frame.isRule = true;
         frame.position = position;
-        frame.selectorList = Serialise(prelude);
-        if (ChromiumDropsSelector(frame.selectorList))
+        // Written out only when the selectors are read (the parser keeps
+        // the prelude until the rule's end).
+        frame.prelude = &prelude;
+        if (MayNameVendor(prelude) && ChromiumDropsSelector(Serialise(prelude)))
             frame.chromium = false;
         if (!ReadableSelector(prelude)) {
             // Dropped by every browser: neither its drawing nor its properties count.
             frame.chromium = false;
             frame.print = true;
             frame.analysed = true;
-            m_frames.push_back(std::move(frame));
             return;
         }
-        m_frames.push_back(std::move(frame));
         // Most rules draw nothing; their selectors are read only if a
         // scroll-bar property turns up in them.
-        if (MayDraw(prelude)) {
+        if (mayDraw) {
             Analyse(m_frames.size() - 1);
             if (m_frames.back().drawing)
                 NoteDrawing(m_frames.back());
@@ -714,7 +751,9 @@ public:
     {
         if (m_frames[index].analysed)
             return;
-        std::vector<std::string> selectors = SplitSelectors(m_frames[index].selectorList);
+        if (m_frames[index].elementTag)
+            return AnalyseElement(index);
+        std::vector<std::string> selectors = SplitSelectors(Serialise(*m_frames[index].prelude));
         for (std::size_t i = index; i-- > 0;) {
             if (!m_frames[i].isRule)
                 continue;
@@ -761,32 +800,34 @@ public:
 
     void BeginAtRule(const std::string &name, const std::vector<CssToken> &prelude, CssPosition position) override
     {
-        Frame frame = Inherited();
+        Frame &frame = PushInherited();
         frame.isRule = false;
         frame.position = position;
-        frame.conditions = std::make_shared<const std::string>((frame.conditions ? *frame.conditions : std::string())
-                                                               + '@' + name + ' ' + Serialise(prelude) + '|');
-        if (name == "supports") {
+        // Written out only where a declaration inside needs them.
+        frame.outerConditions = frame.conditionsFrame;
+        frame.conditionsFrame = int(m_frames.size()) - 1;
+        frame.atName = name;
+        frame.prelude = &prelude;
+        if (name == "supports"sv) {
             const SupportsFacts facts = SupportsReader(prelude).Read();
             frame.chromium = frame.chromium && facts.chromium;
             frame.negatesStandard = facts.negatesStandard;
             frame.asksWebkitSelector = facts.asksWebkitSelector;
-        } else if (name == "media") {
+        } else if (name == "media"sv) {
             const MediaFacts facts = ReadMedia(prelude);
             frame.chromium = frame.chromium && facts.chromium;
             frame.givenUpForced = frame.givenUpForced || facts.givesUpForced;
             frame.print = !facts.chromium;
-        } else if (name == "document" || name == "-moz-document") {
+        } else if (name == "document"sv || name == "-moz-document"sv) {
             frame.chromium = false;
         }
-        m_frames.push_back(std::move(frame));
     }
 
     void EndAtRule() override { m_frames.pop_back(); }
 
     void AtStatement(const std::string &name, const std::vector<CssToken> &prelude, CssPosition position) override
     {
-        if (name != "import" || !followImport)
+        if (name != "import"sv || !followImport)
             return;
         const std::vector<CssToken> v = WithoutBlanks(prelude);
         if (v.empty())
@@ -794,7 +835,7 @@ public:
         std::string address;
         if (v[0].type == Type::String || v[0].type == Type::Url)
             address = v[0].text;
-        else if (v[0].type == Type::Function && LowerAscii(v[0].text) == "url" && v.size() > 1
+        else if (v[0].type == Type::Function && LowerAscii(v[0].text) == "url"sv && v.size() > 1
                  && v[1].type == Type::String)
             address = v[1].text;
         if (!address.empty())
@@ -832,28 +873,44 @@ public:
                 m_firstClassic = Place{m_file, d.position};
             return;
         }
-        if (name != "scrollbar-color" && name != "scrollbar-width")
+        if (name != "scrollbar-color"sv && name != "scrollbar-width"sv)
             return;
         m_anyStandard = true;
         if (frame->print)
             return;
         const bool autoValue = IsAutoValue(d.value);
-        Analyse(m_frames.size() - 1);
+        // Without the page's elements an auto value only takes back an
+        // earlier value of its selector: with none yet, the selectors need
+        // not be read (unless reading them would find a drawing).
+        const bool unneeded = autoValue && !m_tree && m_standard.empty() && !UnreadSelectorsMayDraw();
+        if (!unneeded)
+            Analyse(m_frames.size() - 1);
         frame = &m_frames.back();
         ++m_order;
-        for (std::size_t i = 0; i < frame->selectors.size(); ++i) {
+        for (std::size_t i = 0; !unneeded && i < frame->selectors.size(); ++i) {
             const SelectorFacts &selector = frame->selectors[i];
             if (selector.drawing)
                 continue;
-            std::string key = (frame->conditions ? *frame->conditions : std::string()) + '|' + name + '|';
+            const std::string &conditions = Conditions(frame->conditionsFrame);
+            std::string key;
+            key.reserve(conditions.size() + name.size() + 2
+                        + (i < frame->selectorTexts.size() ? frame->selectorTexts[i].size() : 0));
+            key += conditions;
+            key += '|';
+            key += name;
+            key += '|';
             if (i < frame->selectorTexts.size()) {
-                for (const char ch : LowerAscii(frame->selectorTexts[i]))
-                    if (ch != ' ')
-                        key += ch;
+                for (char ch : frame->selectorTexts[i]) {
+                    if (ch == ' ')
+                        continue;
+                    if (ch >= 'A' && ch <= 'Z')
+                        ch = char(ch + ('a' - 'A'));
+                    key += ch;
+                }
             }
             if (m_tree && frame->chromium) {
                 CascadeEntry entry;
-                entry.width = name == "scrollbar-width";
+                entry.width = name == "scrollbar-width"sv;
                 entry.autoValue = autoValue;
                 entry.important = d.important;
                 entry.element = selector.element ? selector.elementIndex : -1;
@@ -893,7 +950,7 @@ public:
         }
         if (frame->asksWebkitSelectorAbove && !GuardReported(*frame))
             ReportGuard(*frame, false);
-        if (name == "scrollbar-color")
+        if (name == "scrollbar-color"sv)
             CheckStandardContrast(d);
     }
 
@@ -915,6 +972,16 @@ public:
             "too-deep");
     }
 
+    void TooLong(CssPosition position) override
+    {
+        Add(position, LintSeverity::Warning,
+            QStringLiteral("selectors, conditions or a declaration longer than %1 tokens or %2 MiB: the rest of this "
+                           "rule is not checked")
+                .arg(CssMaxComponentTokens)
+                .arg(CssMaxComponentBytes >> 20),
+            "too-long");
+    }
+
     // The page's elements: the rules are then judged on them.
     void UseTree(const PageTree *tree) { m_tree = tree; }
 
@@ -931,7 +998,8 @@ public:
     }
 
 private:
-    struct Frame {
+    // What a frame holds besides its texts, cleared at once.
+    struct FrameState {
         bool isRule = false;
         bool chromium = true;
         bool print = false;
@@ -941,13 +1009,19 @@ private:
         bool negatesStandardAbove = false; // this or an enclosing one
         bool asksWebkitSelectorAbove = false;
         int guardFrame = -1; // the @supports frame to report a wrong guard at
-        std::shared_ptr<const std::string> conditions; // the enclosing at-rules, shared
+        // The at-rule frame whose conditions (with those around it) apply
+        // here; for an at-rule, itself and the one around it.
+        int conditionsFrame = -1;
+        int outerConditions = -1;
+        bool conditionsWritten = false; // into Frame::conditions
+        // The prelude, which the parser keeps until the rule's end.
+        const std::vector<CssToken> *prelude = nullptr;
+        // A style attribute's tag and element, kept while it is read.
+        const HtmlTag *elementTag = nullptr;
+        int elementIndex = -1;
 
         CssPosition position;
-        std::string selectorList; // as written, for a rule
         bool analysed = false; // selectorTexts and selectors read from it
-        std::vector<std::string> selectorTexts;
-        std::vector<SelectorFacts> selectors;
         bool drawing = false;
         bool buttonWithoutKind = false;
         bool styledButton = false;
@@ -956,19 +1030,98 @@ private:
         bool drawsSomething = false;
     };
 
-    Frame Inherited() const
-    {
-        Frame frame;
-        if (m_frames.empty())
+    struct Frame : FrameState {
+        std::string atName;
+        // The enclosing at-rules as text, once asked for.
+        std::string conditions;
+        std::vector<std::string> selectorTexts;
+        std::vector<SelectorFacts> selectors;
+
+        // As new, keeping the storage of its texts.
+        void Clear()
+        {
+            static_cast<FrameState &>(*this) = FrameState();
+            atName.clear();
+            conditions.clear();
+            selectorTexts.clear();
+            selectors.clear();
+        }
+    };
+
+    // The open rules and at-rules; a frame's storage is used again.
+    class FrameStack {
+    public:
+        bool empty() const { return m_count == 0; }
+        std::size_t size() const { return m_count; }
+        Frame &back() { return m_store[m_count - 1]; }
+        const Frame &back() const { return m_store[m_count - 1]; }
+        Frame &operator[](std::size_t i) { return m_store[i]; }
+        const Frame &operator[](std::size_t i) const { return m_store[i]; }
+        void pop_back() { --m_count; }
+        Frame &push()
+        {
+            if (m_count == m_store.size())
+                m_store.emplace_back();
+            Frame &frame = m_store[m_count++];
+            frame.Clear();
             return frame;
-        const Frame &top = m_frames.back();
+        }
+
+    private:
+        std::vector<Frame> m_store;
+        std::size_t m_count = 0;
+    };
+
+    // "@media COND|@supports COND|" for the at-rules around a frame.
+    const std::string &Conditions(int frameIndex)
+    {
+        static const std::string None;
+        if (frameIndex < 0)
+            return None;
+        Frame &frame = m_frames[std::size_t(frameIndex)];
+        if (!frame.conditionsWritten) {
+            std::string text = Conditions(frame.outerConditions);
+            text += '@';
+            text += frame.atName;
+            text += ' ';
+            text += Serialise(*frame.prelude);
+            text += '|';
+            frame.conditions = std::move(text);
+            frame.conditionsWritten = true;
+        }
+        return frame.conditions;
+    }
+
+    // Whether a rule frame not yet analysed may name a ::-webkit-scrollbar
+    // pseudo-element anywhere in its text (a name lies within one token).
+    bool UnreadSelectorsMayDraw() const
+    {
+        for (std::size_t i = 0; i < m_frames.size(); ++i) {
+            const Frame &frame = m_frames[i];
+            if (!frame.isRule || frame.analysed || !frame.prelude)
+                continue;
+            for (const CssToken &t : *frame.prelude)
+                if (t.text.size() >= 16 && LowerAscii(t.text).find("webkit-scrollbar") != std::string::npos)
+                    return true;
+        }
+        return false;
+    }
+
+    // A new frame on top with what it inherits, in storage used before.
+    Frame &PushInherited()
+    {
+        const std::size_t below = m_frames.size();
+        Frame &frame = m_frames.push();
+        if (below == 0)
+            return frame;
+        const Frame &top = m_frames[below - 1];
         frame.chromium = top.chromium;
         frame.print = top.print;
         frame.givenUpForced = top.givenUpForced;
-        frame.conditions = top.conditions;
+        frame.conditionsFrame = top.conditionsFrame;
         frame.negatesStandardAbove = top.negatesStandardAbove || top.negatesStandard;
         frame.asksWebkitSelectorAbove = top.asksWebkitSelectorAbove || top.asksWebkitSelector;
-        frame.guardFrame = (top.negatesStandard || top.asksWebkitSelector) ? int(m_frames.size()) - 1 : top.guardFrame;
+        frame.guardFrame = (top.negatesStandard || top.asksWebkitSelector) ? int(below) - 1 : top.guardFrame;
         return frame;
     }
 
@@ -1011,7 +1164,7 @@ private:
     static bool IsDisplayNone(const CssDeclaration &d)
     {
         const std::vector<CssToken> v = WithoutBlanks(d.value);
-        return d.name == "display" && v.size() == 1 && v[0].type == Type::Ident && LowerAscii(v[0].text) == "none";
+        return d.name == "display"sv && v.size() == 1 && v[0].type == Type::Ident && LowerAscii(v[0].text) == "none"sv;
     }
 
     bool GuardReported(const Frame &frame) const
@@ -1065,7 +1218,7 @@ private:
             CssPosition at = t.position;
             if (t.type == Type::Url) {
                 address = t.text;
-            } else if (t.type == Type::Function && (LowerAscii(t.text) == "url" || LowerAscii(t.text) == "src")) {
+            } else if (t.type == Type::Function && (LowerAscii(t.text) == "url"sv || LowerAscii(t.text) == "src"sv)) {
                 std::size_t j = i + 1;
                 while (j < d.value.size() && d.value[j].type == Type::Whitespace)
                     ++j;
@@ -1085,18 +1238,18 @@ private:
 
     void NoteDrawnColours(const Frame &frame, const CssDeclaration &d)
     {
-        const bool background = d.name == "background" || d.name == "background-color";
-        const bool edge = d.name == "box-shadow" || d.name == "border" || StartsWith(d.name, "border-")
-                          || d.name == "outline";
+        const bool background = d.name == "background"sv || d.name == "background-color"sv;
+        const bool edge = d.name == "box-shadow"sv || d.name == "border"sv || StartsWith(d.name, "border-")
+                          || d.name == "outline"sv;
         if (!background && !edge)
             return;
         for (const SelectorFacts &s : frame.selectors) {
             if (!s.drawing || !s.after.empty())
                 continue;
-            DrawnColours &colours = m_colours[{frame.conditions ? *frame.conditions : std::string(), s.subject}];
+            DrawnColours &colours = m_colours[{Conditions(frame.conditionsFrame), s.subject}];
             if (!colours.place.position.line || colours.place.file != m_file)
                 colours.place = Place{m_file, frame.position};
-            if (s.pseudo == "-webkit-scrollbar-thumb") {
+            if (s.pseudo == "-webkit-scrollbar-thumb"sv) {
                 if (edge) {
                     if (!IsNone(d.value))
                         colours.thumbPlain = false;
@@ -1106,10 +1259,10 @@ private:
                 } else {
                     colours.thumb.reset();
                 }
-            } else if (s.pseudo == "-webkit-scrollbar-track" && background) {
+            } else if (s.pseudo == "-webkit-scrollbar-track"sv && background) {
                 colours.track = PlainColour(d.value);
                 colours.trackPlain = colours.track.has_value();
-            } else if (s.pseudo == "-webkit-scrollbar" && background) {
+            } else if (s.pseudo == "-webkit-scrollbar"sv && background) {
                 colours.bar = PlainColour(d.value);
             }
         }
@@ -1118,7 +1271,7 @@ private:
     static bool IsNone(const std::vector<CssToken> &value)
     {
         const std::vector<CssToken> v = WithoutBlanks(value);
-        return v.size() == 1 && v[0].type == Type::Ident && LowerAscii(v[0].text) == "none";
+        return v.size() == 1 && v[0].type == Type::Ident && LowerAscii(v[0].text) == "none"sv;
     }
 
     static QString ContrastMessage(Rgb thumb, Rgb track)
@@ -1175,7 +1328,7 @@ private:
     // gets there; nothing when it cannot reach the drawn element.
     static std::optional<QString> Reach(const StandardUse &use, const DrawnElement &drawn)
     {
-        const bool inherited = use.property == "scrollbar-color";
+        const bool inherited = use.property == "scrollbar-color"sv;
         const QString on = QString::fromStdString(use.selector.subject.empty() ? "*" : use.selector.subject);
         const QString target = QString::fromStdString(drawn.selector.subject);
         const Subject from = use.selector.kind;
@@ -1428,7 +1581,7 @@ private:
                                           QString::fromStdString(use.selector.subject.empty() ? "*"
                                                                                                 : use.selector.subject));
             if (effect.first >= 0) {
-                const bool root = use.property == "scrollbar-color" && use.selector.kind == Subject::Root;
+                const bool root = use.property == "scrollbar-color"sv && use.selector.kind == Subject::Root;
                 QString whose = effect.viewport ? QStringLiteral("the page's own bar")
                                                 : QString::fromStdString(tree.Describe(effect.first));
                 if (root)
@@ -1526,13 +1679,8 @@ private:
                 "forced-colours");
     }
 
-public:
-    // Any drawing rule at all, also one a guard hides.
-    void SawDrawing() { m_sawDrawing = true; }
-
-private:
     int m_file = 0;
-    std::vector<Frame> m_frames;
+    FrameStack m_frames;
     std::vector<StandardUse> m_standard; // those Chromium applies
     struct Restore {
         std::string key;
@@ -1556,36 +1704,6 @@ private:
     std::optional<Place> m_firstClassic;
     bool m_anyStandard = false;
     bool m_sawDrawing = false;
-};
-
-// Marks the checker when a rule draws, wherever it stands.
-class DrawingSpy : public CssRuleVisitor {
-public:
-    explicit DrawingSpy(Checker &checker)
-        : m_checker(checker)
-    {}
-    void BeginStyleRule(const std::vector<CssToken> &prelude, CssPosition position) override
-    {
-        if (MayDraw(prelude))
-            m_checker.SawDrawing();
-        m_checker.BeginStyleRule(prelude, position);
-    }
-    void EndStyleRule() override { m_checker.EndStyleRule(); }
-    void BeginAtRule(const std::string &n, const std::vector<CssToken> &p, CssPosition pos) override
-    {
-        m_checker.BeginAtRule(n, p, pos);
-    }
-    void EndAtRule() override { m_checker.EndAtRule(); }
-    void AtStatement(const std::string &n, const std::vector<CssToken> &p, CssPosition pos) override
-    {
-        m_checker.AtStatement(n, p, pos);
-    }
-    void Declaration(const CssDeclaration &d) override { m_checker.Declaration(d); }
-    bool WantsDeclaration(const std::string &name) override { return m_checker.WantsDeclaration(name); }
-    void TooDeep(CssPosition position) override { m_checker.TooDeep(position); }
-
-private:
-    Checker &m_checker;
 };
 
 bool IsCssType(const HtmlTag &tag)
@@ -1630,7 +1748,6 @@ LintProblem OpenByName(QFile &file, const QString &path)
 class Site : public HtmlVisitor {
 public:
     Site()
-        : m_spy(m_checker)
     {
         m_checker.followImport = [this](const QString &address, int from, CssPosition at) {
             Follow(address, from, at);
@@ -1674,7 +1791,7 @@ public:
         const int index = NewFile(path);
         CssInput input(&file);
         m_checker.SetFile(index);
-        ParseCssStylesheet(input, m_spy);
+        ParseCssStylesheet(input, m_checker);
         return input.Failed() ? LintProblem::Unreadable : LintProblem::None;
     }
 
@@ -1683,7 +1800,7 @@ public:
         const int index = NewFile(name);
         CssInput input(css);
         m_checker.SetFile(index);
-        ParseCssStylesheet(input, m_spy);
+        ParseCssStylesheet(input, m_checker);
     }
 
     QList<LintFinding> Finish()
@@ -1707,7 +1824,10 @@ public:
         return out;
     }
 
-    // HtmlVisitor
+    // HtmlVisitor. Links are placed for their findings, style attributes
+    // for the findings in them; nothing else is.
+    bool PlacesTag(const std::string &name) const override { return name == "link"sv; }
+    bool PlacesAttribute(const std::string &name) const override { return name == "style"sv; }
     bool Tag(const HtmlTag &tag) override
     {
         // A template's contents are no part of the page until a script
@@ -1718,17 +1838,17 @@ public:
         if (const HtmlAttribute *style = tag.Attribute("style")) {
             CssInput input(QByteArrayView(style->value.data(), qsizetype(style->value.size())), style->valuePosition);
             m_checker.BeginElement(tag, element);
-            ParseCssDeclarations(input, m_spy);
+            ParseCssDeclarations(input, m_checker);
             m_checker.EndElement();
         }
         if (tag.ns != HtmlNamespace::Html)
             return true;
-        if (tag.name == "base" && !m_base) {
+        if (tag.name == "base"sv && !m_base) {
             // The first base with an address is the page's base for what follows.
             if (const HtmlAttribute *href = tag.Attribute("href"))
                 m_base = PageAddress(m_checker.files[std::size_t(m_checker.File())]).resolved(Address(href->value));
         }
-        if (tag.name == "link" && RelIsStylesheet(tag) && IsCssType(tag)) {
+        if (tag.name == "link"sv && RelIsStylesheet(tag) && IsCssType(tag)) {
             if (const HtmlAttribute *href = tag.Attribute("href"))
                 Follow(QString::fromStdString(href->value).trimmed(), m_checker.File(), tag.position);
         }
@@ -1741,10 +1861,10 @@ public:
             return true;
         if (const HtmlAttribute *media = tag.Attribute("media")) {
             const std::string m = LowerAscii(media->value);
-            if (StartsWith(m, "print") || m == "speech")
+            if (StartsWith(m, "print") || m == "speech"sv)
                 return true;
         }
-        ParseCssStylesheet(text, m_spy);
+        ParseCssStylesheet(text, m_checker);
         return true;
     }
 
@@ -1823,13 +1943,12 @@ private:
         m_currentDepth = savedDepth;
         CssInput input(&file);
         m_checker.SetFile(index);
-        ParseCssStylesheet(input, m_spy);
+        ParseCssStylesheet(input, m_checker);
         m_checker.SetFile(saved);
     }
 
     PageTree m_tree;
     Checker m_checker;
-    DrawingSpy m_spy;
     std::optional<QUrl> m_base; // the page's base element's address
     int m_pageFile = -1;
     std::set<QString> m_seen;
@@ -1884,8 +2003,8 @@ public:
     }
     void BeginAtRule(const std::string &name, const std::vector<CssToken> &prelude, CssPosition) override
     {
-        const bool shown = name == "media" || name == "supports" || name == "layer" || name == "container"
-                           || name == "scope" || name == "starting-style";
+        const bool shown = name == "media"sv || name == "supports"sv || name == "layer"sv || name == "container"sv
+                           || name == "scope"sv || name == "starting-style"sv;
         Flush();
         m_skip.push_back(Skipping() || !shown);
         if (!Skipping())
@@ -1896,7 +2015,7 @@ public:
     void AtStatement(const std::string &, const std::vector<CssToken> &, CssPosition) override {}
     void Declaration(const CssDeclaration &d) override
     {
-        if (m_open.empty() || (d.name != "scrollbar-color" && d.name != "scrollbar-width"))
+        if (m_open.empty() || (d.name != "scrollbar-color"sv && d.name != "scrollbar-width"sv))
             return;
         const std::vector<CssToken> v = WithoutBlanks(d.value);
         static constexpr std::array<const char *, 5> Keywords{"auto", "initial", "unset", "revert", "inherit"};

@@ -32,7 +32,7 @@ struct LintFinding {
 inline constexpr const char *LintRules[] = {
     "switches-off-drawing", "wrong-guard", "body-not-root", "ie-only",
     "button-pseudo",        "svg-hash",    "forced-colours", "contrast",
-    "sheet-not-read",       "too-deep",
+    "sheet-not-read",       "too-deep",      "too-long",
 };
 
 // Files larger than this are refused rather than read.

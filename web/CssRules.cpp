@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <string_view>
 #include <utility>
 
 namespace {
@@ -105,6 +106,8 @@ private:
             if (!pool.empty()) {
                 tokens.swap(pool.back());
                 pool.pop_back();
+            } else {
+                tokens.reserve(32);
             }
         }
         ~Buffer()
@@ -118,6 +121,23 @@ private:
 
     void Step() { m_tokens.Next(m_cur); }
 
+    // The current token joins `kept`. Short texts are copied, so that the
+    // current token keeps its own buffers for the next; a long one is
+    // handed over.
+    void Keep(std::vector<CssToken> &kept)
+    {
+        CssToken &token = kept.emplace_back();
+        token.type = m_cur.type;
+        token.hashIsId = m_cur.hashIsId;
+        token.position = m_cur.position;
+        if (m_cur.text.size() > 15)
+            token.text = std::move(m_cur.text);
+        else if (!m_cur.text.empty())
+            token.text = m_cur.text;
+        if (!m_cur.unit.empty())
+            token.unit = m_cur.unit;
+    }
+
     // The current token as one component value: a block or function with
     // everything up to its matching end. Kept in `into` when given.
     void Component(std::vector<CssToken> *into)
@@ -125,8 +145,8 @@ private:
         if (m_tooDeep)
             into = nullptr;
         if (Closer(m_cur.type) == Type::End) {
-            if (into)
-                into->push_back(std::move(m_cur));
+            if (into && Keeps(*into))
+                Keep(*into);
             Step();
             return;
         }
@@ -142,8 +162,10 @@ private:
             } else if (!open.empty() && m_cur.type == open.back()) {
                 open.pop_back();
             }
+            if (into && !Keeps(*into))
+                into = nullptr;
             if (into)
-                into->push_back(std::move(m_cur));
+                Keep(*into);
             Step();
         } while (!open.empty() && m_cur.type != Type::End);
     }
@@ -153,6 +175,48 @@ private:
     {
         m_tooDeep = true;
         m_visitor.TooDeep(position);
+    }
+
+    // A rule or declaration starts at the current token: its length is
+    // counted from here.
+    void StartComponent(CssPosition position)
+    {
+        m_tooDeep = false;
+        m_componentStart = m_tokens.Start();
+        m_componentPosition = position;
+        m_positionHeld = false;
+    }
+    // One whose place is counted only if it is wanted: the tokenizer holds
+    // its start (a skimmed declaration's lines are counted later, in one
+    // run with what follows).
+    void StartHeldComponent()
+    {
+        m_tooDeep = false;
+        m_componentStart = m_tokens.Start();
+        m_positionHeld = true;
+    }
+    CssPosition ComponentPosition()
+    {
+        if (m_positionHeld) {
+            m_componentPosition = m_tokens.HeldPlace();
+            m_positionHeld = false;
+        }
+        return m_componentPosition;
+    }
+    bool PastByteBound() const { return m_tokens.Start() - m_componentStart > CssMaxComponentBytes; }
+    // Whether the current token may join the `kept` ones of the rule or
+    // declaration being read; if not, it is too long and its rest dropped.
+    bool Keeps(const std::vector<CssToken> &kept)
+    {
+        if (kept.size() < std::size_t(CssMaxComponentTokens) && !PastByteBound())
+            return true;
+        TooLong();
+        return false;
+    }
+    void TooLong()
+    {
+        m_tooDeep = true;
+        m_visitor.TooLong(ComponentPosition());
     }
 
     // After "{": steps over the block's contents and its "}".
@@ -175,10 +239,13 @@ private:
     {
         const std::string name = Lower(m_cur.text);
         const CssPosition position = m_tokens.Place();
+        StartComponent(position);
         Step();
+        // The blanks before the prelude, which is kept trimmed.
+        while (m_cur.type == Type::Whitespace)
+            Step();
         Buffer buffer(*this);
         std::vector<CssToken> &prelude = buffer.tokens;
-        m_tooDeep = false;
         for (;;) {
             switch (m_cur.type) {
             case Type::Semicolon:
@@ -226,7 +293,7 @@ private:
         const CssPosition position = m_tokens.Place();
         Buffer buffer(*this);
         std::vector<CssToken> &prelude = buffer.tokens;
-        m_tooDeep = false;
+        StartComponent(position);
         for (;;) {
             switch (m_cur.type) {
             case Type::End: m_tooDeep = false; return; // a rule without a block is dropped
@@ -308,12 +375,17 @@ private:
 
     void DeclarationOrRule()
     {
-        const CssPosition position = m_tokens.Place();
         Buffer buffer(*this);
         std::vector<CssToken> &items = buffer.tokens;
-        m_tooDeep = false;
-        if (m_cur.type == Type::Ident && SkimmedUnwanted(items, position))
-            return;
+        CssPosition position;
+        if (m_cur.type == Type::Ident) {
+            StartHeldComponent();
+            if (SkimmedUnwanted(items, position))
+                return;
+        } else {
+            position = m_tokens.Place();
+            StartComponent(position);
+        }
         for (;;) {
             switch (m_cur.type) {
             case Type::End:
@@ -334,6 +406,10 @@ private:
                     break;
                 }
                 m_tokens.SetPlacing(false);
+                // Measured to the block as the skim measures it, which
+                // sees no tokens in between (a comment may end it).
+                if (!m_tooDeep && PastByteBound())
+                    TooLong();
                 Step();
                 StyleBlock(items, position);
                 return;
@@ -345,14 +421,18 @@ private:
     // At a declaration's name: reads the name, the blanks and ":" as usual;
     // if the visitor does not want the property, skims the value and
     // returns true, or, should the tokens turn out to be a nested rule's
-    // selector, reads them again in full and the rule after them.
-    bool SkimmedUnwanted(std::vector<CssToken> &items, CssPosition position)
+    // selector, reads them again in full and the rule after them. Gives the
+    // declaration's place where it returns false, for the caller to read on.
+    bool SkimmedUnwanted(std::vector<CssToken> &items, CssPosition &position)
     {
-        m_tokens.Hold();
+        // Past the bound a rule is too long to be read again, and the
+        // bytes are let go.
+        m_tokens.Hold(CssMaxComponentBytes + 64);
         Component(&items);
         while (m_cur.type == Type::Whitespace)
             Component(&items);
         if (m_cur.type != Type::Colon) {
+            position = ComponentPosition();
             m_tokens.Release();
             return false;
         }
@@ -362,6 +442,7 @@ private:
         if (!custom)
             LowerInPlace(m_name);
         if (m_visitor.WantsDeclaration(m_name)) {
+            position = ComponentPosition();
             m_tokens.Release();
             m_tokens.SetPlacing(true);
             return false;
@@ -382,8 +463,19 @@ private:
                     Step();
                     return true;
                 }
+                if (type == Type::OpenCurly && !custom && (PastByteBound() || m_tokens.HeldLost())) {
+                    position = ComponentPosition();
+                    m_tokens.SetSkimming(false);
+                    m_tokens.Release();
+                    items.clear();
+                    TooLong();
+                    Step();
+                    StyleBlock(items, position);
+                    return true;
+                }
                 if (type == Type::OpenCurly && !custom) {
                     // "a:hover {": a nested rule after all.
+                    position = ComponentPosition();
                     const QByteArrayView held = m_tokens.Held();
                     m_reread.assign(held.data(), std::size_t(held.size()));
                     m_tokens.SetSkimming(false);
@@ -401,6 +493,8 @@ private:
                         } else if (token.type == Type::CloseParen || token.type == Type::CloseSquare || token.type == Type::CloseCurly) {
                             depth = depth > 0 ? depth - 1 : 0;
                         }
+                        if (!m_tooDeep && items.size() >= std::size_t(CssMaxComponentTokens))
+                            TooLong();
                         if (!m_tooDeep)
                             items.push_back(std::move(token));
                     }
@@ -458,7 +552,7 @@ private:
             std::size_t bang = value.size() - 1;
             while (bang > 0 && value[bang - 1].type == Type::Whitespace)
                 --bang;
-            if (bang > 0 && value[bang - 1].type == Type::Delim && value[bang - 1].text == "!") {
+            if (bang > 0 && value[bang - 1].type == Type::Delim && value[bang - 1].text == std::string_view("!")) {
                 declaration.important = true;
                 value.resize(bang - 1);
                 Trim(value);
@@ -472,9 +566,20 @@ private:
     CssRuleVisitor &m_visitor;
     CssToken m_cur;
     int m_depth = 0;
-    // The prelude or declaration being read nests too deep.
+    // The prelude or declaration being read nests too deep or is too long.
     bool m_tooDeep = false;
-    std::vector<std::vector<CssToken>> m_pool;
+    qint64 m_componentStart = 0;
+    CssPosition m_componentPosition;
+    bool m_positionHeld = false; // m_componentPosition is still to be counted
+    // Shared by the readers of one thread (a page reads a sheet for each
+    // style attribute; a reader within a reader takes and gives back in
+    // turn, as buffers do).
+    std::vector<std::vector<CssToken>> &m_pool = Pool();
+    static std::vector<std::vector<CssToken>> &Pool()
+    {
+        thread_local std::vector<std::vector<CssToken>> pool;
+        return pool;
+    }
     CssDeclaration m_declaration;
     std::vector<Type> m_open; // skimming's open blocks
     std::string m_reread;
@@ -485,10 +590,9 @@ private:
 
 bool CssAtRuleHoldsRules(const std::string &name)
 {
-    static constexpr std::array<const char *, 7> Names{"media",  "supports", "layer",         "container",
-                                                       "scope", "document", "starting-style"};
-    return std::any_of(Names.begin(), Names.end(), [&](const char *n) { return name == n; })
-           || name == "-moz-document";
+    static constexpr std::array<std::string_view, 8> Names{"media",    "supports",       "layer",        "container",
+                                                           "scope",    "document",       "starting-style", "-moz-document"};
+    return std::any_of(Names.begin(), Names.end(), [&](std::string_view n) { return name == n; });
 }
 
 void ParseCssStylesheet(CssInput &input, CssRuleVisitor &visitor)

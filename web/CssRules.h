@@ -36,11 +36,22 @@ public:
     // A block or function nested deeper than CssMaxNesting: the rest of
     // the rule (or declaration) it stands in is stepped over unread.
     virtual void TooDeep(CssPosition) {}
+    // A prelude or declaration (at its start) longer than CssMaxComponentTokens
+    // tokens or CssMaxComponentBytes bytes: the rest of the rule (or
+    // declaration) is stepped over unread.
+    virtual void TooLong(CssPosition) {}
 };
 
 // How deep rules, and blocks and functions within a prelude or a value,
 // are read.
 inline constexpr int CssMaxNesting = 256;
+
+// How long one prelude or declaration is read: what a rule or a declaration
+// holds is kept while it is read, so a generated sheet of one endless
+// selector list must not be held whole. Real sheets' longest are some
+// hundred tokens and a few KiB (a data address is one token).
+inline constexpr int CssMaxComponentTokens = 65536;
+inline constexpr qint64 CssMaxComponentBytes = qint64(1) << 20;
 
 // Whether the block of an at-rule of this name holds rules for elements (and,
 // nested in a style rule, declarations), as @media and @supports do, rather

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <string_view>
 
 // --- Input -----------------------------------------------------------------
 
@@ -22,9 +23,7 @@ CssInput::CssInput(QIODevice *device, qsizetype chunk, CssPosition start)
     : m_device(device)
     , m_chunk(chunk)
     , m_position(start)
-{
-    m_data = m_buffer.data();
-}
+{}
 
 int CssInput::PeekSlow(qsizetype k)
 {
@@ -33,10 +32,9 @@ int CssInput::PeekSlow(qsizetype k)
     return static_cast<unsigned char>(m_data[m_at + k]);
 }
 
-QByteArrayView CssInput::Ahead()
+QByteArrayView CssInput::AheadSlow()
 {
-    if (m_at >= m_end)
-        Fill(0);
+    Fill(0);
     return QByteArrayView(m_data + m_at, m_end - m_at);
 }
 
@@ -48,28 +46,40 @@ bool CssInput::Fill(qsizetype need)
     // What lies before the next byte is no longer needed, unless it is
     // kept: count its lines, then drop it.
     qsizetype drop = m_at;
+    if (m_keepFrom >= 0 && m_keepLimit >= 0 && Offset() + need - m_keepFrom > m_keepLimit) {
+        // Its place is known before its bytes go.
+        Count(qsizetype(m_keepFrom - m_dropped));
+        m_lostPlace = m_position;
+        m_keepFrom = -1;
+        m_keepLost = true;
+    }
     if (m_keepFrom >= 0)
         drop = std::clamp<qsizetype>(qsizetype(m_keepFrom - m_dropped), 0, m_at);
     Count(drop);
-    m_buffer.erase(0, std::size_t(drop));
+    if (drop > 0)
+        std::memmove(m_store.get(), m_store.get() + drop, std::size_t(m_end - drop));
     m_dropped += drop;
     m_end -= drop;
     m_at -= drop;
     m_counted -= drop;
     while (m_at + need >= m_end && !m_ended) {
-        const std::size_t old = m_buffer.size();
-        m_buffer.resize(old + std::size_t(m_chunk));
-        const qint64 got = m_device->read(m_buffer.data() + old, m_chunk);
+        if (m_end + m_chunk > m_capacity) {
+            const qsizetype capacity = std::max(m_capacity * 2, m_end + m_chunk);
+            std::unique_ptr<char[]> store(new char[std::size_t(capacity)]);
+            if (m_end > 0)
+                std::memcpy(store.get(), m_store.get(), std::size_t(m_end));
+            m_store = std::move(store);
+            m_capacity = capacity;
+        }
+        const qint64 got = m_device->read(m_store.get() + m_end, m_chunk);
         if (got <= 0) {
-            m_buffer.resize(old);
             m_ended = true;
             m_failed = got < 0;
         } else {
-            m_buffer.resize(old + std::size_t(got));
+            m_end += qsizetype(got);
         }
-        m_end = qsizetype(m_buffer.size());
     }
-    m_data = m_buffer.data();
+    m_data = m_store.get();
     return m_at + need < m_end;
 }
 
@@ -105,8 +115,10 @@ qint64 CharacterStarts(const unsigned char *p, qsizetype n)
 {
     qint64 count = 0;
     qsizetype i = 0;
-    for (; i + 8 <= n; i += 8)
-        count += CharacterStarts8(Word(p + i));
+    for (; i + 8 <= n; i += 8) {
+        const std::uint64_t word = Word(p + i);
+        count += (word & HighBits) == 0 ? 8 : CharacterStarts8(word); // ASCII, mostly
+    }
     for (; i < n; ++i)
         count += (p[i] & 0xC0) != 0x80;
     return count;
@@ -145,37 +157,51 @@ void CssInput::Count(qsizetype upTo)
         m_counted = upTo;
         return;
     }
-    for (qsizetype i = m_counted; i < upTo;) {
-        if (upTo - i >= 8) {
-            const std::uint64_t word = Word(p + i);
+    // In locals: the bytes may alias the members.
+    qint64 line = m_position.line;
+    qint64 column = m_position.column;
+    bool afterCr = m_afterCr;
+    const unsigned char *end = from + n;
+    for (const unsigned char *at = from; at < end;) {
+        if (end - at >= 8) {
+            const std::uint64_t word = Word(at);
+            if ((((word - EachByte * 0x0E) | word) & HighBits) == 0) {
+                // ASCII with no byte under 0x0E, where the line ends are.
+                afterCr = false;
+                column += 8;
+                at += 8;
+                continue;
+            }
             if (!HasByte(word, '\n') && !HasByte(word, '\r')) {
-                m_afterCr = false;
-                m_position.column += CharacterStarts8(word);
-                i += 8;
+                afterCr = false;
+                column += CharacterStarts8(word);
+                at += 8;
                 continue;
             }
         }
-        const unsigned char b = p[i++];
+        const unsigned char b = *at++;
         if (b > '\r') {
-            m_afterCr = false;
-            m_position.column += (b & 0xC0) != 0x80;
+            afterCr = false;
+            column += (b & 0xC0) != 0x80;
         } else if (b == '\r') {
-            ++m_position.line;
-            m_position.column = 1;
-            m_afterCr = true;
+            ++line;
+            column = 1;
+            afterCr = true;
         } else if (b == '\n') {
-            if (!m_afterCr) {
-                ++m_position.line;
-                m_position.column = 1;
+            if (!afterCr) {
+                ++line;
+                column = 1;
             }
-            m_afterCr = false;
+            afterCr = false;
         } else {
-            m_afterCr = false;
-            if ((b & 0xC0) != 0x80)
-                ++m_position.column;
+            afterCr = false;
+            ++column;
         }
     }
-    m_counted = std::max(m_counted, upTo);
+    m_position.line = line;
+    m_position.column = column;
+    m_afterCr = afterCr;
+    m_counted = upTo;
 }
 
 CssPosition CssInput::At(qint64 offset)
@@ -230,6 +256,15 @@ constexpr std::array<bool, 256> PlainNameBytes = [] {
     std::array<bool, 256> table{};
     for (int c = 1; c < 256; ++c)
         table[std::size_t(c)] = IsIdentChar(c);
+    return table;
+}();
+
+// The bytes that skimming steps over one by one, as part of whatever token
+// they are in: all but blanks, brackets, quotes, "/", "\\", ",", ":" and ";".
+constexpr std::array<bool, 256> SkimmedPlainBytes = [] {
+    std::array<bool, 256> table{};
+    for (int c = 0; c < 256; ++c)
+        table[std::size_t(c)] = std::string_view(" \t\n\r\f,:()[]\"'/;{}\\").find(char(c)) == std::string_view::npos;
     return table;
 }();
 
@@ -367,16 +402,20 @@ void CssTokenizer::ConsumeName(std::string &out)
             ++run;
         out.append(ahead.data(), std::size_t(run));
         m_in.Advance(run);
+        // Past the run: the end of the bytes in memory, a NUL, an escape,
+        // or the name's end.
         const int c = m_in.Peek();
-        if (IsIdentChar(c)) {
+        if (c == '\\') {
+            if (!ValidEscape(0))
+                return;
+            m_in.Advance();
+            ConsumeEscape(out);
+        } else if (IsIdentChar(c)) {
             if (c == 0)
                 AppendUtf8(out, Replacement);
             else
                 out += char(c);
             m_in.Advance();
-        } else if (ValidEscape(0)) {
-            m_in.Advance();
-            ConsumeEscape(out);
         } else {
             return;
         }
@@ -703,6 +742,9 @@ bool CssTokenizer::SkimPlain(std::vector<CssTokenType> &open)
     qsizetype i = 0;
     qsizetype boundary = 0; // the last place known to be between tokens
     for (;;) {
+        // Names and numbers at once.
+        while (i < n && SkimmedPlainBytes[p[i]])
+            ++i;
         if (i >= n)
             break;
         const unsigned char c = p[i];

@@ -7,6 +7,7 @@
 #include <QByteArrayView>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -40,7 +41,12 @@ public:
     void Advance(qsizetype n = 1) { m_at += n; }
     // The bytes from here that are already in memory (at least one unless
     // the input ended), for fast scans.
-    QByteArrayView Ahead();
+    QByteArrayView Ahead()
+    {
+        if (m_at < m_end)
+            return QByteArrayView(m_data + m_at, m_end - m_at);
+        return AheadSlow();
+    }
 
     CssPosition Here() { return At(Offset()); }
     // The place of a byte not yet dropped, at or after every place asked
@@ -52,6 +58,16 @@ public:
     // for a reader that may have to read them again.
     void KeepFrom(qint64 offset) { m_keepFrom = offset; }
     void Release() { m_keepFrom = -1; }
+    // At most `bytes` are kept (-1: no bound); past them the kept bytes are
+    // dropped after all, and KeptLost says so until the next bound is set.
+    void LimitKept(qint64 bytes)
+    {
+        m_keepLimit = bytes;
+        m_keepLost = false;
+    }
+    bool KeptLost() const { return m_keepLost; }
+    // Where the kept bytes started, once lost.
+    CssPosition LostKeptPlace() const { return m_lostPlace; }
     // The kept bytes up to `offset`; valid until the next read.
     QByteArrayView Kept(qint64 offset) const
     {
@@ -62,17 +78,24 @@ public:
 
 private:
     int PeekSlow(qsizetype k);
+    QByteArrayView AheadSlow();
     bool Fill(qsizetype need);
     void Count(qsizetype upTo);
 
     QIODevice *m_device = nullptr;
     qsizetype m_chunk = 0;
-    std::string m_buffer; // a device's bytes not yet dropped
+    // A device's bytes not yet dropped, m_end of them; not cleared before
+    // a read, since each piece is read over it.
+    std::unique_ptr<char[]> m_store;
+    qsizetype m_capacity = 0;
     const char *m_data = nullptr;
     qsizetype m_at = 0; // next byte, in m_data
     qsizetype m_end = 0;
     qint64 m_dropped = 0; // bytes before m_data[0]
     qint64 m_keepFrom = -1; // not dropped while set
+    qint64 m_keepLimit = -1;
+    bool m_keepLost = false;
+    CssPosition m_lostPlace;
     bool m_failed = false;
     bool m_ended = false;
 
@@ -139,13 +162,24 @@ public:
     // Where the last token read starts.
     qint64 Start() const { return m_start; }
     // Keeps the bytes from the last token's start in memory until Release,
-    // so that what was skimmed can be read again in full.
-    void Hold() { m_holding = true; }
+    // so that what was skimmed can be read again in full; past `limit`
+    // bytes (-1: no bound) they are let go, and HeldLost says so.
+    void Hold(qint64 limit = -1)
+    {
+        m_holding = true;
+        m_heldFrom = m_start;
+        m_in.LimitKept(limit);
+    }
+    // Where the held bytes start, also once they are let go (nothing is
+    // placed past it while holding).
+    CssPosition HeldPlace() { return m_in.KeptLost() ? m_in.LostKeptPlace() : m_in.At(m_heldFrom); }
     void Release()
     {
         m_holding = false;
+        m_in.LimitKept(-1);
         m_in.Release();
     }
+    bool HeldLost() const { return m_in.KeptLost(); }
     QByteArrayView Held() const { return m_in.Kept(m_start); }
     // Skimming: tokens keep their types and ends but not their places, and
     // strings and addresses not their text (for values nobody reads).
@@ -175,6 +209,7 @@ private:
 
     CssInput &m_in;
     qint64 m_start = 0;
+    qint64 m_heldFrom = 0;
     bool m_holding = false;
     bool m_skimming = false;
     bool m_placing = true;

@@ -12,6 +12,8 @@
 #include <initializer_list>
 #include <vector>
 
+using namespace std::string_view_literals;
+
 namespace {
 
 // A comment's first bytes kept: more than either marker needs.
@@ -100,6 +102,27 @@ bool AtEndTag(CssInput &in, const std::string &name)
     return IsSpace(after) || after == '/' || after == '>';
 }
 
+// Where the first end tag of `name` (small letters) starts in `bytes`; -1
+// where there is none, or where telling one would take bytes past them.
+qsizetype EndTagIn(QByteArrayView bytes, const std::string &name)
+{
+    const qsizetype n = bytes.size();
+    const qsizetype length = qsizetype(name.size());
+    for (qsizetype lt = bytes.indexOf('<'); lt >= 0; lt = bytes.indexOf('<', lt + 1)) {
+        if (lt + 2 + length >= n)
+            return -1;
+        if (bytes[lt + 1] != '/')
+            continue;
+        bool same = true;
+        for (qsizetype i = 0; i < length && same; ++i)
+            same = Lower(static_cast<unsigned char>(bytes[lt + 2 + i])) == name[std::size_t(i)];
+        const char after = bytes[lt + 2 + length];
+        if (same && (IsSpace(after) || after == '/' || after == '>'))
+            return lt;
+    }
+    return -1;
+}
+
 // A raw-text element's text as a device: the page's bytes up to the
 // element's end tag, taken from the page's input as they are asked for.
 class RawTextDevice : public QIODevice {
@@ -153,25 +176,25 @@ TextKind KindAfter(const std::string &name)
     // Most tags are none of them: tell by the first letter.
     if (name.empty() || std::strchr("sxinptx", name[0]) == nullptr)
         return TextKind::Markup;
-    static constexpr std::array<const char *, 9> RawText{"style",    "xmp",   "iframe",   "noembed",  "noframes",
+    static constexpr std::array<std::string_view, 9> RawText{"style",    "xmp",   "iframe",   "noembed",  "noframes",
                                                          "noscript", "title", "textarea", "plaintext"};
-    if (name == "script")
+    if (name == "script"sv)
         return TextKind::Script;
-    if (name == "plaintext")
+    if (name == "plaintext"sv)
         return TextKind::Plaintext;
-    return std::any_of(RawText.begin(), RawText.end(), [&](const char *n) { return name == n; }) ? TextKind::RawText
+    return std::any_of(RawText.begin(), RawText.end(), [&](std::string_view n) { return name == n; }) ? TextKind::RawText
                                                                                                  : TextKind::Markup;
 }
 
-bool OneOf(const std::string &name, std::initializer_list<const char *> names)
+bool OneOf(const std::string &name, std::initializer_list<std::string_view> names)
 {
-    return std::any_of(names.begin(), names.end(), [&](const char *n) { return name == n; });
+    return std::any_of(names.begin(), names.end(), [&](std::string_view n) { return name == n; });
 }
 
 // Start tags that end foreign content: the HTML rules take them.
 bool BreaksOutOfForeign(const HtmlTag &tag)
 {
-    if (tag.name == "font")
+    if (tag.name == "font"sv)
         return tag.Attribute("color") || tag.Attribute("face") || tag.Attribute("size");
     return OneOf(tag.name, {"b",  "big", "blockquote", "body", "br",      "center", "code", "dd",    "div",  "dl",
                             "dt", "em",  "embed",      "h1",   "h2",      "h3",     "h4",   "h5",    "h6",   "head",
@@ -218,12 +241,12 @@ OpenElement ForeignElement(const HtmlTag &tag, HtmlNamespace ns)
         e.htmlPoint = OneOf(tag.name, {"foreignobject", "desc", "title"});
     } else if (ns == HtmlNamespace::MathMl) {
         e.textPoint = OneOf(tag.name, {"mi", "mo", "mn", "ms", "mtext"});
-        if (tag.name == "annotation-xml") {
+        if (tag.name == "annotation-xml"sv) {
             if (const HtmlAttribute *encoding = tag.Attribute("encoding")) {
                 std::string value;
                 for (const char c : encoding->value)
                     value += Lower(static_cast<unsigned char>(c));
-                e.htmlPoint = value == "text/html" || value == "application/xhtml+xml";
+                e.htmlPoint = value == "text/html"sv || value == "application/xhtml+xml"sv;
             }
         }
     }
@@ -290,7 +313,7 @@ private:
         }
         if (e.ns != HtmlNamespace::Html)
             ++m_foreignOpen;
-        else if (e.name == "template")
+        else if (e.name == "template"sv)
             ++m_templates;
         m_open.push_back(std::move(e));
     }
@@ -301,7 +324,7 @@ private:
             const OpenElement &e = m_open.back();
             if (e.ns != HtmlNamespace::Html)
                 --m_foreignOpen;
-            else if (e.name == "template")
+            else if (e.name == "template"sv)
                 --m_templates;
             m_open.pop_back();
         }
@@ -324,9 +347,9 @@ private:
         if (!TopIsForeign())
             return true;
         const OpenElement &top = m_open.back();
-        if (top.textPoint && tag.name != "mglyph" && tag.name != "malignmark")
+        if (top.textPoint && tag.name != "mglyph"sv && tag.name != "malignmark"sv)
             return true;
-        if (top.ns == HtmlNamespace::MathMl && top.name == "annotation-xml" && tag.name == "svg")
+        if (top.ns == HtmlNamespace::MathMl && top.name == "annotation-xml"sv && tag.name == "svg"sv)
             return true;
         return top.htmlPoint;
     }
@@ -345,8 +368,8 @@ private:
             PopForeign();
         }
         tag.ns = HtmlNamespace::Html;
-        if (tag.name == "svg" || tag.name == "math") {
-            const HtmlNamespace ns = tag.name == "svg" ? HtmlNamespace::Svg : HtmlNamespace::MathMl;
+        if (tag.name == "svg"sv || tag.name == "math"sv) {
+            const HtmlNamespace ns = tag.name == "svg"sv ? HtmlNamespace::Svg : HtmlNamespace::MathMl;
             if (m_foreignOpen > 0 && !m_open.empty() && m_open.back().ns == HtmlNamespace::Html
                 && ClosedByOthers(m_open.back().name))
                 m_uncertain = true;
@@ -355,7 +378,7 @@ private:
             tag.ns = ns;
             return true;
         }
-        if (tag.name == "template") {
+        if (tag.name == "template"sv) {
             Push(OpenElement{tag.name});
             return true;
         }
@@ -374,7 +397,7 @@ private:
     void EndStep(HtmlTag &tag)
     {
         if (TopIsForeign()) {
-            if (tag.name == "br" || tag.name == "p") {
+            if (tag.name == "br"sv || tag.name == "p"sv) {
                 PopForeign();
                 return; // the HTML rules make an element of it, which closes nothing
             }
@@ -390,7 +413,7 @@ private:
             // The HTML element below the foreign content is one the reader
             // does not keep: the end tag closes the foreign content where
             // it names an open element, which the reader cannot tell.
-            if (tag.name != "body" && tag.name != "html") {
+            if (tag.name != "body"sv && tag.name != "html"sv) {
                 m_uncertain = true;
                 PopTo(0);
             }
@@ -401,9 +424,9 @@ private:
 
     void HtmlEndStep(const HtmlTag &tag)
     {
-        if (tag.name == "template") {
+        if (tag.name == "template"sv) {
             for (std::size_t i = m_open.size(); i-- > 0;) {
-                if (m_open[i].ns == HtmlNamespace::Html && m_open[i].name == "template") {
+                if (m_open[i].ns == HtmlNamespace::Html && m_open[i].name == "template"sv) {
                     PopTo(i);
                     return;
                 }
@@ -415,7 +438,7 @@ private:
         // the body's end tags.
         for (std::size_t i = m_open.size(); i-- > 0;) {
             const OpenElement &e = m_open[i];
-            if (e.ns != HtmlNamespace::Html || e.name == "template")
+            if (e.ns != HtmlNamespace::Html || e.name == "template"sv)
                 return;
             if (e.name == tag.name) {
                 if (i + 1 != m_open.size())
@@ -455,8 +478,6 @@ private:
     bool AtLessThan()
     {
         const qint64 offset = m_in.Offset();
-        // Places in lines and columns are for readers of the values.
-        const CssPosition position = m_values ? m_in.Here() : CssPosition{};
         const int next = m_in.Peek(1);
         if (next == '!') {
             if (m_in.Peek(2) == '-' && m_in.Peek(3) == '-')
@@ -477,7 +498,7 @@ private:
             const int c = m_in.Peek(2);
             if (IsAlpha(c)) {
                 m_in.Advance(2);
-                return ReadTag(offset, position, true);
+                return ReadTag(offset, true);
             }
             if (c == '>') {
                 m_in.Advance(3);
@@ -492,7 +513,7 @@ private:
         }
         if (IsAlpha(next)) {
             m_in.Advance(1);
-            return ReadTag(offset, position, false);
+            return ReadTag(offset, false);
         }
         m_in.Advance(1); // a "<" of the text
         m_text = true;
@@ -557,17 +578,23 @@ private:
     }
 
     // After "<" or "</"; at the name's first letter.
-    bool ReadTag(qint64 offset, CssPosition position, bool end)
+    bool ReadTag(qint64 offset, bool end)
     {
         HtmlTag tag;
         tag.end = end;
         tag.offset = offset;
-        tag.position = position;
         tag.inPre = m_pre > 0;
+        // The "<" stays in memory, its place not yet counted past, until
+        // the name tells whether the tag is placed. Places in lines and
+        // columns are for readers of the values.
+        m_in.KeepFrom(offset);
         for (int c = m_in.Peek(); c != -1 && !IsSpace(c) && c != '/' && c != '>'; c = m_in.Peek()) {
             tag.name += Lower(c);
             m_in.Advance();
         }
+        if (m_values && m_visitor.PlacesTag(tag.name))
+            tag.position = m_in.At(offset);
+        m_in.Release();
         // Attributes, as the tokenizer's attribute states read them.
         for (;;) {
             int c = m_in.Peek();
@@ -606,10 +633,10 @@ private:
                     m_in.Advance();
                 const int quote = m_in.Peek();
                 std::string raw;
-                const bool keep = m_values || (tag.name == "annotation-xml" && attribute.name == "encoding");
+                const bool keep = m_values || (tag.name == "annotation-xml"sv && attribute.name == "encoding"sv);
                 if (quote == '"' || quote == '\'') {
                     m_in.Advance();
-                    if (m_values)
+                    if (m_values && m_visitor.PlacesAttribute(attribute.name))
                         attribute.valuePosition = m_in.Here();
                     // To the closing quote, a piece at a time.
                     for (;;) {
@@ -626,7 +653,8 @@ private:
                     }
                     m_in.Advance();
                 } else {
-                    attribute.valuePosition = m_in.Here();
+                    if (m_visitor.PlacesAttribute(attribute.name))
+                        attribute.valuePosition = m_in.Here();
                     for (c = m_in.Peek(); c != -1 && !IsSpace(c) && c != '>'; c = m_in.Peek()) {
                         raw += char(c);
                         m_in.Advance();
@@ -634,7 +662,7 @@ private:
                 }
                 if (keep)
                     attribute.value = ResolveReferences(raw);
-            } else {
+            } else if (m_visitor.PlacesAttribute(attribute.name)) {
                 attribute.valuePosition = m_in.Here();
             }
             if (!tag.Attribute(attribute.name))
@@ -652,7 +680,7 @@ private:
         }
         if (!m_visitor.Tag(tag))
             return false;
-        if (!html && !tag.end && !tag.selfClosing && tag.ns == HtmlNamespace::Svg && tag.name == "style"
+        if (!html && !tag.end && !tag.selfClosing && tag.ns == HtmlNamespace::Svg && tag.name == "style"sv
             && m_visitor.WantsStyleText())
             return SvgStyleText(tag);
         return !html || AfterTag(tag);
@@ -725,7 +753,7 @@ private:
     {
         if (tag.name.size() > 9)
             return true;
-        if (tag.name == "pre" || tag.name == "listing") {
+        if (tag.name == "pre"sv || tag.name == "listing"sv) {
             m_pre = tag.end ? std::max(0, m_pre - 1) : m_pre + 1;
             return true;
         }
@@ -738,7 +766,16 @@ private:
                 m_in.Advance(m_in.Ahead().size());
             return true;
         case TextKind::RawText:
-            if (tag.name == "style" && m_visitor.WantsStyleText()) {
+            if (tag.name == "style"sv && m_visitor.WantsStyleText()) {
+                // A style element whole in the page's bytes in memory, as
+                // most are, is read where it stands.
+                const QByteArrayView ahead = m_in.Ahead();
+                if (const qsizetype end = EndTagIn(ahead, tag.name); end >= 0) {
+                    CssInput text(ahead.first(end), m_in.Here());
+                    const bool more = m_visitor.StyleText(tag, text);
+                    m_in.Advance(end);
+                    return more;
+                }
                 RawTextDevice device(m_in, tag.name);
                 CssInput text(&device, 64 * 1024, m_in.Here());
                 const bool more = m_visitor.StyleText(tag, text);
@@ -870,7 +907,7 @@ public:
             return true;
         Follow(tag.place);
         FollowTag(tag);
-        if (tag.inPre || tag.name != "head" || !tag.attributes.empty() || tag.selfClosing)
+        if (tag.inPre || tag.name != "head"sv || !tag.attributes.empty() || tag.selfClosing)
             return true;
         // The command's tags are written exactly "<HEAD>" and "</HEAD>".
         if (!tag.end && found.head < 0 && tag.length == 6) {
@@ -940,9 +977,9 @@ private:
                 m_phase = HeadPhase::Past;
             return;
         }
-        if (name == "html")
+        if (name == "html"sv)
             return;
-        if (name == "head" || BelongsInHead(name))
+        if (name == "head"sv || BelongsInHead(name))
             m_phase = HeadPhase::InHead; // a second head tag in the head is dropped
         else
             m_phase = HeadPhase::Past;

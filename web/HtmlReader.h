@@ -14,7 +14,7 @@
 struct HtmlAttribute {
     std::string name; // small letters
     std::string value; // character references resolved
-    CssPosition valuePosition; // the first byte of the value
+    CssPosition valuePosition; // the first byte of the value, where the visitor PlacesAttribute
 };
 
 // The namespace an element is made in as the tree is built.
@@ -47,7 +47,7 @@ struct HtmlTag {
     std::vector<HtmlAttribute> attributes; // the first of two of one name
     qint64 offset = 0; // of "<"
     qint64 length = 0; // through ">"
-    CssPosition position;
+    CssPosition position; // where the visitor PlacesTag
     // Inside a pre or listing element, whose text the reader sees.
     bool inPre = false;
     HtmlPlace place;
@@ -75,6 +75,11 @@ public:
     // False: tags come with their attributes' names but empty values (a
     // reader that looks only at the markup is spared keeping them).
     virtual bool WantsAttributeValues() const { return true; }
+    // Whether tags of this name (small letters) and the values of
+    // attributes of this name are placed in lines and columns; the others
+    // keep the first place, and the reader is spared counting for them.
+    virtual bool PlacesTag(const std::string &) const { return true; }
+    virtual bool PlacesAttribute(const std::string &) const { return true; }
     // Whether HtmlPlace::afterText is wanted (it costs a look at every byte
     // of text); asked before each tag.
     virtual bool WantsTextSeen() const { return false; }

@@ -58,6 +58,10 @@ const LintRuleText RuleTexts[] = {
      "Blocks, or brackets and functions within one selector or value, nested more than 256 deep: the rest of that "
      "rule is not read, so what it holds is not checked.",
      "No real sheet nests so far; look for a generated or damaged file."},
+    {"too-long", "A rule longer than 65536 tokens or 1 MiB was not read.",
+     "A selector list, an at-rule's conditions or one declaration longer than 65536 tokens or 1 MiB: the rest of "
+     "that rule is not read, so what it holds is not checked.",
+     "No real sheet has rules so long; look for a generated or damaged file."},
 };
 
 constexpr char16_t EscapedByteFirst = 0xDC80, EscapedByteLast = 0xDCFF; // as base/FileNames carries them

@@ -5,6 +5,8 @@
 #include <initializer_list>
 #include <unordered_set>
 
+using namespace std::string_view_literals;
+
 namespace {
 
 // Attribute values longer than this are kept cut, and compare as Maybe.
@@ -14,9 +16,9 @@ constexpr std::size_t KeptValue = 256;
 // check quadratic).
 constexpr int HasBudget = 1 << 12;
 
-bool OneOf(std::string_view name, std::initializer_list<const char *> names)
+bool OneOf(std::string_view name, std::initializer_list<std::string_view> names)
 {
-    return std::any_of(names.begin(), names.end(), [&](const char *n) { return name == n; });
+    return std::any_of(names.begin(), names.end(), [&](std::string_view n) { return name == n; });
 }
 
 // A set of tag names, looked up at each tag.
@@ -201,11 +203,11 @@ private:
         for (const char c : text)
             if (!IsBlank(c))
                 t += char(c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c);
-        if (t == "odd") {
+        if (t == "odd"sv) {
             a = 2, b = 1;
             return true;
         }
-        if (t == "even") {
+        if (t == "even"sv) {
             a = 2, b = 0;
             return true;
         }
@@ -217,7 +219,7 @@ private:
                 return true;
             }
             const std::string first = t.substr(0, n);
-            a = first.empty() || first == "+" ? 1 : first == "-" ? -1 : std::stoi(first);
+            a = first.empty() || first == "+"sv ? 1 : first == "-"sv ? -1 : std::stoi(first);
             const std::string rest = t.substr(n + 1);
             b = rest.empty() ? 0 : std::stoi(rest);
             return true;
@@ -347,9 +349,9 @@ private:
             SelectorParser inner(args);
             // Forgiving lists (:is, :where) drop what they cannot read; a
             // list the reader cannot read is taken as not known.
-            if (!inner.List(s.list, n == "has", 0))
+            if (!inner.List(s.list, n == "has"sv, 0))
                 return false;
-            if (n != "where")
+            if (n != "where"sv)
                 addSpecificity(Largest(s.list));
             return true;
         }
@@ -357,7 +359,7 @@ private:
             ++b;
             std::string_view formula = args;
             const std::size_t of = Lower(args).find(" of ");
-            if (of != std::string::npos && (n == "nth-child" || n == "nth-last-child")) {
+            if (of != std::string::npos && (n == "nth-child"sv || n == "nth-last-child"sv)) {
                 formula = args.substr(0, of);
                 SelectorParser inner(args.substr(of + 4));
                 if (!inner.List(s.list, false, 0))
@@ -399,39 +401,94 @@ CompiledSelector CompileSelector(std::string_view text)
 
 // --- The tree --------------------------------------------------------------
 
+namespace {
+
+// What the tree's rules need to know of an element's name, found once for
+// each name met.
+enum NameKind : std::uint8_t {
+    InHeadKind = 1, // may stand in the head
+    ClosesPKind = 2, // closes an open p
+    VoidKind = 4, // has no contents
+    StopsClosingKind = 8, // a start tag of p, li, dd... closes nothing past it
+    StopsEndTagKind = 16, // an end tag closes nothing past it
+};
+
+std::uint8_t KindOfName(std::string_view name)
+{
+    static const Names InHead{"base",     "basefont", "bgsound", "link",     "meta",    "title",
+                              "noframes", "style",    "script",  "template", "noscript"};
+    static const Names ClosesP{"p",       "div",   "ul",     "ol",     "dl",         "table",   "h1",
+                               "h2",      "h3",    "h4",     "h5",     "h6",         "pre",     "section",
+                               "article", "aside", "nav",    "header", "footer",     "main",    "form",
+                               "blockquote", "hr", "figure", "details", "fieldset", "address", "menu",
+                               "li",      "dd",    "dt"};
+    static const Names Void{"area",  "base",  "br",     "col",   "embed",  "hr",       "img",     "input",  "link",
+                            "meta",  "source", "track", "wbr",   "param",  "keygen",   "frame",   "basefont",
+                            "bgsound"};
+    // The elements a start tag of their like (or a block) closes stop at these.
+    static const Names OpenBounds{"div", "section", "article", "ul", "ol", "table", "body", "svg", "math",
+                                  "template", "td", "th"};
+    // The end tags of the body's rules stop at these.
+    static const Names EndBounds{"html", "body", "table", "td", "th", "template", "svg", "math", "foreignobject"};
+    std::uint8_t kind = 0;
+    if (InHead.Has(name))
+        kind |= InHeadKind;
+    if (ClosesP.Has(name))
+        kind |= ClosesPKind;
+    if (Void.Has(name))
+        kind |= VoidKind;
+    if (OpenBounds.Has(name))
+        kind |= StopsClosingKind;
+    if (EndBounds.Has(name))
+        kind |= StopsEndTagKind;
+    return kind;
+}
+
+// Names the tree's rules look for, interned first in this order.
+enum KnownName : std::uint32_t { HtmlName = 1, HeadName, BodyName, BrName, PName, LiName, DdName, DtName,
+                                 OptionName, TrName, TdName, ThName };
+
+} // namespace
+
 PageTree::PageTree()
 {
     m_texts.emplace_back(); // 0: none
+    m_kinds.push_back(0);
+    for (const char *name : {"html", "head", "body", "br", "p", "li", "dd", "dt", "option", "tr", "td", "th"})
+        Intern(name);
 }
 
 PageTree::~PageTree() = default;
 
 std::uint32_t PageTree::Intern(std::string_view text)
 {
-    const auto [it, made] = m_ids.try_emplace(std::string(text), std::uint32_t(m_texts.size()));
-    if (made)
-        m_texts.emplace_back(text);
-    return it->second;
+    if (const auto it = m_ids.find(text); it != m_ids.end())
+        return it->second;
+    const auto id = std::uint32_t(m_texts.size());
+    m_ids.emplace(std::string(text), id);
+    m_texts.emplace_back(text);
+    m_kinds.push_back(KindOfName(text));
+    return id;
 }
 
-int PageTree::Make(const HtmlTag &tag, int parent)
+int PageTree::Make(const HtmlTag &tag, int parent, std::uint32_t name)
 {
     Element e;
     e.parent = parent;
-    e.tag = Intern(tag.name);
+    e.tag = name;
     e.classes = std::uint32_t(m_classes.size());
     e.attributes = std::uint32_t(m_attributes.size());
     for (const HtmlAttribute &attribute : tag.attributes) {
-        if (attribute.name == "style")
+        if (attribute.name == "style"sv)
             continue;
         const std::string_view kept = std::string_view(attribute.value).substr(0, KeptValue);
         const std::uint32_t at = std::uint32_t(m_values.size());
-        m_values.insert(m_values.end(), kept.begin(), kept.end());
-        if (attribute.name == "id" && !attribute.value.empty()) {
+        m_values.append(kept.data(), kept.size());
+        if (attribute.name == "id"sv && !attribute.value.empty()) {
             e.id = at;
             e.idLength = std::uint32_t(kept.size());
         }
-        if (attribute.name == "class") {
+        if (attribute.name == "class"sv) {
             std::size_t i = 0;
             const std::string &v = attribute.value;
             while (i < v.size()) {
@@ -469,7 +526,7 @@ int PageTree::Implied(const char *name, int parent)
 {
     HtmlTag tag;
     tag.name = name;
-    return Make(tag, parent);
+    return Make(tag, parent, Intern(name));
 }
 
 void PageTree::Close(const std::string &name)
@@ -479,15 +536,13 @@ void PageTree::Close(const std::string &name)
     const auto it = m_ids.find(name);
     if (it == m_ids.end())
         return;
-    static const Names Bounds{"html", "body", "table", "td", "th", "template", "svg", "math", "foreignobject"};
     for (std::size_t i = m_open.size(); i-- > 0;) {
         const std::uint32_t open = m_elements[std::size_t(m_open[i])].tag;
         if (open == it->second) {
             m_open.resize(i);
             return;
         }
-        // The end tags of the body's rules stop at these.
-        if (Bounds.Has(m_texts[open]))
+        if (m_kinds[open] & StopsEndTagKind)
             return;
     }
 }
@@ -503,40 +558,32 @@ int PageTree::Tag(const HtmlTag &tag)
         Close(name);
         return -1;
     }
+    const std::uint32_t id = Intern(name);
     if (m_html < 0) {
-        if (name == "html") {
-            m_html = Make(tag, -1);
+        if (id == HtmlName) {
+            m_html = Make(tag, -1, id);
             return m_html;
         }
         m_html = Implied("html", -1);
-    } else if (name == "html") {
+    } else if (id == HtmlName) {
         return -1;
     }
-    static const Names InHead{"base",     "basefont", "bgsound", "link",     "meta",    "title",
-                              "noframes", "style",    "script",  "template", "noscript"};
-    static const Names ClosesP{"p",       "div",   "ul",     "ol",     "dl",         "table",   "h1",
-                               "h2",      "h3",    "h4",     "h5",     "h6",         "pre",     "section",
-                               "article", "aside", "nav",    "header", "footer",     "main",    "form",
-                               "blockquote", "hr", "figure", "details", "fieldset", "address", "menu",
-                               "li",      "dd",    "dt"};
-    static const Names Void{"area",  "base",  "br",     "col",   "embed",  "hr",       "img",     "input",  "link",
-                            "meta",  "source", "track", "wbr",   "param",  "keygen",   "frame",   "basefont",
-                            "bgsound"};
-    if (name == "head") {
+    const std::uint8_t kind = m_kinds[id];
+    if (id == HeadName) {
         if (m_head >= 0 || m_body >= 0)
             return -1;
-        m_head = Make(tag, m_html);
+        m_head = Make(tag, m_html, id);
         return m_head;
     }
-    if (name == "body") {
+    if (id == BodyName) {
         if (m_body >= 0)
             return -1;
         m_open.clear();
-        m_body = Make(tag, m_html);
+        m_body = Make(tag, m_html, id);
         return m_body;
     }
     int parent;
-    if (m_body < 0 && InHead.Has(name)) {
+    if (m_body < 0 && (kind & InHeadKind)) {
         if (m_head < 0)
             m_head = Implied("head", m_html);
         parent = m_head;
@@ -549,36 +596,34 @@ int PageTree::Tag(const HtmlTag &tag)
         }
         if (tag.ns == HtmlNamespace::Html) {
             // The elements a start tag of their like (or a block) closes.
-            static const Names Bounds{"div", "section", "article", "ul", "ol", "table", "body", "svg", "math",
-                                      "template", "td", "th"};
-            const auto closeIfOpen = [&](std::initializer_list<const char *> closes) {
+            const auto closeIfOpen = [&](std::initializer_list<std::uint32_t> closes) {
                 for (std::size_t i = m_open.size(); i-- > 0;) {
-                    const std::string &open = m_texts[m_elements[std::size_t(m_open[i])].tag];
-                    if (OneOf(open, closes)) {
+                    const std::uint32_t open = m_elements[std::size_t(m_open[i])].tag;
+                    if (std::find(closes.begin(), closes.end(), open) != closes.end()) {
                         m_open.resize(i);
                         return;
                     }
-                    if (Bounds.Has(open))
+                    if (m_kinds[open] & StopsClosingKind)
                         return;
                 }
             };
-            if (ClosesP.Has(name))
-                closeIfOpen({"p"});
-            if (name == "li")
-                closeIfOpen({"li"});
-            if (name == "dd" || name == "dt")
-                closeIfOpen({"dd", "dt"});
-            if (name == "option")
-                closeIfOpen({"option"});
-            if (name == "tr")
-                closeIfOpen({"tr", "td", "th"});
-            if (name == "td" || name == "th")
-                closeIfOpen({"td", "th"});
+            if (kind & ClosesPKind)
+                closeIfOpen({PName});
+            if (id == LiName)
+                closeIfOpen({LiName});
+            if (id == DdName || id == DtName)
+                closeIfOpen({DdName, DtName});
+            if (id == OptionName)
+                closeIfOpen({OptionName});
+            if (id == TrName)
+                closeIfOpen({TrName, TdName, ThName});
+            if (id == TdName || id == ThName)
+                closeIfOpen({TdName, ThName});
         }
         parent = m_open.empty() ? m_body : m_open.back();
     }
-    const int index = Make(tag, parent);
-    const bool opens = tag.ns == HtmlNamespace::Html ? !Void.Has(name) : !tag.selfClosing;
+    const int index = Make(tag, parent, id);
+    const bool opens = tag.ns == HtmlNamespace::Html ? !(kind & VoidKind) : !tag.selfClosing;
     if (opens && parent != m_head)
         m_open.push_back(index);
     return index;
@@ -772,13 +817,13 @@ struct PageTree::Matcher {
         case Simple::Pseudo: break;
         }
         const std::string &n = s.name;
-        if (n == "root" || n == "scope")
+        if (n == "root"sv || n == "scope"sv)
             return e.parent < 0 ? TreeMatch::Yes : TreeMatch::No;
         if (OneOf(n, {"is", "matches", "-webkit-any", "where"}))
             return List(s.list, element);
-        if (n == "not")
+        if (n == "not"sv)
             return Not(List(s.list, element));
-        if (n == "has")
+        if (n == "has"sv)
             return HasMatch(s, element);
         const bool fromEnd = n.find("last") != std::string::npos;
         const bool sameType = n.find("of-type") != std::string::npos;
@@ -801,9 +846,9 @@ struct PageTree::Matcher {
                 return TreeMatch::No;
             return NthHolds(s.a, s.b, p) ? TreeMatch::Yes : TreeMatch::No;
         }
-        if (n == "empty")
+        if (n == "empty"sv)
             return e.firstChild >= 0 ? TreeMatch::No : TreeMatch::Maybe; // the text is not kept
-        if (n == "defined")
+        if (n == "defined"sv)
             return TreeMatch::Yes;
         // The pointer, the focus, a form's state, the address...: any time.
         return TreeMatch::Maybe;

@@ -10,8 +10,14 @@
 
 #include "web/HtmlReader.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
 #include <memory>
+#include <new>
+#include <type_traits>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -22,6 +28,55 @@
 enum class TreeMatch { No, Maybe, Yes };
 
 struct CompiledSelector;
+
+// A growing array of plain values kept by realloc, which moves a large one
+// by remapping its pages rather than copying them: the tree of a large
+// page grows by the hundred thousand elements.
+template <class T>
+class PlainArray {
+    static_assert(std::is_trivially_copyable_v<T>);
+
+public:
+    PlainArray() = default;
+    PlainArray(const PlainArray &) = delete;
+    PlainArray &operator=(const PlainArray &) = delete;
+    ~PlainArray() { std::free(m_data); }
+
+    std::size_t size() const { return m_size; }
+    T &operator[](std::size_t i) { return m_data[i]; }
+    const T &operator[](std::size_t i) const { return m_data[i]; }
+    const T *data() const { return m_data; }
+    void push_back(const T &value)
+    {
+        const T copy = value; // it may stand in the array itself
+        Reserve(m_size + 1);
+        m_data[m_size++] = copy;
+    }
+    void append(const T *values, std::size_t n)
+    {
+        Reserve(m_size + n);
+        if (n > 0)
+            std::memcpy(static_cast<void *>(m_data + m_size), values, n * sizeof(T));
+        m_size += n;
+    }
+
+private:
+    void Reserve(std::size_t n)
+    {
+        if (n <= m_capacity)
+            return;
+        const std::size_t capacity = std::max({n, m_capacity * 2, std::size_t(16)});
+        void *grown = std::realloc(static_cast<void *>(m_data), capacity * sizeof(T));
+        if (!grown)
+            throw std::bad_alloc();
+        m_data = static_cast<T *>(grown);
+        m_capacity = capacity;
+    }
+
+    T *m_data = nullptr;
+    std::size_t m_size = 0;
+    std::size_t m_capacity = 0;
+};
 
 class PageTree {
 public:
@@ -72,17 +127,30 @@ private:
     struct Matcher;
 
     std::uint32_t Intern(std::string_view text);
-    int Make(const HtmlTag &tag, int parent);
+    int Make(const HtmlTag &tag, int parent, std::uint32_t name);
     int Implied(const char *name, int parent);
     void Close(const std::string &name);
     int Current() const { return m_open.empty() ? -1 : m_open.back(); }
 
-    std::vector<Element> m_elements;
-    std::vector<std::uint32_t> m_classes;
-    std::vector<Attribute> m_attributes;
-    std::vector<char> m_values; // attribute values and ids, one after another
-    std::unordered_map<std::string, std::uint32_t> m_ids;
+    PlainArray<Element> m_elements;
+    PlainArray<std::uint32_t> m_classes;
+    PlainArray<Attribute> m_attributes;
+    PlainArray<char> m_values; // attribute values and ids, one after another
+    // Looked up by a view, without making a string of each name met; the
+    // names are short, and hashed in line (FNV-1a).
+    struct TextHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view text) const
+        {
+            std::uint64_t hash = 14695981039346656037ull;
+            for (const char c : text)
+                hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+            return std::size_t(hash);
+        }
+    };
+    std::unordered_map<std::string, std::uint32_t, TextHash, std::equal_to<>> m_ids;
     std::vector<std::string> m_texts;
+    std::vector<std::uint8_t> m_kinds; // per text, what the tree's rules know of it as a name
     std::vector<int> m_open;
     int m_html = -1, m_head = -1, m_body = -1;
 };

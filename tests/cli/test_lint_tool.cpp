@@ -203,3 +203,30 @@ TEST_F(LintTool, DeepSelectorsAndExhaustedMemoryEndInAStatus)
     EXPECT_EQ(result.err, "tavrel-css: out of memory\n");
 #endif
 }
+
+// Under the same bound: a sheet that is one selector list of 20 MB, and a
+// page whose style element holds one value of 20 MB, are each one finding,
+// not tokens held by the million.
+TEST_F(LintTool, EndlessRulesEndInAFindingInLittleMemory)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address space is the sanitizer's";
+#else
+    Write("list.css", QByteArray("a,").repeated(10000000) + "a{color:red}\nhtml{scrollbar-color:#000 #fff}\n");
+    Write("value.html", "<style>.b::-webkit-scrollbar{background:" + QByteArray(" a").repeated(10000000)
+                            + "}</style>\n");
+    const auto limited = [&](const char *file) {
+        return RunTool({QStringLiteral("-c"), QStringLiteral("ulimit -v 2000000 && exec \"$0\" --lint %1").arg(QLatin1String(file)),
+                        QStringLiteral(TAVREL_CSS_TOOL)},
+                       m_dir.path(), QStringLiteral("/bin/sh"));
+    };
+    const QByteArray tooLong = ": warning: selectors, conditions or a declaration longer than 65536 tokens or 1 MiB: "
+                               "the rest of this rule is not checked [too-long]\n";
+    Result result = limited("list.css");
+    EXPECT_EQ(result.status, 0) << result.err.constData();
+    EXPECT_EQ(result.out, "list.css:1:1" + tooLong);
+    result = limited("value.html");
+    EXPECT_EQ(result.status, 0) << result.err.constData();
+    EXPECT_EQ(result.out, "value.html:1:30" + tooLong);
+#endif
+}

@@ -452,6 +452,58 @@ TEST(CssLint, NestingPastTheBoundIsAFindingAndTheRestOfTheRuleIsSkipped)
     }
 }
 
+// A selector list, conditions or a declaration past the bound of tokens or
+// bytes is one finding at its start, and the rest of its rule is stepped
+// over, read from memory or from a file in pieces alike; below the bound
+// everything is read.
+TEST(CssLint, RulesPastTheLengthBoundAreAFindingAndSkipped)
+{
+    const auto times = [](const char *text, int n) { return QByteArray(text).repeated(n); };
+    const QByteArray mib(1 << 20, 'x');
+    const QByteArray after = "\n@media (forced-colors: none){.a::-webkit-scrollbar{width:8px}}\nhtml{scrollbar-color:#000 #fff}";
+    const struct {
+        const char *name;
+        QByteArray css;
+        Lines found;
+    } cases[] = {
+        {"a_selector_under_the_bound", "html:not(" + times(".a,", 19999) + ".a){scrollbar-color:#000 #fff}",
+         {"1:60011 switches-off-drawing"}},
+        {"selector_list", times("a,", 40000) + "html{scrollbar-width:none}", {"1:1 too-long"}},
+        {"inside_is", ":is(" + times("a,", 40000) + "html){scrollbar-width:none}", {"1:1 too-long"}},
+        {"conditions", "@media " + times("a,", 40000) + "a{html{scrollbar-width:none}}", {"1:1 too-long"}},
+        {"a_value", ".b::-webkit-scrollbar{background:" + times(" a", 40000) + "}", {"1:23 too-long"}},
+        {"bytes_of_a_value", "html{scrollbar-color:\"" + mib + "\" red}", {"1:6 too-long"}},
+        // Skimmed as a declaration first, then found to be a nested rule.
+        {"nested_rule_read_again", ".b{a:hover" + times(" a", 40000) + "{scrollbar-width:none}}", {"1:4 too-long"}},
+        {"nested_rule_behind_a_comment", ".b{a:hover /*" + mib + "*/{scrollbar-width:none}}", {"1:4 too-long"}},
+        // An unwanted declaration is passed over whatever its length.
+        {"declaration_passed_over", "x{background:" + times(" a", 40000) + ";" + mib + "}", {}},
+    };
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("s.css"));
+    for (const auto &c : cases) {
+        Lines expected = c.found;
+        expected.push_back("3:6 switches-off-drawing");
+        EXPECT_EQ(Found(c.css + after), expected) << c.name;
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(c.css + after);
+        file.close();
+        Lines fromFile;
+        for (const LintFinding &f : LintFile(path).findings)
+            fromFile.push_back(std::to_string(f.line) + ":" + std::to_string(f.column) + " " + f.rule);
+        EXPECT_EQ(fromFile, expected) << c.name << " from a file";
+    }
+    // The place of a rule whose bytes were let go while it was skimmed.
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write("\n.b{\n  a:hover /*" + mib + "*/{scrollbar-width:none}}");
+    file.close();
+    ASSERT_EQ(LintFile(path).findings.size(), 1);
+    EXPECT_EQ(LintFile(path).findings[0].line, 3);
+    EXPECT_EQ(LintFile(path).findings[0].column, 3);
+}
+
 TEST(CssLint, BadFilesAreProblemsNotFindings)
 {
     QTemporaryDir dir;
@@ -514,6 +566,34 @@ TEST(CssLint, TheRootNamesEveryBarAndARemoteSheetIsANote)
     EXPECT_EQ(found[1].severity, LintSeverity::Note);
     EXPECT_EQ(LintFindingLine(found[1]), QStringLiteral("/nonexistent/p.html:1:90: note: https://cdn.example/a.css is "
                                                         "not on this computer and was not checked [sheet-not-read]"));
+}
+
+// A page read from a file in pieces places a link, and the findings in a
+// style attribute, where they stand, also when the tag or the value
+// straddles the end of a piece.
+TEST(CssLint, PlacesStayRightAcrossThePiecesOfAPage)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("page.html"));
+    const qsizetype piece = 64 * 1024;
+    for (const qsizetype at : {piece - 4, piece - 2, piece - 1, piece, piece + 1}) {
+        // Lines of text, then a partial line, so that the tag starts at `at`.
+        const QByteArray lines = QByteArray("<p>some text of the page</p>\n").repeated(int(at / 29));
+        const QByteArray before = lines + QByteArray(at - lines.size(), 'x');
+        const QByteArray page = before + "<link rel=stylesheet href=missing.css><div style=\"scrollbar-color:#777 #888\">";
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(page);
+        file.close();
+        const std::string line = std::to_string(before.count('\n') + 1);
+        const qsizetype column = before.size() - before.lastIndexOf('\n');
+        Lines found;
+        for (const LintFinding &f : LintFile(path).findings)
+            found.push_back(std::to_string(f.line) + ":" + std::to_string(f.column) + " " + f.rule);
+        EXPECT_EQ(found, (Lines{line + ":" + std::to_string(column) + " sheet-not-read",
+                                line + ":" + std::to_string(column + 50) + " contrast"}))
+            << "the tag at " << at;
+    }
 }
 
 } // namespace
