@@ -213,6 +213,13 @@ private:
         TooLong();
         return false;
     }
+    // At the token that ends a rule's prelude or a declaration: its last
+    // token may have taken it past the bound (that token's text is cut).
+    void EndComponent()
+    {
+        if (!m_tooDeep && PastByteBound())
+            TooLong();
+    }
     void TooLong()
     {
         m_tooDeep = true;
@@ -249,15 +256,18 @@ private:
         for (;;) {
             switch (m_cur.type) {
             case Type::Semicolon:
+                EndComponent();
                 Step();
                 [[fallthrough]];
             case Type::End:
+                EndComponent();
                 Trim(prelude);
                 if (!std::exchange(m_tooDeep, false))
                     m_visitor.AtStatement(name, prelude, position);
                 return;
             case Type::CloseCurly:
                 if (nested) {
+                    EndComponent();
                     Trim(prelude);
                     if (!std::exchange(m_tooDeep, false))
                         m_visitor.AtStatement(name, prelude, position);
@@ -266,6 +276,7 @@ private:
                 Component(&prelude);
                 break;
             case Type::OpenCurly:
+                EndComponent();
                 Step();
                 if (m_depth >= MaxNesting && !m_tooDeep)
                     TooDeep(position);
@@ -303,6 +314,7 @@ private:
                 Component(&prelude);
                 break;
             case Type::OpenCurly:
+                EndComponent();
                 Step();
                 StyleBlock(prelude, position);
                 return;
@@ -391,11 +403,13 @@ private:
             case Type::End:
             case Type::CloseCurly:
                 m_tokens.SetPlacing(false);
+                EndComponent();
                 if (!std::exchange(m_tooDeep, false))
                     Declare(items, position);
                 return;
             case Type::Semicolon:
                 m_tokens.SetPlacing(false);
+                EndComponent();
                 Step();
                 if (!std::exchange(m_tooDeep, false))
                     Declare(items, position);

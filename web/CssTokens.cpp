@@ -85,6 +85,42 @@ bool CssInput::Fill(qsizetype need)
 
 namespace {
 
+// A token's text grows to CssMaxTokenText bytes and no further; CutWhole
+// then drops a character cut in two, so that the text stays whole UTF-8.
+void AppendKept(std::string &out, const char *data, std::size_t n)
+{
+    if (out.size() < CssMaxTokenText)
+        out.append(data, std::min(n, CssMaxTokenText - out.size()));
+}
+
+void AppendKept(std::string &out, char c)
+{
+    if (out.size() < CssMaxTokenText)
+        out += c;
+}
+
+void AppendKept(std::string &out, char32_t cp)
+{
+    if (out.size() < CssMaxTokenText)
+        AppendUtf8(out, cp);
+}
+
+void CutWhole(std::string &text)
+{
+    if (text.size() < CssMaxTokenText)
+        return;
+    std::size_t lead = text.size();
+    while (lead > 0 && (static_cast<unsigned char>(text[lead - 1]) & 0xC0) == 0x80 && text.size() - lead < 3)
+        --lead;
+    if (lead == 0)
+        return;
+    const unsigned char first = static_cast<unsigned char>(text[lead - 1]);
+    const std::size_t length = first < 0x80 ? 1 : first >= 0xF0 ? 4 : first >= 0xE0 ? 3 : first >= 0xC0 ? 2 : 1;
+    if (text.size() - (lead - 1) < length)
+        text.resize(lead - 1);
+}
+
+
 constexpr std::uint64_t EachByte = 0x0101010101010101ull;
 constexpr std::uint64_t HighBits = 0x8080808080808080ull;
 
@@ -366,7 +402,7 @@ void CssTokenizer::ConsumeEscape(std::string &out)
 {
     const int c = m_in.Peek();
     if (c == -1) {
-        AppendUtf8(out, Replacement);
+        AppendKept(out, Replacement);
         return;
     }
     if (IsHex(c)) {
@@ -383,12 +419,12 @@ void CssTokenizer::ConsumeEscape(std::string &out)
             m_in.Advance();
         if (value == 0 || (value >= 0xD800 && value <= 0xDFFF) || value > 0x10FFFF)
             value = Replacement;
-        AppendUtf8(out, value);
+        AppendKept(out, value);
         return;
     }
     // Any other character stands for itself; a multi-byte one is copied
     // whole, since its later bytes are identifier bytes in every context.
-    out += char(c);
+    AppendKept(out, char(c));
     m_in.Advance();
 }
 
@@ -400,7 +436,7 @@ void CssTokenizer::ConsumeName(std::string &out)
         qsizetype run = 0;
         while (run < ahead.size() && PlainNameBytes[static_cast<unsigned char>(ahead[run])])
             ++run;
-        out.append(ahead.data(), std::size_t(run));
+        AppendKept(out, ahead.data(), std::size_t(run));
         m_in.Advance(run);
         // Past the run: the end of the bytes in memory, a NUL, an escape,
         // or the name's end.
@@ -412,9 +448,9 @@ void CssTokenizer::ConsumeName(std::string &out)
             ConsumeEscape(out);
         } else if (IsIdentChar(c)) {
             if (c == 0)
-                AppendUtf8(out, Replacement);
+                AppendKept(out, Replacement);
             else
-                out += char(c);
+                AppendKept(out, char(c));
             m_in.Advance();
         } else {
             return;
@@ -429,7 +465,7 @@ void CssTokenizer::ConsumeDigits(std::string &out)
         qsizetype run = 0;
         while (run < ahead.size() && IsDigit(static_cast<unsigned char>(ahead[run])))
             ++run;
-        out.append(ahead.data(), std::size_t(run));
+        AppendKept(out, ahead.data(), std::size_t(run));
         m_in.Advance(run);
         if (run < ahead.size() || ahead.isEmpty())
             return;
@@ -514,7 +550,7 @@ void CssTokenizer::ConsumeString(CssToken &token, int quote)
             ++run;
         }
         if (!m_skimming)
-            token.text.append(ahead.data(), std::size_t(run));
+            AppendKept(token.text, ahead.data(), std::size_t(run));
         m_in.Advance(run);
         const int c = m_in.Peek();
         if (c == -1)
@@ -606,7 +642,7 @@ void CssTokenizer::ConsumeUrl(CssToken &token)
         while (run < ahead.size() && IsPlainUrlByte(static_cast<unsigned char>(ahead[run])))
             ++run;
         if (!m_skimming)
-            token.text.append(ahead.data(), std::size_t(run));
+            AppendKept(token.text, ahead.data(), std::size_t(run));
         m_in.Advance(run);
     }
 }
@@ -620,13 +656,24 @@ CssToken CssTokenizer::Next()
 
 void CssTokenizer::Next(CssToken &token)
 {
+    Read(token);
+    CutWhole(token.text);
+    CutWhole(token.unit);
+}
+
+void CssTokenizer::Read(CssToken &token)
+{
     if (!m_holding)
         m_in.Release();
     if (m_in.Peek() == '/')
         ConsumeComments();
     m_start = m_in.Offset();
-    if (!m_holding)
+    if (!m_holding) {
+        // The token's bytes stay for its place; an endless one's place is
+        // taken before they go.
         m_in.KeepFrom(m_start);
+        m_in.LimitKept(qint64(CssMaxTokenText));
+    }
     token.text.clear();
     token.unit.clear();
     token.hashIsId = false;

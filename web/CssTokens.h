@@ -143,6 +143,11 @@ struct CssToken {
     CssPosition position;
 };
 
+// A token keeps at most this much of its text, cut where a character starts:
+// nothing a check compares is as long, and one endless token must not hold
+// a sheet's size in memory. The rule reader reports a longer one.
+inline constexpr std::size_t CssMaxTokenText = std::size_t(1) << 20;
+
 // The text a token stands for, in CSS syntax (for messages and comparison).
 std::string CssTokenText(const CssToken &token);
 
@@ -157,7 +162,7 @@ public:
 
     // Where the last token read starts (Next places only the tokens of
     // declarations' values, and only while placing).
-    CssPosition Place() { return m_in.At(m_start); }
+    CssPosition Place() { return !m_holding && m_in.KeptLost() ? m_in.LostKeptPlace() : m_in.At(m_start); }
     void SetPlacing(bool placing) { m_placing = placing; }
     // Where the last token read starts.
     qint64 Start() const { return m_start; }
@@ -195,6 +200,7 @@ public:
     bool SkimPlain(std::vector<CssTokenType> &open);
 
 private:
+    void Read(CssToken &token);
     void ConsumeComments();
     bool ValidEscape(qsizetype k);
     bool StartsIdent(qsizetype k);

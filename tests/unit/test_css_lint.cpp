@@ -476,6 +476,11 @@ TEST(CssLint, RulesPastTheLengthBoundAreAFindingAndSkipped)
         // Skimmed as a declaration first, then found to be a nested rule.
         {"nested_rule_read_again", ".b{a:hover" + times(" a", 40000) + "{scrollbar-width:none}}", {"1:4 too-long"}},
         {"nested_rule_behind_a_comment", ".b{a:hover /*" + mib + "*/{scrollbar-width:none}}", {"1:4 too-long"}},
+        // One token past the bound: its text is cut, so its rule is too.
+        {"a_name_as_long_as_a_selector", "." + mib + "x{scrollbar-width:none}", {"1:1 too-long"}},
+        {"a_string_last_in_a_value", "html{scrollbar-color:red \"" + mib + "\"}", {"1:6 too-long"}},
+        {"a_rule_after_a_long_name_on_its_line", "." + mib + "x{}html{scrollbar-color:#000 #fff}",
+         {"1:1 too-long", "1:1048586 switches-off-drawing"}},
         // An unwanted declaration is passed over whatever its length.
         {"declaration_passed_over", "x{background:" + times(" a", 40000) + ";" + mib + "}", {}},
     };
