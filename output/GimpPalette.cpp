@@ -10,12 +10,20 @@ namespace {
 
 void AppendRows(QStringList &lines, const SlotTexts &texts, const ModernStyle &style, const QString &suffix)
 {
+    // "%3d %3d %3d\t" and the name, written into one string.
     auto row = [&](Rgb rgb, const char *label) {
-        lines << QStringLiteral("%1 %2 %3\t%4%5")
-                     .arg(RedOfRgb(rgb), 3)
-                     .arg(GreenOfRgb(rgb), 3)
-                     .arg(BlueOfRgb(rgb), 3)
-                     .arg(QLatin1String(label), suffix);
+        const QLatin1String name(label);
+        QString line;
+        line.reserve(12 + name.size() + suffix.size());
+        for (int channel : {RedOfRgb(rgb), GreenOfRgb(rgb), BlueOfRgb(rgb)}) {
+            line += QLatin1Char(channel >= 100 ? char('0' + channel / 100) : ' ');
+            line += QLatin1Char(channel >= 10 ? char('0' + channel / 10 % 10) : ' ');
+            line += QLatin1Char(char('0' + channel % 10));
+            line += line.size() < 11 ? u' ' : u'\t';
+        }
+        line += name;
+        line += suffix;
+        lines << line;
     };
     // The main window's parts as their fields give them, the modern style
     // window's as chosen.
