@@ -42,25 +42,41 @@ SlotTexts ChosenSchemeTexts(const SlotTexts &listColours)
     return texts;
 }
 
-bool TextLineReader::next(QByteArray *line)
+bool TextLineReader::advance(qsizetype *start, qsizetype *textEnd)
 {
     const qsizetype size = m_bytes.size();
     if (m_pos >= size)
         return false;
-    const char *start = m_bytes.constData() + m_pos;
-    const void *lf = std::memchr(start, '\n', size_t(size - m_pos));
+    const void *lf = std::memchr(m_bytes.constData() + m_pos, '\n', size_t(size - m_pos));
     const qsizetype end = lf ? static_cast<const char *>(lf) - m_bytes.constData() : size;
-    qsizetype textEnd = end;
-    if (lf && textEnd > m_pos && m_bytes[textEnd - 1] == '\r')
-        --textEnd;
-    *line = m_bytes.mid(m_pos, textEnd - m_pos);
+    *start = m_pos;
+    *textEnd = end;
+    if (lf && end > m_pos && m_bytes[end - 1] == '\r')
+        --*textEnd;
     m_pos = lf ? end + 1 : size;
     return true;
+}
+
+bool TextLineReader::next(QByteArray *line)
+{
+    qsizetype start = 0, textEnd = 0;
+    if (!advance(&start, &textEnd))
+        return false;
+    *line = m_bytes.mid(start, textEnd - start);
+    return true;
+}
+
+bool TextLineReader::skip()
+{
+    qsizetype start = 0, textEnd = 0;
+    return advance(&start, &textEnd);
 }
 
 QList<SchemeRecord> ParseSchemeList(const QByteArray &bytes)
 {
     QList<SchemeRecord> records;
+    // Room for every record at once: a record is large to move.
+    records.reserve(bytes.count('\n') / ListRecordLines + 1);
     TextLineReader reader(bytes);
     QByteArray line;
     if (!reader.next(&line))
@@ -79,35 +95,80 @@ QList<SchemeRecord> ParseSchemeList(const QByteArray &bytes)
     return records;
 }
 
+namespace {
+
+void WriteRecord(QByteArray &bytes, const QString &name, const SlotTexts &texts)
+{
+    bytes += LineBreak;
+    bytes += LineBytes(name);
+    for (ColourPart part : ListFileParts) {
+        bytes += LineBreak;
+        bytes += LineBytes(ListColour(texts[part]));
+    }
+}
+
+// How many characters a line of the file reads as (ASCII: one a byte).
+qsizetype Characters(const QByteArray &line)
+{
+    for (char c : line) {
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return FromGbk(line).size();
+    }
+    return line.size();
+}
+
+void WriteRecord(QByteArray &bytes, const SchemeRecord &record)
+{
+    if (!record.fromFile)
+        return WriteRecord(bytes, record.name, record.colours);
+    bytes += LineBreak;
+    bytes += record.lineBytes[0];
+    for (std::size_t k = 0; k < ListFileParts.size(); ++k) {
+        const QByteArray &line = record.lineBytes[k + 1];
+        const qsizetype characters = Characters(line);
+        bytes += LineBreak;
+        bytes += characters >= 1 && characters <= 6 && !line.contains('\r')
+                     ? line
+                     : LineBytes(ListColour(record.colours[ListFileParts[k]]));
+    }
+}
+
+// A record's size as the file holds it, near enough to reserve room.
+qsizetype RecordSize(const SchemeRecord &record)
+{
+    qsizetype size = ListRecordLines * (LineBreak.size() + CompleteLength) + record.name.size() * 2;
+    for (const QByteArray &line : record.lineBytes)
+        size += line.size();
+    return size;
+}
+
+} // namespace
+
 QByteArray RecordBytes(const QString &name, const SlotTexts &texts)
 {
-    QByteArray bytes = LineBreak + LineBytes(name);
-    for (ColourPart part : ListFileParts)
-        bytes += LineBreak + LineBytes(ListColour(texts[part]));
+    QByteArray bytes;
+    bytes.reserve(ListRecordLines * (LineBreak.size() + CompleteLength) + name.size() * 2);
+    WriteRecord(bytes, name, texts);
     return bytes;
 }
 
 QByteArray RecordBytes(const SchemeRecord &record)
 {
-    if (!record.fromFile)
-        return RecordBytes(record.name, record.colours);
-    QByteArray bytes = LineBreak + record.lineBytes[0];
-    for (std::size_t k = 0; k < ListFileParts.size(); ++k) {
-        const QByteArray &line = record.lineBytes[k + 1];
-        const qsizetype characters = FromGbk(line).size();
-        bytes += LineBreak
-                 + (characters >= 1 && characters <= 6 && !line.contains('\r')
-                        ? line
-                        : LineBytes(ListColour(record.colours[ListFileParts[k]])));
-    }
+    QByteArray bytes;
+    bytes.reserve(RecordSize(record));
+    WriteRecord(bytes, record);
     return bytes;
 }
 
 QByteArray SerializeSchemeList(const QList<SchemeRecord> &records)
 {
-    QByteArray bytes;
+    qsizetype size = 0;
     for (const SchemeRecord &record : records)
-        bytes += RecordBytes(record);
+        size += RecordSize(record);
+    QByteArray bytes;
+    bytes.reserve(size);
+    for (const SchemeRecord &record : records)
+        WriteRecord(bytes, record);
     return bytes;
 }
 
@@ -127,7 +188,7 @@ QByteArray AppendRecord(const QByteArray &list, const QString &name, const SlotT
     const QByteArray record = RecordBytes(name, texts);
     qsizetype lines = 0;
     TextLineReader reader(list);
-    for (QByteArray line; reader.next(&line);)
+    while (reader.skip())
         ++lines;
     if (lines == 0)
         return record; // its leading line break is the ignored first line
@@ -146,6 +207,9 @@ std::optional<QByteArray> RemoveRecord(const QByteArray &list, qsizetype index, 
 {
     // Where each line of the file starts and where its text ends.
     QList<qsizetype> starts, textEnds;
+    const qsizetype lineCount = list.count('\n') + 1;
+    starts.reserve(lineCount);
+    textEnds.reserve(lineCount);
     for (qsizetype at = 0; at < list.size();) {
         const qsizetype lf = list.indexOf('\n', at);
         const qsizetype end = lf < 0 ? list.size() : lf;
@@ -180,7 +244,11 @@ std::optional<QByteArray> RemoveRecord(const QByteArray &list, qsizetype index, 
             to = textEnds[last];
         }
     }
-    return list.left(from) + list.mid(to);
+    QByteArray kept;
+    kept.reserve(from + list.size() - to);
+    kept.append(QByteArrayView(list).first(from));
+    kept.append(QByteArrayView(list).sliced(to));
+    return kept;
 }
 
 std::optional<QList<SchemeRecord>> ReadSchemeListFile(const QString &path, OpenProblem *problem)

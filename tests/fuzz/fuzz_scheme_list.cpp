@@ -41,7 +41,7 @@ qsizetype LineCount(const QByteArray &bytes)
 {
     TextLineReader reader(bytes);
     qsizetype lines = 0;
-    for (QByteArray line; reader.next(&line);)
+    while (reader.skip())
         ++lines;
     return lines;
 }
