@@ -3,6 +3,8 @@
 // property line per qualifying field in table order with the text unchanged
 // (in the two variants that become pages, with "<" escaped for CSS so that
 // no text adds markup), and joins every line with CR LF.
+// An input frees at most some 0.7 MB (eight 500-character texts of "<").
+#define FUZZ_QUARANTINE_MB 4
 #include "FuzzSupport.h"
 
 #include "output/Contrast.h"
