@@ -217,12 +217,24 @@ std::optional<QByteArray> RemoveRecord(const QByteArray &list, qsizetype index, 
         textEnds.append(end > at && lf >= 0 && list[end - 1] == '\r' ? end - 1 : end);
         at = lf < 0 ? list.size() : lf + 1;
     }
-    const QList<SchemeRecord> records = ParseSchemeList(list);
-    const auto same = [&](qsizetype i) { return records[i].lineBytes == expected.lineBytes; };
+    // The records are compared where their lines lie, as ParseSchemeList
+    // would read them: after the first line, ListRecordLines lines to a
+    // record, the lines a last record lacks empty.
+    const qsizetype records = starts.size() <= 1 ? 0 : (starts.size() - 2) / ListRecordLines + 1;
+    const auto same = [&](qsizetype i) {
+        for (qsizetype k = 0; k < ListRecordLines; ++k) {
+            const qsizetype at = 1 + ListRecordLines * i + k;
+            const QByteArray &want = expected.lineBytes[std::size_t(k)];
+            const qsizetype size = at < starts.size() ? textEnds[at] - starts[at] : 0;
+            if (want.size() != size || (size > 0 && std::memcmp(want.constData(), list.constData() + starts[at], size_t(size)) != 0))
+                return false;
+        }
+        return true;
+    };
     qsizetype found = index - 1;
-    if (found < 0 || found >= records.size() || !same(found)) {
+    if (found < 0 || found >= records || !same(found)) {
         found = -1;
-        for (qsizetype i = 0; i < records.size() && found < 0; ++i) {
+        for (qsizetype i = 0; i < records && found < 0; ++i) {
             if (same(i))
                 found = i;
         }
