@@ -6,6 +6,7 @@
 #include <QFile>
 
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -78,18 +79,20 @@ QList<SchemeRecord> ParseSchemeList(const QByteArray &bytes)
     // Room for every record at once: a record is large to move.
     records.reserve(bytes.count('\n') / ListRecordLines + 1);
     TextLineReader reader(bytes);
-    QByteArray line;
-    if (!reader.next(&line))
+    if (!reader.skip())
         return records;
     int field = 0; // 0 the name, then the parts' colours
+    SchemeRecord *record = nullptr;
+    QByteArray line;
     while (reader.next(&line)) {
         if (field == 0) {
-            records.append({FromGbk(line), {}});
-            records.last().fromFile = true;
+            record = &records.emplace_back();
+            record->name = FromGbk(line);
+            record->fromFile = true;
         } else {
-            records.last().colours[ListFileParts[std::size_t(field - 1)]] = FromGbk(line);
+            record->colours[ListFileParts[std::size_t(field - 1)]] = FromGbk(line);
         }
-        records.last().lineBytes[std::size_t(field)] = line;
+        record->lineBytes[std::size_t(field)] = std::move(line);
         field = (field + 1) % ListRecordLines;
     }
     return records;
@@ -206,27 +209,29 @@ QByteArray AppendRecord(const QByteArray &list, const QString &name, const SlotT
 std::optional<QByteArray> RemoveRecord(const QByteArray &list, qsizetype index, const SchemeRecord &expected)
 {
     // Where each line of the file starts and where its text ends.
-    QList<qsizetype> starts, textEnds;
-    const qsizetype lineCount = list.count('\n') + 1;
+    std::vector<qsizetype> starts, textEnds;
+    const std::size_t lineCount = std::size_t(list.count('\n')) + 1;
     starts.reserve(lineCount);
     textEnds.reserve(lineCount);
     for (qsizetype at = 0; at < list.size();) {
         const qsizetype lf = list.indexOf('\n', at);
         const qsizetype end = lf < 0 ? list.size() : lf;
-        starts.append(at);
-        textEnds.append(end > at && lf >= 0 && list[end - 1] == '\r' ? end - 1 : end);
+        starts.push_back(at);
+        textEnds.push_back(end > at && lf >= 0 && list[end - 1] == '\r' ? end - 1 : end);
         at = lf < 0 ? list.size() : lf + 1;
     }
+    const qsizetype lines = qsizetype(starts.size());
     // The records are compared where their lines lie, as ParseSchemeList
     // would read them: after the first line, ListRecordLines lines to a
     // record, the lines a last record lacks empty.
-    const qsizetype records = starts.size() <= 1 ? 0 : (starts.size() - 2) / ListRecordLines + 1;
+    const qsizetype records = lines <= 1 ? 0 : (lines - 2) / ListRecordLines + 1;
     const auto same = [&](qsizetype i) {
         for (qsizetype k = 0; k < ListRecordLines; ++k) {
             const qsizetype at = 1 + ListRecordLines * i + k;
             const QByteArray &want = expected.lineBytes[std::size_t(k)];
-            const qsizetype size = at < starts.size() ? textEnds[at] - starts[at] : 0;
-            if (want.size() != size || (size > 0 && std::memcmp(want.constData(), list.constData() + starts[at], size_t(size)) != 0))
+            const qsizetype size = at < lines ? textEnds[at] - starts[at] : 0;
+            if (want.size() != size
+                || (size > 0 && std::memcmp(want.constData(), list.constData() + starts[at], size_t(size)) != 0))
                 return false;
         }
         return true;
@@ -242,10 +247,10 @@ std::optional<QByteArray> RemoveRecord(const QByteArray &list, qsizetype index, 
     if (found < 0)
         return std::nullopt;
     const qsizetype first = 1 + ListRecordLines * found;
-    const qsizetype last = qMin(first + ListRecordLines - 1, starts.size() - 1);
+    const qsizetype last = qMin(first + ListRecordLines - 1, lines - 1);
     qsizetype from = starts[first];
-    qsizetype to = last + 1 < starts.size() ? starts[last + 1] : list.size();
-    if (last + 1 == starts.size()) {
+    qsizetype to = last + 1 < lines ? starts[last + 1] : list.size();
+    if (last + 1 == lines) {
         // The last record: the line before it becomes the last, ending as
         // the file did (without a break, or with the file's own final one),
         // unless its text ends in a CR that a lone LF would then swallow.
