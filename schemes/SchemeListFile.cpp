@@ -100,13 +100,32 @@ QList<SchemeRecord> ParseSchemeList(const QByteArray &bytes)
 
 namespace {
 
+// LineBytes(ListColour(text)) after the bytes: a colour is most often
+// empty or ASCII, and then goes in as it stands, without a copy.
+void AppendColour(QByteArray &bytes, const QString &text)
+{
+    if (text.isEmpty()) {
+        bytes += NullColour;
+        return;
+    }
+    const QStringView colour = QStringView(text).left(CompleteLength);
+    for (QChar c : colour) {
+        if (c.unicode() >= 0x80 || c == u'\r' || c == u'\n') {
+            bytes += LineBytes(ListColour(text));
+            return;
+        }
+    }
+    for (QChar c : colour)
+        bytes += char(c.unicode());
+}
+
 void WriteRecord(QByteArray &bytes, const QString &name, const SlotTexts &texts)
 {
     bytes += LineBreak;
     bytes += LineBytes(name);
     for (ColourPart part : ListFileParts) {
         bytes += LineBreak;
-        bytes += LineBytes(ListColour(texts[part]));
+        AppendColour(bytes, texts[part]);
     }
 }
 
@@ -130,9 +149,10 @@ void WriteRecord(QByteArray &bytes, const SchemeRecord &record)
         const QByteArray &line = record.lineBytes[k + 1];
         const qsizetype characters = Characters(line);
         bytes += LineBreak;
-        bytes += characters >= 1 && characters <= 6 && !line.contains('\r')
-                     ? line
-                     : LineBytes(ListColour(record.colours[ListFileParts[k]]));
+        if (characters >= 1 && characters <= 6 && !line.contains('\r'))
+            bytes += line;
+        else
+            AppendColour(bytes, record.colours[ListFileParts[k]]);
     }
 }
 
