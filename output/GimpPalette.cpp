@@ -68,23 +68,29 @@ QStringList GimpPaletteLines(const FormatColours &in)
 
 std::optional<Palette> ReadGimpPalette(const QByteArray &bytes)
 {
-    QList<QByteArray> lines = bytes.split('\n');
-    if (lines.isEmpty())
-        return std::nullopt;
-    for (QByteArray &line : lines) {
+    // The lines are looked at where they lie, each without its CR.
+    QList<QByteArrayView> lines;
+    lines.reserve(bytes.count('\n') + 1);
+    for (qsizetype at = 0;;) {
+        const qsizetype lf = bytes.indexOf('\n', at);
+        QByteArrayView line = QByteArrayView(bytes).sliced(at, (lf < 0 ? bytes.size() : lf) - at);
         if (line.endsWith('\r'))
             line.chop(1);
+        lines << line;
+        if (lf < 0)
+            break;
+        at = lf + 1;
     }
     if (lines.first() != "GIMP Palette")
         return std::nullopt;
     Palette palette;
     for (qsizetype i = 1; i < lines.size(); ++i) {
-        const QByteArray &line = lines[i];
-        const QByteArray trimmed = line.trimmed();
+        const QByteArrayView line = lines[i];
+        const QByteArrayView trimmed = line.trimmed();
         if (trimmed.isEmpty() || trimmed.startsWith('#'))
             continue;
         if (line.startsWith("Name:")) {
-            palette.name = QString::fromUtf8(line.mid(5).trimmed());
+            palette.name = QString::fromUtf8(line.sliced(5).trimmed());
             continue;
         }
         if (line.startsWith("Columns:"))
@@ -98,15 +104,19 @@ std::optional<Palette> ReadGimpPalette(const QByteArray &bytes)
             const qsizetype from = at;
             while (at < line.size() && line[at] >= '0' && line[at] <= '9')
                 ++at;
-            bool ok = false;
-            value = line.mid(from, at - from).toInt(&ok);
-            if (!ok || at - from > 3 || value > 255)
+            // One to three digits, at most 255.
+            if (at == from || at - from > 3)
+                return std::nullopt;
+            value = 0;
+            for (qsizetype k = from; k < at; ++k)
+                value = value * 10 + (line[k] - '0');
+            if (value > 255)
                 return std::nullopt;
         }
         if (at < line.size() && line[at] != ' ' && line[at] != '\t')
             return std::nullopt;
         palette.rows << PaletteRow{Rgb(channel[0]) << 16 | Rgb(channel[1]) << 8 | Rgb(channel[2]),
-                                   QString::fromUtf8(line.mid(at).trimmed())};
+                                   QString::fromUtf8(line.sliced(at).trimmed())};
     }
     return palette;
 }
