@@ -102,8 +102,10 @@ QString WebsiteCommentLine()
 
 QStringList CodeViewLines(const SlotTexts &texts)
 {
-    QStringList lines{WebsiteCommentLine(), QStringLiteral("<STYLE type=text/css>"), QStringLiteral("<!--"),
-                      QStringLiteral("BODY {")};
+    QStringList lines;
+    lines.reserve(4 + SlotCount + 3);
+    lines << WebsiteCommentLine() << QStringLiteral("<STYLE type=text/css>") << QStringLiteral("<!--")
+          << QStringLiteral("BODY {");
     AppendColourRows(lines, texts, Presence::Complete, Target::Stylesheet);
     AppendBaseRow(lines, texts, Presence::Complete, Target::Stylesheet, ";");
     lines << QStringLiteral("}") << QStringLiteral("-->") << QStringLiteral("</STYLE>");
@@ -112,7 +114,9 @@ QStringList CodeViewLines(const SlotTexts &texts)
 
 QStringList ExportLines(const SlotTexts &texts)
 {
-    QStringList lines{QStringLiteral("BODY {")};
+    QStringList lines;
+    lines.reserve(1 + SlotCount + 2);
+    lines << QStringLiteral("BODY {");
     AppendColourRows(lines, texts, Presence::Complete, Target::Stylesheet);
     lines << QStringLiteral("}") << WebsiteCommentLine();
     return lines;
@@ -120,9 +124,10 @@ QStringList ExportLines(const SlotTexts &texts)
 
 QStringList PreviewLines(const SlotTexts &texts)
 {
-    QStringList lines{QStringLiteral("<html><head><meta http-equiv='Content-Type' "
-                                     "content='text/html; charset=gb2312'>"),
-                      QStringLiteral("<STYLE>"), QStringLiteral("BODY {")};
+    QStringList lines;
+    lines.reserve(3 + SlotCount + 2);
+    lines << QStringLiteral("<html><head><meta http-equiv='Content-Type' content='text/html; charset=gb2312'>")
+          << QStringLiteral("<STYLE>") << QStringLiteral("BODY {");
     AppendColourRows(lines, texts, Presence::NonEmpty, Target::Page);
     AppendBaseRow(lines, texts, Presence::NonEmpty, Target::Page, "");
     lines << QStringLiteral("}</STYLE>") << PreviewBodyLine(StylesheetForm::Classic);
@@ -132,6 +137,7 @@ QStringList PreviewLines(const SlotTexts &texts)
 QStringList InsertionLines(const SlotTexts &texts, bool withHeadTag)
 {
     QStringList lines;
+    lines.reserve(4 + SlotCount + 4);
     if (withHeadTag)
         lines << QStringLiteral("<head>");
     lines << QLatin1String(StartMarker) << QStringLiteral("<STYLE>") << QStringLiteral("BODY {");
