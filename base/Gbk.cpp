@@ -232,6 +232,8 @@ QString FromGbk(const QByteArray &bytes)
 
 bool IsGbkEncodable(const QString &text)
 {
+    if (IsAscii(text))
+        return true;
     bool ok = false;
     ToGbk(text, &ok);
     return ok;
