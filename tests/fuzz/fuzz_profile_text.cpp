@@ -24,13 +24,15 @@ bool IsBlank(QChar c)
 
 // Names are the program's own: one line, no "]" in a section, no "=" in a
 // key, no blank at either end, a key not taken for a section or a comment.
+// The file holds a name as GBK, whose second bytes can be "]" (0x5D, as in
+// "怾"), so a section's bytes must hold none either.
 bool UsableName(const QString &name, bool section)
 {
     if (name.isEmpty() || IsBlank(name.front()) || IsBlank(name.back()) || name.contains(u'\r') || name.contains(u'\n')
         || !IsGbkEncodable(name))
         return false;
     if (section)
-        return !name.contains(u']');
+        return !name.contains(u']') && !ToGbk(name).contains(']');
     return !name.contains(u'=') && name.front() != u'[' && name.front() != u';';
 }
 
