@@ -29,5 +29,6 @@ QString ContrastText(double ratio)
     // The small allowance keeps a ratio that is exactly 21 or 4.5 in decimal
     // from dropping a hundredth through binary rounding.
     const double hundredths = std::floor(ratio * 100 + 1e-7);
-    return QString::number(hundredths / 100, 'f', 2) + QLatin1String(":1");
+    QString text = QString::number(hundredths / 100, 'f', 2);
+    return text.append(QLatin1String(":1"));
 }

@@ -4,6 +4,8 @@
 #include <QtEndian>
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
+#include <cstring>
 #include <iconv.h>
 
 namespace {
@@ -72,18 +74,38 @@ Converter &Decoder()
     return converter;
 }
 
+// Eight bytes (four characters) at a time: every line of a list file and
+// of a settings file is looked at here.
 bool IsAscii(const QByteArray &bytes)
 {
-    for (char c : bytes)
-        if (static_cast<unsigned char>(c) >= 0x80)
+    const char *p = bytes.constData();
+    const qsizetype n = bytes.size();
+    qsizetype i = 0;
+    for (; i + 8 <= n; i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, p + i, sizeof word);
+        if (word & 0x8080808080808080ull)
+            return false;
+    }
+    for (; i < n; ++i)
+        if (static_cast<unsigned char>(p[i]) >= 0x80)
             return false;
     return true;
 }
 
 bool IsAscii(const QString &text)
 {
-    for (QChar c : text)
-        if (c.unicode() >= 0x80)
+    const QChar *p = text.constData();
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+    for (; i + 4 <= n; i += 4) {
+        std::uint64_t word;
+        std::memcpy(&word, p + i, sizeof word);
+        if (word & 0xFF80FF80FF80FF80ull)
+            return false;
+    }
+    for (; i < n; ++i)
+        if (p[i].unicode() >= 0x80)
             return false;
     return true;
 }
@@ -210,6 +232,8 @@ QString FromGbk(const QByteArray &bytes)
 
 bool IsGbkEncodable(const QString &text)
 {
+    if (IsAscii(text))
+        return true;
     bool ok = false;
     ToGbk(text, &ok);
     return ok;

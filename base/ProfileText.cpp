@@ -6,6 +6,7 @@
 
 #include <QFile>
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <optional>
 
@@ -57,10 +58,18 @@ private:
 };
 
 // Blank bytes lie below 0x40, where no GBK trail byte does, so trimming the
-// bytes never cuts a character in two.
+// bytes never cuts a character in two. Looked up, not compared six times:
+// every read of a key trims every line before it.
+constexpr auto BlankBytes = [] {
+    std::array<bool, 256> blank{};
+    for (unsigned char c : {' ', '\t', '\v', '\f', '\r', '\n'})
+        blank[c] = true;
+    return blank;
+}();
+
 bool IsBlank(char c)
 {
-    return c == ' ' || c == '\t' || c == '\v' || c == '\f' || c == '\r' || c == '\n';
+    return BlankBytes[static_cast<unsigned char>(c)];
 }
 bool IsQuote(char c)
 {
@@ -94,11 +103,10 @@ struct Parsed {
     qsizetype rawValueStart = 0; // the value's first byte, quotes included
 };
 
-Parsed Parse(const QByteArray &bytes, const Line &line)
+// [start, end) is the line's text without its blanks (Trim).
+Parsed Parse(const QByteArray &bytes, const Line &line, qsizetype start, qsizetype end)
 {
     Parsed p;
-    qsizetype start = line.start, end = line.end;
-    Trim(bytes, &start, &end);
     if (start == end || bytes[start] == ';')
         return p;
     if (bytes[start] == '[') {
@@ -156,7 +164,13 @@ Location Find(const QByteArray &file, const QString &section, const QString &key
     LineScanner scanner(file);
     Line line;
     while (scanner.next(&line)) {
-        const Parsed p = Parse(file, line);
+        qsizetype start = line.start, end = line.end;
+        Trim(file, &start, &end);
+        // Outside the section only a section's line counts: the others are
+        // passed over unparsed (a read scans the file up to its key).
+        if (!inSection && (start == end || file[start] != '['))
+            continue;
+        const Parsed p = Parse(file, line, start, end);
         if (p.kind == Kind::Section) {
             inSection = SameName(file, p.nameStart, p.nameEnd, section);
             firstSection = inSection && !where.sectionEnd;
@@ -171,8 +185,6 @@ Location Find(const QByteArray &file, const QString &section, const QString &key
             where.key = p;
             return where;
         }
-        qsizetype start = line.start, end = line.end;
-        Trim(file, &start, &end);
         if (firstSection && start < end)
             where.sectionEnd = line.next;
     }

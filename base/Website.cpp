@@ -2,5 +2,7 @@
 
 QString WebsiteAddress()
 {
-    return QString::fromUtf8(TAVREL_WEBSITE_ADDRESS);
+    // Made once: every stylesheet variant names it.
+    static const QString address = QString::fromUtf8(TAVREL_WEBSITE_ADDRESS);
+    return address;
 }

@@ -51,6 +51,7 @@ const char *ColourFormatExtension(ColourFormat format)
 QList<FormatColour> FormatColourList(const BarDrawing &drawing, const char *ColourPartInfo::*name)
 {
     QList<FormatColour> list;
+    list.reserve(qsizetype(std::size(FormatPartOrder)));
     for (ColourPart part : FormatPartOrder) {
         const ColourPartInfo &info = InfoOf(part);
         if (!(info.*name))

@@ -10,12 +10,21 @@
 #include "output/Contrast.h"
 #include "output/Stylesheet.h"
 
+#include <array>
+
 namespace {
 
-// A channel 0..1 to six significant digits: enough to come back as the same byte.
-QString Component(int channel)
+// A channel 0..1 to six significant digits: enough to come back as the same
+// byte. The 256 texts are made once.
+const QString &Component(int channel)
 {
-    return QString::number(channel / 255.0, 'g', 6);
+    static const std::array<QString, 256> texts = [] {
+        std::array<QString, 256> made;
+        for (int c = 0; c < 256; ++c)
+            made[std::size_t(c)] = QString::number(c / 255.0, 'g', 6);
+        return made;
+    }();
+    return texts[std::size_t(channel & 0xFF)];
 }
 
 // A JSON string's inside: a selector may hold quotes and backslashes (an

@@ -10,12 +10,20 @@ namespace {
 
 void AppendRows(QStringList &lines, const SlotTexts &texts, const ModernStyle &style, const QString &suffix)
 {
+    // "%3d %3d %3d\t" and the name, written into one string.
     auto row = [&](Rgb rgb, const char *label) {
-        lines << QStringLiteral("%1 %2 %3\t%4%5")
-                     .arg(RedOfRgb(rgb), 3)
-                     .arg(GreenOfRgb(rgb), 3)
-                     .arg(BlueOfRgb(rgb), 3)
-                     .arg(QLatin1String(label), suffix);
+        const QLatin1String name(label);
+        QString line;
+        line.reserve(12 + name.size() + suffix.size());
+        for (int channel : {RedOfRgb(rgb), GreenOfRgb(rgb), BlueOfRgb(rgb)}) {
+            line += QLatin1Char(channel >= 100 ? char('0' + channel / 100) : ' ');
+            line += QLatin1Char(channel >= 10 ? char('0' + channel / 10 % 10) : ' ');
+            line += QLatin1Char(char('0' + channel % 10));
+            line += line.size() < 11 ? u' ' : u'\t';
+        }
+        line += name;
+        line += suffix;
+        lines << line;
     };
     // The main window's parts as their fields give them, the modern style
     // window's as chosen.
@@ -60,23 +68,29 @@ QStringList GimpPaletteLines(const FormatColours &in)
 
 std::optional<Palette> ReadGimpPalette(const QByteArray &bytes)
 {
-    QList<QByteArray> lines = bytes.split('\n');
-    if (lines.isEmpty())
-        return std::nullopt;
-    for (QByteArray &line : lines) {
+    // The lines are looked at where they lie, each without its CR.
+    QList<QByteArrayView> lines;
+    lines.reserve(bytes.count('\n') + 1);
+    for (qsizetype at = 0;;) {
+        const qsizetype lf = bytes.indexOf('\n', at);
+        QByteArrayView line = QByteArrayView(bytes).sliced(at, (lf < 0 ? bytes.size() : lf) - at);
         if (line.endsWith('\r'))
             line.chop(1);
+        lines << line;
+        if (lf < 0)
+            break;
+        at = lf + 1;
     }
     if (lines.first() != "GIMP Palette")
         return std::nullopt;
     Palette palette;
     for (qsizetype i = 1; i < lines.size(); ++i) {
-        const QByteArray &line = lines[i];
-        const QByteArray trimmed = line.trimmed();
+        const QByteArrayView line = lines[i];
+        const QByteArrayView trimmed = line.trimmed();
         if (trimmed.isEmpty() || trimmed.startsWith('#'))
             continue;
         if (line.startsWith("Name:")) {
-            palette.name = QString::fromUtf8(line.mid(5).trimmed());
+            palette.name = QString::fromUtf8(line.sliced(5).trimmed());
             continue;
         }
         if (line.startsWith("Columns:"))
@@ -90,15 +104,19 @@ std::optional<Palette> ReadGimpPalette(const QByteArray &bytes)
             const qsizetype from = at;
             while (at < line.size() && line[at] >= '0' && line[at] <= '9')
                 ++at;
-            bool ok = false;
-            value = line.mid(from, at - from).toInt(&ok);
-            if (!ok || at - from > 3 || value > 255)
+            // One to three digits, at most 255.
+            if (at == from || at - from > 3)
+                return std::nullopt;
+            value = 0;
+            for (qsizetype k = from; k < at; ++k)
+                value = value * 10 + (line[k] - '0');
+            if (value > 255)
                 return std::nullopt;
         }
         if (at < line.size() && line[at] != ' ' && line[at] != '\t')
             return std::nullopt;
         palette.rows << PaletteRow{Rgb(channel[0]) << 16 | Rgb(channel[1]) << 8 | Rgb(channel[2]),
-                                   QString::fromUtf8(line.mid(at).trimmed())};
+                                   QString::fromUtf8(line.sliced(at).trimmed())};
     }
     return palette;
 }

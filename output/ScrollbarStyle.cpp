@@ -3,7 +3,10 @@
 #include "output/Contrast.h"
 #include "output/PageEncoding.h"
 
+#include <QAnyStringView>
 #include <QFile>
+
+#include <type_traits>
 
 namespace {
 
@@ -89,8 +92,30 @@ QString ThinBevel(const ClassicScrollbarColours &c)
 }
 
 
+// A pseudo-element after the selectors, in up to three pieces
+// ("::-webkit-scrollbar-button:single-button", ":vertical:decrement",
+// ":active"), joined only inside the rule.
+struct Pseudo {
+    QLatin1String element, more = {}, state = {};
+
+    qsizetype size() const { return element.size() + more.size() + state.size(); }
+};
+
+void Append(QString &text, QAnyStringView piece)
+{
+    piece.visit([&text](auto view) {
+        if constexpr (std::is_same_v<decltype(view), QUtf8StringView>)
+            text += QString::fromUtf8(view.data(), view.size());
+        else
+            text += view;
+    });
+}
+
 // One rule a line: every selector before each pseudo-element, then the
-// declarations. The selectors' length is counted once for all the rules.
+// declarations, given as the pieces they are written from. Each rule is
+// one string of its final size: a stylesheet holds some forty of them and
+// is made afresh at every command. The selectors' length is counted once
+// for all the rules.
 class RuleWriter {
 public:
     explicit RuleWriter(const QStringList &selectors)
@@ -100,27 +125,39 @@ public:
             m_selectorsSize += selector.size() + 1;
     }
 
-    QString operator()(std::initializer_list<QString> pseudos, const QString &declarations) const
+    QString operator()(std::initializer_list<Pseudo> pseudos, std::initializer_list<QAnyStringView> declarations) const
     {
-        QString text;
-        qsizetype size = declarations.size() + 2;
-        for (const QString &pseudo : pseudos)
+        qsizetype size = 2;
+        for (const Pseudo &pseudo : pseudos)
             size += m_selectorsSize + pseudo.size() * m_selectors.size();
+        for (QAnyStringView piece : declarations)
+            size += piece.size();
+        QString text;
         text.reserve(size);
-        for (const QString &pseudo : pseudos) {
+        for (const Pseudo &pseudo : pseudos) {
             for (const QString &selector : m_selectors) {
                 if (!text.isEmpty())
                     text += u',';
-                text += selector + pseudo;
+                text += selector;
+                text += pseudo.element;
+                text += pseudo.more;
+                text += pseudo.state;
             }
         }
-        return text + u'{' + declarations + u'}';
+        text += u'{';
+        for (QAnyStringView piece : declarations)
+            Append(text, piece);
+        text += u'}';
+        return text;
     }
 
 private:
     const QStringList &m_selectors;
     qsizetype m_selectorsSize = 0;
 };
+
+const QLatin1String Button("::-webkit-scrollbar-button:single-button");
+const QLatin1String Thumb("::-webkit-scrollbar-thumb");
 
 } // namespace
 
@@ -155,8 +192,6 @@ QStringList ScrollbarStyleRuleLines(const QStringList &selectors, const BarDrawi
     const QString track = c[ColourPart::Track] ? HexColourText(*c[ColourPart::Track])
                                                : CheckerImage(c.At(ColourPart::Highlight), c.At(ColourPart::Face))
                                                      + QLatin1String(" repeat");
-    const QLatin1String button("::-webkit-scrollbar-button:single-button");
-    const QLatin1String thumb("::-webkit-scrollbar-thumb");
     const RuleWriter rule(selectors);
     const int size = drawing.thickness;
     const QString px = QString::number(size) + QLatin1String("px");
@@ -166,61 +201,68 @@ QStringList ScrollbarStyleRuleLines(const QStringList &selectors, const BarDrawi
     static const QString upPath12 = ArrowPath(UpArrow12), downPath12 = ArrowPath(DownArrow12),
                          leftPath12 = ArrowPath(LeftArrow12), rightPath12 = ArrowPath(RightArrow12);
     const bool classic = size == BarThickness;
+    QStringList lines;
+    lines.reserve(20);
     auto arrow = [&](const char *direction, const QString &path) {
-        return rule({button + QLatin1String(direction)},
-                    QLatin1String("background-image:") + ArrowImage(size, path, c.At(ColourPart::Arrow)));
+        lines << rule({{Button, QLatin1String(direction)}},
+                      {QLatin1String("background-image:"), ArrowImage(size, path, c.At(ColourPart::Arrow))});
     };
 
-    QStringList lines{
-        rule({QStringLiteral("::-webkit-scrollbar")},
-             QLatin1String("width:") + px + QLatin1String(";height:") + px + QLatin1String(";background-color:") + face),
-        rule({QStringLiteral("::-webkit-scrollbar-track")}, QLatin1String("background:") + track),
-        rule({QStringLiteral("::-webkit-scrollbar-track-piece")}, QStringLiteral("background:transparent")),
-        // The classic bar darkens the piece of track held down; the dark
-        // shadow stands in for its inverted pattern.
-        rule({QStringLiteral("::-webkit-scrollbar-track-piece:active")},
-             QLatin1String("background:") + HexColourText(c.At(ColourPart::DarkShadow))),
-    };
+    lines << rule({{QLatin1String("::-webkit-scrollbar")}},
+                  {QLatin1String("width:"), px, QLatin1String(";height:"), px, QLatin1String(";background-color:"), face})
+          << rule({{QLatin1String("::-webkit-scrollbar-track")}}, {QLatin1String("background:"), track})
+          << rule({{QLatin1String("::-webkit-scrollbar-track-piece")}}, {QLatin1String("background:transparent")})
+          // The classic bar darkens the piece of track held down; the dark
+          // shadow stands in for its inverted pattern.
+          << rule({{QLatin1String("::-webkit-scrollbar-track-piece:active")}},
+                  {QLatin1String("background:"), HexColourText(c.At(ColourPart::DarkShadow))});
     if (buttons) {
         // Thumb and buttons are the same raised box.
-        lines << rule({thumb, button}, QLatin1String("background-color:") + face + QLatin1String(";box-shadow:") + Bevel(c))
-              << rule({thumb}, QStringLiteral("min-width:8px;min-height:8px"))
-              << rule({button}, QLatin1String("display:block;width:") + px + QLatin1String(";height:") + px
-                                    + QLatin1String(";background-repeat:no-repeat"))
-              << arrow(":vertical:decrement", classic ? upPath : upPath12)
-              << arrow(":vertical:increment", classic ? downPath : downPath12)
-              << arrow(":horizontal:decrement", classic ? leftPath : leftPath12)
-              << arrow(":horizontal:increment", classic ? rightPath : rightPath12)
-              // A pressed button goes flat: a one-pixel frame in the shadow colour
-              // and the arrow one pixel to the right and down.
-              << rule({button + QLatin1String(":active")}, QLatin1String("box-shadow:inset 0 0 0 1px ") + HexColourText(c.At(ColourPart::Shadow))
-                                                               + QLatin1String(";background-position:1px 1px"))
-              << rule({QStringLiteral("::-webkit-scrollbar-button:double-button")}, QStringLiteral("display:none"));
+        lines << rule({{Thumb}, {Button}}, {QLatin1String("background-color:"), face, QLatin1String(";box-shadow:"), Bevel(c)})
+              << rule({{Thumb}}, {QLatin1String("min-width:8px;min-height:8px")})
+              << rule({{Button}}, {QLatin1String("display:block;width:"), px, QLatin1String(";height:"), px,
+                                   QLatin1String(";background-repeat:no-repeat")});
+        arrow(":vertical:decrement", classic ? upPath : upPath12);
+        arrow(":vertical:increment", classic ? downPath : downPath12);
+        arrow(":horizontal:decrement", classic ? leftPath : leftPath12);
+        arrow(":horizontal:increment", classic ? rightPath : rightPath12);
+        // A pressed button goes flat: a one-pixel frame in the shadow colour
+        // and the arrow one pixel to the right and down.
+        lines << rule({{Button, QLatin1String(":active")}},
+                      {QLatin1String("box-shadow:inset 0 0 0 1px "), HexColourText(c.At(ColourPart::Shadow)),
+                       QLatin1String(";background-position:1px 1px")})
+              << rule({{QLatin1String("::-webkit-scrollbar-button:double-button")}}, {QLatin1String("display:none")});
     } else {
-        lines << rule({thumb}, QLatin1String("background-color:") + face + QLatin1String(";box-shadow:") + ThinBevel(c))
-              << rule({thumb}, QStringLiteral("min-width:8px;min-height:8px"));
+        lines << rule({{Thumb}}, {QLatin1String("background-color:"), face, QLatin1String(";box-shadow:"), ThinBevel(c)})
+              << rule({{Thumb}}, {QLatin1String("min-width:8px;min-height:8px")});
     }
-    lines << rule({QStringLiteral("::-webkit-scrollbar-corner")},
-                  QLatin1String("background:") + HexColourText(drawing.Drawn(ColourPart::Corner).value_or(0)));
+    lines << rule({{QLatin1String("::-webkit-scrollbar-corner")}},
+                  {QLatin1String("background:"), HexColourText(drawing.Drawn(ColourPart::Corner).value_or(0))});
     // The states come last, so that they win over the faces above; pressed
     // after hover, as a pressed part is under the pointer as well.
-    auto state = [&](const char *pseudoClass, Rgb colour) {
-        const QString declaration = QLatin1String("background-color:") + HexColourText(colour);
-        const QLatin1String name(pseudoClass);
-        return buttons ? rule({thumb + name, button + name}, declaration) : rule({thumb + name}, declaration);
-    };
     for (const ColourPartInfo &info : ColourParts) {
-        if (info.statePseudoClass && c[info.part])
-            lines << state(info.statePseudoClass, *c[info.part]);
+        if (!info.statePseudoClass || !c[info.part])
+            continue;
+        const QLatin1String name(info.statePseudoClass);
+        const QString colour = HexColourText(*c[info.part]);
+        lines << (buttons ? rule({{Thumb, name}, {Button, name}}, {QLatin1String("background-color:"), colour})
+                          : rule({{Thumb, name}}, {QLatin1String("background-color:"), colour}));
     }
     return lines;
 }
 
 namespace {
 
-QString Var(ColourPart part)
+// Made once, as PartProperty's names are: the rules read them many times over.
+const QString &Var(ColourPart part)
 {
-    return QLatin1String("var(") + PartProperty(part) + u')';
+    static const PartSet<QString> vars = [] {
+        PartSet<QString> made;
+        for (const ColourPartInfo &info : ColourParts)
+            made[info.part] = QLatin1String("var(") + PartProperty(info.part) + u')';
+        return made;
+    }();
+    return vars[part];
 }
 
 // Rows of arrow pixels as background layers: each row a layer of the
@@ -243,10 +285,30 @@ template <std::size_t N> QString ArrowPositions(const Row (&rows)[N], int shift)
     return text;
 }
 
+// One arrow's layers, the same for every drawing: made once.
+struct ArrowLayers {
+    QString sizes, at, pressedAt;
+};
+
+template <std::size_t N> ArrowLayers LayersOf(const Row (&rows)[N])
+{
+    return {ArrowSizes(rows), ArrowPositions(rows, 0), ArrowPositions(rows, 1)};
+}
+
 QString TrackPattern(const QString &a, const QString &b)
 {
-    return QLatin1String("conic-gradient(") + a + QLatin1String(" 25%,") + b + QLatin1String(" 0 50%,") + a
-           + QLatin1String(" 0 75%,") + b + QLatin1String(" 0)");
+    QString text;
+    text.reserve(40 + 2 * (a.size() + b.size()));
+    text += QLatin1String("conic-gradient(");
+    text += a;
+    text += QLatin1String(" 25%,");
+    text += b;
+    text += QLatin1String(" 0 50%,");
+    text += a;
+    text += QLatin1String(" 0 75%,");
+    text += b;
+    text += QLatin1String(" 0)");
+    return text;
 }
 
 } // namespace
@@ -292,6 +354,7 @@ QList<PropertyValue> PropertyValues(const BarDrawing &scheme, const VariableDraw
 {
     const ClassicScrollbarColours &c = scheme.colours;
     QList<PropertyValue> values;
+    values.reserve(qsizetype(std::size(FormatPartOrder)) + 1);
     for (ColourPart part : FormatPartOrder) {
         const ColourPartInfo &info = InfoOf(part);
         if (!info.variable)
@@ -322,80 +385,80 @@ QList<PropertyValue> PropertyValues(const BarDrawing &scheme, const VariableDraw
 QStringList VariableRuleLines(const QStringList &selectors, const VariableDrawing &drawing)
 {
     const RuleWriter rule(selectors);
-    const QString face = Var(ColourPart::Face);
-    const QString track = drawing.checker ? QLatin1String("var(") + QLatin1String(TrackPatternProperty)
-                                                + QLatin1String(") 0 0/2px 2px,") + Var(ColourPart::Track)
-                                          : Var(ColourPart::Track);
-    const QLatin1String button("::-webkit-scrollbar-button:single-button");
-    const QLatin1String thumb("::-webkit-scrollbar-thumb");
+    const QString &face = Var(ColourPart::Face);
+    static const QString checkerTrack = QLatin1String("var(") + QLatin1String(TrackPatternProperty)
+                                        + QLatin1String(") 0 0/2px 2px,") + Var(ColourPart::Track);
+    const QString &track = drawing.checker ? checkerTrack : Var(ColourPart::Track);
     const int size = drawing.thickness;
-    const QString px = QString::number(size) + QLatin1String("px");
+    const QString px = QString::number(size);
     const bool buttons = size >= ThinnestWithButtons;
     const bool classic = size == BarThickness;
 
-    QStringList lines{
-        rule({QStringLiteral("::-webkit-scrollbar")},
-             QLatin1String("width:") + px + QLatin1String(";height:") + px + QLatin1String(";background-color:") + face),
-        rule({QStringLiteral("::-webkit-scrollbar-track")}, QLatin1String("background:") + track),
-        rule({QStringLiteral("::-webkit-scrollbar-track-piece")}, QStringLiteral("background:transparent")),
-        rule({QStringLiteral("::-webkit-scrollbar-track-piece:active")},
-             QLatin1String("background:") + Var(ColourPart::DarkShadow)),
-    };
+    QStringList lines;
+    lines.reserve(20 + drawing.states.size());
+    lines << rule({{QLatin1String("::-webkit-scrollbar")}},
+                  {QLatin1String("width:"), px, QLatin1String("px;height:"), px, QLatin1String("px;background-color:"),
+                   face})
+          << rule({{QLatin1String("::-webkit-scrollbar-track")}}, {QLatin1String("background:"), track})
+          << rule({{QLatin1String("::-webkit-scrollbar-track-piece")}}, {QLatin1String("background:transparent")})
+          << rule({{QLatin1String("::-webkit-scrollbar-track-piece:active")}},
+                  {QLatin1String("background:"), Var(ColourPart::DarkShadow)});
     if (buttons) {
-        const QString bevel = QLatin1String("inset -1px -1px ") + Var(ColourPart::DarkShadow)
-                              + QLatin1String(",inset 1px 1px ") + Var(ColourPart::Light3d)
-                              + QLatin1String(",inset -2px -2px ") + Var(ColourPart::Shadow)
-                              + QLatin1String(",inset 2px 2px ") + Var(ColourPart::Highlight);
+        static const QString bevel = QLatin1String("inset -1px -1px ") + Var(ColourPart::DarkShadow)
+                                     + QLatin1String(",inset 1px 1px ") + Var(ColourPart::Light3d)
+                                     + QLatin1String(",inset -2px -2px ") + Var(ColourPart::Shadow)
+                                     + QLatin1String(",inset 2px 2px ") + Var(ColourPart::Highlight);
         // The arrow is rows of plain colour: a gradient from the arrow's
         // colour to itself, one background layer a row.
-        const QString layer = QLatin1String("linear-gradient(") + Var(ColourPart::Arrow) + u',' + Var(ColourPart::Arrow)
-                              + u')';
-        const int rows = classic ? int(std::size(UpArrow)) : int(std::size(UpArrow12));
-        QString layers;
-        for (int i = 0; i < rows; ++i)
-            layers += (i ? QStringLiteral(",") : QString()) + layer;
-        auto arrow = [&](const char *direction, const QString &sizes, const QString &at, const QString &pressedAt) {
-            return QStringList{rule({button + QLatin1String(direction)},
-                                    QLatin1String("background-size:") + sizes + QLatin1String(";background-position:") + at),
-                               rule({button + QLatin1String(direction) + QLatin1String(":active")},
-                                    QLatin1String("background-position:") + pressedAt)};
+        auto layersOf = [](int rows) {
+            const QString layer = QLatin1String("linear-gradient(") + Var(ColourPart::Arrow) + u','
+                                  + Var(ColourPart::Arrow) + u')';
+            QString layers;
+            for (int i = 0; i < rows; ++i)
+                layers += (i ? QStringLiteral(",") : QString()) + layer;
+            return layers;
         };
-        QStringList arrows;
-        if (classic) {
-            arrows << arrow(":vertical:decrement", ArrowSizes(UpArrow), ArrowPositions(UpArrow, 0), ArrowPositions(UpArrow, 1))
-                   << arrow(":vertical:increment", ArrowSizes(DownArrow), ArrowPositions(DownArrow, 0), ArrowPositions(DownArrow, 1))
-                   << arrow(":horizontal:decrement", ArrowSizes(LeftArrow), ArrowPositions(LeftArrow, 0), ArrowPositions(LeftArrow, 1))
-                   << arrow(":horizontal:increment", ArrowSizes(RightArrow), ArrowPositions(RightArrow, 0), ArrowPositions(RightArrow, 1));
-        } else {
-            arrows << arrow(":vertical:decrement", ArrowSizes(UpArrow12), ArrowPositions(UpArrow12, 0), ArrowPositions(UpArrow12, 1))
-                   << arrow(":vertical:increment", ArrowSizes(DownArrow12), ArrowPositions(DownArrow12, 0), ArrowPositions(DownArrow12, 1))
-                   << arrow(":horizontal:decrement", ArrowSizes(LeftArrow12), ArrowPositions(LeftArrow12, 0), ArrowPositions(LeftArrow12, 1))
-                   << arrow(":horizontal:increment", ArrowSizes(RightArrow12), ArrowPositions(RightArrow12, 0), ArrowPositions(RightArrow12, 1));
-        }
-        lines << rule({thumb, button}, QLatin1String("background-color:") + face + QLatin1String(";box-shadow:") + bevel)
-              << rule({thumb}, QStringLiteral("min-width:8px;min-height:8px"))
-              << rule({button}, QLatin1String("display:block;width:") + px + QLatin1String(";height:") + px
-                                    + QLatin1String(";background-repeat:no-repeat;background-image:") + layers)
+        static const QString layers16 = layersOf(int(std::size(UpArrow))),
+                             layers12 = layersOf(int(std::size(UpArrow12)));
+        static const ArrowLayers up = LayersOf(UpArrow), down = LayersOf(DownArrow), left = LayersOf(LeftArrow),
+                                 right = LayersOf(RightArrow);
+        static const ArrowLayers up12 = LayersOf(UpArrow12), down12 = LayersOf(DownArrow12),
+                                 left12 = LayersOf(LeftArrow12), right12 = LayersOf(RightArrow12);
+        lines << rule({{Thumb}, {Button}}, {QLatin1String("background-color:"), face, QLatin1String(";box-shadow:"), bevel})
+              << rule({{Thumb}}, {QLatin1String("min-width:8px;min-height:8px")})
+              << rule({{Button}}, {QLatin1String("display:block;width:"), px, QLatin1String("px;height:"), px,
+                                   QLatin1String("px;background-repeat:no-repeat;background-image:"),
+                                   classic ? layers16 : layers12})
               // A pressed button goes flat: a one-pixel frame in the shadow
               // colour, and the arrow one pixel to the right and down.
-              << rule({button + QLatin1String(":active")},
-                      QLatin1String("box-shadow:inset 0 0 0 1px ") + Var(ColourPart::Shadow));
-        lines += arrows;
-        lines << rule({QStringLiteral("::-webkit-scrollbar-button:double-button")}, QStringLiteral("display:none"));
+              << rule({{Button, QLatin1String(":active")}},
+                      {QLatin1String("box-shadow:inset 0 0 0 1px "), Var(ColourPart::Shadow)});
+        auto arrow = [&](const char *direction, const ArrowLayers &layers) {
+            const QLatin1String place(direction);
+            lines << rule({{Button, place}}, {QLatin1String("background-size:"), layers.sizes,
+                                              QLatin1String(";background-position:"), layers.at})
+                  << rule({{Button, place, QLatin1String(":active")}},
+                          {QLatin1String("background-position:"), layers.pressedAt});
+        };
+        arrow(":vertical:decrement", classic ? up : up12);
+        arrow(":vertical:increment", classic ? down : down12);
+        arrow(":horizontal:decrement", classic ? left : left12);
+        arrow(":horizontal:increment", classic ? right : right12);
+        lines << rule({{QLatin1String("::-webkit-scrollbar-button:double-button")}}, {QLatin1String("display:none")});
     } else {
-        lines << rule({thumb}, QLatin1String("background-color:") + face + QLatin1String(";box-shadow:inset -1px -1px ")
-                                   + Var(ColourPart::DarkShadow) + QLatin1String(",inset 1px 1px ")
-                                   + Var(ColourPart::Highlight))
-              << rule({thumb}, QStringLiteral("min-width:8px;min-height:8px"));
+        lines << rule({{Thumb}}, {QLatin1String("background-color:"), face, QLatin1String(";box-shadow:inset -1px -1px "),
+                                  Var(ColourPart::DarkShadow), QLatin1String(",inset 1px 1px "),
+                                  Var(ColourPart::Highlight)})
+              << rule({{Thumb}}, {QLatin1String("min-width:8px;min-height:8px")});
     }
-    lines << rule({QStringLiteral("::-webkit-scrollbar-corner")},
-                  QLatin1String("background:") + (drawing.corner ? Var(ColourPart::Corner) : face));
+    lines << rule({{QLatin1String("::-webkit-scrollbar-corner")}},
+                  {QLatin1String("background:"), drawing.corner ? Var(ColourPart::Corner) : face});
     // The states come last, so that they win over the faces above; pressed
     // after hover, as a pressed part is under the pointer as well.
     for (ColourPart part : drawing.states) {
         const QLatin1String name(InfoOf(part).statePseudoClass);
-        const QString declaration = QLatin1String("background-color:") + Var(part);
-        lines << (buttons ? rule({thumb + name, button + name}, declaration) : rule({thumb + name}, declaration));
+        lines << (buttons ? rule({{Thumb, name}, {Button, name}}, {QLatin1String("background-color:"), Var(part)})
+                          : rule({{Thumb, name}}, {QLatin1String("background-color:"), Var(part)}));
     }
     return lines;
 }

@@ -34,7 +34,14 @@ QString Value(const QString &text, Target target)
 
 QString PropertyLine(ColourPart part, const SlotTexts &texts, Target target, const char *terminator)
 {
-    return QLatin1String(InfoOf(part).propertyText) + Value(texts[part], target) + QLatin1String(terminator);
+    const QLatin1String property(InfoOf(part).propertyText), end(terminator);
+    const QString value = Value(texts[part], target);
+    QString line;
+    line.reserve(property.size() + value.size() + end.size());
+    line += property;
+    line += value;
+    line += end;
+    return line;
 }
 
 // Every row but the base colour's, each ended by ";", in the rule's order.
@@ -58,7 +65,7 @@ QString Repeated(const char *piece, int times)
     return QString::fromLatin1(piece).repeated(times);
 }
 
-QString PreviewBodyLine(StylesheetForm form)
+QString MakePreviewBodyLine(StylesheetForm form)
 {
     const QString note = form == StylesheetForm::Classic
                              ? QStringLiteral("注意：只有IE5.5以上版本浏览器才能看到效果！")
@@ -71,6 +78,14 @@ QString PreviewBodyLine(StylesheetForm form)
            + QStringLiteral("</body></html>");
 }
 
+// The body line is the same at every command: made once for each form.
+QString PreviewBodyLine(StylesheetForm form)
+{
+    static const QString classic = MakePreviewBodyLine(StylesheetForm::Classic),
+                         modern = MakePreviewBodyLine(StylesheetForm::Modern);
+    return form == StylesheetForm::Classic ? classic : modern;
+}
+
 // The modern part as a STYLE element of its own.
 QStringList ModernStyleElement(const SlotTexts &texts, const ModernStyle &style, const QString &openTag)
 {
@@ -81,13 +96,16 @@ QStringList ModernStyleElement(const SlotTexts &texts, const ModernStyle &style,
 
 QString WebsiteCommentLine()
 {
-    return QStringLiteral("<!--") + WebsiteAddress() + QStringLiteral("-->");
+    static const QString line = QStringLiteral("<!--") + WebsiteAddress() + QStringLiteral("-->");
+    return line;
 }
 
 QStringList CodeViewLines(const SlotTexts &texts)
 {
-    QStringList lines{WebsiteCommentLine(), QStringLiteral("<STYLE type=text/css>"), QStringLiteral("<!--"),
-                      QStringLiteral("BODY {")};
+    QStringList lines;
+    lines.reserve(4 + SlotCount + 3);
+    lines << WebsiteCommentLine() << QStringLiteral("<STYLE type=text/css>") << QStringLiteral("<!--")
+          << QStringLiteral("BODY {");
     AppendColourRows(lines, texts, Presence::Complete, Target::Stylesheet);
     AppendBaseRow(lines, texts, Presence::Complete, Target::Stylesheet, ";");
     lines << QStringLiteral("}") << QStringLiteral("-->") << QStringLiteral("</STYLE>");
@@ -96,7 +114,9 @@ QStringList CodeViewLines(const SlotTexts &texts)
 
 QStringList ExportLines(const SlotTexts &texts)
 {
-    QStringList lines{QStringLiteral("BODY {")};
+    QStringList lines;
+    lines.reserve(1 + SlotCount + 2);
+    lines << QStringLiteral("BODY {");
     AppendColourRows(lines, texts, Presence::Complete, Target::Stylesheet);
     lines << QStringLiteral("}") << WebsiteCommentLine();
     return lines;
@@ -104,9 +124,10 @@ QStringList ExportLines(const SlotTexts &texts)
 
 QStringList PreviewLines(const SlotTexts &texts)
 {
-    QStringList lines{QStringLiteral("<html><head><meta http-equiv='Content-Type' "
-                                     "content='text/html; charset=gb2312'>"),
-                      QStringLiteral("<STYLE>"), QStringLiteral("BODY {")};
+    QStringList lines;
+    lines.reserve(3 + SlotCount + 2);
+    lines << QStringLiteral("<html><head><meta http-equiv='Content-Type' content='text/html; charset=gb2312'>")
+          << QStringLiteral("<STYLE>") << QStringLiteral("BODY {");
     AppendColourRows(lines, texts, Presence::NonEmpty, Target::Page);
     AppendBaseRow(lines, texts, Presence::NonEmpty, Target::Page, "");
     lines << QStringLiteral("}</STYLE>") << PreviewBodyLine(StylesheetForm::Classic);
@@ -116,6 +137,7 @@ QStringList PreviewLines(const SlotTexts &texts)
 QStringList InsertionLines(const SlotTexts &texts, bool withHeadTag)
 {
     QStringList lines;
+    lines.reserve(4 + SlotCount + 4);
     if (withHeadTag)
         lines << QStringLiteral("<head>");
     lines << QLatin1String(StartMarker) << QStringLiteral("<STYLE>") << QStringLiteral("BODY {");
@@ -144,7 +166,10 @@ QString ContrastComment(const ClassicScrollbarColours &colours)
 {
     const Rgb track = FlatTrackColour(colours);
     const double ratio = ContrastRatio(colours.At(ColourPart::Face), track);
-    QString line = QLatin1String("/* Thumb against track, two-colour form: ") + ContrastText(ratio);
+    QString line;
+    line.reserve(160);
+    line += QLatin1String("/* Thumb against track, two-colour form: ");
+    line += ContrastText(ratio);
     if (ratio < MinimumNonTextContrast) {
         line += QLatin1String(", under 3:1: the thumb is hard to see in Firefox");
         if (const auto edge = PassingEdgeColour(colours))
@@ -153,7 +178,8 @@ QString ContrastComment(const ClassicScrollbarColours &colours)
         else
             line += QLatin1String("; none of the four edge colours would pass");
     }
-    return line + QLatin1String(" */");
+    line += QLatin1String(" */");
+    return line;
 }
 
 // A state's face against the track, by the same rule as the thumb's.
@@ -192,9 +218,18 @@ namespace {
 
 QString Declarations(const QList<PropertyValue> &values)
 {
-    QString text;
+    qsizetype size = 0;
     for (const PropertyValue &v : values)
-        text += (text.isEmpty() ? QString() : QStringLiteral(";")) + v.name + u':' + v.value;
+        size += v.name.size() + v.value.size() + 2;
+    QString text;
+    text.reserve(size);
+    for (const PropertyValue &v : values) {
+        if (!text.isEmpty())
+            text += u';';
+        text += v.name;
+        text += u':';
+        text += v.value;
+    }
     return text;
 }
 

@@ -19,7 +19,7 @@ void AppendThemeVariables(QStringList &lines, const QList<PropertyValue> &values
     for (const PropertyValue &v : values) {
         // The track's pattern is no colour: it stays on the element alone.
         if (v.name != QLatin1String(TrackPatternProperty))
-            lines << QStringLiteral("  --color-%1-%2: %3;").arg(group, v.name.mid(LocalPrefix.size()), v.value);
+            lines << QStringLiteral("  --color-%1-%2: %3;").arg(group, QStringView(v.name).mid(LocalPrefix.size()), v.value);
     }
 }
 
@@ -31,7 +31,7 @@ void AppendLocalVariables(QStringList &lines, const QList<PropertyValue> &values
             lines << QStringLiteral("%1%2: %3;").arg(QLatin1String(indent), v.name, v.value);
         else
             lines << QStringLiteral("%1%2: var(--color-%3-%4);")
-                         .arg(QLatin1String(indent), v.name, group, v.name.mid(LocalPrefix.size()));
+                         .arg(QLatin1String(indent), v.name, group, QStringView(v.name).mid(LocalPrefix.size()));
     }
 }
 
@@ -55,7 +55,13 @@ QString DescendantsOf(const QString &selectors)
 // elements hold it for those inside.
 QString NearestThemeName(const QString &property)
 {
-    return QLatin1String("--tavrel-theme-") + property.mid(LocalPrefix.size());
+    const QLatin1String head("--tavrel-theme-");
+    const QStringView rest = QStringView(property).mid(LocalPrefix.size());
+    QString name;
+    name.reserve(head.size() + rest.size());
+    name += head;
+    name += rest;
+    return name;
 }
 
 // The theme colours of a named theme: "tavrel-theme-1" ...
@@ -91,7 +97,7 @@ QStringList TailwindLines(const FormatColours &in)
         for (const PropertyValue &v : PropertyValues(drawing.themes[i].drawing, variables)) {
             const QString value = v.name == QLatin1String(TrackPatternProperty)
                                       ? v.value
-                                      : QStringLiteral("var(--color-%1-%2)").arg(ThemeGroup(i), v.name.mid(LocalPrefix.size()));
+                                      : QStringLiteral("var(--color-%1-%2)").arg(ThemeGroup(i), QStringView(v.name).mid(LocalPrefix.size()));
             lines << QStringLiteral("  %1: %2;").arg(NearestThemeName(v.name), value);
         }
         lines << QStringLiteral("}");

@@ -6,6 +6,7 @@
 #include <QFile>
 
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -42,72 +43,155 @@ SlotTexts ChosenSchemeTexts(const SlotTexts &listColours)
     return texts;
 }
 
-bool TextLineReader::next(QByteArray *line)
+bool TextLineReader::advance(qsizetype *start, qsizetype *textEnd)
 {
     const qsizetype size = m_bytes.size();
     if (m_pos >= size)
         return false;
-    const char *start = m_bytes.constData() + m_pos;
-    const void *lf = std::memchr(start, '\n', size_t(size - m_pos));
+    const void *lf = std::memchr(m_bytes.constData() + m_pos, '\n', size_t(size - m_pos));
     const qsizetype end = lf ? static_cast<const char *>(lf) - m_bytes.constData() : size;
-    qsizetype textEnd = end;
-    if (lf && textEnd > m_pos && m_bytes[textEnd - 1] == '\r')
-        --textEnd;
-    *line = m_bytes.mid(m_pos, textEnd - m_pos);
+    *start = m_pos;
+    *textEnd = end;
+    if (lf && end > m_pos && m_bytes[end - 1] == '\r')
+        --*textEnd;
     m_pos = lf ? end + 1 : size;
     return true;
+}
+
+bool TextLineReader::next(QByteArray *line)
+{
+    qsizetype start = 0, textEnd = 0;
+    if (!advance(&start, &textEnd))
+        return false;
+    *line = m_bytes.mid(start, textEnd - start);
+    return true;
+}
+
+bool TextLineReader::skip()
+{
+    qsizetype start = 0, textEnd = 0;
+    return advance(&start, &textEnd);
 }
 
 QList<SchemeRecord> ParseSchemeList(const QByteArray &bytes)
 {
     QList<SchemeRecord> records;
+    // Room for every record at once: a record is large to move.
+    records.reserve(bytes.count('\n') / ListRecordLines + 1);
     TextLineReader reader(bytes);
-    QByteArray line;
-    if (!reader.next(&line))
+    if (!reader.skip())
         return records;
     int field = 0; // 0 the name, then the parts' colours
+    SchemeRecord *record = nullptr;
+    QByteArray line;
     while (reader.next(&line)) {
         if (field == 0) {
-            records.append({FromGbk(line), {}});
-            records.last().fromFile = true;
+            record = &records.emplace_back();
+            record->name = FromGbk(line);
+            record->fromFile = true;
         } else {
-            records.last().colours[ListFileParts[std::size_t(field - 1)]] = FromGbk(line);
+            record->colours[ListFileParts[std::size_t(field - 1)]] = FromGbk(line);
         }
-        records.last().lineBytes[std::size_t(field)] = line;
+        record->lineBytes[std::size_t(field)] = std::move(line);
         field = (field + 1) % ListRecordLines;
     }
     return records;
 }
 
+namespace {
+
+// LineBytes(ListColour(text)) after the bytes: a colour is most often
+// empty or ASCII, and then goes in as it stands, without a copy.
+void AppendColour(QByteArray &bytes, const QString &text)
+{
+    if (text.isEmpty()) {
+        bytes += NullColour;
+        return;
+    }
+    const QStringView colour = QStringView(text).left(CompleteLength);
+    for (QChar c : colour) {
+        if (c.unicode() >= 0x80 || c == u'\r' || c == u'\n') {
+            bytes += LineBytes(ListColour(text));
+            return;
+        }
+    }
+    for (QChar c : colour)
+        bytes += char(c.unicode());
+}
+
+void WriteRecord(QByteArray &bytes, const QString &name, const SlotTexts &texts)
+{
+    bytes += LineBreak;
+    bytes += LineBytes(name);
+    for (ColourPart part : ListFileParts) {
+        bytes += LineBreak;
+        AppendColour(bytes, texts[part]);
+    }
+}
+
+// How many characters a line of the file reads as (ASCII: one a byte).
+qsizetype Characters(const QByteArray &line)
+{
+    for (char c : line) {
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return FromGbk(line).size();
+    }
+    return line.size();
+}
+
+void WriteRecord(QByteArray &bytes, const SchemeRecord &record)
+{
+    if (!record.fromFile)
+        return WriteRecord(bytes, record.name, record.colours);
+    bytes += LineBreak;
+    bytes += record.lineBytes[0];
+    for (std::size_t k = 0; k < ListFileParts.size(); ++k) {
+        const QByteArray &line = record.lineBytes[k + 1];
+        const qsizetype characters = Characters(line);
+        bytes += LineBreak;
+        if (characters >= 1 && characters <= 6 && !line.contains('\r'))
+            bytes += line;
+        else
+            AppendColour(bytes, record.colours[ListFileParts[k]]);
+    }
+}
+
+// A record's size as the file holds it, near enough to reserve room.
+qsizetype RecordSize(const SchemeRecord &record)
+{
+    qsizetype size = ListRecordLines * (LineBreak.size() + CompleteLength) + record.name.size() * 2;
+    for (const QByteArray &line : record.lineBytes)
+        size += line.size();
+    return size;
+}
+
+} // namespace
+
 QByteArray RecordBytes(const QString &name, const SlotTexts &texts)
 {
-    QByteArray bytes = LineBreak + LineBytes(name);
-    for (ColourPart part : ListFileParts)
-        bytes += LineBreak + LineBytes(ListColour(texts[part]));
+    QByteArray bytes;
+    bytes.reserve(ListRecordLines * (LineBreak.size() + CompleteLength) + name.size() * 2);
+    WriteRecord(bytes, name, texts);
     return bytes;
 }
 
 QByteArray RecordBytes(const SchemeRecord &record)
 {
-    if (!record.fromFile)
-        return RecordBytes(record.name, record.colours);
-    QByteArray bytes = LineBreak + record.lineBytes[0];
-    for (std::size_t k = 0; k < ListFileParts.size(); ++k) {
-        const QByteArray &line = record.lineBytes[k + 1];
-        const qsizetype characters = FromGbk(line).size();
-        bytes += LineBreak
-                 + (characters >= 1 && characters <= 6 && !line.contains('\r')
-                        ? line
-                        : LineBytes(ListColour(record.colours[ListFileParts[k]])));
-    }
+    QByteArray bytes;
+    bytes.reserve(RecordSize(record));
+    WriteRecord(bytes, record);
     return bytes;
 }
 
 QByteArray SerializeSchemeList(const QList<SchemeRecord> &records)
 {
-    QByteArray bytes;
+    qsizetype size = 0;
     for (const SchemeRecord &record : records)
-        bytes += RecordBytes(record);
+        size += RecordSize(record);
+    QByteArray bytes;
+    bytes.reserve(size);
+    for (const SchemeRecord &record : records)
+        WriteRecord(bytes, record);
     return bytes;
 }
 
@@ -127,7 +211,7 @@ QByteArray AppendRecord(const QByteArray &list, const QString &name, const SlotT
     const QByteArray record = RecordBytes(name, texts);
     qsizetype lines = 0;
     TextLineReader reader(list);
-    for (QByteArray line; reader.next(&line);)
+    while (reader.skip())
         ++lines;
     if (lines == 0)
         return record; // its leading line break is the ignored first line
@@ -145,20 +229,37 @@ QByteArray AppendRecord(const QByteArray &list, const QString &name, const SlotT
 std::optional<QByteArray> RemoveRecord(const QByteArray &list, qsizetype index, const SchemeRecord &expected)
 {
     // Where each line of the file starts and where its text ends.
-    QList<qsizetype> starts, textEnds;
+    std::vector<qsizetype> starts, textEnds;
+    const std::size_t lineCount = std::size_t(list.count('\n')) + 1;
+    starts.reserve(lineCount);
+    textEnds.reserve(lineCount);
     for (qsizetype at = 0; at < list.size();) {
         const qsizetype lf = list.indexOf('\n', at);
         const qsizetype end = lf < 0 ? list.size() : lf;
-        starts.append(at);
-        textEnds.append(end > at && lf >= 0 && list[end - 1] == '\r' ? end - 1 : end);
+        starts.push_back(at);
+        textEnds.push_back(end > at && lf >= 0 && list[end - 1] == '\r' ? end - 1 : end);
         at = lf < 0 ? list.size() : lf + 1;
     }
-    const QList<SchemeRecord> records = ParseSchemeList(list);
-    const auto same = [&](qsizetype i) { return records[i].lineBytes == expected.lineBytes; };
+    const qsizetype lines = qsizetype(starts.size());
+    // The records are compared where their lines lie, as ParseSchemeList
+    // would read them: after the first line, ListRecordLines lines to a
+    // record, the lines a last record lacks empty.
+    const qsizetype records = lines <= 1 ? 0 : (lines - 2) / ListRecordLines + 1;
+    const auto same = [&](qsizetype i) {
+        for (qsizetype k = 0; k < ListRecordLines; ++k) {
+            const qsizetype at = 1 + ListRecordLines * i + k;
+            const QByteArray &want = expected.lineBytes[std::size_t(k)];
+            const qsizetype size = at < lines ? textEnds[at] - starts[at] : 0;
+            if (want.size() != size
+                || (size > 0 && std::memcmp(want.constData(), list.constData() + starts[at], size_t(size)) != 0))
+                return false;
+        }
+        return true;
+    };
     qsizetype found = index - 1;
-    if (found < 0 || found >= records.size() || !same(found)) {
+    if (found < 0 || found >= records || !same(found)) {
         found = -1;
-        for (qsizetype i = 0; i < records.size() && found < 0; ++i) {
+        for (qsizetype i = 0; i < records && found < 0; ++i) {
             if (same(i))
                 found = i;
         }
@@ -166,10 +267,10 @@ std::optional<QByteArray> RemoveRecord(const QByteArray &list, qsizetype index, 
     if (found < 0)
         return std::nullopt;
     const qsizetype first = 1 + ListRecordLines * found;
-    const qsizetype last = qMin(first + ListRecordLines - 1, starts.size() - 1);
+    const qsizetype last = qMin(first + ListRecordLines - 1, lines - 1);
     qsizetype from = starts[first];
-    qsizetype to = last + 1 < starts.size() ? starts[last + 1] : list.size();
-    if (last + 1 == starts.size()) {
+    qsizetype to = last + 1 < lines ? starts[last + 1] : list.size();
+    if (last + 1 == lines) {
         // The last record: the line before it becomes the last, ending as
         // the file did (without a break, or with the file's own final one),
         // unless its text ends in a CR that a lone LF would then swallow.
@@ -180,7 +281,11 @@ std::optional<QByteArray> RemoveRecord(const QByteArray &list, qsizetype index, 
             to = textEnds[last];
         }
     }
-    return list.left(from) + list.mid(to);
+    QByteArray kept;
+    kept.reserve(from + list.size() - to);
+    kept.append(QByteArrayView(list).first(from));
+    kept.append(QByteArrayView(list).sliced(to));
+    return kept;
 }
 
 std::optional<QList<SchemeRecord>> ReadSchemeListFile(const QString &path, OpenProblem *problem)

@@ -51,8 +51,13 @@ public:
         : m_bytes(bytes)
     {}
     bool next(QByteArray *line);
+    // Passes over the next line without copying it; false at the end.
+    bool skip();
 
 private:
+    // The next line's text [*start, *textEnd), and moves past it.
+    bool advance(qsizetype *start, qsizetype *textEnd);
+
     QByteArray m_bytes;
     qsizetype m_pos = 0;
 };

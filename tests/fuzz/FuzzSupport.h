@@ -19,10 +19,24 @@
 // targets that build texts. Detection is the same without it, and a report
 // still shows where the fault lies; for the allocation's and the free's
 // stacks, run the saved input again with ASAN_OPTIONS=malloc_context_size=30.
+//
+// Freed memory waits in a quarantine before it is handed out again; with the
+// default 256 MB every allocation comes from memory long out of the cache,
+// which costs a target that builds many small texts a fifth of its speed. A
+// target may set FUZZ_QUARANTINE_MB before this header to a smaller one, no
+// less than twice the most it frees in one input of the largest size
+// libFuzzer makes (4 KB): a block freed during an input then stays poisoned
+// for the rest of it, and a use after free is found as before.
 // (Each target includes this header once.)
+#define FUZZ_TEXT(x) #x
+#define FUZZ_QUARANTINE_TEXT(mb) ":quarantine_size_mb=" FUZZ_TEXT(mb)
 extern "C" const char *__asan_default_options()
 {
+#ifdef FUZZ_QUARANTINE_MB
+    return "malloc_context_size=0" FUZZ_QUARANTINE_TEXT(FUZZ_QUARANTINE_MB);
+#else
     return "malloc_context_size=0";
+#endif
 }
 
 namespace fuzz {

@@ -4,6 +4,8 @@
 // read back by our reader row for row, and in the CSS formats every colour
 // is a variable except in the declarations and the SVG addresses, whose
 // colours are those of the drawing.
+// An input frees at most some 0.2 MB (the texts it takes are cut short).
+#define FUZZ_QUARANTINE_MB 4
 #include "FuzzSupport.h"
 
 #include "output/ColourFormats.h"

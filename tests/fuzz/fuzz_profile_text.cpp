@@ -24,13 +24,15 @@ bool IsBlank(QChar c)
 
 // Names are the program's own: one line, no "]" in a section, no "=" in a
 // key, no blank at either end, a key not taken for a section or a comment.
+// The file holds a name as GBK, whose second bytes can be "]" (0x5D, as in
+// "怾"), so a section's bytes must hold none either.
 bool UsableName(const QString &name, bool section)
 {
     if (name.isEmpty() || IsBlank(name.front()) || IsBlank(name.back()) || name.contains(u'\r') || name.contains(u'\n')
         || !IsGbkEncodable(name))
         return false;
     if (section)
-        return !name.contains(u']');
+        return !name.contains(u']') && !ToGbk(name).contains(']');
     return !name.contains(u'=') && name.front() != u'[' && name.front() != u';';
 }
 
@@ -71,9 +73,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     FUZZ_CHECK(back == Stored(value), "[" + fuzz::Shown(section) + "] " + fuzz::Shown(key) + " = " + fuzz::Shown(value)
                                           + " read back as " + fuzz::Shown(back) + " from " + fuzz::Shown(written));
 
-    for (const char *s : Sections) {
-        for (const char *k : Keys) {
-            const QString otherSection = QString::fromLatin1(s), otherKey = QString::fromLatin1(k);
+    // The names as texts, made once for every input.
+    static const std::array<QString, Sections.size()> sectionNames = [] {
+        std::array<QString, Sections.size()> names;
+        for (std::size_t i = 0; i < Sections.size(); ++i)
+            names[i] = QString::fromLatin1(Sections[i]);
+        return names;
+    }();
+    static const std::array<QString, Keys.size()> keyNames = [] {
+        std::array<QString, Keys.size()> names;
+        for (std::size_t i = 0; i < Keys.size(); ++i)
+            names[i] = QString::fromLatin1(Keys[i]);
+        return names;
+    }();
+    for (std::size_t si = 0; si < Sections.size(); ++si) {
+        for (std::size_t ki = 0; ki < Keys.size(); ++ki) {
+            const char *s = Sections[si], *k = Keys[ki];
+            const QString &otherSection = sectionNames[si], &otherKey = keyNames[ki];
             if (otherSection.compare(section, Qt::CaseInsensitive) == 0
                 && otherKey.compare(key, Qt::CaseInsensitive) == 0)
                 continue;

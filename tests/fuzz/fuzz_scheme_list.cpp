@@ -1,6 +1,9 @@
 // The list file "type.lis": any bytes read without harm; a list the program
 // writes reads back to the same records; save as adds one scheme at the end
 // and moves none before it.
+// An input frees at most some 3.3 MB (4 KB of line breaks: 512 records,
+// read seven times).
+#define FUZZ_QUARANTINE_MB 8
 #include "FuzzSupport.h"
 
 #include "base/Gbk.h"
@@ -41,7 +44,7 @@ qsizetype LineCount(const QByteArray &bytes)
 {
     TextLineReader reader(bytes);
     qsizetype lines = 0;
-    for (QByteArray line; reader.next(&line);)
+    while (reader.skip())
         ++lines;
     return lines;
 }

@@ -3,6 +3,8 @@
 // property line per qualifying field in table order with the text unchanged
 // (in the two variants that become pages, with "<" escaped for CSS so that
 // no text adds markup), and joins every line with CR LF.
+// An input frees at most some 0.7 MB (eight 500-character texts of "<").
+#define FUZZ_QUARANTINE_MB 4
 #include "FuzzSupport.h"
 
 #include "output/Contrast.h"
@@ -21,6 +23,7 @@ QStringList Properties(const SlotTexts &texts, bool anyText, bool withBase, cons
                        Into into = Into::Stylesheet)
 {
     QStringList lines;
+    lines.reserve(SlotCount);
     std::vector<ColourPart> rows;
     for (ColourPart part : ClassicPropertyOrder) {
         if (part != ColourPart::Base)
@@ -32,11 +35,18 @@ QStringList Properties(const SlotTexts &texts, bool anyText, bool withBase, cons
         const QString &text = texts[part];
         if (anyText ? text.isEmpty() : text.size() < 6)
             continue;
-        QString value = text;
-        if (into == Into::Page)
-            value.replace(u'<', QStringLiteral("\\3C "));
-        lines << QLatin1String(InfoOf(part).propertyText) + value
-                     + QLatin1String(part == ColourPart::Base ? baseEnd : ";");
+        // One string a line: the harness's own allocations are most of a
+        // run's otherwise.
+        const QLatin1String property(InfoOf(part).propertyText), end(part == ColourPart::Base ? baseEnd : ";");
+        QString line;
+        line.reserve(property.size() + 4 * text.size() + end.size());
+        line += property;
+        if (into == Into::Page && text.contains(u'<'))
+            line += QString(text).replace(u'<', QStringLiteral("\\3C "));
+        else
+            line += text;
+        line += end;
+        lines << line;
     }
     return lines;
 }
