@@ -22,6 +22,7 @@ CssInput::CssInput(QByteArrayView bytes, CssPosition start)
 CssInput::CssInput(QIODevice *device, qsizetype chunk, CssPosition start)
     : m_device(device)
     , m_chunk(chunk)
+    , m_room(std::min(chunk, MinimumStore))
     , m_position(start)
 {}
 
@@ -55,6 +56,9 @@ bool CssInput::Fill(qsizetype need)
     }
     if (m_keepFrom >= 0)
         drop = std::clamp<qsizetype>(qsizetype(m_keepFrom - m_dropped), 0, m_at);
+    // Dropping counts and moves: it waits until the next read has no room.
+    if (m_end + m_room <= m_capacity)
+        drop = 0;
     Count(drop);
     if (drop > 0)
         std::memmove(m_store.get(), m_store.get() + drop, std::size_t(m_end - drop));
@@ -63,15 +67,18 @@ bool CssInput::Fill(qsizetype need)
     m_at -= drop;
     m_counted -= drop;
     while (m_at + need >= m_end && !m_ended) {
-        if (m_end + m_chunk > m_capacity) {
-            const qsizetype capacity = std::max(m_capacity * 2, m_end + m_chunk);
+        if (m_end + m_room > m_capacity) {
+            const qsizetype capacity = std::max({m_capacity * 2, m_end + m_room, MinimumStore});
             std::unique_ptr<char[]> store(new char[std::size_t(capacity)]);
             if (m_end > 0)
                 std::memcpy(store.get(), m_store.get(), std::size_t(m_end));
             m_store = std::move(store);
             m_capacity = capacity;
         }
-        const qint64 got = m_device->read(m_store.get() + m_end, m_chunk);
+        const qint64 got = m_device->read(m_store.get() + m_end, m_room);
+        // Most inputs are short (a page's style element): reads start small
+        // and grow to a chunk.
+        m_room = std::min(m_chunk, m_room * 2);
         if (got <= 0) {
             m_ended = true;
             m_failed = got < 0;

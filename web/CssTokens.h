@@ -84,6 +84,8 @@ private:
 
     QIODevice *m_device = nullptr;
     qsizetype m_chunk = 0;
+    qsizetype m_room = 0; // the next read's size, up to m_chunk
+    static constexpr qsizetype MinimumStore = 4096;
     // A device's bytes not yet dropped, m_end of them; not cleared before
     // a read, since each piece is read over it.
     std::unique_ptr<char[]> m_store;
