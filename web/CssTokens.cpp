@@ -664,8 +664,10 @@ CssToken CssTokenizer::Next()
 void CssTokenizer::Next(CssToken &token)
 {
     Read(token);
-    CutWhole(token.text);
-    CutWhole(token.unit);
+    if (token.text.size() >= CssMaxTokenText) [[unlikely]]
+        CutWhole(token.text);
+    if (token.unit.size() >= CssMaxTokenText) [[unlikely]]
+        CutWhole(token.unit);
 }
 
 void CssTokenizer::Read(CssToken &token)
