@@ -74,40 +74,35 @@ Converter &Decoder()
     return converter;
 }
 
-// Eight bytes (four characters) at a time: every line of a list file and
-// of a settings file is looked at here.
-bool IsAscii(const QByteArray &bytes)
+// Eight bytes at a time (eight of UTF-8, four characters of UTF-16): every
+// line of a list file and of a settings file is looked at here.
+template <typename Unit> bool AllAscii(const Unit *p, qsizetype n, std::uint64_t highBits)
 {
-    const char *p = bytes.constData();
-    const qsizetype n = bytes.size();
+    constexpr qsizetype perWord = qsizetype(8 / sizeof(Unit));
     qsizetype i = 0;
-    for (; i + 8 <= n; i += 8) {
+    for (; i + perWord <= n; i += perWord) {
         std::uint64_t word;
         std::memcpy(&word, p + i, sizeof word);
-        if (word & 0x8080808080808080ull)
+        if (word & highBits)
             return false;
     }
-    for (; i < n; ++i)
-        if (static_cast<unsigned char>(p[i]) >= 0x80)
+    for (; i < n; ++i) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, p + i, sizeof(Unit));
+        if (word & highBits)
             return false;
+    }
     return true;
+}
+
+bool IsAscii(const QByteArray &bytes)
+{
+    return AllAscii(bytes.constData(), bytes.size(), 0x8080808080808080ull);
 }
 
 bool IsAscii(const QString &text)
 {
-    const QChar *p = text.constData();
-    const qsizetype n = text.size();
-    qsizetype i = 0;
-    for (; i + 4 <= n; i += 4) {
-        std::uint64_t word;
-        std::memcpy(&word, p + i, sizeof word);
-        if (word & 0xFF80FF80FF80FF80ull)
-            return false;
-    }
-    for (; i < n; ++i)
-        if (p[i].unicode() >= 0x80)
-            return false;
-    return true;
+    return AllAscii(reinterpret_cast<const char16_t *>(text.constData()), text.size(), 0xFF80FF80FF80FF80ull);
 }
 
 // Makes room for at least `need` more bytes after *out in `buffer`.
