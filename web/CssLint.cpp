@@ -1762,7 +1762,7 @@ public:
             return problem;
         const int index = NewFile(path);
         m_pageFile = index;
-        m_checker.UseTree(&m_tree);
+        m_checker.UseTree(&Tree());
         CssInput input(&file);
         m_checker.SetFile(index);
         ReadHtml(input, *this);
@@ -1775,7 +1775,7 @@ public:
     {
         const int index = NewFile(path);
         m_pageFile = index;
-        m_checker.UseTree(&m_tree);
+        m_checker.UseTree(&Tree());
         CssInput input(page);
         m_checker.SetFile(index);
         ReadHtml(input, *this);
@@ -1832,7 +1832,7 @@ public:
     {
         // A template's contents are no part of the page until a script
         // puts them there.
-        const int element = m_tree.Tag(tag);
+        const int element = Tree().Tag(tag);
         if (tag.end || tag.place.inert)
             return true;
         if (const HtmlAttribute *style = tag.Attribute("style")) {
@@ -1947,7 +1947,14 @@ private:
         m_checker.SetFile(saved);
     }
 
-    PageTree m_tree;
+    // Made for a page only: a sheet alone has no elements to match.
+    PageTree &Tree()
+    {
+        if (!m_tree)
+            m_tree.emplace();
+        return *m_tree;
+    }
+    std::optional<PageTree> m_tree;
     Checker m_checker;
     std::optional<QUrl> m_base; // the page's base element's address
     int m_pageFile = -1;
