@@ -1,9 +1,8 @@
 // The program as a screen reader meets it: its accessibility tree read over
 // AT-SPI from a bus and registry of the test's own, the events it sends while
 // the user types, and the menu bar driven by real keys.
-#include "AccessibilityBus.h"
 #include "ChildProcess.h"
-#include "E2eTest.h"
+#include "ReadableTest.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -42,30 +41,13 @@ QString Bare(QString caption)
     return caption.remove(u'：').remove(u' ');
 }
 
-class AccessibilityTest : public E2eTest {
+class AccessibilityTest : public ReadableTest {
 protected:
-    void SetUp() override
-    {
-        E2eTest::SetUp();
-        m_bus = std::make_unique<AccessibilityBus>(scratch() / "accessibility");
-    }
     void TearDown() override
     {
-        E2eTest::TearDown();
         m_events.reset();
-        m_bus.reset();
+        ReadableTest::TearDown();
     }
-
-    Program &startReadable()
-    {
-        StartOptions options;
-        options.environment = m_bus->programEnvironment();
-        m_program = &startToMainWindow(options);
-        return *m_program;
-    }
-
-    // The program's whole tree, as the probe read it.
-    QJsonObject readTree() { return m_bus->tree(m_program->pid()); }
 
     QJsonObject mainFrame()
     {
@@ -83,9 +65,9 @@ protected:
     void listen(const std::vector<std::string> &kinds)
     {
         m_eventOutput = scratch() / "events.out";
-        std::vector<std::string> argv{AccessibilityBus::probe(), "events", std::to_string(m_program->pid())};
+        std::vector<std::string> argv{AccessibilityBus::probe(), "events", std::to_string(program().pid())};
         argv.insert(argv.end(), kinds.begin(), kinds.end());
-        m_events = std::make_unique<ChildProcess>(ProcessSpec{argv, m_bus->environment(), {}, {}, m_eventOutput});
+        m_events = std::make_unique<ChildProcess>(ProcessRequest{argv, bus().environment(), {}, {}, m_eventOutput});
         ASSERT_TRUE(waitUntil([&] { return ReadAll(m_eventOutput).find("\"ready\"") != std::string::npos; }, 30s))
             << ReadAll(m_eventOutput);
     }
@@ -153,10 +135,8 @@ protected:
         return waitForFocus(std::size_t(second) + 1, QStringLiteral("亮边颜色"), QStringLiteral("text"));
     }
 
-    std::unique_ptr<AccessibilityBus> m_bus;
     std::unique_ptr<ChildProcess> m_events;
     std::filesystem::path m_eventOutput;
-    Program *m_program = nullptr;
 };
 
 TEST_F(AccessibilityTest, EveryControlHasANameEveryFieldItsCaptionAndEveryPartOfTheDrawingAValue)

@@ -78,7 +78,7 @@ protected:
     // (and error, which must stay empty) land in `output`.
     int tool(const std::vector<std::string> &arguments, const fs::path &output)
     {
-        ProcessSpec request;
+        ProcessRequest request;
         request.argv = {copy().path("tavrel-css").string()};
         request.argv.insert(request.argv.end(), arguments.begin(), arguments.end());
         request.workingDirectory = scratch();

@@ -75,7 +75,7 @@ protected:
     std::string tool(const std::vector<std::string> &arguments)
     {
         const fs::path output = scratch() / "tool-output";
-        ProcessSpec request;
+        ProcessRequest request;
         request.argv = {copy().path("tavrel-css").string()};
         request.argv.insert(request.argv.end(), arguments.begin(), arguments.end());
         request.workingDirectory = scratch();

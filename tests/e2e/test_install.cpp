@@ -57,7 +57,7 @@ protected:
     {
         const fs::path log = scratch() / "install.log";
         fs::remove(log);
-        ProcessSpec request;
+        ProcessRequest request;
         request.argv = {findInPath("cmake").string(), "--install", kBuildFolder.string(), "--prefix",
                         m_prefix.string()};
         request.outputFile = log;
@@ -118,7 +118,7 @@ TEST_F(InstallTest, DesktopCommandStartsTheInstalledProgramWhichKeepsItsFilesInI
     fs::create_directories(elsewhere / "runtime");
     fs::permissions(elsewhere / "runtime", fs::perms::owner_all, fs::perm_options::replace);
 
-    ProcessSpec request;
+    ProcessRequest request;
     request.argv = {entry.at("Exec")};
     request.workingDirectory = elsewhere;
     request.outputFile = scratch() / "program.log";
@@ -156,7 +156,7 @@ TEST_F(InstallTest, TheStylesheetToolOnThePathReadsTheProgramsSchemeList)
     // The manual pages, compressed as Debian asks.
     for (const char *page : {"tavrel", "tavrel-css"}) {
         const fs::path text = scratch() / (std::string(page) + ".1");
-        ProcessSpec unzip;
+        ProcessRequest unzip;
         unzip.argv = {findInPath("gzip").string(), "-dc",
                       (m_prefix / "share/man/man1" / (std::string(page) + ".1.gz")).string()};
         unzip.outputFile = text;
@@ -171,7 +171,7 @@ TEST_F(InstallTest, TheStylesheetToolOnThePathReadsTheProgramsSchemeList)
     // Started by name from elsewhere, without a display.
     std::ofstream(programFolder() / "type.lis", std::ios::binary) << "\r\nmine\r\n3366CC";
     const fs::path output = scratch() / "tool.log";
-    ProcessSpec request;
+    ProcessRequest request;
     request.argv = {"/bin/sh", "-c", "exec tavrel-css --list-schemes"};
     request.workingDirectory = scratch();
     request.outputFile = output;

@@ -4,10 +4,9 @@
 // tavrel-css writes for the same options, the program's own preview window
 // answers the real X pointer with the hover and pressed faces, and the
 // values are in the settings file after the program closes.
-#include "AccessibilityBus.h"
 #include "ChildProcess.h"
-#include "E2eTest.h"
 #include "HeadlessBrowser.h"
+#include "ReadableTest.h"
 #include "ScrollbarPage.h"
 
 #include <QFile>
@@ -47,27 +46,15 @@ std::string Read(const fs::path &path)
     return bytes.str();
 }
 
-class ModernStyleTest : public E2eTest {
+class ModernStyleTest : public ReadableTest {
 protected:
-    void SetUp() override
-    {
-        E2eTest::SetUp();
-        m_bus = std::make_unique<AccessibilityBus>(scratch() / "accessibility");
-    }
-    void TearDown() override
-    {
-        E2eTest::TearDown();
-        m_bus.reset();
-    }
-    // The program, readable on the accessibility bus: Qt's bridge carries no
-    // object names, so the style window's controls are found by their names.
+    // Qt's bridge carries no object names, so the style window's controls
+    // are found on the bus by their names.
     Program &start()
     {
-        StartOptions options;
-        options.environment = m_bus->programEnvironment();
-        m_program = &startToMainWindow(options);
+        Program &program = startReadable();
         m_main = mainWindow();
-        return *m_program;
+        return program;
     }
     QPoint at(QPoint windowPoint) { return windows().geometry(m_main).topLeft() + windowPoint; }
     void typeInto(QPoint field, const std::string &text)
@@ -102,7 +89,7 @@ protected:
     void readControls()
     {
         m_controls.clear();
-        const QJsonObject tree = m_bus->tree(m_program->pid());
+        const QJsonObject tree = readTree();
         const std::optional<QJsonObject> frame = atspi::Find(tree, [](const QJsonObject &node) {
             return atspi::Role(node) == QStringLiteral("frame") && atspi::Name(node) == QString::fromUtf8(kStyleTitle)
                    && atspi::Has(node, "states", "showing");
@@ -184,7 +171,7 @@ protected:
     std::string tool(std::vector<std::string> arguments)
     {
         const fs::path output = scratch() / "tool.out";
-        ProcessSpec request;
+        ProcessRequest request;
         request.argv = {copy().path("tavrel-css").string(), "--modern", "--colours",
                         "FFFF00,FF0000,000080,3366CC,00FFFF,008000,FF00FF"};
         request.argv.insert(request.argv.end(), arguments.begin(), arguments.end());
@@ -198,8 +185,6 @@ protected:
     }
     std::uint32_t pixel(QPoint point) { return screen().grab(QRect(point, QSize(1, 1))).pixel(0, 0) & 0xFFFFFF; }
 
-    std::unique_ptr<AccessibilityBus> m_bus;
-    Program *m_program = nullptr;
     WindowId m_main = 0;
     std::map<QString, QRect> m_controls;
 };

@@ -60,7 +60,7 @@ protected:
     void startPortal(const std::string &answer, int delayMs = 0)
     {
         m_portalOutput = scratch() / ("portal-" + answer + ".out");
-        m_portal = std::make_unique<ChildProcess>(ProcessSpec{{E2E_STAND_IN_PORTAL, answer, std::to_string(delayMs)},
+        m_portal = std::make_unique<ChildProcess>(ProcessRequest{{E2E_STAND_IN_PORTAL, answer, std::to_string(delayMs)},
                                                               {{"DBUS_SESSION_BUS_ADDRESS", m_address}},
                                                               {},
                                                               {},

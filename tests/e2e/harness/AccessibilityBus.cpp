@@ -24,14 +24,14 @@ std::string ReadAll(const std::filesystem::path &file)
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-ProcessSpec Spec(std::vector<std::string> argv, const AccessibilityBus::Environment &environment,
-                 const std::filesystem::path &output)
+ProcessRequest Run(std::vector<std::string> argv, const AccessibilityBus::Environment &environment,
+                const std::filesystem::path &output)
 {
-    ProcessSpec spec;
-    spec.argv = std::move(argv);
-    spec.environment = environment;
-    spec.outputFile = output;
-    return spec;
+    ProcessRequest request;
+    request.argv = std::move(argv);
+    request.environment = environment;
+    request.outputFile = output;
+    return request;
 }
 
 } // namespace
@@ -55,9 +55,9 @@ AccessibilityBus::AccessibilityBus(const std::filesystem::path &folder)
                      {"AT_SPI_BUS_ADDRESS", std::nullopt}};
     const auto services = folder / "atspi.out";
     m_launcher = std::make_unique<ChildProcess>(
-        Spec({"/usr/libexec/at-spi-bus-launcher", "--launch-immediately"}, m_environment, services));
-    m_registry = std::make_unique<ChildProcess>(Spec({"/usr/libexec/at-spi2-registryd"}, m_environment, services));
-    ChildProcess ready(Spec({probe(), "ready"}, m_environment, services));
+        Run({"/usr/libexec/at-spi-bus-launcher", "--launch-immediately"}, m_environment, services));
+    m_registry = std::make_unique<ChildProcess>(Run({"/usr/libexec/at-spi2-registryd"}, m_environment, services));
+    ChildProcess ready(Run({probe(), "ready"}, m_environment, services));
     if (ready.wait(30s) != 0)
         throw std::runtime_error("the accessibility registry did not answer: " + ReadAll(services));
 }
@@ -87,7 +87,7 @@ QJsonObject AccessibilityBus::tree(int pid) const
     const auto output = m_folder / "probe.out";
     std::filesystem::remove(file);
     std::filesystem::remove(output);
-    ChildProcess reader(Spec({probe(), "tree", std::to_string(pid), file.string()}, m_environment, output));
+    ChildProcess reader(Run({probe(), "tree", std::to_string(pid), file.string()}, m_environment, output));
     if (reader.wait(60s) != 0)
         throw std::runtime_error("the probe could not read the tree: " + ReadAll(output));
     QJsonParseError error;

@@ -74,7 +74,7 @@ std::filesystem::path findInPath(const std::string &name)
     throw std::runtime_error("program not found in PATH: " + name);
 }
 
-ChildProcess::ChildProcess(const ProcessSpec &request)
+ChildProcess::ChildProcess(const ProcessRequest &request)
 {
     if (request.argv.empty())
         throw std::invalid_argument("ChildProcess: empty argv");

@@ -10,7 +10,7 @@
 
 namespace e2e {
 
-struct ProcessSpec {
+struct ProcessRequest {
     // argv[0] is a path or a name looked up in PATH.
     std::vector<std::string> argv;
     // Changes to the test process's own environment; nullopt removes a variable.
@@ -29,7 +29,7 @@ struct ProcessSpec {
 // never leaves a program or an X server behind.
 class ChildProcess {
 public:
-    explicit ChildProcess(const ProcessSpec &request); // throws std::system_error / std::runtime_error
+    explicit ChildProcess(const ProcessRequest &request); // throws std::system_error / std::runtime_error
     ~ChildProcess();
     ChildProcess(const ChildProcess &) = delete;
     ChildProcess &operator=(const ChildProcess &) = delete;

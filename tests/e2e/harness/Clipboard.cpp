@@ -39,7 +39,7 @@ std::optional<std::string> Clipboard::text(std::chrono::milliseconds timeout)
         return std::nullopt;
     const auto output = m_scratch / ("clipboard-out-" + std::to_string(++m_calls));
     const auto errors = m_scratch / ("clipboard-err-" + std::to_string(m_calls));
-    ProcessSpec request;
+    ProcessRequest request;
     request.argv = {"sh", "-c", "exec xclip -o -selection clipboard -t UTF8_STRING >\"$0\" 2>\"$1\"", output.string(),
                     errors.string()};
     request.environment["DISPLAY"] = m_x.displayName();
@@ -54,7 +54,7 @@ void Clipboard::setText(const std::string &text, std::chrono::milliseconds timeo
 {
     const auto input = m_scratch / ("clipboard-in-" + std::to_string(++m_calls));
     std::ofstream(input, std::ios::binary) << text;
-    ProcessSpec request;
+    ProcessRequest request;
     request.argv = {"xclip", "-i", "-selection", "clipboard"};
     request.environment["DISPLAY"] = m_x.displayName();
     request.stdinFile = input;

@@ -16,7 +16,7 @@ PrivateBus StartPrivateBus(const std::filesystem::path &folder)
                              "<allow own=\"*\"/></policy></busconfig>\n";
     const auto output = folder / "bus.out";
     PrivateBus bus;
-    bus.daemon = std::make_unique<ChildProcess>(ProcessSpec{
+    bus.daemon = std::make_unique<ChildProcess>(ProcessRequest{
         {"dbus-daemon", "--config-file=" + config.string(), "--print-address=1", "--nofork"}, {}, {}, {}, output});
     const auto printed = [&] {
         std::ifstream in(output);

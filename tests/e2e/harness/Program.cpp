@@ -22,7 +22,7 @@ Program::Program(ProgramCopy &copy, const std::string &display, const StartOptio
     fs::create_directories(runtime);
     fs::permissions(runtime, fs::perms::owner_all, fs::perm_options::replace);
 
-    ProcessSpec request;
+    ProcessRequest request;
     request.argv.push_back(options.executable.empty() ? copy.executable().string() : options.executable.string());
     request.argv.insert(request.argv.end(), options.arguments.begin(), options.arguments.end());
     request.workingDirectory = options.workingDirectory.empty() ? copy.folder() : options.workingDirectory;

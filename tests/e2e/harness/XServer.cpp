@@ -53,7 +53,7 @@ XServer::XServer(QSize screenSize, const std::filesystem::path &logFile)
     int fds[2];
     if (::pipe2(fds, O_CLOEXEC) != 0)
         throw std::system_error(errno, std::generic_category(), "pipe2");
-    ProcessSpec request;
+    ProcessRequest request;
     const std::string screen = std::to_string(screenSize.width()) + "x" + std::to_string(screenSize.height()) + "x24";
     // -noreset: the server keeps its state when the last client goes, which
     // between two program starts can happen. -dpi 96 keeps Qt at scale 1.
