@@ -4,6 +4,9 @@
 // no error).
 
 #include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 
 #include <string>
 #include <utility>
@@ -28,6 +31,26 @@ struct SiteCase {
 
 const QByteArray OurSheet = "@media (forced-colors: none){.box::-webkit-scrollbar{width:16px}"
                             ".box::-webkit-scrollbar-thumb{background:#000}.box::-webkit-scrollbar-track{background:#fff}}\n";
+
+// One file of a site in `folder`, its folders made; false when it cannot be
+// written.
+inline bool WriteSiteFile(const QString &folder, const QString &name, const QByteArray &bytes)
+{
+    QDir(folder).mkpath(QFileInfo(name).path());
+    QFile file(QDir(folder).filePath(name));
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// The case's page and files, with `ours` as the program's sheet
+// (tavrel.css, and wherever a case names OurSheet).
+inline bool WriteSite(const QString &folder, const SiteCase &c, const QByteArray &ours = OurSheet)
+{
+    bool written = WriteSiteFile(folder, QStringLiteral("tavrel.css"), ours)
+                   && WriteSiteFile(folder, QStringLiteral("page.html"), c.page);
+    for (const auto &[name, bytes] : c.files)
+        written = written && WriteSiteFile(folder, QString::fromLatin1(name), bytes == OurSheet ? ours : bytes);
+    return written;
+}
 const QByteArray Head = "<!DOCTYPE html><html><head><link rel=stylesheet href=tavrel.css>\n";
 
 const SiteCase SiteCases[] = {

@@ -55,25 +55,15 @@ TEST_P(PageVerdicts, TheBarIsDrawnExactlyWhereTheLintFindsNoError)
         GTEST_SKIP() << "no bar to read";
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    const auto write = [&](const QString &name, const QByteArray &bytes) {
-        QDir(dir.path()).mkpath(QFileInfo(name).path());
-        QFile file(dir.filePath(name));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-    };
-    const QByteArray ours = ProgramSheet();
-    write(QStringLiteral("tavrel.css"), ours);
-    for (const auto &[name, bytes] : c.files)
-        write(QString::fromLatin1(name), bytes == OurSheet ? ours : bytes);
+    ASSERT_TRUE(WriteSite(dir.path(), c, ProgramSheet()));
     const QString page = dir.filePath(QStringLiteral("page.html"));
-    write(QStringLiteral("page.html"), c.page);
 
     const LintResult result = LintFile(page);
     ASSERT_EQ(result.problem, LintProblem::None);
     const bool error = std::any_of(result.findings.begin(), result.findings.end(),
                                    [](const LintFinding &f) { return f.severity == LintSeverity::Error; });
 
-    write(QStringLiteral("page.html"), c.page + Measure(c.bar));
+    ASSERT_TRUE(WriteSiteFile(dir.path(), QStringLiteral("page.html"), c.page + Measure(c.bar)));
     std::string log;
     const QString dom = headless::DumpDom(page, &log);
     ASSERT_FALSE(dom.isEmpty()) << log;

@@ -536,16 +536,7 @@ TEST_P(Sites, FindWhatTheBrowserReads)
     const SiteCase &c = GetParam();
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    const auto write = [&](const QString &name, const QByteArray &bytes) {
-        QDir(dir.path()).mkpath(QFileInfo(name).path());
-        QFile file(dir.filePath(name));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-    };
-    write(QStringLiteral("tavrel.css"), OurSheet);
-    write(QStringLiteral("page.html"), c.page);
-    for (const auto &[name, bytes] : c.files)
-        write(QString::fromLatin1(name), bytes);
+    ASSERT_TRUE(WriteSite(dir.path(), c));
     const LintResult result = LintFile(dir.filePath(QStringLiteral("page.html")));
     ASSERT_EQ(result.problem, LintProblem::None);
     Lines found;
